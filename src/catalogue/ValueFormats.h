@@ -1,0 +1,23 @@
+#pragma once
+// Text forms of the 32-bit single that carries every parameter value on the wire.
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+struct Properties;
+
+// A text that does not convert to a number (or matches no list entry).
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Text() const { return QString::fromStdString(what()); }
+};
+
+// Bit pattern that stands for "not a number" when a text does not convert.
+constexpr uint32_t FailureValueBits = 0x7FE00000u;
+
+QString FormatValue(const Properties& entry);
+int32_t ParseInteger(const QString& text);            // throws ConversionError
+bool ParseFloat(const QString& text, float& value);   // false: value unchanged
+QString TrimFractionZeros(const QString& text);

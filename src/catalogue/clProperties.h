@@ -1,0 +1,75 @@
+#pragma once
+// The parameter catalogue: entries read from an INI file, and the last value received for each.
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+enum PropertyType : int32_t { ptUnknown = 0, ptFloat32 = 1, ptLong = 2, ptList = 3, ptHex = 4, ptSpec = 5 };
+
+// Unit codes with a fixed meaning.
+constexpr uint8_t EmptyUnitCode = 250;      // a code without a catalogue entry
+constexpr uint8_t KeepUnitCode = 251;       // in a reply: leave the catalogue's unit unchanged
+
+struct Properties {
+    int32_t Type = ptUnknown;
+    uint8_t Code = 0;
+    QString Name;
+    QString Designation;
+    uint8_t UnitCode = 0;
+    uint8_t Group = 0;
+    float Value = 0.0f;
+    int32_t MeasuredIndex = -1;
+    bool Valid = false;
+    // Shared by copies of the entry; belongs to the catalogue.
+    QSharedPointer<QStringList> ListEntries = QSharedPointer<QStringList>::create();
+};
+
+struct Units {
+    uint8_t Code = 0;
+    QString Text;
+};
+
+// Process-wide unit rows in file order: the loader appends, destroying a catalogue empties it.
+QVector<Units>& UnitTable();
+QString UnitText(uint8_t unitCode);
+
+class clProperties {
+public:
+    explicit clProperties(const QString& path);
+    ~clProperties();
+    clProperties(const clProperties&) = delete;
+    clProperties& operator=(const clProperties&) = delete;
+
+    int Count() const;
+    Properties& Item(int index);
+    const Properties& Item(int index) const;
+    int32_t FindType(uint8_t code) const;
+    uint8_t FindUnitCode(uint8_t code) const;
+    QString ValueTextFor(uint8_t code) const;
+    QString UnitTextFor(uint8_t code) const;
+    std::optional<QStringList> ListTextsFor(uint8_t code) const;   // nullopt: no entry has the code
+    void SetValue(uint8_t code, float value, uint8_t unitCode);
+    float ParseValue(uint8_t code, const QString& text) const;     // may throw ConversionError (lists)
+
+    // Empty when the file loaded; otherwise the conversion error that left the catalogue empty.
+    QString LoadError() const { return loadError_; }
+    // The file actually read (after the fallback to param.ini), empty when none was.
+    QString LoadedPath() const { return loadedPath_; }
+
+private:
+    QVector<Properties> entries_;
+    QString loadError_;
+    QString loadedPath_;
+};
+
+// The four catalogue entries behind the variable selectors cb1..cb4 (index into the catalogue, -1 none).
+struct VariableSlotsT {
+    int Entry[4] = {-1, -1, -1, -1};
+};
+VariableSlotsT& VariableSlots();
+
+// Folder that holds the catalogues: data/ beside the executable, else ../share/hartconf/data/.
+QString CatalogueFolder();

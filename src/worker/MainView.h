@@ -1,0 +1,75 @@
+#pragma once
+// What the worker's window-thread callbacks may touch. The main window implements MainView,
+// the progress dialog ProgressView; tests and headless front ends implement them too.
+// Every call happens on the window thread (inside a synchronous call from the worker).
+#include <QString>
+#include <cstdint>
+
+class clProperties;
+struct CalTableState;
+
+// Edit boxes and labels of the calibration and calibration-table pages, by their component names.
+enum class Field {
+    EFixed, Ehbp, Elbp, eCL, eCH, eLH, eLL,       // edits the loop reads when it builds a request
+    Lhbp, Llbp, Lhl, Lll,                         // unit labels of the range and trim points
+    Edit1,                                        // time of the last read
+    var1, var2, var3, var4, ei1, ei2, ei3, ei4,   // the four live variables and their units
+    edCurCode, ledTimeUpdate                      // calibration-table page
+};
+
+struct ParamRow {
+    bool Checked = false;
+    int Group = 0;
+    QString CodeText;    // sub-item 1, e.g. "0x8c"
+    QString ValueText;   // sub-item 2
+};
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Event log: one coloured, time-stamped line (kind 0 olive, 1 red, 2 black, 3 green).
+    virtual void AddLogLine(int kind, const QString& text) = 0;
+
+    // LVSummary value cells, rows 0..13.
+    virtual void SetSummaryText(int row, const QString& text) = 0;
+    virtual QString SummaryText(int row) const = 0;
+
+    // LVStatus check marks, rows 0..4.
+    virtual void SetStatusRow(int row, bool checked) = 0;
+
+    virtual void SetFieldText(Field field, const QString& text) = 0;
+    virtual QString FieldText(Field field) const = 0;
+
+    // CBBSbit0..CBBSbit7.
+    virtual void SetBurstBit(int index, bool checked) = 0;
+
+    // The one catalogue; the worker reads it directly, writes only inside callbacks.
+    virtual clProperties& Catalogue() = 0;
+    virtual void SelectDeviceVariant(int deviceType, int softwareRevision) = 0;
+    virtual void LoadCatalogue(const QString& path) = 0;
+    virtual void RefreshParamPage() = 0;
+    // The variable selectors' change handling: rewrites var1..var4 and ei1..ei4.
+    virtual void ComboBoxChange() = 0;
+
+    // Parameter page rows, in page order.
+    virtual int ParamRowCount() const = 0;
+    virtual ParamRow ParamRowAt(int row) const = 0;
+    virtual void SetParamRowChecked(int row, bool checked) = 0;
+
+    // Calibration table: the window's arrays and the grid SGCalTable (row 0 is the header).
+    virtual CalTableState& CalTable() = 0;
+    virtual void SetCalGridRowCount(int rows) = 0;
+    virtual void SetCalGridCell(int row, int column, const QString& text) = 0;
+    virtual void SetCalGridCurrentRow(int row) = 0;
+
+    // A loop on the window's port has ended and the port is closed.
+    virtual void LoopStopped() = 0;
+};
+
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    virtual void StepProgress(int step) = 0;   // PrBar advances, stops at 100
+    virtual void CloseProgress() = 0;          // OperationDone of a one-shot operation
+};
