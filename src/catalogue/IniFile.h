@@ -1,0 +1,31 @@
+#pragma once
+// Profile-string style INI access. QSettings does not fit: it is case-sensitive, splits values at
+// commas and rewrites backslashes, while catalogues and settings written on Windows rely on none of that.
+#include <QString>
+#include <QStringList>
+
+class IniFile {
+public:
+    // Maximum length of a value as read; longer values are cut.
+    static constexpr int MaxValueLength = 2047;
+
+    explicit IniFile(const QString& path);          // reads now; a missing file is empty
+    bool Exists() const;
+    // Section and key names match without regard to case; the first matching section and key win.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    void WriteString(const QString& section, const QString& key, const QString& value); // in memory
+    void Save() const;   // keeps other sections/keys, atomic replace; throws std::runtime_error
+
+    // Text of a file: UTF-16 or UTF-8 after a byte-order mark, UTF-8 when valid, else Windows-1251.
+    static QString Decode(const QByteArray& bytes);
+
+private:
+    int FindSection(const QString& section) const;              // header line, -1 none
+    int FindKey(int header, const QString& key) const;          // key line, -1 none
+    int SectionEnd(int header) const;                           // first line after the section
+
+    QString path_;
+    QStringList lines_;
+    bool exists_ = false;
+    bool crlf_ = false;
+};
