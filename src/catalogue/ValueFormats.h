@@ -21,3 +21,10 @@ QString FormatValue(const Properties& entry);
 int32_t ParseInteger(const QString& text);            // throws ConversionError
 bool ParseFloat(const QString& text, float& value);   // false: value unchanged
 QString TrimFractionZeros(const QString& text);
+
+// The single toward zero as a 64-bit integer; NaN, infinity and out-of-range give INT64_MIN.
+int64_t TruncateValue(float value);
+// Low 32 bits of TruncateValue, as a signed number.
+int32_t TruncateValue32(float value);
+// The single whose bits are FailureValueBits.
+float FailureValue();

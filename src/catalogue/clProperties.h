@@ -60,6 +60,8 @@ public:
     QString LoadedPath() const { return loadedPath_; }
 
 private:
+    const Properties* Find(uint8_t code) const;   // first entry with the code
+
     QVector<Properties> entries_;
     QString loadError_;
     QString loadedPath_;
@@ -73,3 +75,5 @@ VariableSlotsT& VariableSlots();
 
 // Folder that holds the catalogues: data/ beside the executable, else ../share/hartconf/data/.
 QString CatalogueFolder();
+// Points CatalogueFolder() at another folder (tests run from their own folders); empty restores the rule.
+void SetCatalogueFolderOverride(const QString& folder);

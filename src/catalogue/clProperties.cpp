@@ -1,0 +1,309 @@
+#include "catalogue/clProperties.h"
+
+#include "catalogue/IniFile.h"
+#include "catalogue/ValueFormats.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+// The catalogue whose rows UnitTable holds; only it may empty the table again.
+const clProperties* unitOwner = nullptr;
+QString catalogueFolderOverride;
+
+// Fields end at each ';'; text after the last one is not a field. Fields keep their blanks.
+QStringList Fields(const QString& value)
+{
+    QStringList fields = value.split(QLatin1Char(';'));
+    fields.removeLast();
+    return fields;
+}
+
+int32_t TypeOf(const QString& word)
+{
+    static const char* const names[] = {"float32", "long", "list", "hex", "spec"};
+    const QString lower = word.toLower();
+    for (int i = 0; i < 5; ++i)
+        if (lower == QLatin1String(names[i]))
+            return i + 1;
+    return ptUnknown;
+}
+
+bool IsListBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= ' '; }
+
+// Comma text: items end at a comma, or outside quotes at a blank; "..." may hold both, "" is one quote.
+QStringList CommaText(const QString& text)
+{
+    QStringList items;
+    const int n = text.size();
+    int i = 0;
+    while (i < n && IsListBlank(text[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const int start = i;
+            while (i < n && !IsListBlank(text[i]) && text[i] != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items.append(item);
+        while (i < n && IsListBlank(text[i]))
+            ++i;
+        if (i < n && text[i] == QLatin1Char(',')) {
+            if (i + 1 == n)
+                items.append(QString());
+            do
+                ++i;
+            while (i < n && IsListBlank(text[i]));
+        }
+    }
+    return items;
+}
+
+QString TextPart(const QString& item)
+{
+    const int eq = item.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : item.mid(eq + 1);
+}
+
+QString NumberPart(const QString& item)
+{
+    const int eq = item.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : item.left(eq);
+}
+
+} // namespace
+
+QVector<Units>& UnitTable()
+{
+    static QVector<Units> table;
+    return table;
+}
+
+QString UnitText(uint8_t unitCode)
+{
+    for (const Units& row : UnitTable())
+        if (row.Code == unitCode)
+            return row.Text;
+    return QString();
+}
+
+VariableSlotsT& VariableSlots()
+{
+    static VariableSlotsT variableSlots;
+    return variableSlots;
+}
+
+void SetCatalogueFolderOverride(const QString& folder) { catalogueFolderOverride = folder; }
+
+QString CatalogueFolder()
+{
+    if (!catalogueFolderOverride.isEmpty())
+        return QDir::cleanPath(catalogueFolderOverride);
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString beside = QDir::cleanPath(exeDir + QStringLiteral("/data"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/hartconf/data"));
+    return QFileInfo(installed).isDir() ? installed : beside;
+}
+
+clProperties::clProperties(const QString& path)
+{
+    UnitTable().clear();
+    unitOwner = this;
+
+    QString file = path;
+    if (!QFileInfo(file).isFile())
+        file = CatalogueFolder() + QStringLiteral("/param.ini");
+    const IniFile ini(file);
+    if (!ini.Exists())
+        return;
+    loadedPath_ = file;
+
+    const auto values = [&](const QString& section, const QString& keyWord, auto&& apply) {
+        for (int n = 1;; ++n) {
+            const QString value = ini.ReadString(section, keyWord + QString::number(n), QString());
+            if (value.isEmpty())
+                break;
+            apply(Fields(value));
+        }
+    };
+
+    try {
+        values(QStringLiteral("Properties"), QStringLiteral("Property"), [&](const QStringList& f) {
+            if (f.size() < 6)
+                return;
+            Properties entry;
+            entry.Code = uint8_t(ParseInteger(f[0]));
+            entry.Type = TypeOf(f[1]);
+            entry.Name = f[2];
+            entry.Designation = f[3];
+            entry.UnitCode = uint8_t(ParseInteger(f[4]));
+            entry.Group = uint8_t(ParseInteger(f[5]));
+            entries_.append(entry);
+        });
+        values(QStringLiteral("Lists"), QStringLiteral("Property"), [&](const QStringList& f) {
+            if (f.size() != 2)
+                return;
+            const int32_t code = ParseInteger(f[0]);
+            const QStringList items = CommaText(f[1]);
+            for (Properties& entry : entries_)
+                if (int32_t(entry.Code) == code)
+                    *entry.ListEntries = items;
+        });
+        values(QStringLiteral("Units"), QStringLiteral("Unit"), [&](const QStringList& f) {
+            if (f.size() < 2)
+                return;
+            UnitTable().append(Units{uint8_t(ParseInteger(f[0])), f[1]});
+        });
+    } catch (const ConversionError& e) {
+        // A half-read catalogue would show wrong units and lists: keep none of it.
+        entries_.clear();
+        UnitTable().clear();
+        loadError_ = e.Text();
+    }
+}
+
+clProperties::~clProperties()
+{
+    if (unitOwner == this) {
+        UnitTable().clear();
+        unitOwner = nullptr;
+    }
+}
+
+int clProperties::Count() const { return entries_.size(); }
+Properties& clProperties::Item(int index) { return entries_[index]; }
+const Properties& clProperties::Item(int index) const { return entries_[index]; }
+
+const Properties* clProperties::Find(uint8_t code) const
+{
+    for (const Properties& entry : entries_)
+        if (entry.Code == code)
+            return &entry;
+    return nullptr;
+}
+
+int32_t clProperties::FindType(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    return e ? e->Type : ptUnknown;
+}
+
+uint8_t clProperties::FindUnitCode(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    return e ? e->UnitCode : EmptyUnitCode;
+}
+
+QString clProperties::ValueTextFor(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    return e ? FormatValue(*e) : QStringLiteral("-");
+}
+
+QString clProperties::UnitTextFor(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    return UnitText(e ? e->UnitCode : EmptyUnitCode);
+}
+
+std::optional<QStringList> clProperties::ListTextsFor(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    if (!e)
+        return std::nullopt;
+    QStringList texts;
+    for (const QString& item : *e->ListEntries)
+        texts.append(TextPart(item));
+    return texts;
+}
+
+void clProperties::SetValue(uint8_t code, float value, uint8_t unitCode)
+{
+    for (Properties& entry : entries_) {
+        if (entry.Code != code)
+            continue;
+        entry.Value = value;
+        if (unitCode != KeepUnitCode)
+            entry.UnitCode = unitCode;
+        entry.Valid = true;
+    }
+}
+
+float clProperties::ParseValue(uint8_t code, const QString& text) const
+{
+    const Properties* found = nullptr;
+    for (const Properties& entry : entries_)
+        if (entry.Code == code && entry.Type >= ptFloat32 && entry.Type <= ptHex) {
+            found = &entry;
+            break;
+        }
+    const float failure = FailureValue();
+    if (!found)
+        return failure;
+
+    switch (found->Type) {
+    case ptFloat32: {
+        float value = failure;
+        ParseFloat(text, value);
+        return value;
+    }
+    case ptLong:
+        try {
+            return float(ParseInteger(text));
+        } catch (const ConversionError&) {
+            return 0.0f;
+        }
+    case ptList: {
+        QString number;
+        for (const QString& item : *found->ListEntries)
+            if (item.indexOf(QLatin1Char('=')) >= 0 && TextPart(item) == text)
+                number = NumberPart(item);
+        const int32_t n = ParseInteger(number);   // no match: the empty number part does not convert
+        return n < 0 ? failure : float(n);
+    }
+    default: {   // ptHex: raw bits, first byte of the text lowest
+        const QString upper = text.toUpper();
+        uint32_t bits = 0;
+        int bytes = 0;
+        int open = -1;
+        for (int i = 0; i < upper.size() && bytes < 4; ++i) {
+            const char16_t c = upper[i].unicode();
+            const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (digit < 0)
+                open = -1;
+            else if (open < 0)
+                open = digit;
+            else {
+                bits |= uint32_t((open << 4) | digit) << (8 * bytes++);
+                open = -1;
+            }
+        }
+        if (bytes < 4)
+            return failure;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    }
+}
