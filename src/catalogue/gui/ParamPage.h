@@ -1,0 +1,52 @@
+#pragma once
+// "Параметры": the whole catalogue as a grouped list, one checkable row per entry.
+#include "worker/MainView.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFParam;
+class clProperties;
+
+class ParamPage : public QWidget {
+    Q_OBJECT
+public:
+    // Columns of LVparam: caption, then the sub-items 0..3.
+    enum Column { ColName = 0, ColDesignation, ColCode, ColValue, ColUnit, ColumnCount };
+
+    explicit ParamPage(QWidget* parent = nullptr);
+
+    void SetCatalogue(clProperties* catalogue);   // not owned
+    void SetDialog(TFParam* dialog);              // not owned; created on first use when never set
+
+    void FillParamPage();
+    void RefreshParamPage();
+
+    // Rows in catalogue order, whatever group they are shown under.
+    int RowCount() const;
+    ParamRow Row(int row) const;
+    void SetRowChecked(int row, bool checked);
+    QTreeWidgetItem* RowItem(int row) const;
+    QTreeWidget* LVparam() const { return list_; }
+
+    static QString GroupHeader(int group);   // empty for a group without a header
+
+    // The edit sequence of the selected row.
+    void LVparamDblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LVparamCustomDrawItem(QTreeWidgetItem* item);
+    QTreeWidgetItem* GroupItem(int group);
+    TFParam* Dialog();
+
+    QTreeWidget* list_;
+    clProperties* catalogue_ = nullptr;
+    TFParam* dialog_ = nullptr;
+    QVector<QTreeWidgetItem*> rows_;
+    QTreeWidgetItem* groups_[5] = {};
+};
