@@ -12,7 +12,8 @@ TFAccess::TFAccess(bool serviceSwitch, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
+    // The designed client size, widened where this platform's font needs more room.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
     ui->RadioButton3->setVisible(false);
     ui->RadioButton3->setEnabled(false);
 

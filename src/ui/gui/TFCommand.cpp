@@ -25,7 +25,8 @@ TFCommand::TFCommand(QWidget* parent) : QDialog(parent), ui(new Ui::TFCommand)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
+    // The designed client size, widened where this platform's font needs more room.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
     connect(ui->btnRun, &QPushButton::clicked, this, &TFCommand::btnRunClick);
 }
 
