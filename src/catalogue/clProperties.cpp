@@ -139,11 +139,14 @@ clProperties::clProperties(const QString& path)
         return;
     loadedPath_ = file;
 
+    QString where;   // the key being read, for the error text
     const auto values = [&](const QString& section, const QString& keyWord, auto&& apply) {
         for (int n = 1;; ++n) {
-            const QString value = ini.ReadString(section, keyWord + QString::number(n), QString());
+            const QString key = keyWord + QString::number(n);
+            const QString value = ini.ReadString(section, key, QString());
             if (value.isEmpty())
                 break;
+            where = QStringLiteral("%1 [%2] %3").arg(QFileInfo(file).fileName(), section, key);
             apply(Fields(value));
         }
     };
@@ -179,7 +182,7 @@ clProperties::clProperties(const QString& path)
         // A half-read catalogue would show wrong units and lists: keep none of it.
         entries_.clear();
         UnitTable().clear();
-        loadError_ = e.Text();
+        loadError_ = where + QStringLiteral(": ") + e.Text();
     }
 }
 

@@ -177,21 +177,24 @@ void TestCatalogue::conversionErrorGivesEmptyCatalogue_data()
 {
     QTest::addColumn<QString>("ini");
     QTest::addColumn<QString>("badText");
-    QTest::newRow("code field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=abc;long;B;b;45;0;\n[Units]\nUnit1=45;м;\n" << "abc";
-    QTest::newRow("unit field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;m;0;\n[Units]\nUnit1=45;м;\n" << "m";
-    QTest::newRow("group field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;45;1 ;\n[Units]\nUnit1=45;м;\n" << "1 ";
-    QTest::newRow("lists code") << "[Properties]\nProperty1=1;list;A;a;45;0;\n[Lists]\nProperty1=one;0=X;\n[Units]\nUnit1=45;м;\n" << "one";
-    QTest::newRow("unit code") << "[Properties]\nProperty1=1;long;A;a;45;0;\n[Units]\nUnit1=45;м;\nUnit2=4.5;мм;\n" << "4.5";
+    QTest::addColumn<QString>("where");
+    QTest::newRow("code field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=abc;long;B;b;45;0;\n[Units]\nUnit1=45;м;\n" << "abc" << "[Properties] Property2";
+    QTest::newRow("unit field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;m;0;\n[Units]\nUnit1=45;м;\n" << "m" << "[Properties] Property2";
+    QTest::newRow("group field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;45;1 ;\n[Units]\nUnit1=45;м;\n" << "1 " << "[Properties] Property2";
+    QTest::newRow("lists code") << "[Properties]\nProperty1=1;list;A;a;45;0;\n[Lists]\nProperty1=one;0=X;\n[Units]\nUnit1=45;м;\n" << "one" << "[Lists] Property1";
+    QTest::newRow("unit code") << "[Properties]\nProperty1=1;long;A;a;45;0;\n[Units]\nUnit1=45;м;\nUnit2=4.5;мм;\n" << "4.5" << "[Units] Unit2";
 }
 
 void TestCatalogue::conversionErrorGivesEmptyCatalogue()
 {
     QFETCH(QString, ini);
     QFETCH(QString, badText);
+    QFETCH(QString, where);
     QTemporaryDir dir;
     const clProperties c(writeFile(dir.filePath(QStringLiteral("c.ini")), ini));
     QCOMPARE(c.Count(), 0);
     QVERIFY(UnitTable().isEmpty());
+    QVERIFY2(c.LoadError().startsWith(QStringLiteral("c.ini ") + where + QStringLiteral(": ")), qPrintable(c.LoadError()));
     QVERIFY2(c.LoadError().contains(QLatin1Char('\'') + badText + QLatin1Char('\'')), qPrintable(c.LoadError()));
 }
 
