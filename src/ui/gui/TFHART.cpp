@@ -1,0 +1,699 @@
+#include "ui/gui/TFHART.h"
+
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+#include "catalogue/gui/ParamPage.h"
+#include "catalogue/gui/TFParam.h"
+#include "ui/gui/Icons.h"
+#include "ui/gui/TAboutBox.h"
+#include "ui/gui/TFAccess.h"
+#include "ui/gui/TFCommand.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScopedValueRollback>
+#include <QStatusTipEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QThread>
+
+namespace {
+
+constexpr int TablePage = 3;
+constexpr int DeviceStatusRows = 5;
+constexpr int SummaryRows = 14;
+
+// Russian texts must be readable: Tahoma where installed, else any family with Cyrillic glyphs.
+QFont LogFont()
+{
+    const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
+    for (const char* family : {"Tahoma", "DejaVu Sans", "Liberation Sans", "Noto Sans"}) {
+        if (cyrillic.contains(QLatin1String(family))) {
+            QFont font{QString::fromLatin1(family)};
+            font.setPointSize(8);
+            return font;
+        }
+    }
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    return font;
+}
+
+// The log keeps one line per entry: line breaks inside a message would start a second one.
+QString OneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+void BindButtonToAction(QAbstractButton* button, QAction* action)
+{
+    if (!button)
+        return;
+    button->setEnabled(action->isEnabled());
+    QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+}
+
+} // namespace
+
+TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(parent), arguments_(arguments)
+{
+    setupUi(this);
+    setWindowIcon(ProgramIconImage());
+
+    // Pages built by their own widgets.
+    paramPage_ = new ParamPage(TabSheet2);
+    VLayoutTabSheet2->addWidget(paramPage_);
+    calTablePage_ = new QWidget(TabSheet4);
+    calTablePage_->setObjectName(QStringLiteral("CalTablePage"));
+    VLayoutTabSheet4->addWidget(calTablePage_);
+
+    // Images of the actions.
+    const std::pair<QAction*, int> images[] = {{DeviceFound, 0}, {Download, 4}, {Upload, 3},   {RunStop, 1},
+                                               {ModeChange, 5},  {ComSet, 5},   {About, 6},    {ActClear, 7}};
+    for (const auto& [action, index] : images)
+        SetActionImage(action, index);
+
+    // Bottom panel: the log fills it, the status list keeps its width at the right.
+    RELog->setFont(LogFont());
+    LVStatus->setFont(LogFont());   // the five rows fit the list's fixed width
+    RELog->addAction(ActClear);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({height() - 94, 94});
+    QPalette white = LVStatus->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        white.setColor(group, QPalette::Base, Qt::white);
+    LVStatus->setPalette(white);
+    for (int row = 0; row < LVStatus->count(); ++row)
+        LVStatusCustomDrawItem(LVStatus->item(row));
+    LVSummary->setColumnWidth(0, 150);
+
+    // Actions.
+    connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
+    connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
+    connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);
+    connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);
+    connect(ModeChange, &QAction::triggered, this, &TFHART::ModeChangeExecute);
+    connect(ComSet, &QAction::triggered, this, &TFHART::ComSetExecute);
+    connect(About, &QAction::triggered, this, &TFHART::AboutExecute);
+    connect(ActClear, &QAction::triggered, this, &TFHART::ActClearExecute);
+
+    // Pages: leaving the table page is refused while a loop runs.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pageGuard_)
+            return;
+        bool allowChange = true;
+        PageControl1Changing(allowChange);
+        if (!allowChange) {
+            QScopedValueRollback<bool> guard(pageGuard_, true);
+            PageControl1->setCurrentIndex(activePage_);
+            return;
+        }
+        activePage_ = index;
+        PageControl1Change();
+    });
+
+    // Calibration page.
+    BindButtonToAction(BRunStop, RunStop);
+    for (QComboBox* cb : {cb1, cb2, cb3, cb4})
+        connect(cb, &QComboBox::activated, this, &TFHART::ComboBoxChange);
+    connect(BSet4bp, &QPushButton::clicked, this, &TFHART::BSet4bpClick);
+    connect(BSet20, &QPushButton::clicked, this, &TFHART::BSet20Click);
+    connect(BSet4, &QPushButton::clicked, this, &TFHART::BSet4Click);
+    connect(Button38, &QPushButton::clicked, this, &TFHART::Button38Click);
+    connect(Button40, &QPushButton::clicked, this, &TFHART::Button40Click);
+    connect(Button42, &QPushButton::clicked, this, &TFHART::Button42Click);
+    connect(Button43, &QPushButton::clicked, this, &TFHART::Button43Click);
+    connect(BSetCur4, &QPushButton::clicked, this, &TFHART::BSetCur4Click);
+    connect(BSetCur20, &QPushButton::clicked, this, &TFHART::BSetCur20Click);
+    connect(Button83, &QPushButton::clicked, this, &TFHART::Button83Click);
+    connect(Button400, &QPushButton::clicked, this, &TFHART::Button400Click);
+    connect(BSetH, &QPushButton::clicked, this, &TFHART::BSetHClick);
+    connect(BSetL, &QPushButton::clicked, this, &TFHART::BSetLClick);
+    connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
+
+    // The window sees keys before its controls.
+    qApp->installEventFilter(this);
+
+    LoopRunning = false;
+    ClosePending = false;
+    LoadCatalogue(CatalogueFolder() + QStringLiteral("/param.ini"));
+    calGrid_ = {QStringList(3), QStringList(3)};
+    CallCalTablePage("SetCalibrIdle");
+    PageControl1->setTabVisible(TablePage, false);
+    ZeroAllowed = true;
+
+    resize(806, 751);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TFHART::~TFHART()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TFHART::IsServiceSwitch(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    QString first = arguments.at(1);
+    int begin = 0;
+    int end = first.size();
+    while (begin < end && first.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && first.at(end - 1).unicode() <= 0x20)
+        --end;
+    return first.mid(begin, end - begin) == QLatin1String("-qk");
+}
+
+QColor TFHART::LogColour(int kind)
+{
+    switch (kind) {
+    case 0: return QColor(128, 128, 0);
+    case 1: return QColor(255, 0, 0);
+    case 3: return QColor(0, 128, 0);
+    default: return QColor(0, 0, 0);
+    }
+}
+
+QString TFHART::LogLineText(const QDateTime& when, const QString& text)
+{
+    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + OneLine(text);
+}
+
+// ---- MainView -------------------------------------------------------------
+
+void TFHART::AddLogLine(int kind, const QString& text)
+{
+    QTextDocument* document = RELog->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(LogColour(kind));
+    // Every line carries its own format, so no colour leaks into the next one.
+    if (document->isEmpty())
+        cursor.setBlockCharFormat(format);
+    else
+        cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(LogLineText(QDateTime::currentDateTime(), text), format);
+    RELog->setTextCursor(cursor);
+    RELog->ensureCursorVisible();
+    RELog->verticalScrollBar()->setValue(RELog->verticalScrollBar()->maximum());
+    RELog->setCurrentCharFormat(QTextCharFormat());
+}
+
+void TFHART::SetSummaryText(int row, const QString& text)
+{
+    if (row < 0 || row >= SummaryRows)
+        return;
+    LVSummary->item(row, 1)->setText(text);
+}
+
+QString TFHART::SummaryText(int row) const
+{
+    if (row < 0 || row >= SummaryRows)
+        return QString();
+    return LVSummary->item(row, 1)->text();
+}
+
+void TFHART::SetStatusRow(int row, bool checked)
+{
+    if (row < 0 || row >= DeviceStatusRows)
+        return;
+    QListWidgetItem* item = LVStatus->item(row);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    LVStatusCustomDrawItem(item);
+}
+
+QWidget* TFHART::FieldWidget(Field field) const
+{
+    switch (field) {
+    case Field::EFixed: return EFixed;
+    case Field::Ehbp: return Ehbp;
+    case Field::Elbp: return Elbp;
+    case Field::eCL: return eCL;
+    case Field::eCH: return eCH;
+    case Field::eLH: return eLH;
+    case Field::eLL: return eLL;
+    case Field::Lhbp: return Lhbp;
+    case Field::Llbp: return Llbp;
+    case Field::Lhl: return Lhl;
+    case Field::Lll: return Lll;
+    case Field::Edit1: return Edit1;
+    case Field::var1: return var1;
+    case Field::var2: return var2;
+    case Field::var3: return var3;
+    case Field::var4: return var4;
+    case Field::ei1: return ei1;
+    case Field::ei2: return ei2;
+    case Field::ei3: return ei3;
+    case Field::ei4: return ei4;
+    case Field::edCurCode: return calTablePage_->findChild<QWidget*>(QStringLiteral("edCurCode"));
+    case Field::ledTimeUpdate: return calTablePage_->findChild<QWidget*>(QStringLiteral("ledTimeUpdate"));
+    }
+    return nullptr;
+}
+
+void TFHART::SetFieldText(Field field, const QString& text)
+{
+    QWidget* widget = FieldWidget(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else
+        pageFieldTexts_[int(field)] = text;
+}
+
+QString TFHART::FieldText(Field field) const
+{
+    QWidget* widget = FieldWidget(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    return pageFieldTexts_.value(int(field));
+}
+
+void TFHART::SetBurstBit(int index, bool checked)
+{
+    QCheckBox* bits[] = {CBBSbit0, CBBSbit1, CBBSbit2, CBBSbit3, CBBSbit4, CBBSbit5, CBBSbit6, CBBSbit7};
+    if (index >= 0 && index < 8)
+        bits[index]->setChecked(checked);
+}
+
+clProperties& TFHART::Catalogue()
+{
+    return *catalogue_;
+}
+
+void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
+{
+    if (deviceType == 10) {
+        ZeroAllowed = false;
+        if (IsServiceSwitch(arguments_))
+            PageControl1->setTabVisible(TablePage, true);
+    } else {
+        ZeroAllowed = true;
+        PageControl1->setTabVisible(TablePage, false);
+    }
+}
+
+void TFHART::LoadCatalogue(const QString& path)
+{
+    catalogue_.reset();
+    catalogue_ = std::make_unique<clProperties>(path);
+    if (!catalogue_->LoadError().isEmpty())
+        AddLogLine(1, catalogue_->LoadError());
+
+    // The slots referred to entries of the catalogue just destroyed.
+    VariableSlotsT& variables = VariableSlots();
+    for (int& entry : variables.Entry)
+        entry = -1;
+
+    QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
+    for (QComboBox* cb : selectors) {
+        QSignalBlocker blocker(cb);
+        cb->clear();
+    }
+    for (int i = 0; i < catalogue_->Count(); ++i) {
+        Properties& entry = catalogue_->Item(i);
+        if (entry.Group != 0)
+            continue;
+        entry.MeasuredIndex = cb1->count();
+        if (entry.MeasuredIndex < 4)
+            variables.Entry[entry.MeasuredIndex] = i;
+        for (QComboBox* cb : selectors) {
+            QSignalBlocker blocker(cb);
+            cb->addItem(entry.Name);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        QSignalBlocker blocker(selectors[k]);
+        selectors[k]->setCurrentIndex(selectors[k]->count() > k ? k : -1);
+    }
+    ComboBoxChange();
+    FillParamPage();
+}
+
+void TFHART::FillParamPage()
+{
+    paramPage_->SetCatalogue(catalogue_.get());
+    paramPage_->FillParamPage();
+}
+
+void TFHART::RefreshParamPage()
+{
+    paramPage_->RefreshParamPage();
+}
+
+void TFHART::ComboBoxChange()
+{
+    if (!catalogue_)
+        return;
+    QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
+    QLineEdit* values[] = {var1, var2, var3, var4};
+    QLineEdit* units[] = {ei1, ei2, ei3, ei4};
+    VariableSlotsT& variables = VariableSlots();
+    for (int i = 0; i < catalogue_->Count(); ++i) {
+        Properties& entry = catalogue_->Item(i);
+        if (entry.MeasuredIndex < 0)
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            if (selectors[k]->currentIndex() != entry.MeasuredIndex)
+                continue;
+            const int previous = variables.Entry[k];
+            if (previous != i && previous >= 0 && previous < catalogue_->Count())
+                catalogue_->Item(previous).Valid = false;
+            variables.Entry[k] = i;
+            values[k]->setText(FormatValue(entry));
+            units[k]->setText(UnitText(entry.UnitCode));
+        }
+    }
+}
+
+int TFHART::ParamRowCount() const
+{
+    return paramPage_->RowCount();
+}
+
+ParamRow TFHART::ParamRowAt(int row) const
+{
+    return paramPage_->Row(row);
+}
+
+void TFHART::SetParamRowChecked(int row, bool checked)
+{
+    paramPage_->SetRowChecked(row, checked);
+}
+
+CalTableState& TFHART::CalTable()
+{
+    return calTable_;
+}
+
+void TFHART::SetCalGridRowCount(int rows)
+{
+    if (rows < 1)
+        rows = 1;
+    calGrid_.resize(rows);
+    for (QStringList& row : calGrid_)
+        if (row.size() < 3)
+            row = QStringList(3);
+}
+
+void TFHART::SetCalGridCell(int row, int column, const QString& text)
+{
+    if (row >= 0 && row < calGrid_.size() && column >= 0 && column < 3)
+        calGrid_[row][column] = text;
+}
+
+void TFHART::SetCalGridCurrentRow(int row)
+{
+    calGridCurrentRow_ = row;
+}
+
+void TFHART::LoopStopped()
+{
+    BRunStop->setText(QStringLiteral("Запустить"));
+    for (QComboBox* cb : {cb1, cb2, cb3, cb4})
+        cb->setEnabled(true);
+    chbBurst->setEnabled(true);
+    for (QPushButton* button : CommandButtons())
+        button->setEnabled(false);
+    btnRunCommand->setEnabled(true);
+    SetDeviceActionsEnabled(true);
+    ComSet->setEnabled(true);
+    DeviceFound->setEnabled(true);
+    SetActionImage(RunStop, 1);
+    Edit1->setText(QStringLiteral("-"));
+    CallCalTablePage("SetCalibrIdle");
+    LoopRunning = false;
+    if (ClosePending)
+        close();
+}
+
+// ---- Calibration page -------------------------------------------------------
+
+QList<QPushButton*> TFHART::CommandButtons() const
+{
+    return {BSet4bp, BSet20, BSet4, Button38, Button40, Button42, Button43,
+            BSetCur4, BSetCur20, Button83, Button400, BSetH, BSetL};
+}
+
+void TFHART::StartReadout()
+{
+    if (LoopRunning) {
+        RequestLoopStop();
+        return;
+    }
+    // Starting the readout needs the worker and the window's port; the idle state stays until then.
+}
+
+void TFHART::SetReadoutRunning(bool burstRequested)
+{
+    chbBurst->setEnabled(false);
+    if (burstRequested) {
+        for (QComboBox* cb : {cb1, cb2, cb3, cb4})
+            cb->setEnabled(false);
+    }
+    BRunStop->setText(QStringLiteral("Остановить"));
+    for (QPushButton* button : CommandButtons())
+        button->setEnabled(button != Button43 || ZeroAllowed);
+    btnRunCommand->setEnabled(false);
+    ComSet->setEnabled(false);
+    DeviceFound->setEnabled(false);
+    SetDeviceActionsEnabled(false);
+    SetActionImage(RunStop, 2);
+    LoopRunning = true;
+    QThread::yieldCurrentThread();
+}
+
+void TFHART::QueueCommand(const QString& text, int number)
+{
+    AddLogLine(2, text);
+    (void)number;   // handed to the running loop once the worker's command slot exists
+}
+
+void TFHART::BSet4bpClick() { QueueCommand(QStringLiteral("Установка диапазона 4-20 мА..."), 35); }
+void TFHART::BSet20Click() { QueueCommand(QStringLiteral("Установка верхнего предела измерения, соответствующего 20 мА..."), 36); }
+void TFHART::BSet4Click() { QueueCommand(QStringLiteral("Установка нижнего предела измерения, соответствующего 4 мА..."), 37); }
+void TFHART::Button38Click() { QueueCommand(QStringLiteral("Сброс флага изменения конфигурации..."), 38); }
+void TFHART::Button40Click() { QueueCommand(QStringLiteral("Установка фиксированного тока в петле..."), 40); }
+void TFHART::Button42Click() { QueueCommand(QStringLiteral("Перезапуск устройства..."), 42); }
+void TFHART::Button43Click() { QueueCommand(QStringLiteral("Установка нуля..."), 43); }
+void TFHART::BSetCur4Click() { QueueCommand(QStringLiteral("Подстройка тока 4 мА..."), 45); }
+void TFHART::BSetCur20Click() { QueueCommand(QStringLiteral("Подстройка тока 20 мА..."), 46); }
+void TFHART::Button83Click() { QueueCommand(QStringLiteral("Сброс подстройки первичной переменной..."), 83); }
+void TFHART::Button400Click() { QueueCommand(QStringLiteral("Выход из режима фиксированного тока..."), 400); }
+void TFHART::BSetHClick() { QueueCommand(QStringLiteral("Установка верхнего предельного уровня..."), 821); }
+void TFHART::BSetLClick() { QueueCommand(QStringLiteral("Установка нижнего предельного уровня..."), 822); }
+
+void TFHART::btnRunCommandClick()
+{
+    if (!command_)
+        command_ = new TFCommand(this);
+    command_->Execute();
+}
+
+// ---- Actions ------------------------------------------------------------------
+
+void TFHART::SetDeviceActionsEnabled(bool enabled)
+{
+    for (QAction* action : {Upload, Download, ModeChange})
+        action->setEnabled(enabled);
+}
+
+void TFHART::DeviceFoundExecute()
+{
+    // Discovery runs in the progress dialog once the worker is in place; the actions open up
+    // whatever the outcome of the search.
+    SetDeviceActionsEnabled(true);
+    RunStop->setEnabled(true);
+    btnRunCommand->setEnabled(true);
+}
+
+void TFHART::DownloadExecute()
+{
+    if (PageControl1->currentIndex() == TablePage) {
+        if (LoopRunning)
+            RequestLoopStop();
+        CallCalTablePage("ResetCalTable");
+    }
+    // The read runs in the progress dialog once the worker is in place.
+}
+
+void TFHART::UploadExecute()
+{
+    if (PageControl1->currentIndex() == TablePage) {
+        if (LoopRunning)
+            RequestLoopStop();
+    }
+    // The table check and the write run once the table page and the worker are in place.
+}
+
+void TFHART::RunStopExecute()
+{
+    if (PageControl1->currentIndex() != TablePage)
+        StartReadout();
+    else
+        CallCalTablePage("btnStartStopCalibrClick");
+}
+
+void TFHART::ComSetExecute()
+{
+    // The port dialog comes with the serial channel.
+}
+
+void TFHART::ModeChangeExecute()
+{
+    if (!access_)
+        access_ = new TFAccess(IsServiceSwitch(arguments_), this);
+    access_->Execute();
+}
+
+void TFHART::AboutExecute()
+{
+    if (!aboutBox_)
+        aboutBox_ = new TAboutBox(this);
+    aboutBox_->exec();
+}
+
+void TFHART::SetDialogs(TFParam* param, TAboutBox* about, TFAccess* access, TFCommand* command)
+{
+    if (param)
+        paramPage_->SetDialog(param);
+    aboutBox_ = about;
+    access_ = access;
+    command_ = command;
+}
+
+void TFHART::ActClearExecute()
+{
+    RELog->clear();
+}
+
+void TFHART::ApplicationEvents1Hint(const QString& hint)
+{
+    StatusBar->showMessage(hint);
+}
+
+void TFHART::SetActionImage(QAction* action, int index)
+{
+    action->setProperty("imageIndex", index);
+    action->setIcon(ImageIcon(index));
+}
+
+int TFHART::ActionImage(const QAction* action)
+{
+    return action->property("imageIndex").toInt();
+}
+
+void TFHART::RequestLoopStop()
+{
+    // FindThread::Abort on LoopThread once the worker is in place.
+}
+
+bool TFHART::CallCalTablePage(const char* handler)
+{
+    const QMetaObject* meta = calTablePage_->metaObject();
+    if (meta->indexOfMethod(QMetaObject::normalizedSignature(QByteArray(handler) + "()")) < 0)
+        return false;
+    return QMetaObject::invokeMethod(calTablePage_, handler, Qt::DirectConnection);
+}
+
+// ---- Window events ------------------------------------------------------------
+
+void TFHART::FormCloseQuery(bool& canClose)
+{
+    if (LoopRunning) {
+        ClosePending = true;
+        StartReadout();
+        canClose = false;
+    }
+}
+
+void TFHART::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFHART::PageControl1Changing(bool& allowChange)
+{
+    if (LoopRunning && activePage_ == TablePage)
+        allowChange = false;
+}
+
+void TFHART::PageControl1Change()
+{
+    if (LoopRunning && PageControl1->currentIndex() == TablePage)
+        RequestLoopStop();
+}
+
+void TFHART::FormKeyDown(QKeyEvent* event)
+{
+    if (!LoopRunning)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Backspace: CallCalTablePage("btnBackClick"); break;
+    case Qt::Key_Insert: CallCalTablePage("btnReadCodeClick"); break;
+    case Qt::Key_Delete: CallCalTablePage("btnClearCodeClick"); break;
+    default: break;
+    }
+}
+
+bool TFHART::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key travels up the parent chain; the window looks at it once, where it is first delivered.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
+        if (widget == target && widget->window() == this)
+            FormKeyDown(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFHART::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ApplicationEvents1Hint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFHART::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        for (int row = 0; row < LVStatus->count(); ++row)
+            LVStatusCustomDrawItem(LVStatus->item(row));
+    }
+}
+
+void TFHART::LVStatusCustomDrawItem(QListWidgetItem* item)
+{
+    const QPalette& palette = QApplication::palette(LVStatus);
+    item->setBackground(Qt::white);
+    item->setForeground(item->checkState() == Qt::Checked ? palette.color(QPalette::Active, QPalette::WindowText)
+                                                          : palette.color(QPalette::Disabled, QPalette::Text));
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The program's one window: device summary, parameters, calibration, calibration table, event log.
+#include "caltable/TCalPoint.h"
+#include "ui_TFHART.h"
+#include "worker/MainView.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QListWidgetItem;
+class QKeyEvent;
+class TAboutBox;
+class TFAccess;
+class TFCommand;
+class TFParam;
+class ParamPage;
+class FindThread;
+class clProperties;
+
+class TFHART : public QMainWindow, public MainView, public Ui::TFHART {
+    Q_OBJECT
+public:
+    // arguments: the command line; only the first argument after the program is looked at.
+    explicit TFHART(const QStringList& arguments = QCoreApplication::arguments(), QWidget* parent = nullptr);
+    ~TFHART() override;
+
+    // Service switch: the first argument, blanks and control characters trimmed, exactly "-qk".
+    static bool IsServiceSwitch(const QStringList& arguments);
+    static QColor LogColour(int kind);
+    static QString LogLineText(const QDateTime& when, const QString& text);
+
+    // MainView
+    void AddLogLine(int kind, const QString& text) override;
+    void SetSummaryText(int row, const QString& text) override;
+    QString SummaryText(int row) const override;
+    void SetStatusRow(int row, bool checked) override;
+    void SetFieldText(Field field, const QString& text) override;
+    QString FieldText(Field field) const override;
+    void SetBurstBit(int index, bool checked) override;
+    clProperties& Catalogue() override;
+    void SelectDeviceVariant(int deviceType, int softwareRevision) override;
+    void LoadCatalogue(const QString& path) override;
+    void RefreshParamPage() override;
+    void ComboBoxChange() override;
+    int ParamRowCount() const override;
+    ParamRow ParamRowAt(int row) const override;
+    void SetParamRowChecked(int row, bool checked) override;
+    CalTableState& CalTable() override;
+    void SetCalGridRowCount(int rows) override;
+    void SetCalGridCell(int row, int column, const QString& text) override;
+    void SetCalGridCurrentRow(int row) override;
+    void LoopStopped() override;
+
+    void FillParamPage();
+
+    // Calibration page
+    void StartReadout();   // BRunStopClick
+    void QueueCommand(const QString& text, int number);
+
+    // Action handlers
+    void DeviceFoundExecute();
+    void DownloadExecute();
+    void UploadExecute();
+    void RunStopExecute();
+    void ComSetExecute();
+    void AboutExecute();
+    void ActClearExecute();
+    void ModeChangeExecute();
+    void ApplicationEvents1Hint(const QString& hint);
+
+    // Image index of an action in the window's image list.
+    void SetActionImage(QAction* action, int index);
+    static int ActionImage(const QAction* action);
+
+    // Page widgets on TabSheet2 and TabSheet4 (the table page is a placeholder until it is built).
+    ParamPage* ParamPageWidget() const { return paramPage_; }
+    QWidget* CalTablePageWidget() const { return calTablePage_; }
+
+    // The dialogs the start-up code creates after the window; each is created on first use when not set.
+    void SetDialogs(TFParam* param, TAboutBox* about, TFAccess* access, TFCommand* command);
+
+    bool LoopRunning = false;
+    bool ClosePending = false;
+    bool ZeroAllowed = true;
+    FindThread* LoopThread = nullptr;   // valid only while LoopRunning
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCloseQuery(bool& canClose);
+    void FormKeyDown(QKeyEvent* event);
+    void PageControl1Changing(bool& allowChange);
+    void PageControl1Change();
+    void LVStatusCustomDrawItem(QListWidgetItem* item);
+
+    void BSet4bpClick();
+    void BSet20Click();
+    void BSet4Click();
+    void Button38Click();
+    void Button40Click();
+    void Button42Click();
+    void Button43Click();
+    void BSetCur4Click();
+    void BSetCur20Click();
+    void Button83Click();
+    void Button400Click();
+    void BSetHClick();
+    void BSetLClick();
+    void btnRunCommandClick();
+
+    void SetReadoutRunning(bool burstRequested);
+    void SetDeviceActionsEnabled(bool enabled);
+    void RequestLoopStop();
+    bool CallCalTablePage(const char* handler);
+
+    QList<QPushButton*> CommandButtons() const;
+    QWidget* FieldWidget(Field field) const;
+
+    std::unique_ptr<clProperties> catalogue_;
+    CalTableState calTable_;
+    QStringList arguments_;
+    ParamPage* paramPage_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    TFAccess* access_ = nullptr;
+    TFCommand* command_ = nullptr;
+    QWidget* calTablePage_ = nullptr;
+    // Stand-in for the table page's fields and grid while the page has none.
+    QHash<int, QString> pageFieldTexts_;
+    QVector<QStringList> calGrid_;
+    int calGridCurrentRow_ = 1;
+    int activePage_ = 0;
+    bool pageGuard_ = false;
+};

@@ -1,0 +1,405 @@
+#include "catalogue/clProperties.h"
+#include "ui/gui/TAboutBox.h"
+#include "ui/gui/TFHART.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(HART_TEST_SOURCE_DIR "/") + QLatin1String(name);
+}
+
+// Colour of every text fragment of one log line.
+QList<QColor> BlockColours(const QTextBlock& block)
+{
+    QList<QColor> colours;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        colours << it.fragment().charFormat().foreground().color();
+    return colours;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+    }
+
+    void logLineFormat()
+    {
+        const QDateTime when(QDate(2026, 1, 5), QTime(7, 8, 9));
+        QCOMPARE(TFHART::LogLineText(when, QStringLiteral("Устройство найдено.")),
+                 QStringLiteral("05.01.2026 07:08:09 - Устройство найдено."));
+        QCOMPARE(TFHART::LogLineText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 0)), QString()),
+                 QStringLiteral("31.12.2025 23:59:00 - "));
+    }
+
+    void logColours_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("failed or aborted") << 0 << QColor(128, 128, 0);
+        QTest::newRow("error") << 1 << QColor(255, 0, 0);
+        QTest::newRow("information") << 2 << QColor(0, 0, 0);
+        QTest::newRow("success") << 3 << QColor(0, 128, 0);
+        QTest::newRow("unknown kind") << 9 << QColor(0, 0, 0);
+        QTest::newRow("negative kind") << -1 << QColor(0, 0, 0);
+    }
+
+    void logColours()
+    {
+        QFETCH(int, kind);
+        QFETCH(QColor, colour);
+        TFHART w;
+        // A red line before and a green one after: neither colour may reach the line under test.
+        w.AddLogLine(1, QStringLiteral("до"));
+        w.AddLogLine(kind, QStringLiteral("строка"));
+        w.AddLogLine(3, QStringLiteral("после"));
+        QTextDocument* doc = w.RELog->document();
+        QCOMPARE(doc->blockCount(), 3);
+        QCOMPARE(BlockColours(doc->findBlockByNumber(0)), QList<QColor>{QColor(255, 0, 0)});
+        QCOMPARE(BlockColours(doc->findBlockByNumber(1)), QList<QColor>{colour});
+        QCOMPARE(BlockColours(doc->findBlockByNumber(2)), QList<QColor>{QColor(0, 128, 0)});
+        QVERIFY(doc->findBlockByNumber(1).text().endsWith(QStringLiteral(" - строка")));
+    }
+
+    void logOneLinePerCall()
+    {
+        TFHART w;
+        const QRegularExpression line(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d - (.*)$"));
+        w.AddLogLine(2, QStringLiteral("первая"));
+        w.AddLogLine(1, QStringLiteral("ошибка\nс переводом строки\r\nвнутри"));
+        w.AddLogLine(0, QString());
+        QTextDocument* doc = w.RELog->document();
+        QCOMPARE(doc->blockCount(), 3);
+        const QStringList texts = {QStringLiteral("первая"), QStringLiteral("ошибка с переводом строки  внутри"),
+                                   QString()};
+        for (int i = 0; i < 3; ++i) {
+            const auto match = line.match(doc->findBlockByNumber(i).text());
+            QVERIFY2(match.hasMatch(), qPrintable(doc->findBlockByNumber(i).text()));
+            QCOMPARE(match.captured(1), texts.at(i));
+        }
+        // The view follows the newest line.
+        QCOMPARE(w.RELog->textCursor().position(), doc->characterCount() - 1);
+
+        w.ActClear->trigger();
+        QVERIFY(doc->isEmpty());
+        w.AddLogLine(3, QStringLiteral("снова"));
+        QCOMPARE(doc->blockCount(), 1);
+        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(0, 128, 0)});
+    }
+
+    void actionsAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("statusTip");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("DeviceFound") << "DeviceFound" << "F3" << "Найти" << "Найти устройство" << 0 << true;
+        QTest::newRow("Download") << "Download" << "F2" << "Считать" << "Считать параметры" << 4 << false;
+        QTest::newRow("Upload") << "Upload" << "F4" << "Записать" << "Записать параметры" << 3 << false;
+        QTest::newRow("RunStop") << "RunStop" << "F5" << "Запуск/Остановка" << "Запустить/остановить калибровку" << 1
+                                 << false;
+        QTest::newRow("ModeChange") << "ModeChange" << "F8"
+                                    << "Разрешить/запретить изменение метрологических параметров"
+                                    << "Разрешить/запретить изменение метрологических параметров" << 5 << false;
+        QTest::newRow("ComSet") << "ComSet" << "" << "COM-порт" << "Настройка COM-порта" << 5 << true;
+        QTest::newRow("About") << "About" << "F1" << "О программе..." << "О программе..." << 6 << true;
+        QTest::newRow("ActClear") << "ActClear" << "" << "Очистить" << "Очистить журнал событий" << 7 << true;
+    }
+
+    void actionsAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, statusTip);
+        QFETCH(int, image);
+        QFETCH(bool, enabled);
+        TFHART w;
+        auto* action = w.findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        QCOMPARE(action->toolTip(), toolTip);
+        QCOMPARE(action->isEnabled(), enabled);
+        QCOMPARE(TFHART::ActionImage(action), image);
+        QVERIFY(!action->icon().isNull());
+        // The status bar shows the long part of the hint.
+        action->showStatusText(w.RELog);
+        QCOMPARE(w.StatusBar->currentMessage(), statusTip);
+    }
+
+    void windowAtStart()
+    {
+        TFHART w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Настройка HART"));
+        QCOMPARE(w.size(), QSize(806, 751));
+        QCOMPARE(w.PageControl1->count(), 4);
+        QVERIFY(!w.PageControl1->isTabVisible(3));
+        QCOMPARE(w.PageControl1->tabText(3), QStringLiteral("Калибровочная таблица"));
+        QCOMPARE(w.LVSummary->rowCount(), 14);
+        QCOMPARE(w.LVSummary->item(13, 0)->text(), QStringLiteral("Заметки"));
+        QVERIFY(w.SummaryText(0).isEmpty());
+        QCOMPARE(w.LVStatus->count(), 5);
+        QVERIFY(!w.LVStatus->isEnabled());
+        QVERIFY(w.RELog->isReadOnly());
+        QCOMPARE(w.RELog->actions(), QList<QAction*>{w.ActClear});
+        QVERIFY(QFontInfo(w.RELog->font()).family() != QString());
+        QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(QFontInfo(w.RELog->font()).family()));
+
+        // Calibration page idle: every command button off, the run button follows RunStop.
+        for (QPushButton* b : {w.BSet4bp, w.BSet20, w.BSet4, w.Button38, w.Button40, w.Button42, w.Button43,
+                               w.BSetCur4, w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(!w.BRunStop->isEnabled());
+        QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
+        QVERIFY(w.chbBurst->isHidden() && !w.chbBurst->isEnabled() && !w.chbBurst->isChecked());
+        QVERIFY(w.GroupBox8->isHidden());
+        QVERIFY(w.btnRunCommand->isHidden() && !w.btnRunCommand->isEnabled());
+        QCOMPARE(w.EFixed->text(), QStringLiteral("4"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("-"));
+        w.RunStop->setEnabled(true);
+        QVERIFY(w.BRunStop->isEnabled());
+    }
+
+    void searchEnablesDeviceActions()
+    {
+        TFHART w;
+        w.DeviceFoundExecute();
+        for (QAction* a : {w.Download, w.Upload, w.RunStop, w.ModeChange, w.DeviceFound, w.ComSet})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w.btnRunCommand->isEnabled());
+    }
+
+    void serviceSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("none") << QStringList{"hartconf"} << false;
+        QTest::newRow("exact") << QStringList{"hartconf", "-qk"} << true;
+        QTest::newRow("blanks and controls") << QStringList{"hartconf", " \t-qk\r\n"} << true;
+        QTest::newRow("case counts") << QStringList{"hartconf", "-QK"} << false;
+        QTest::newRow("not first") << QStringList{"hartconf", "--demo", "-qk"} << false;
+        QTest::newRow("longer") << QStringList{"hartconf", "-qkx"} << false;
+    }
+
+    void serviceSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, service);
+        QCOMPARE(TFHART::IsServiceSwitch(arguments), service);
+    }
+
+    void selectDeviceVariant_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("deviceType");
+        QTest::addColumn<bool>("tabBefore");
+        QTest::addColumn<bool>("tabAfter");
+        QTest::addColumn<bool>("zeroAllowed");
+        const QStringList plain{"hartconf"};
+        const QStringList service{"hartconf", " -qk "};
+        QTest::newRow("gauge, no switch") << plain << 10 << false << false << false;
+        QTest::newRow("gauge, no switch, tab left shown") << plain << 10 << true << true << false;
+        QTest::newRow("gauge, switch") << service << 10 << false << true << false;
+        QTest::newRow("gas detector, switch") << service << 11 << true << false << true;
+        QTest::newRow("unknown type") << plain << 999 << true << false << true;
+    }
+
+    void selectDeviceVariant()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, deviceType);
+        QFETCH(bool, tabBefore);
+        QFETCH(bool, tabAfter);
+        QFETCH(bool, zeroAllowed);
+        TFHART w(arguments);
+        QVERIFY(w.ZeroAllowed);
+        w.PageControl1->setTabVisible(3, tabBefore);
+        w.ZeroAllowed = !zeroAllowed;
+        w.SelectDeviceVariant(deviceType, 3);
+        QCOMPARE(w.PageControl1->isTabVisible(3), tabAfter);
+        QCOMPARE(w.ZeroAllowed, zeroAllowed);
+    }
+
+    void deferredClose()
+    {
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A loop on the window's port is running.
+        w.LoopRunning = true;
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.ClosePending);
+        w.LoopStopped();
+        QVERIFY(!w.LoopRunning);
+        QTRY_VERIFY(!w.isVisible());
+    }
+
+    void loopEndWithoutCloseKeepsWindow()
+    {
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.LoopRunning = true;
+        w.BRunStop->setText(QStringLiteral("Остановить"));
+        w.SetActionImage(w.RunStop, 2);
+        w.Edit1->setText(QStringLiteral("12:00:00"));
+        w.LoopStopped();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.LoopRunning);
+        QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
+        QCOMPARE(TFHART::ActionImage(w.RunStop), 1);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("-"));
+        QVERIFY(!w.Button43->isEnabled());
+        for (QAction* a : {w.DeviceFound, w.ComSet, w.Upload, w.Download, w.ModeChange})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w.close());
+    }
+
+    void tablePageCannotBeLeftDuringLoop()
+    {
+        TFHART w;
+        w.PageControl1->setTabVisible(3, true);
+        w.PageControl1->setCurrentIndex(3);
+        w.LoopRunning = true;
+        w.PageControl1->setCurrentIndex(1);
+        QCOMPARE(w.PageControl1->currentIndex(), 3);
+        w.LoopRunning = false;
+        w.PageControl1->setCurrentIndex(1);
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+    }
+
+    void statusRowColours()
+    {
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPalette palette = QApplication::palette(w.LVStatus);
+        const QColor on = palette.color(QPalette::Active, QPalette::WindowText);
+        const QColor off = palette.color(QPalette::Disabled, QPalette::Text);
+        QVERIFY(on != off);
+        w.SetStatusRow(1, true);
+        w.SetStatusRow(4, true);
+        w.SetStatusRow(4, false);
+        for (int row = 0; row < 5; ++row) {
+            QListWidgetItem* item = w.LVStatus->item(row);
+            QCOMPARE(item->checkState(), row == 1 ? Qt::Checked : Qt::Unchecked);
+            QCOMPARE(item->foreground().color(), row == 1 ? on : off);
+        }
+        // The disabled list still paints white: the rows and the free space below them.
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(w.LVStatus->item(row)->background().color(), QColor(Qt::white));
+        const QImage image = w.LVStatus->viewport()->grab().toImage();
+        const QRect last = w.LVStatus->visualItemRect(w.LVStatus->item(4));
+        QVERIFY(last.bottom() + 2 < image.height());
+        QCOMPARE(image.pixelColor(image.width() / 2, last.bottom() + 2), QColor(Qt::white));
+    }
+
+    void selectorsFollowCatalogue()
+    {
+        TFHART w;
+        w.LoadCatalogue(Fixture("two-measured.ini"));
+        QCOMPARE(w.cb1->count(), 2);
+        QCOMPARE(w.cb1->itemText(1), QStringLiteral("Ток"));
+        QCOMPARE(w.cb1->currentIndex(), 0);
+        QCOMPARE(w.cb2->currentIndex(), 1);
+        QCOMPARE(w.cb3->currentIndex(), -1);
+        QCOMPARE(w.cb4->currentIndex(), -1);
+        QCOMPARE(VariableSlots().Entry[0], 0);
+        QCOMPARE(VariableSlots().Entry[1], 2);
+        QCOMPARE(VariableSlots().Entry[2], -1);
+        QCOMPARE(w.Catalogue().Item(1).MeasuredIndex, -1);
+        QCOMPARE(w.ei1->text(), QStringLiteral("м"));
+        QCOMPARE(w.ei2->text(), QStringLiteral("мА"));
+        QCOMPARE(w.var1->text(), QStringLiteral("-"));
+        QVERIFY(w.RELog->document()->isEmpty());
+    }
+
+    void selectorTakesEntryOfAnother()
+    {
+        TFHART w;
+        w.LoadCatalogue(Fixture("two-measured.ini"));
+        w.Catalogue().SetValue(0, 1.5f, 45);
+        w.Catalogue().SetValue(2, 12.0f, 39);
+        w.ComboBoxChange();
+        QCOMPARE(w.var1->text(), QStringLiteral("1,5000"));
+        QVERIFY(w.var2->text() != QStringLiteral("-"));
+
+        // The user picks in cb2 the entry cb1 shows.
+        w.cb2->setFocus();
+        QTest::keyClick(w.cb2, Qt::Key_Up);
+        QCOMPARE(w.cb2->currentIndex(), 0);
+        QCOMPARE(w.var2->text(), w.var1->text());
+        QCOMPARE(w.ei2->text(), QStringLiteral("м"));
+        QCOMPARE(VariableSlots().Entry[1], 0);
+        QVERIFY(!w.Catalogue().Item(2).Valid);
+
+        // Back to the current: its value has to be read again.
+        QTest::keyClick(w.cb2, Qt::Key_Down);
+        QCOMPARE(w.var2->text(), QStringLiteral("-"));
+        QCOMPARE(w.var1->text(), QStringLiteral("1,5000"));
+    }
+
+    void catalogueErrorIsLogged()
+    {
+        TFHART w;
+        w.LoadCatalogue(Fixture("bad-number.ini"));
+        QTextDocument* doc = w.RELog->document();
+        QCOMPARE(doc->blockCount(), 1);
+        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(255, 0, 0)});
+        QCOMPARE(w.Catalogue().Count(), 0);
+        QCOMPARE(w.cb1->count(), 0);
+    }
+
+    void aboutBox()
+    {
+        TAboutBox box;
+        QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(box.ProductName->text(), QStringLiteral("Программа настройки HART"));
+        QCOMPARE(box.Version->text(), QStringLiteral("Версия 2.0.1"));
+        QCOMPARE(box.Comments->text(), QStringLiteral("Версия программы для работы с  уровнемером с гибким зондом"));
+        QVERIFY(!box.Copyright->text().isEmpty());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+    }
+
+    // Not a check: leaves a picture of the window under the build folder for a human to look at.
+    void screenshot()
+    {
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SetSummaryText(0, QStringLiteral("38"));
+        w.SetSummaryText(1, QStringLiteral("10"));
+        w.SetStatusRow(1, true);
+        for (int kind = 0; kind < 4; ++kind)
+            w.AddLogLine(kind, QStringLiteral("Строка журнала вида %1").arg(kind));
+        for (int page = 0; page < 3; ++page) {
+            w.PageControl1->setCurrentIndex(page);
+            QDir().mkpath(QStringLiteral("screenshots"));
+            const QString file = QStringLiteral("screenshots/mainwindow-page%1.png").arg(page);
+            QVERIFY(w.grab().save(file));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
