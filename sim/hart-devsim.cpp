@@ -1,0 +1,187 @@
+// hart-devsim: simulated HART field devices on a pseudo-terminal.
+// Prints the serial end's path as its first line, then serves until SIGINT or SIGTERM.
+#include "Simulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+bool ParseCommand(const QString& text, int& command)
+{
+    if (text.compare("all", Qt::CaseInsensitive) == 0) {
+        command = hartsim::kAnyCommand;
+        return true;
+    }
+    bool ok = false;
+    command = text.toInt(&ok, 0);
+    return ok && command >= 0 && command <= 255;
+}
+
+bool ParseDevice(const QString& text, hartsim::DeviceOptions& device)
+{
+    const QStringList parts = text.split(':');
+    if (parts[0] == "gauge")
+        device.kind = hartsim::DeviceKind::LevelGauge;
+    else if (parts[0] == "gas")
+        device.kind = hartsim::DeviceKind::GasDetector;
+    else
+        return false;
+    bool ok = true;
+    if (parts.size() > 1)
+        device.pollingAddress = parts[1].toInt(&ok);
+    if (ok && parts.size() > 2)
+        device.deviceId = parts[2].toUInt(&ok, 16);
+    return ok && parts.size() <= 3 && device.pollingAddress >= 0 && device.pollingAddress <= 15
+        && device.deviceId <= 0xFFFFFF;
+}
+
+int Fail(const QString& message)
+{
+    std::fprintf(stderr, "hart-devsim: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("hart-devsim");
+
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Simulated HART field devices (level gauge, gas detector) on a pseudo-terminal.\n"
+        "The first line of output is the path of the serial end; the program serves until\n"
+        "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
+    p.addHelpOption();
+    const QCommandLineOption device("device", "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.", "spec");
+    const QCommandLineOption level("level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
+    const QCommandLineOption password("password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
+    const QCommandLineOption hw("hw-revision", "Hardware revision in the identity (default 1).", "n", "1");
+    const QCommandLineOption fast("fast", "Send replies at once instead of at line speed.");
+    const QCommandLineOption baud("baud", "Line speed for pacing, 11 bits a character (default 1200).", "rate", "1200");
+    const QCommandLineOption turnaround("turnaround", "Milliseconds from the end of a request to the reply, 0-256 (default 20).", "ms", "20");
+    const QCommandLineOption burstPeriod("burst-period", "Milliseconds between burst frames (default 500).", "ms", "500");
+    const QCommandLineOption burstQuiet("burst-quiet", "Line silence in ms needed before a burst frame (default 100).", "ms", "100");
+    const QCommandLineOption trace("trace", "Append a JSON-lines trace of every frame in and out to FILE.", "file");
+    const QCommandLineOption secrets("trace-secrets", "Do not mask the password of command 182 in the trace.");
+    const QCommandLineOption state("state", "Keep the device configuration in FILE (JSON) across runs.", "file");
+    const QCommandLineOption link("link", "Also make a symlink PATH to the serial end.", "path");
+    const QCommandLineOption fSilent("fault-silent", "Answer nothing.");
+    const QCommandLineOption fSilentCmd("fault-silent-command", "Do not answer command CMD.", "cmd");
+    const QCommandLineOption fError("fault-error", "Refuse command CMD with response code CODE.", "cmd:code");
+    const QCommandLineOption fNoise("fault-noise", "Send N stray bytes before each reply.", "n");
+    const QCommandLineOption fEcho("fault-echo", "Echo each request before its reply.");
+    const QCommandLineOption fChecksum("fault-bad-checksum", "Spoil the checksum of the next reply (once) or of every reply (always).", "once|always");
+    const QCommandLineOption fOther("fault-other-command", "Answer command CMD with a reply that carries another command number.", "cmd");
+    const QCommandLineOption fShort("fault-short-reply", "Answer command CMD with a reply one data byte short.", "cmd");
+    const QCommandLineOption fAfter("fault-answer-after", "Leave the first N requests for each device unanswered.", "n");
+    const QCommandLineOption fClose("fault-close-after", "Close the pseudo-terminal when frame N arrives.", "n");
+    const QCommandLineOption fMalfunction("malfunction", "Report a device malfunction (status bit 0x80).");
+    for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
+                                        &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError,
+                                        &fNoise, &fEcho, &fChecksum, &fOther, &fShort, &fAfter, &fClose, &fMalfunction})
+        p.addOption(*o);
+    p.process(app);
+
+    hartsim::Options options;
+    options.fast = p.isSet(fast);
+    bool ok = true;
+    auto number = [&ok](const QString& text) { bool good = false; const int v = text.toInt(&good, 0); ok = ok && good; return v; };
+    options.baud = number(p.value(baud));
+    options.turnaroundMs = number(p.value(turnaround));
+    options.burstPeriodMs = number(p.value(burstPeriod));
+    options.burstQuietMs = number(p.value(burstQuiet));
+    if (!ok || options.baud <= 0 || options.turnaroundMs < 0 || options.turnaroundMs > 256)
+        return Fail("bad --baud, --turnaround or burst timing");
+
+    if (p.isSet(device)) {
+        options.devices.clear();
+        for (const QString& spec : p.values(device)) {
+            hartsim::DeviceOptions d;
+            if (!ParseDevice(spec, d))
+                return Fail("bad --device " + spec);
+            options.devices.push_back(d);
+        }
+    }
+    const float pw = p.value(password).toFloat(&ok);
+    const int hwRev = p.value(hw).toInt(&ok);
+    if (!ok || hwRev < 0 || hwRev > 31)
+        return Fail("bad --password or --hw-revision");
+    float fixedLevel = NAN;
+    if (p.isSet(level) && !(fixedLevel = p.value(level).toFloat(&ok), ok))
+        return Fail("bad --level");
+    for (hartsim::DeviceOptions& d : options.devices) {
+        d.password = pw;
+        d.hardwareRevision = uint8_t(hwRev);
+        d.level = fixedLevel;
+    }
+
+    options.traceFile = p.value(trace).toStdString();
+    options.traceSecrets = p.isSet(secrets);
+    options.traceMemory = 0;
+    options.stateFile = p.value(state).toStdString();
+    options.linkPath = p.value(link).toStdString();
+
+    hartsim::Faults& f = options.faults;
+    f.silent = p.isSet(fSilent);
+    f.echo = p.isSet(fEcho);
+    f.malfunction = p.isSet(fMalfunction);
+    if (p.isSet(fSilentCmd) && !ParseCommand(p.value(fSilentCmd), f.silentCommand))
+        return Fail("bad --fault-silent-command");
+    if (p.isSet(fError)) {
+        const QStringList parts = p.value(fError).split(':');
+        int code = -1;
+        if (parts.size() == 2)
+            code = parts[1].toInt(&ok, 0);
+        if (parts.size() != 2 || !ok || code < 1 || code > 255 || !ParseCommand(parts[0], f.errorCommand))
+            return Fail("bad --fault-error, expected CMD:CODE");
+        f.errorCode = uint8_t(code);
+    }
+    if (p.isSet(fOther) && !ParseCommand(p.value(fOther), f.otherCommand))
+        return Fail("bad --fault-other-command");
+    if (p.isSet(fShort) && !ParseCommand(p.value(fShort), f.shortReply))
+        return Fail("bad --fault-short-reply");
+    if (p.isSet(fChecksum)) {
+        const QString v = p.value(fChecksum);
+        if (v == "once")
+            f.checksum = hartsim::Faults::Checksum::BadOnce;
+        else if (v == "always")
+            f.checksum = hartsim::Faults::Checksum::BadAlways;
+        else
+            return Fail("bad --fault-bad-checksum, expected once or always");
+    }
+    if (p.isSet(fNoise))
+        f.noiseBytes = number(p.value(fNoise));
+    if (p.isSet(fAfter))
+        f.answerAfter = number(p.value(fAfter));
+    if (p.isSet(fClose))
+        f.closeAfterFrames = number(p.value(fClose));
+    if (!ok || f.noiseBytes < 0 || f.answerAfter < 0 || f.closeAfterFrames < 0)
+        return Fail("bad fault count");
+
+    // Block the stop signals before the simulator's thread exists, so only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    if (!sim)
+        return Fail(QString::fromStdString(error));
+    std::printf("%s\n", sim->SlavePath().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    sim->Stop();
+    return 0;
+}

@@ -1,0 +1,467 @@
+// The simulator seen from the serial end of its pty, with frames written out by hand.
+#include "Simulator.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+// Gauge at polling address 0: long address A6 0A 0A 10 00.
+const char* const kIdentityShort = "FF FF FF FF FF 02 80 00 00 82";
+const char* const kIdentityLong = "FF FF FF FF FF 82 A6 0A 0A 10 00 00 00 34";
+const char* const kIdentityLongReply = "FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 1C";
+const char* const kRead13 = "FF FF FF FF FF 82 A6 0A 0A 10 00 0D 00 39";
+const char* const kRange4to0 = "FF FF FF FF FF 82 A6 0A 0A 10 00 23 09 2D 40 80 00 00 00 00 00 00 F3";
+const char* const kAllow1234 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00 F3";
+const char* const kAllow1111 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 8A E0 00 43";
+const char* const kForbid = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E6 F4 FA 00 00 00 00 6D";
+const char* const kResetChanged = "FF FF FF FF FF 82 A6 0A 0A 10 00 26 00 12";
+
+// Splits a received stream into frames (each from its first preamble); bytes that are not
+// part of a frame are skipped. `slaveFrames` counts replies and burst frames.
+QList<QByteArray> Frames(const QByteArray& s, int* slaveFrames = nullptr)
+{
+    QList<QByteArray> frames;
+    int slaves = 0;
+    int i = 0;
+    while (i + 1 < s.size()) {
+        if (uint8_t(s[i]) != 0xFF || uint8_t(s[i + 1]) != 0xFF) {
+            ++i;
+            continue;
+        }
+        int k = i;
+        while (k < s.size() && uint8_t(s[k]) == 0xFF)
+            ++k;
+        if (k >= s.size())
+            break;
+        const uint8_t d = uint8_t(s[k]);
+        const int type = d & 0x07;
+        if (type != 1 && type != 2 && type != 6) {
+            i = k;
+            continue;
+        }
+        const int header = 1 + ((d & 0x80) ? 5 : 1) + 2;
+        if (k + header > s.size())
+            break;
+        const int end = k + header + uint8_t(s[k + header - 1]) + 1;
+        if (end > s.size())
+            break;
+        frames.append(s.mid(i, end - i));
+        if (type != 2)
+            ++slaves;
+        i = end;
+    }
+    if (slaveFrames)
+        *slaveFrames = slaves;
+    return frames;
+}
+
+// The part after the preambles.
+QByteArray Body(const QByteArray& frame)
+{
+    int k = 0;
+    while (k < frame.size() && uint8_t(frame[k]) == 0xFF)
+        ++k;
+    return frame.mid(k);
+}
+
+class Port {
+public:
+    explicit Port(const std::string& path)
+    {
+        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd_ >= 0) {
+            termios tio;
+            tcgetattr(fd_, &tio);
+            cfmakeraw(&tio);
+            tcsetattr(fd_, TCSANOW, &tio);
+        }
+    }
+    ~Port() { if (fd_ >= 0) close(fd_); }
+    bool IsOpen() const { return fd_ >= 0; }
+
+    void Send(const QByteArray& bytes) { QCOMPARE(write(fd_, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size())); }
+
+    // Reads until `count` replies or burst frames have arrived, or the time is up.
+    QByteArray Read(int count, int timeoutMs = 2000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int got = 0;
+        while (got < count && !timer.hasExpired(timeoutMs)) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) {
+                char buf[256];
+                const ssize_t n = read(fd_, buf, sizeof buf);
+                if (n <= 0) {
+                    hungUp_ = true;
+                    break;
+                }
+                stream_.append(buf, int(n));
+                Frames(stream_, &got);
+            }
+        }
+        const QByteArray all = stream_;
+        stream_.clear();
+        return all;
+    }
+
+    QByteArray Transact(const char* request, int replies = 1)
+    {
+        Send(hex(request));
+        return Read(replies);
+    }
+    // Response code and status of the single reply to `request`.
+    QPair<int, int> Codes(const char* request)
+    {
+        const QList<QByteArray> frames = Frames(Transact(request));
+        if (frames.size() != 1)
+            return {-1, -1};
+        const QByteArray b = Body(frames[0]);
+        const int at = 1 + ((uint8_t(b[0]) & 0x80) ? 5 : 1) + 2;
+        return {uint8_t(b[at]), uint8_t(b[at + 1])};
+    }
+    bool HungUp() const { return hungUp_; }
+
+private:
+    int fd_ = -1;
+    QByteArray stream_;
+    bool hungUp_ = false;
+};
+
+hartsim::Options FastGauge()
+{
+    hartsim::Options o;
+    o.fast = true;
+    o.devices[0].level = 2.5f;
+    return o;
+}
+
+} // namespace
+
+class TestSim : public QObject {
+    Q_OBJECT
+private slots:
+    void identity_data();
+    void identity();
+    void ignoredFrames_data();
+    void ignoredFrames();
+    void readVariables();
+    void writeNeedsAccess();
+    void statusBits();
+    void burstFrames();
+    void calibrationTable();
+    void faults_data();
+    void faults();
+    void lineGoesAway();
+    void stateKept();
+    void devsimProgram();
+};
+
+void TestSim::identity_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("gauge, short address 0") << hex(kIdentityShort)
+        << hex("FF FF FF FF FF 06 80 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 AA");
+    QTest::newRow("gauge, long address") << hex(kIdentityLong) << hex(kIdentityLongReply);
+    QTest::newRow("gas detector, short address 3") << hex("FF FF FF FF FF 02 83 00 00 81")
+        << hex("FF FF FF FF FF 06 83 00 0E 00 20 FE E6 0B 05 05 01 01 08 00 0B 10 03 A8");
+}
+
+void TestSim::identity()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    hartsim::Options o = FastGauge();
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    gas.pollingAddress = 3;
+    o.devices.push_back(gas);
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QVERIFY(port.IsOpen());
+    port.Send(request);
+    QCOMPARE(port.Read(1), reply);
+}
+
+void TestSim::ignoredFrames_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("short address, not command 0") << hex("FF FF FF FF FF 02 80 0D 00 8F");
+    QTest::newRow("nobody at polling address 5") << hex("FF FF FF FF FF 02 85 00 00 87");
+    QTest::newRow("no master bit") << hex("FF FF FF FF FF 02 00 00 00 02");
+    QTest::newRow("other device id") << hex("FF FF FF FF FF 82 A6 0A 0A 10 01 00 00 35");
+    QTest::newRow("other manufacturer") << hex("FF FF FF FF FF 82 A5 0A 0A 10 00 00 00 37");
+    QTest::newRow("bad checksum") << hex("FF FF FF FF FF 82 A6 0A 0A 10 00 0D 00 38");
+    QTest::newRow("one preamble") << hex("FF 82 A6 0A 0A 10 00 0D 00 39");
+}
+
+void TestSim::ignoredFrames()
+{
+    QFETCH(QByteArray, request);
+    auto sim = hartsim::Simulator::Start(FastGauge());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    // Replies go out in order, so the first frame back shows whether the odd one was answered.
+    port.Send(request + hex(kIdentityLong));
+    const QList<QByteArray> frames = Frames(port.Read(1));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0], hex(kIdentityLongReply));
+}
+
+void TestSim::readVariables()
+{
+    auto sim = hartsim::Simulator::Start(FastGauge());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    // Level 2.5 m in 0..5 m: 12 mA, 50 %, and the timer code between table points 2 and 3.
+    QCOMPARE(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 21 04 00 02 03 C7 D7"),
+             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 1A 00 20 00 2D 40 20 00 00 02 27 41 40 00 00"
+                 " 03 39 42 48 00 00 C7 FA 45 95 D8 00 47"));
+    // A code the device does not have: its code, unit 250 and a NaN.
+    QCOMPARE(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 4D 59"),
+             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 08 00 00 4D FA 7F C0 00 00 11"));
+}
+
+void TestSim::writeNeedsAccess()
+{
+    auto sim = hartsim::Simulator::Start(FastGauge());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QCOMPARE(port.Codes(kRange4to0).first, 7);
+    QCOMPARE(port.Codes(kAllow1111).first, 16);
+    QCOMPARE(port.Codes(kRange4to0).first, 7);
+    QCOMPARE(port.Codes(kAllow1234).first, 0);
+    QCOMPARE(sim->AccessLevel(0), 231);
+    QCOMPARE(port.Transact(kRange4to0),
+             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 23 0B 00 40 2D 40 80 00 00 00 00 00 00 B5"));
+    QCOMPARE(port.Codes(kForbid).first, 0);
+    QCOMPARE(port.Codes(kRange4to0).first, 7);
+
+    // The password never shows in the trace, in neither direction.
+    bool seen = false;
+    for (const hartsim::TraceEntry& e : sim->Trace()) {
+        QVERIFY(!QByteArray::fromStdString(e.hex).contains("44 9A 40 00"));
+        if (!e.out && e.command == 182) {
+            QVERIFY(QByteArray::fromStdString(e.hex).endsWith("E7 F5 FA ** ** ** ** **")
+                    || QByteArray::fromStdString(e.hex).endsWith("E6 F4 FA ** ** ** ** **"));
+            seen = true;
+        }
+    }
+    QVERIFY(seen);
+}
+
+void TestSim::statusBits()
+{
+    hartsim::Options o = FastGauge();
+    o.devices[0].password = 55;
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x20));   // cold start, once
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x00));
+    // Fixed current 12 mA, then back to the measured current.
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 28 04 41 40 00 00 19"), qMakePair(0, 0x08));
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 28 04 00 00 00 00 18"), qMakePair(0, 0x00));
+    sim->SetLevel(0, 6.0f);   // above the 5 m upper range value
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x04));
+    sim->SetLevel(0, 2.5f);
+    hartsim::Faults f;
+    f.malfunction = true;
+    sim->SetFaults(f);
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x80));
+    sim->SetFaults(hartsim::Faults());
+    // Burst settings are configuration: the changed flag stays until command 38.
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6C 01 21 78"), qMakePair(0, 0x40));
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x40));
+    QCOMPARE(port.Codes(kResetChanged), qMakePair(0, 0x00));
+    // Restart: its own reply as before, the next one with cold start.
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 2A 00 1E"), qMakePair(0, 0x00));
+    QCOMPARE(port.Codes(kRead13), qMakePair(0, 0x20));
+}
+
+void TestSim::burstFrames()
+{
+    hartsim::Options o = FastGauge();
+    o.burstPeriodMs = 50;
+    o.burstQuietMs = 20;
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6B 04 00 02 03 C7 9D").first, 0);
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6C 01 21 78").first, 0);
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6D 01 01 59").first, 0);
+    QVERIFY(sim->BurstMode(0));
+
+    const QList<QByteArray> bursts = Frames(port.Read(2));
+    QCOMPARE(bursts.size(), 2);
+    for (const QByteArray& frame : bursts) {
+        const QByteArray b = Body(frame);
+        QCOMPARE(b.left(9), hex("81 66 0A 0A 10 00 21 1A 00"));
+        QCOMPARE(b.mid(10, 2), hex("00 2D"));
+        QCOMPARE(b.mid(28, 2), hex("C7 FA"));
+    }
+    // Requests are still answered between burst frames.
+    port.Send(hex(kIdentityLong));
+    bool answered = false;
+    for (int i = 0; i < 5 && !answered; ++i)
+        for (const QByteArray& frame : Frames(port.Read(1)))
+            answered = answered || Body(frame).startsWith(hex("86 E6 0A 0A 10 00 00 0E 00"));
+    QVERIFY(answered);
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6D 01 00 58").first, 0);
+    QVERIFY(!sim->BurstMode(0));
+}
+
+void TestSim::calibrationTable()
+{
+    auto sim = hartsim::Simulator::Start(FastGauge());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    const char* header = "FF FF FF FF FF 82 A6 0A 0A 10 00 B8 08 01 03 00 00 00 18 0C 7E EC";
+    const char* readHeader = "FF FF FF FF FF 82 A6 0A 0A 10 00 B7 01 01 83";
+    QCOMPARE(port.Codes(header).first, 7);
+    QCOMPARE(port.Codes(kAllow1234).first, 0);
+
+    QByteArray r = Body(Frames(port.Transact(header)).value(0));
+    QCOMPARE(r.mid(8, 6), hex("00 00 03 00 00 00"));
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 B8 0A 00 00 00 00 00 00 E8 03 00 00 6D").first, 0);
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 B8 0A 00 01 40 00 00 00 A0 0F 00 00 68").first, 0);
+    // Until the last point is in, the old table of 6 points stays in effect.
+    r = Body(Frames(port.Transact(readHeader)).value(0));
+    QCOMPARE(r.mid(10, 4), hex("06 00 00 00"));
+    r = Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 B8 0A 00 02 40 90 00 00 28 23 00 00 5F")).value(0));
+    QCOMPARE(r.mid(7, 4), hex("03 00 40 02"));   // the new table is a configuration change
+
+    r = Body(Frames(port.Transact(readHeader)).value(0));
+    QCOMPARE(r.mid(10, 4), hex("03 00 00 00"));
+    r = Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 B7 02 00 02 83")).value(0));
+    QCOMPARE(r.mid(7, 12), hex("0B 00 40 02 40 90 00 00 28 23 00 00"));
+    // Point 3 of 3 does not exist.
+    QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 B7 02 00 03 82").first, 2);
+}
+
+void TestSim::faults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("received");
+    const QByteArray identity = hex(kIdentityLong);
+    const QByteArray reply = hex(kIdentityLongReply);
+    QTest::newRow("no answer to command 13") << "silent13" << hex(kRead13) + identity << reply;
+    QTest::newRow("error code for command 13") << "error13" << hex(kRead13)
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 0D 02 06 20 19");
+    QTest::newRow("echo") << "echo" << identity << identity + reply;
+    QTest::newRow("noise") << "noise" << identity << hex("00 55 FF 13") + reply;
+    QTest::newRow("bad checksum once") << "checksum" << identity + identity
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 46"
+               " FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 00 FE E6 0A 05 05 01 03 08 00 0A 10 00 3C");
+    QTest::newRow("reply for another command") << "other" << identity
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 01 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 1D");
+    QTest::newRow("reply too short") << "short" << identity
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0D 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 1F");
+    QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity
+        << reply;
+}
+
+void TestSim::faults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, received);
+    hartsim::Faults f;
+    if (fault == "silent13")
+        f.silentCommand = 13;
+    else if (fault == "error13")
+        f.errorCommand = 13;
+    else if (fault == "echo")
+        f.echo = true;
+    else if (fault == "noise")
+        f.noiseBytes = 4;
+    else if (fault == "checksum")
+        f.checksum = hartsim::Faults::Checksum::BadOnce;
+    else if (fault == "other")
+        f.otherCommand = 0;
+    else if (fault == "short")
+        f.shortReply = hartsim::kAnyCommand;
+    else if (fault == "after2")
+        f.answerAfter = 2;
+    hartsim::Options o = FastGauge();
+    o.faults = f;
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    port.Send(request);
+    int replies = 0;
+    Frames(received, &replies);
+    QCOMPARE(port.Read(replies), received);
+}
+
+void TestSim::lineGoesAway()
+{
+    hartsim::Options o = FastGauge();
+    o.faults.closeAfterFrames = 2;
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QCOMPARE(port.Transact(kIdentityLong), hex(kIdentityLongReply));
+    port.Send(hex(kIdentityLong));
+    QCOMPARE(port.Read(1), QByteArray());
+    QVERIFY(port.HungUp());
+    QVERIFY(sim->LineClosed());
+}
+
+void TestSim::stateKept()
+{
+    QTemporaryDir dir;
+    hartsim::Options o = FastGauge();
+    o.stateFile = dir.filePath("state.json").toStdString();
+    const char* readUpper = "FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 8C 98";
+    {
+        auto sim = hartsim::Simulator::Start(o);
+        QVERIFY(sim);
+        Port port(sim->SlavePath());
+        QCOMPARE(port.Codes(kAllow1234).first, 0);
+        QCOMPARE(port.Codes(kRange4to0).first, 0);
+    }
+    auto sim = hartsim::Simulator::Start(o);
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    const QByteArray r = Body(Frames(port.Transact(readUpper)).value(0));
+    QCOMPARE(r.mid(8, 8), hex("00 60 8C 2D 40 80 00 00"));   // configuration changed, upper 4.0 m
+    QCOMPARE(sim->AccessLevel(0), 230);                      // access is not kept
+}
+
+void TestSim::devsimProgram()
+{
+    QProcess devsim;
+    devsim.start(HART_DEVSIM, {"--fast"});
+    QVERIFY(devsim.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(devsim.waitForReadyRead(1000));
+    const QByteArray path = devsim.readLine().trimmed();
+    QVERIFY(path.startsWith("/dev/"));
+    Port port(path.toStdString());
+    QVERIFY(port.IsOpen());
+    port.Send(hex(kIdentityShort));
+    const int left = int(std::max<qint64>(0, 1000 - timer.elapsed()));
+    QCOMPARE(Frames(port.Read(1, left)).value(0).mid(5, 6), hex("06 80 00 0E 00 20"));
+    devsim.terminate();
+    QVERIFY(devsim.waitForFinished(2000));
+    QCOMPARE(devsim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(devsim.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSim)
+#include "test_sim.moc"
