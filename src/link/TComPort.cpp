@@ -1,0 +1,486 @@
+#include "link/TComPort.h"
+
+#include "catalogue/IniFile.h"
+#include "link/SerialBaud.h"
+
+#include <QRegularExpression>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const BaudTexts[] = {"Custom", "110", "300", "600", "1200", "2400", "4800", "9600", "14400",
+                                 "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+const int BaudValues[] = {0, 110, 300, 600, 1200, 2400, 4800, 9600, 14400,
+                          19200, 38400, 56000, 57600, 115200, 128000, 256000};
+const char* const ParityTexts[] = {"None", "Odd", "Even", "Mark", "Space"};
+const char* const StopBitTexts[] = {"1", "1.5", "2"};
+const char* const FlowTexts[] = {"Hardware", "Software", "None", "Custom"};
+
+template <size_t N>
+int IndexOf(const char* const (&texts)[N], const QString& value)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (value.compare(QLatin1String(texts[i]), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+std::runtime_error OsError(const QString& path, const char* what, int error)
+{
+    QString text = path + QStringLiteral(": ");
+    if (what)
+        text += QLatin1String(what) + QStringLiteral(": ");
+    text += QString::fromLocal8Bit(std::strerror(error));
+    return std::runtime_error(text.toStdString());
+}
+
+std::runtime_error PortError(const QString& path, const QString& reason)
+{
+    return std::runtime_error((path + QStringLiteral(": ") + reason).toStdString());
+}
+
+speed_t StandardSpeed(int rate)
+{
+    switch (rate) {
+    case 110: return B110;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return 0;
+    }
+}
+
+// A pseudo-terminal carries bytes but has no line: it keeps neither parity nor character size.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned m = major(st.st_rdev);
+    return (m >= 136 && m <= 143) || m == 3;
+}
+
+void DrainWake(int wakeFd)
+{
+    uint64_t value;
+    while (wakeFd >= 0 && ::read(wakeFd, &value, sizeof value) > 0) {
+    }
+}
+
+} // namespace
+
+TComPort::TComPort(const QString& name, QObject* parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+TComPort::~TComPort()
+{
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // the descriptor is gone either way
+    }
+}
+
+int TComPort::BaudValue(Baud baud, int custom)
+{
+    return baud == Baud::Custom ? custom : BaudValues[int(baud)];
+}
+
+QString TComPort::DevicePath(const QString& portName)
+{
+    const QString name = portName.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return name;
+    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
+    const auto match = com.match(name);
+    if (match.hasMatch())
+        return QStringLiteral("/dev/ttyS%1").arg(match.captured(1).toInt() - 1);
+    return QStringLiteral("/dev/") + name;
+}
+
+void TComPort::SetOnRxChar(QObject* receiver, RxCharHandler handler)
+{
+    rxReceiver_ = receiver;
+    rxHandler_ = std::move(handler);
+}
+
+void TComPort::ClearOnRxChar(QObject* receiver)
+{
+    if (rxReceiver_ == receiver) {
+        rxReceiver_.clear();
+        rxHandler_ = nullptr;
+    }
+}
+
+void TComPort::Open()
+{
+    if (Connected())
+        return;
+    const QString path = DevicePath(Port);
+    if (path.isEmpty())
+        throw std::runtime_error("no port name is set");
+    const QByteArray native = path.toLocal8Bit();
+    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw OsError(path, nullptr, errno);
+    fd_ = fd;
+    try {
+        if (!isatty(fd_))
+            throw PortError(path, QStringLiteral("not a serial port"));
+        if (ioctl(fd_, TIOCEXCL) != 0)
+            throw OsError(path, "exclusive access", errno);
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                throw PortError(path, QStringLiteral("the port is in use by another program"));
+            throw OsError(path, "lock", errno);
+        }
+        pty_ = IsPseudoTerminal(fd_);
+        Configure();
+        tcflush(fd_, TCIOFLUSH);
+        wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeFd_ < 0)
+            throw OsError(path, "eventfd", errno);
+    } catch (...) {
+        CloseHandles();
+        throw;
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TComPort::OnReadyRead);
+}
+
+void TComPort::Configure()
+{
+    const QString path = DevicePath(Port);
+    termios t;
+    if (tcgetattr(fd_, &t) != 0)
+        throw OsError(path, "tcgetattr", errno);
+    cfmakeraw(&t);
+    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+
+    switch (DataBits) {
+    case 5: t.c_cflag |= CS5; break;
+    case 6: t.c_cflag |= CS6; break;
+    case 7: t.c_cflag |= CS7; break;
+    case 8: t.c_cflag |= CS8; break;
+    default: throw PortError(path, QStringLiteral("%1 data bits are not supported").arg(DataBits));
+    }
+    switch (StopBits) {
+    case StopBitCount::One: break;
+    case StopBitCount::Two: t.c_cflag |= CSTOPB; break;
+    case StopBitCount::OneAndHalf: throw PortError(path, QStringLiteral("1.5 stop bits are not available on Linux"));
+    }
+    switch (Parity) {
+    case ParityBits::None: break;
+    case ParityBits::Odd: t.c_cflag |= PARENB | PARODD; break;
+    case ParityBits::Even: t.c_cflag |= PARENB; break;
+    case ParityBits::Mark: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case ParityBits::Space: t.c_cflag |= PARENB | CMSPAR; break;
+    }
+
+    if (FlowControl.Dtr == DtrControl::Handshake)
+        throw PortError(path, QStringLiteral("DTR handshake is not available on Linux"));
+    if (FlowControl.Rts == RtsControl::Toggle)
+        throw PortError(path, QStringLiteral("RTS toggle is not available on Linux"));
+    if (FlowControl.OutDsrFlow)
+        throw PortError(path, QStringLiteral("DSR flow control is not available on Linux"));
+    const bool hardware = FlowControl.Rts == RtsControl::Handshake || FlowControl.OutCtsFlow;
+    if (hardware)
+        t.c_cflag |= CRTSCTS;
+    if (FlowControl.XonXoffOut)
+        t.c_iflag |= IXON;
+    if (FlowControl.XonXoffIn)
+        t.c_iflag |= IXOFF;
+    t.c_cc[VSTART] = FlowControl.XonChar;
+    t.c_cc[VSTOP] = FlowControl.XoffChar;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+
+    const int rate = BaudValue(BaudRate, CustomBaudRate);
+    if (rate <= 0)
+        throw PortError(path, QStringLiteral("invalid baud rate %1").arg(rate));
+    const speed_t standard = StandardSpeed(rate);
+    if (standard) {
+        cfsetispeed(&t, standard);
+        cfsetospeed(&t, standard);
+    }
+    if (tcsetattr(fd_, TCSANOW, &t) != 0)
+        throw OsError(path, "tcsetattr", errno);
+    if (!standard) {
+        if (const int error = hart::serial::SetArbitraryBaud(fd_, rate))
+            throw OsError(path, "baud rate", error);
+    }
+
+    // Drivers accept tcsetattr and quietly keep what they cannot do; a HART line without odd
+    // parity would never get an answer, so say so now.
+    termios r;
+    if (tcgetattr(fd_, &r) != 0)
+        throw OsError(path, "tcgetattr", errno);
+    const int actual = hart::serial::ReadBaud(fd_);
+    if (actual > 0 && std::abs(actual - rate) * 100 > rate * 3)
+        throw PortError(path, QStringLiteral("the driver does not keep %1 baud (it runs at %2)").arg(rate).arg(actual));
+    if (!pty_) {
+        if ((r.c_cflag & CSIZE) != (t.c_cflag & CSIZE))
+            throw PortError(path, QStringLiteral("the driver does not keep %1 data bits").arg(DataBits));
+        if ((r.c_cflag & (PARENB | PARODD | CMSPAR)) != (t.c_cflag & (PARENB | PARODD | CMSPAR)))
+            throw PortError(path, QStringLiteral("the driver does not keep %1 parity").arg(QString::fromLatin1(ParityTexts[int(Parity)]).toLower()));
+        if ((r.c_cflag & CSTOPB) != (t.c_cflag & CSTOPB))
+            throw PortError(path, QStringLiteral("the driver does not keep the stop bits"));
+        if ((r.c_cflag & CRTSCTS) != (t.c_cflag & CRTSCTS))
+            throw PortError(path, QStringLiteral("the driver does not keep hardware flow control"));
+        if ((r.c_iflag & (IXON | IXOFF)) != (t.c_iflag & (IXON | IXOFF)))
+            throw PortError(path, QStringLiteral("the driver does not keep XON/XOFF flow control"));
+    }
+
+    // Modem lines; a pseudo-terminal has none.
+    auto line = [&](int bit, bool on) {
+        if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && !pty_)
+            throw OsError(path, "modem lines", errno);
+    };
+    line(TIOCM_DTR, FlowControl.Dtr == DtrControl::Enable);
+    if (FlowControl.Rts != RtsControl::Handshake)
+        line(TIOCM_RTS, FlowControl.Rts == RtsControl::Enable);
+}
+
+void TComPort::CloseHandles()
+{
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void TComPort::Close()
+{
+    if (!Connected())
+        return;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        (void)::write(wakeFd_, &one, sizeof one);
+    }
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    tcflush(fd_, TCIOFLUSH);
+    ioctl(fd_, TIOCNXCL);   // other descriptors of the device (a pty's far end) may reopen it
+    flock(fd_, LOCK_UN);
+    const int rc = ::close(fd_);
+    const int error = errno;
+    fd_ = -1;
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
+    if (rc != 0)
+        throw OsError(DevicePath(Port), "close", error);
+}
+
+int TComPort::Write(const uint8_t* bytes, int count)
+{
+    using Clock = std::chrono::steady_clock;
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    const QString path = DevicePath(Port);
+    if (fd_ < 0)
+        throw PortError(path, QStringLiteral("the port is not open"));
+    DrainWake(wakeFd_);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(1000 + 100 * count);
+    int done = 0;
+    for (;;) {
+        if (done < count) {
+            const ssize_t n = ::write(fd_, bytes + done, size_t(count - done));
+            if (n > 0) {
+                done += int(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                throw OsError(path, "write", errno);
+        } else {
+            int queued = 0;
+            if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
+                throw OsError(path, "output queue", errno);
+            if (queued <= 0)
+                return done;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return done;
+        pollfd fds[2] = {{fd_, short(done < count ? POLLOUT : 0), 0}, {wakeFd_, POLLIN, 0}};
+        // The output queue has no event of its own: look at it again shortly.
+        const int timeout = done < count ? int(left) : int(std::min<long long>(left, 5));
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR)
+            throw OsError(path, "poll", errno);
+        if (fds[1].revents & POLLIN) {
+            DrainWake(wakeFd_);
+            throw PortError(path, QStringLiteral("the write was cancelled"));
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
+            throw PortError(path, QStringLiteral("the line has hung up"));
+    }
+}
+
+int TComPort::Read(uint8_t* buffer, int count)
+{
+    if (fd_ < 0 || count <= 0)
+        return 0;
+    const ssize_t n = ::read(fd_, buffer, size_t(count));
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR)
+            return 0;
+        throw OsError(DevicePath(Port), "read", errno);
+    }
+    return int(n);
+}
+
+void TComPort::AbortAllAsync()
+{
+    if (fd_ < 0)
+        return;
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        (void)::write(wakeFd_, &one, sizeof one);
+    }
+    if (tcflush(fd_, TCIOFLUSH) != 0)
+        throw OsError(DevicePath(Port), "flush", errno);
+}
+
+void TComPort::OnReadyRead()
+{
+    if (fd_ < 0)
+        return;
+    int waiting = 0;
+    if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+        if (rxHandler_ && rxReceiver_)
+            rxHandler_(*this, waiting);
+        else
+            tcflush(fd_, TCIFLUSH);   // nobody listens; keep the notifier from firing forever
+        return;
+    }
+    // Readable with nothing to read: the line has gone (adapter unplugged, far end closed).
+    pollfd p = {fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && notifier_)
+        notifier_->setEnabled(false);
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+TComPort::FlowPreset TComPort::CurrentFlowPreset() const
+{
+    const auto& f = FlowControl;
+    const bool xonXoff = f.XonXoffIn && f.XonXoffOut;
+    const bool noXonXoff = !f.XonXoffIn && !f.XonXoffOut;
+    if (f.Rts == RtsControl::Handshake && f.OutCtsFlow && noXonXoff)
+        return FlowPreset::Hardware;
+    if (f.Rts == RtsControl::Disable && !f.OutCtsFlow && xonXoff)
+        return FlowPreset::Software;
+    if (f.Rts == RtsControl::Disable && !f.OutCtsFlow && noXonXoff)
+        return FlowPreset::None;
+    return FlowPreset::Custom;
+}
+
+void TComPort::ApplyFlowPreset(FlowPreset preset)
+{
+    auto& f = FlowControl;
+    switch (preset) {
+    case FlowPreset::Hardware:
+        f.Rts = RtsControl::Handshake;
+        f.OutCtsFlow = true;
+        f.XonXoffIn = f.XonXoffOut = false;
+        break;
+    case FlowPreset::Software:
+        f.Rts = RtsControl::Disable;
+        f.OutCtsFlow = false;
+        f.XonXoffIn = f.XonXoffOut = true;
+        break;
+    case FlowPreset::None:
+        f.Rts = RtsControl::Disable;
+        f.OutCtsFlow = false;
+        f.XonXoffIn = f.XonXoffOut = false;
+        break;
+    case FlowPreset::Custom:
+        break;
+    }
+}
+
+void TComPort::LoadSettings(const IniFile& ini)
+{
+    const QString section = objectName();
+    // A missing key reads back as the current value and so keeps it.
+    Port = ini.ReadString(section, QStringLiteral("Port"), Port);
+
+    const int baud = IndexOf(BaudTexts, ini.ReadString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)])).trimmed());
+    BaudRate = baud >= 0 ? Baud(baud) : Baud::br9600;
+
+    bool ok = false;
+    const int custom = ini.ReadString(section, QStringLiteral("CustomBaudRate"), QString()).trimmed().toInt(&ok);
+    CustomBaudRate = ok ? custom : 9600;
+
+    const int stop = IndexOf(StopBitTexts, ini.ReadString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)])).trimmed());
+    StopBits = stop >= 0 ? StopBitCount(stop) : StopBitCount::One;
+
+    const QString dataText = ini.ReadString(section, QStringLiteral("DataBits"), QString::number(DataBits)).trimmed();
+    const int data = dataText.toInt(&ok);
+    DataBits = ok && data >= 5 && data <= 8 && dataText.size() == 1 ? data : 8;
+
+    const int parity = IndexOf(ParityTexts, ini.ReadString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)])).trimmed());
+    Parity = parity >= 0 ? ParityBits(parity) : ParityBits::None;
+
+    const int flow = IndexOf(FlowTexts, ini.ReadString(section, QStringLiteral("FlowControl"), QStringLiteral("Custom")).trimmed());
+    ApplyFlowPreset(flow >= 0 ? FlowPreset(flow) : FlowPreset::Custom);
+}
+
+void TComPort::StoreSettings(IniFile& ini) const
+{
+    const QString section = objectName();
+    ini.WriteString(section, QStringLiteral("Port"), Port);
+    ini.WriteString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)]));
+    if (BaudRate == Baud::Custom)
+        ini.WriteString(section, QStringLiteral("CustomBaudRate"), QString::number(CustomBaudRate));
+    ini.WriteString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)]));
+    ini.WriteString(section, QStringLiteral("DataBits"), QString::number(DataBits));
+    ini.WriteString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)]));
+    ini.WriteString(section, QStringLiteral("FlowControl"), QLatin1String(FlowTexts[int(CurrentFlowPreset())]));
+}
+
+void TComPort::LoadSettings(const QString& fileName)
+{
+    LoadSettings(IniFile(fileName));
+}
+
+void TComPort::StoreSettings(const QString& fileName) const
+{
+    IniFile ini(fileName);
+    StoreSettings(ini);
+    ini.Save();
+}

@@ -1,0 +1,281 @@
+#include "worker/FindThread.h"
+
+#include "link/TComPort.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+#include "worker/Timing.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <exception>
+
+namespace {
+// Device status rows and their bit in status byte 2.
+const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
+}
+
+FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
+    : port_(port), main_(main), progress_(progress)
+{
+    setObjectName(QStringLiteral("FindThread"));
+    port_->BaudRate = TComPort::Baud::br1200;
+    port_->Parity = TComPort::ParityBits::Odd;
+    port_->SetOnRxChar(this, [this](TComPort& p, int count) { ComPortRxChar(p, count); });
+}
+
+FindThread::~FindThread()
+{
+    port_->ClearOnRxChar(this);
+}
+
+void FindThread::Free(FindThread* worker)
+{
+    if (!worker)
+        return;
+    worker->WaitDispatching();
+    delete worker;
+}
+
+void FindThread::WaitDispatching()
+{
+    QEventLoop loop;
+    connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (isRunning())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // `finished` is emitted after the last callback; what is left of the thread does not call back.
+    wait();
+}
+
+void FindThread::Abort()
+{
+    abort_ = true;
+    hWait_.Set();
+    wake_.Set();
+    if (port_->Connected() && !BurstFlag) {
+        try {
+            port_->AbortAllAsync();
+        } catch (const std::exception&) {
+            // the flag alone stops the worker at its next check
+        }
+    }
+}
+
+void FindThread::CheckAbort() const
+{
+    if (abort_)
+        throw AbortException();
+}
+
+void FindThread::Pause(int ms)
+{
+    if (!abort_)
+        wake_.Wait(ms);
+}
+
+void FindThread::Synchronize(const std::function<void()>& fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            try {
+                fn();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void FindThread::Report(const QString& message, int kind)
+{
+    ResultMessage = message;
+    ResultKind = kind;
+    Synchronize([this] { ShowResult(); });
+}
+
+void FindThread::BuildLong(uint8_t command, const uint8_t* data, uint8_t count)
+{
+    Send.BuildLongFrame(5, DeviceAddress, command, data, count);
+}
+
+void FindThread::BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count)
+{
+    Send.BuildShortFrame(5, pollingAddress, command, data, count);
+}
+
+// ---- transaction -----------------------------------------------------------------------------
+
+int16_t FindThread::Transact()
+{
+    namespace timing = hart::timing;
+    ResultMessage = QStringLiteral("Устройство не отвечает.");
+    auto disarm = [this] {
+        std::lock_guard<std::mutex> lock(replyMutex_);
+        awaiting_ = false;
+    };
+    try {
+        for (int attempt = 0; attempt < timing::Attempts(); ++attempt) {
+            if (BurstFlag) {
+                hBurst_.Reset();
+                hBurst_.Wait(timing::BurstPreWaitMs());   // the next burst frame; none is no error
+            } else {
+                Pause(timing::RequestPauseMs());
+            }
+            CheckAbort();
+            {
+                std::lock_guard<std::mutex> lock(replyMutex_);
+                hWait_.Reset();
+                awaiting_ = true;
+                captured_ = false;
+                expectedCommand_ = Send.Command();
+            }
+            // An Abort between the check above and the reset would otherwise wait out a whole reply.
+            CheckAbort();
+            port_->Write(Send.Bytes(), int(Send.Length()));
+            if (hWait_.Wait(timing::ReplyWaitMs())) {
+                CheckAbort();
+                bool captured;
+                {
+                    std::lock_guard<std::mutex> lock(replyMutex_);
+                    captured = captured_;
+                    awaiting_ = false;
+                    if (captured)
+                        StatusWord = snapshot_.Status();
+                }
+                if (captured) {
+                    Synchronize([this] { ShowDeviceStatus(); });
+                    return int16_t(StatusWord & 0xFF);
+                }
+            }
+        }
+        disarm();
+    } catch (const AbortException&) {
+        disarm();
+        throw;
+    } catch (const std::exception& e) {
+        disarm();
+        if (abort_)
+            throw AbortException();
+        // Nothing gives a stack trace here; the line keeps its place for one.
+        ResultMessage = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
+            + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
+    }
+    ResultKind = rkError;
+    if (OperationType != opDeviceFound)
+        Synchronize([this] { ShowResult(); });
+    return -1;
+}
+
+void FindThread::ComPortRxChar(TComPort& port, int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);
+    QByteArray frame;
+    for (int i = 0; i < n; ++i) {
+        if (!assembler_.Push(uint8_t(bytes[i]), frame))
+            continue;
+        reply_.Load(frame);
+        if (!reply_.IsValid())
+            continue;
+        if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
+            BurstFlag = true;
+            hBurst_.Set();
+        }
+        std::lock_guard<std::mutex> lock(replyMutex_);
+        if (awaiting_ && !captured_ && reply_.Command() == expectedCommand_) {
+            snapshot_ = reply_;
+            captured_ = true;
+            hWait_.Set();
+        }
+    }
+}
+
+void FindThread::ShowDeviceStatus()
+{
+    const uint8_t deviceStatus = uint8_t(StatusWord >> 8);
+    for (int row = 0; row < 5; ++row)
+        main_->SetStatusRow(row, (deviceStatus & StatusRowBits[row]) != 0);
+}
+
+// ---- thread body ---------------------------------------------------------------------------
+
+void FindThread::RunOperation(int32_t code)
+{
+    // One case per operation; each lives in its own Op*.cpp.
+    switch (code) {
+    default:
+        break;
+    }
+}
+
+void FindThread::ReportFailure(const QString& message)
+{
+    if (!abort_) {
+        Report(QStringLiteral("Возникло исключение. ") + message, rkError);
+    } else if (!IsLoopOperation(OperationType)) {
+        Report(QStringLiteral("Операция прервана."), rkAborted);
+    } else if (BurstFlag) {
+        // A device left in burst mode keeps the line busy for whoever talks to it next.
+        try {
+            const uint8_t off = 0;
+            BuildLong(109, &off, 1);
+            abort_ = false;
+            if (Transact() == 0)
+                Report(QStringLiteral("Пакетный режим выключен."), rkInfo);
+        } catch (...) {
+        }
+    }
+}
+
+void FindThread::Execute()
+{
+    try {
+        try {
+            CheckAbort();
+            RunOperation(OperationType);
+        } catch (const std::exception& e) {
+            ReportFailure(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ReportFailure(QStringLiteral("unknown error"));
+        }
+    } catch (...) {
+        // a failing callback must not take the process down with the thread
+    }
+    Synchronize([this] { OperationDone(); });
+}
+
+// ---- callbacks -----------------------------------------------------------------------------
+
+void FindThread::ShowResult()
+{
+    main_->AddLogLine(ResultKind, ResultMessage);
+}
+
+void FindThread::StepProgress()
+{
+    if (progress_)
+        progress_->StepProgress(ProgressStep);
+}
+
+void FindThread::OperationDone()
+{
+    if (!IsLoopOperation(OperationType)) {
+        if (progress_)
+            progress_->CloseProgress();
+        return;
+    }
+    try {
+        port_->Close();
+    } catch (const std::exception&) {
+        main_->AddLogLine(rkError, QStringLiteral("Невозможно закрыть порт ") + port_->Port + QStringLiteral("."));
+    }
+    main_->LoopStopped();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// One worker per exchange. Constructed = suspended; start() runs Execute() on the worker thread.
+//
+// For the operations (one Op*.cpp per operation, each defining FindThread members; add the case
+// to RunOperation in FindThread.cpp):
+//  - BuildLong(command, data, count) / BuildShort(...) fill the request buffer `Send`.
+//  - Transact() sends it and returns the response code, or -1 after reporting the failure itself
+//    (except during discovery). It throws AbortException when aborted: never catch that.
+//  - ReplySnapshot() is the matching reply of the last successful Transact(); it is stable until
+//    the next Transact(), for the worker and for the window-thread callbacks alike.
+//  - Report(message, kind) sets ResultMessage/ResultKind and logs them (ShowResult).
+//  - Step() advances the progress bar by ProgressStep.
+//  - Synchronize(fn) runs fn on the window thread and waits for it; an exception thrown by fn is
+//    re-thrown on the worker. Only inside fn may the window (Main(), Progress()) be touched.
+//  - Pause(ms) sleeps but wakes at once on Abort(); CheckAbort() throws when aborted.
+#include "link/Frame.h"
+#include "worker/AutoResetEvent.h"
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+
+class TComPort;
+class MainView;
+class ProgressView;
+
+// Carries an abort request out of an operation; thrown and caught inside the worker only.
+class AbortException : public std::runtime_error {
+public:
+    AbortException() : std::runtime_error("The request to abort thread.") {}
+};
+
+class FindThread : public QThread {
+    Q_OBJECT
+public:
+    // Sets 1200 baud and odd parity on `port` and binds its receive notification to this worker.
+    // `progress` may be null for the loops, which run without the progress dialog.
+    FindThread(TComPort* port, MainView* main, ProgressView* progress = nullptr);
+    ~FindThread() override;
+
+    // Window thread. Stops the worker at its next check; returns at once.
+    void Abort();
+    // Window thread: lets the worker end while its synchronous callbacks keep running, then
+    // deletes it. Never QThread::wait() for a worker that may still call Synchronize.
+    static void Free(FindThread* worker);
+    // Window thread: runs the event loop until the worker thread has ended.
+    void WaitDispatching();
+
+    // ---- transaction ----
+    int16_t Transact();
+    void BuildLong(uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0);
+    void BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0);
+    const clReceive& ReplySnapshot() const { return snapshot_; }
+    const clReceive& ReplyBuffer() const { return reply_; }   // window thread: last valid frame of any command
+
+    // ---- window-thread callbacks (call them through Synchronize) ----
+    void ShowResult();
+    void StepProgress();
+    void OperationDone();
+    void ShowDeviceStatus();
+    void ComPortRxChar(TComPort& port, int count);
+
+    // ---- helpers for operations ----
+    void Synchronize(const std::function<void()>& fn);
+    void Report(const QString& message, int kind);
+    void Step() { Synchronize([this] { StepProgress(); }); }
+    void Pause(int ms);
+    void CheckAbort() const;
+    bool AbortRequested() const { return abort_; }
+
+    TComPort* Port() const { return port_; }
+    MainView* Main() const { return main_; }
+    ProgressView* Progress() const { return progress_; }
+
+    // ---- worker state ----
+    clSend Send;                     // request buffer
+    int32_t CurrentCommand = 0;      // next command of the loops
+    uint32_t StatusWord = 0;         // status bytes of the last reply: code in bits 0-7, device status 8-15
+    int32_t ProgressStep = 0;
+    uint32_t PollingAddress = 0;
+    std::atomic<bool> BurstFlag{false};
+
+protected:
+    void run() override { Execute(); }
+    void Execute();
+    // Runs the operation of `code`; an unknown code returns at once.
+    virtual void RunOperation(int32_t code);
+
+private:
+    void ReportFailure(const QString& message);
+
+    FrameAssembler assembler_;
+    clReceive reply_;        // window thread only
+    clReceive snapshot_;     // written under replyMutex_ while a transaction waits
+    AutoResetEvent hWait_{"hWait"};
+    AutoResetEvent hBurst_{"hBurst"};
+    AutoResetEvent wake_{"abort"};
+    std::atomic<bool> abort_{false};
+
+    // Reply hand-over: the receive path takes the copy before it signals hWait, and only while a
+    // transaction waits for that command, so a later frame never replaces a completed reply.
+    std::mutex replyMutex_;
+    bool awaiting_ = false;
+    bool captured_ = false;
+    uint8_t expectedCommand_ = 0;
+
+    TComPort* port_;
+    MainView* main_;
+    ProgressView* progress_;
+};

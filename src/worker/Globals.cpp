@@ -1,0 +1,39 @@
+#include "worker/Globals.h"
+
+int32_t OperationType = 0;
+int32_t PendingCommand = NoPendingCommand;
+uint8_t DeviceAddress[5] = {};
+QString ResultMessage;
+int32_t ResultKind = 0;
+QMutex DataLock;
+
+QString ResponseCodeText(int code)
+{
+    static const QString unknown = QStringLiteral("[Неизвестный код ошибки]");
+    static const QString denied = QStringLiteral("[Доступ ограничен]");
+    static const QString texts[22] = {
+        QStringLiteral("[Успешное выполнение]"),
+        denied,
+        QStringLiteral("[Неверный выбор]"),
+        QStringLiteral("[Значение параметра слишком большое]"),
+        QStringLiteral("[Значение параметра слишком маленькое]"),
+        QStringLiteral("[Неверное количество принятых байт]"),
+        QStringLiteral("[Ошибка]"),
+        QStringLiteral("[Включена защита от записи]"),
+        unknown,
+        QStringLiteral("[Неверный режим токовой петли или значение тока]"),
+        unknown,
+        QStringLiteral("[Токовая петля неактивна]"),
+        unknown,
+        QStringLiteral("[Ошибка вычисления]"),
+        unknown,
+        unknown,
+        denied,
+        QStringLiteral("[Неверный код переменной]"),
+        QStringLiteral("[Недопустимые единицы измерения]"),
+        unknown,
+        QStringLiteral("[Неверный код переменной для данной команды]"),
+        QStringLiteral("[Значение параметра выходит за допустимый диапазон]"),
+    };
+    return code >= 0 && code < 22 ? texts[code] : unknown;
+}

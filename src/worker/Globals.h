@@ -1,0 +1,41 @@
+#pragma once
+// State shared by the window thread and the worker. Apart from PendingCommand (under DataLock),
+// each is written by one side while the other waits: before a worker starts or inside a
+// synchronous call.
+#include <QMutex>
+#include <QString>
+#include <cstdint>
+
+enum OperationCode : int32_t {
+    opDeviceFound = 1,
+    opDownload = 2,
+    opUpload = 3,
+    opRunStop = 4,
+    opModeChange = 5,
+    opCommand = 7,
+    opCalibr = 8,
+    opReadCalTable = 22,
+    opWriteCalTable = 33,
+};
+
+// ResultKind values, also the first argument of the event log's AddLogLine.
+enum ResultKindCode : int32_t {
+    rkAborted = 0,   // olive
+    rkError = 1,     // red
+    rkInfo = 2,      // black
+    rkSuccess = 3,   // green
+};
+
+constexpr int32_t NoPendingCommand = 255;
+
+extern int32_t OperationType;
+extern int32_t PendingCommand;
+extern uint8_t DeviceAddress[5];
+extern QString ResultMessage;
+extern int32_t ResultKind;
+extern QMutex DataLock;
+
+// Text of a HART response code (the low byte of the status word).
+QString ResponseCodeText(int code);
+
+inline bool IsLoopOperation(int32_t code) { return code == opRunStop || code == opCalibr; }

@@ -1,0 +1,50 @@
+#pragma once
+// Every delay of the exchange in one place. Production runs with the defaults; test suites shorten
+// them through OverrideForTests before they start a worker.
+namespace hart::timing {
+
+struct Values {
+    int RequestPauseMs = 70;      // quiet line before each request attempt
+    int ReplyWaitMs = 2000;       // how long one attempt waits for its reply
+    int Attempts = 4;             // request attempts before "no answer"
+    int ReadoutPauseMs = 500;     // between two passes of the continuous readout
+    int RunPauseMs = 250;         // between two steps of the calibration run
+    int BurstWaitMs = 4000;       // waiting for a burst frame when burst mode is switched
+    int BurstPreWaitMs = 1000;    // in burst mode, the wait for the next burst frame before a request
+};
+
+namespace detail {
+inline Values& Store()
+{
+    static Values values;
+    return values;
+}
+}
+
+inline const Values& Current() { return detail::Store(); }
+inline int RequestPauseMs() { return Current().RequestPauseMs; }
+inline int ReplyWaitMs() { return Current().ReplyWaitMs; }
+inline int Attempts() { return Current().Attempts; }
+inline int ReadoutPauseMs() { return Current().ReadoutPauseMs; }
+inline int RunPauseMs() { return Current().RunPauseMs; }
+inline int BurstWaitMs() { return Current().BurstWaitMs; }
+inline int BurstPreWaitMs() { return Current().BurstPreWaitMs; }
+
+// Tests only; call it while no worker runs.
+inline void OverrideForTests(const Values& values) { detail::Store() = values; }
+
+// Tests only: every delay divided by `divisor` (at least 1 ms), the attempt count kept.
+inline void ShortenForTests(int divisor)
+{
+    Values v;
+    auto cut = [divisor](int ms) { return ms / divisor > 0 ? ms / divisor : 1; };
+    v.RequestPauseMs = cut(v.RequestPauseMs);
+    v.ReplyWaitMs = cut(v.ReplyWaitMs);
+    v.ReadoutPauseMs = cut(v.ReadoutPauseMs);
+    v.RunPauseMs = cut(v.RunPauseMs);
+    v.BurstWaitMs = cut(v.BurstWaitMs);
+    v.BurstPreWaitMs = cut(v.BurstPreWaitMs);
+    OverrideForTests(v);
+}
+
+} // namespace hart::timing

@@ -1,0 +1,51 @@
+#pragma once
+// Progress dialog of the one-shot operations: owns their port, starts the worker when shown and
+// frees it when closed.
+#include "worker/MainView.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class FindThread;
+class TComPort;
+namespace Ui {
+class TFWait;
+}
+
+class TFWait : public QDialog, public ProgressView {
+    Q_OBJECT
+public:
+    using WorkerFactory = std::function<FindThread*(TComPort* port, MainView* main, ProgressView* progress)>;
+
+    // Creates the port "ComPort" and loads its settings file.
+    explicit TFWait(MainView* main, QWidget* parent = nullptr);
+    ~TFWait() override;
+
+    TComPort& ComPort() { return *comPort_; }
+    FindThread* Worker() const { return worker_; }
+    // Lets a front end or a test choose the worker class; the default is a plain FindThread.
+    void SetWorkerFactory(WorkerFactory factory) { factory_ = std::move(factory); }
+
+    void StepProgress(int step) override;
+    void CloseProgress() override;
+
+    void reject() override;      // Esc behaves like the cancel button
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void BCancelClick();
+    void FormClose();
+
+    std::unique_ptr<Ui::TFWait> ui;
+    std::unique_ptr<TComPort> comPort_;
+    MainView* main_;
+    WorkerFactory factory_;
+    FindThread* worker_ = nullptr;
+    int session_ = 0;         // which showing a queued close belongs to
+    bool closing_ = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// A worker whose operation is the test's own code, run inside the real Execute.
+#include "worker/FindThread.h"
+
+#include <functional>
+
+class ScriptedThread : public FindThread {
+public:
+    using FindThread::FindThread;
+    std::function<void(ScriptedThread&)> body;
+
+protected:
+    void RunOperation(int32_t) override
+    {
+        if (body)
+            body(*this);
+    }
+};

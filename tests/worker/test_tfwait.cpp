@@ -1,0 +1,155 @@
+#include "RecordingView.h"
+#include "Responder.h"
+#include "ScriptedThread.h"
+
+#include "link/TComPort.h"
+#include "worker/Globals.h"
+#include "worker/Timing.h"
+#include "worker/gui/TFWait.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace timing = hart::timing;
+using Log = QList<QPair<int, QString>>;
+
+class TestTFWait : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void form();
+    void cancelDuringSilentExchange();
+    void unknownOperationClosesQuietly();
+    void openFailure();
+    void comment_data();
+    void comment();
+    void progressStopsAtEnd();
+
+private:
+    RecordingView view_;
+    std::unique_ptr<PtyPair> pty;
+};
+
+void TestTFWait::init()
+{
+    timing::Values v;
+    v.RequestPauseMs = 2;
+    v.ReplyWaitMs = 60000;   // only a cancel ends a silent exchange in time
+    timing::OverrideForTests(v);
+    view_ = RecordingView();
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->ok());
+}
+
+void TestTFWait::form()
+{
+    TFWait wait(&view_);
+    QCOMPARE(wait.windowTitle(), QStringLiteral("Обмен по HART"));
+    QVERIFY(!(wait.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(wait.findChild<QPushButton*>("BCancel")->text(), QStringLiteral("Отмена"));
+    QVERIFY(wait.findChild<QLabel*>("LComment"));
+    QVERIFY(wait.findChild<QProgressBar*>("PrBar"));
+    QCOMPARE(wait.ComPort().objectName(), QStringLiteral("ComPort"));
+}
+
+void TestTFWait::cancelDuringSilentExchange()
+{
+    Responder responder(*pty, [](Request&, int) { return QByteArray(); });
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+        auto* worker = new ScriptedThread(port, main, progress);
+        worker->body = [](ScriptedThread& t) {
+            t.BuildLong(1);
+            t.Transact();
+            t.Report(QStringLiteral("not reached"), rkSuccess);
+        };
+        return worker;
+    });
+    OperationType = opDownload;
+    wait.open();
+    QTRY_COMPARE(responder.count(), 1);
+    QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!wait.isVisible());
+    QCOMPARE(view_.log, (Log{{0, QStringLiteral("Операция прервана.")}}));
+    QVERIFY(!wait.Worker());
+    QVERIFY(!wait.ComPort().Connected());
+    QCOMPARE(wait.result(), int(QDialog::Rejected));
+}
+
+void TestTFWait::unknownOperationClosesQuietly()
+{
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    OperationType = 9;
+    wait.open();
+    QTRY_VERIFY(!wait.isVisible());
+    QCOMPARE(view_.log, Log());
+    QVERIFY(!wait.Worker());
+    QVERIFY(!wait.ComPort().Connected());
+}
+
+void TestTFWait::openFailure()
+{
+    TFWait wait(&view_);
+    const QString name = QStringLiteral("/dev/hart-no-such-port");
+    wait.ComPort().Port = name;
+    OperationType = opDeviceFound;
+    wait.open();
+    QTRY_VERIFY(!wait.isVisible());
+    QCOMPARE(view_.log.size(), 3);
+    QCOMPARE(view_.log[0], qMakePair(1, QStringLiteral("Невозможно открыть порт ") + name + QStringLiteral(".")));
+    QCOMPARE(view_.log[1].first, 1);
+    QVERIFY2(view_.log[1].second.contains(QString::fromLocal8Bit(strerror(ENOENT))), qPrintable(view_.log[1].second));
+    QCOMPARE(view_.log[2], qMakePair(0, QStringLiteral("Операция прервана.")));
+}
+
+void TestTFWait::comment_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("discovery") << int(opDeviceFound) << "Ждите, выполняется поиск устройств...";
+    QTest::newRow("read") << int(opDownload) << "Ждите, выполняется чтение параметров...";
+    QTest::newRow("write") << int(opUpload) << "Ждите, выполняется запись параметров...";
+    QTest::newRow("table read") << int(opReadCalTable) << "Ждите, выполняется чтение калибровочной таблицы...";
+    QTest::newRow("access") << int(opModeChange) << "Ждите, выполняется обмен данными...";
+    QTest::newRow("table write") << int(opWriteCalTable) << "Ждите, выполняется обмен данными...";
+}
+
+void TestTFWait::comment()
+{
+    QFETCH(int, operation);
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    // The real operations are not the point here: this worker only ends.
+    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) { return new ScriptedThread(port, main, progress); });
+    OperationType = operation;
+    wait.open();
+    QTEST(wait.findChild<QLabel*>("LComment")->text(), "text");
+    QTRY_VERIFY(!wait.isVisible());
+}
+
+void TestTFWait::progressStopsAtEnd()
+{
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+        auto* worker = new ScriptedThread(port, main, progress);
+        worker->body = [](ScriptedThread& t) {
+            t.ProgressStep = 40;
+            t.Step();
+            t.Step();
+            t.Step();
+        };
+        return worker;
+    });
+    OperationType = opDownload;
+    wait.open();
+    QTRY_VERIFY(!wait.isVisible());
+    QCOMPARE(wait.findChild<QProgressBar*>("PrBar")->value(), 100);
+}
+
+QTEST_MAIN(TestTFWait)
+#include "test_tfwait.moc"

@@ -1,0 +1,333 @@
+#include "RecordingView.h"
+#include "Responder.h"
+#include "ScriptedThread.h"
+
+#include "link/TComPort.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/Timing.h"
+
+#include <QTimer>
+#include <QtTest>
+
+namespace timing = hart::timing;
+
+namespace {
+const QString NoAnswer = QStringLiteral("Устройство не отвечает.");
+const QString Aborted = QStringLiteral("Операция прервана.");
+
+timing::Values Quick()
+{
+    timing::Values v;
+    v.RequestPauseMs = 2;
+    v.ReplyWaitMs = 300;
+    v.BurstPreWaitMs = 300;
+    return v;
+}
+
+using Log = QList<QPair<int, QString>>;
+}
+
+class TestTransact : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void reply_data();
+    void reply();
+    void writeFailure();
+    void abortDuringReplyWait();
+    void abortDuringPause();
+    void firstMatchingReplyWins();
+    void burstFrameThenWaitForBurst();
+    void exceptionIsReported();
+    void loopAbort_data();
+    void loopAbort();
+    void responseCodeText_data();
+    void responseCodeText();
+
+private:
+    // Runs `body` on a worker over a fresh pseudo-terminal until the worker ends.
+    void run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
+             const std::function<void(ScriptedThread&)>& whileRunning = {});
+
+    RecordingView view_;
+    PtyPair* pty_ = nullptr;
+    Responder* responder_ = nullptr;
+    TComPort* port_ = nullptr;
+    QList<Request> requests_;
+};
+
+void TestTransact::init()
+{
+    timing::OverrideForTests(Quick());
+    view_ = RecordingView();
+    OperationType = opDownload;
+    ResultMessage.clear();
+    ResultKind = -1;
+    std::fill(DeviceAddress, DeviceAddress + 5, uint8_t(0));
+}
+
+void TestTransact::run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
+                       const std::function<void(ScriptedThread&)>& whileRunning)
+{
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    TComPort port;
+    port.Port = pty.path;
+    ScriptedThread worker(&port, &view_);
+    QCOMPARE(port.BaudRate, TComPort::Baud::br1200);
+    QCOMPARE(port.Parity, TComPort::ParityBits::Odd);
+    port.Open();
+    Responder responder(pty, handler);
+    pty_ = &pty;
+    responder_ = &responder;
+    port_ = &port;
+    worker.body = body;
+    worker.start();
+    if (whileRunning)
+        whileRunning(worker);
+    QTRY_VERIFY_WITH_TIMEOUT(worker.isFinished(), 10000);
+    worker.wait();
+    requests_ = responder.requests();
+    pty_ = nullptr;
+    responder_ = nullptr;
+    port_ = nullptr;
+}
+
+void TestTransact::reply_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<Log>("log");
+    QTest::addColumn<int>("deviceStatus");
+
+    const QByteArray right = DeviceFrame(1, 0, 0xC0, QByteArray::fromHex("39"));
+    const Log noAnswer{{1, NoAnswer}};
+    QTest::newRow("matching") << int(opDownload) << right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("response code 5") << int(opDownload) << DeviceFrame(1, 5, 0x2C) << 5 << 1 << Log() << 0x2C;
+    QTest::newRow("other command first") << int(opDownload) << DeviceFrame(3, 0, 0x80) + right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("bad checksum first") << int(opDownload) << DeviceFrame(1, 0, 0x08, {}, false, true) + right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("silence") << int(opDownload) << QByteArray() << -1 << 4 << noAnswer << 0;
+    QTest::newRow("bad checksum only") << int(opDownload) << DeviceFrame(1, 0, 0, {}, false, true) << -1 << 4 << noAnswer << 0;
+    QTest::newRow("other command only") << int(opDownload) << DeviceFrame(3, 0, 0) << -1 << 4 << noAnswer << 0;
+    QTest::newRow("silence in discovery") << int(opDeviceFound) << QByteArray() << -1 << 4 << Log() << 0;
+}
+
+void TestTransact::reply()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, result);
+    QFETCH(int, deviceStatus);
+    OperationType = operation;
+    timing::Values v = Quick();
+    v.ReplyWaitMs = result < 0 ? 50 : 2000;   // silence costs four waits
+    timing::OverrideForTests(v);
+    int got = 99;
+    uint8_t command = 0;
+    run([&](Request&, int) { return answer; },
+        [&](ScriptedThread& t) {
+            t.BuildLong(1);
+            got = t.Transact();
+            command = t.ReplySnapshot().Command();
+        });
+    QCOMPARE(got, result);
+    QTEST(int(requests_.size()), "requests");
+    for (const Request& r : requests_)
+        QCOMPARE(r.command, uint8_t(1));
+    QTEST(view_.log, "log");
+    if (result < 0) {
+        QCOMPARE(ResultMessage, NoAnswer);
+        QCOMPARE(ResultKind, int(rkError));
+        QCOMPARE(view_.statusUpdates, 0);
+        return;
+    }
+    QCOMPARE(command, uint8_t(1));
+    // Status rows follow status byte 2 of the reply, whatever its response code.
+    const uint8_t bits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
+    QCOMPARE(view_.statusUpdates, 5);
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(view_.status[row], (deviceStatus & bits[row]) != 0);
+}
+
+void TestTransact::writeFailure()
+{
+    int got = 99;
+    QString path;
+    run([](Request&, int) { return DeviceFrame(1, 0, 0); },
+        [&](ScriptedThread& t) {
+            path = t.Port()->Port;
+            t.Synchronize([&] { t.Port()->Close(); });
+            t.BuildLong(1);
+            got = t.Transact();
+        });
+    QCOMPARE(got, -1);
+    QCOMPARE(requests_.size(), 0);
+    QCOMPARE(view_.log.size(), 1);
+    QCOMPARE(view_.log[0].first, int(rkError));
+    const QString prefix = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + path + QStringLiteral(".\r\n");
+    QVERIFY2(view_.log[0].second.startsWith(prefix), qPrintable(view_.log[0].second));
+    QVERIFY(view_.log[0].second.contains(QStringLiteral("not open")));
+}
+
+void TestTransact::abortDuringReplyWait()
+{
+    timing::Values v = Quick();
+    v.ReplyWaitMs = 60000;   // only the abort can end this wait in time
+    timing::OverrideForTests(v);
+    run([](Request&, int) { return QByteArray(); },
+        [](ScriptedThread& t) {
+            t.BuildLong(1);
+            t.Transact();
+            t.Report(QStringLiteral("not reached"), rkSuccess);
+        },
+        [this](ScriptedThread& t) {
+            QTRY_COMPARE(responder_->count(), 1);
+            t.Abort();
+        });
+    QCOMPARE(requests_.size(), 1);
+    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+}
+
+void TestTransact::abortDuringPause()
+{
+    timing::Values v = Quick();
+    v.RequestPauseMs = 60000;
+    timing::OverrideForTests(v);
+    std::atomic<bool> inTransaction{false};
+    run([](Request&, int) { return DeviceFrame(1, 0, 0); },
+        [&](ScriptedThread& t) {
+            t.BuildLong(1);
+            inTransaction = true;
+            t.Transact();
+            t.Report(QStringLiteral("not reached"), rkSuccess);
+        },
+        [&](ScriptedThread& t) {
+            QTRY_VERIFY(inTransaction.load());
+            t.Abort();
+        });
+    QCOMPARE(requests_.size(), 0);
+    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+}
+
+void TestTransact::firstMatchingReplyWins()
+{
+    QByteArray first, last;
+    const QByteArray answer = DeviceFrame(1, 0, 0, QByteArray::fromHex("11")) + DeviceFrame(1, 0, 0, QByteArray::fromHex("22"));
+    run([&](Request&, int) { return answer; },
+        [&](ScriptedThread& t) {
+            t.BuildLong(1);
+            QCOMPARE(t.Transact(), int16_t(0));
+            // Let the second frame arrive, then look again.
+            t.Synchronize([&] { QTRY_COMPARE(int(t.ReplyBuffer().Data()[0]), 0x22); });
+            first = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
+        });
+    QCOMPARE(first, QByteArray::fromHex("11"));
+}
+
+void TestTransact::burstFrameThenWaitForBurst()
+{
+    timing::Values v = Quick();
+    v.BurstPreWaitMs = 60000;   // the second request may only go out after a burst frame
+    timing::OverrideForTests(v);
+    std::atomic<int> burstsSent{0};
+    QTimer burstTimer;
+    connect(&burstTimer, &QTimer::timeout, this, [&] {
+        ++burstsSent;
+        pty_->write(DeviceFrame(3, 0, 0, QByteArray::fromHex("01020304"), true));
+    });
+    int first = 99, second = 99;
+    bool flagAfterFirst = false;
+    run(
+        [&](Request& r, int index) {
+            r.tag = burstsSent;
+            return index == 0 ? DeviceFrame(3, 0, 0, {}, true) + DeviceFrame(1, 0, 0) : DeviceFrame(1, 0, 0);
+        },
+        [&](ScriptedThread& t) {
+            t.BuildLong(1);
+            first = t.Transact();
+            flagAfterFirst = t.BurstFlag;
+            t.Synchronize([&] { burstTimer.start(50); });
+            second = t.Transact();
+            t.Synchronize([&] { burstTimer.stop(); });
+        });
+    QCOMPARE(first, 0);
+    QVERIFY(flagAfterFirst);
+    QCOMPARE(second, 0);
+    QCOMPARE(requests_.size(), 2);
+    QVERIFY(requests_[1].tag >= 1);
+}
+
+void TestTransact::exceptionIsReported()
+{
+    run([](Request&, int) { return QByteArray(); }, [](ScriptedThread&) { throw std::runtime_error("bad number"); });
+    QCOMPARE(view_.log, (Log{{1, QStringLiteral("Возникло исключение. bad number")}}));
+}
+
+void TestTransact::loopAbort_data()
+{
+    QTest::addColumn<bool>("burst");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<Log>("log");
+    QTest::newRow("burst mode") << true << 1 << Log{{2, QStringLiteral("Пакетный режим выключен.")}};
+    QTest::newRow("no burst mode") << false << 0 << Log();
+}
+
+void TestTransact::loopAbort()
+{
+    QFETCH(bool, burst);
+    OperationType = opRunStop;
+    timing::Values v = Quick();
+    v.BurstPreWaitMs = 20;
+    timing::OverrideForTests(v);
+    bool portOpenAfter = true;
+    std::atomic<bool> looping{false};
+    run([](Request& r, int) { return DeviceFrame(r.command, 0, 0); },
+        [&](ScriptedThread& t) {
+            t.BurstFlag = burst;
+            looping = true;
+            for (;;) {
+                t.Pause(60000);
+                t.CheckAbort();
+            }
+        },
+        [&](ScriptedThread& t) {
+            QTRY_VERIFY(looping.load());
+            t.Abort();
+            QTRY_VERIFY_WITH_TIMEOUT(t.isFinished(), 10000);
+            portOpenAfter = port_->Connected();
+        });
+    QTEST(int(requests_.size()), "requests");
+    if (burst) {
+        QCOMPARE(requests_[0].command, uint8_t(109));
+        QCOMPARE(requests_[0].data, QByteArray(1, '\0'));
+    }
+    QTEST(view_.log, "log");
+    QCOMPARE(view_.loopStopped, 1);
+    QVERIFY(!portOpenAfter);
+}
+
+void TestTransact::responseCodeText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "[Успешное выполнение]";
+    QTest::newRow("1") << 1 << "[Доступ ограничен]";
+    QTest::newRow("16") << 16 << "[Доступ ограничен]";
+    QTest::newRow("9") << 9 << "[Неверный режим токовой петли или значение тока]";
+    QTest::newRow("19") << 19 << "[Неизвестный код ошибки]";
+    QTest::newRow("21") << 21 << "[Значение параметра выходит за допустимый диапазон]";
+    QTest::newRow("22") << 22 << "[Неизвестный код ошибки]";
+    QTest::newRow("0x82") << 0x82 << "[Неизвестный код ошибки]";
+}
+
+void TestTransact::responseCodeText()
+{
+    QFETCH(int, code);
+    QTEST(ResponseCodeText(code), "text");
+}
+
+QTEST_GUILESS_MAIN(TestTransact)
+#include "test_transact.moc"
