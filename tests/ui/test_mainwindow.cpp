@@ -2,7 +2,10 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -364,6 +367,89 @@ private slots:
         QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(255, 0, 0)});
         QCOMPARE(w.Catalogue().Count(), 0);
         QCOMPARE(w.cb1->count(), 0);
+    }
+
+    void numberBoxKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");    // caret, or start of the selection
+        QTest::addColumn<int>("length");   // selection length, 0 none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("digit") << "12" << 2 << 0 << "5" << "125";
+        QTest::newRow("letter") << "12" << 2 << 0 << "a" << "12";
+        QTest::newRow("blank") << "12" << 2 << 0 << " " << "12";
+        QTest::newRow("backspace") << "12" << 2 << 0 << "\b" << "1";
+        QTest::newRow("minus into empty") << "" << 0 << 0 << "-" << "-";
+        QTest::newRow("minus inside") << "12" << 1 << 0 << "-" << "12";
+        QTest::newRow("minus in front") << "12" << 0 << 0 << "-" << "-12";
+        QTest::newRow("minus before minus") << "-12" << 0 << 0 << "-" << "-12";
+        QTest::newRow("minus over whole text") << "-5" << 0 << 2 << "-" << "-";
+        QTest::newRow("separator") << "12" << 1 << 0 << "," << "1,2";
+        QTest::newRow("separator in front") << "12" << 0 << 0 << "," << "12";
+        QTest::newRow("second separator") << "1,2" << 3 << 0 << "," << "1,2";
+        QTest::newRow("separator over the only one") << "1,25" << 1 << 2 << "," << "1,5";
+        QTest::newRow("other separator") << "12" << 1 << 0 << "." << "12";
+    }
+
+    void numberBoxKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.PageControl1->setCurrentIndex(2);
+        for (QLineEdit* box : {w.eLH, w.Elbp, w.EFixed}) {
+            box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            box->setText(text);
+            if (length)
+                box->setSelection(start, length);
+            else
+                box->setCursorPosition(start);
+            if (typed == QStringLiteral("\b"))
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(box, typed);
+            QCOMPARE(box->text(), result);
+        }
+    }
+
+    void numberBoxPaste()
+    {
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.PageControl1->setCurrentIndex(2);
+        w.eCL->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.eCL);
+        w.eCL->setText(QStringLiteral("4,01"));
+
+        QString warning;
+        QTimer::singleShot(0, [&warning] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            warning = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->accept();
+        });
+        QGuiApplication::clipboard()->setText(QStringLiteral("4,0x"));
+        w.eCL->selectAll();
+        QTest::keyClick(w.eCL, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(warning, QStringLiteral("Предупреждение|Буфер обмена содержит некорректное значение."));
+        QCOMPARE(w.eCL->text(), QStringLiteral("4,01"));
+
+        // A number goes in, through either paste key, exactly once.
+        QGuiApplication::clipboard()->setText(QStringLiteral("3,98"));
+        w.eCL->selectAll();
+        QTest::keyClick(w.eCL, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(w.eCL->text(), QStringLiteral("3,98"));
+        w.eCL->setSelection(0, 1);
+        QTest::keyClick(w.eCL, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3"));
     }
 
     void aboutBox()

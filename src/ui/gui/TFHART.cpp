@@ -10,12 +10,14 @@
 #include "ui/gui/TFCommand.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScopedValueRollback>
@@ -454,6 +456,65 @@ QList<QPushButton*> TFHART::CommandButtons() const
             BSetCur4, BSetCur20, Button83, Button400, BSetH, BSetL};
 }
 
+QList<QLineEdit*> TFHART::NumberBoxes() const
+{
+    return {eLH, eLL, eCH, eCL, EFixed, Elbp, Ehbp};
+}
+
+bool TFHART::eLHKeyPress(const QLineEdit* box, QChar typed)
+{
+    if (typed >= u'0' && typed <= u'9')
+        return true;
+    if (typed == u'\b')
+        return true;
+    const QString text = box->text();
+    const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    if (typed == u'-') {
+        if (text.isEmpty())
+            return true;
+        // A minus only in front, and never in front of another minus.
+        const int length = box->hasSelectedText() ? box->selectedText().size() : 1;
+        return start == 0 && length <= text.size() && text.at(length - 1) != u'-';
+    }
+    const QString separator = QLocale().decimalPoint();
+    if (QString(typed) == separator) {
+        QString rest = text;
+        if (box->hasSelectedText())
+            rest.remove(box->selectionStart(), box->selectedText().size());
+        return !rest.contains(separator) && start != 0;
+    }
+    return false;
+}
+
+bool TFHART::eLHKeyDown(QLineEdit* box, const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+    const bool paste = (modifiers == Qt::ControlModifier && key == Qt::Key_V)
+                       || (modifiers == Qt::ShiftModifier && key == Qt::Key_Insert);
+    const bool copy = modifiers == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_Insert);
+    if (paste) {
+        // Pasted here and only here, so a text that is not a number never stays in the box.
+        const QString clip = QGuiApplication::clipboard()->text();
+        if (!clip.isEmpty()) {
+            const QString remembered = box->text();
+            box->paste();
+            float value = 0.0f;
+            if (!ParseFloat(box->text(), value)) {
+                box->setText(remembered);
+                QMessageBox::warning(this, QStringLiteral("Предупреждение"),
+                                     QStringLiteral("Буфер обмена содержит некорректное значение."));
+            }
+        }
+        return true;
+    }
+    if (copy) {
+        box->copy();
+        return true;
+    }
+    return false;
+}
+
 void TFHART::StartReadout()
 {
     if (LoopRunning) {
@@ -660,14 +721,26 @@ void TFHART::FormKeyDown(QKeyEvent* event)
     }
 }
 
+// Key preview for the whole window and the key filter of the number boxes, in that order.
 bool TFHART::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        // A key travels up the parent chain; the window looks at it once, where it is first delivered.
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
-        if (widget == target && widget->window() == this)
-            FormKeyDown(static_cast<QKeyEvent*>(event));
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key travels up the parent chain; the window looks at it once, where it is first delivered.
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
+    if (widget != target || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+
+    FormKeyDown(key);
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box && NumberBoxes().contains(box)) {
+        if (eLHKeyDown(box, key))
+            return true;
+        // Keys that type nothing (arrows, Delete, Home) are not filtered.
+        const QString typed = key->text();
+        if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\b') && !eLHKeyPress(box, typed.at(0)))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

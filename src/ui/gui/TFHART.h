@@ -59,6 +59,10 @@ public:
     // Calibration page
     void StartReadout();   // BRunStopClick
     void QueueCommand(const QString& text, int number);
+    // Shared key filter of eLH, eLL, eCH, eCL, EFixed, Elbp, Ehbp: true when `typed` may go in.
+    static bool eLHKeyPress(const QLineEdit* box, QChar typed);
+    // Paste and copy keys of the same boxes; true when the key was one of them and is done.
+    bool eLHKeyDown(QLineEdit* box, const QKeyEvent* event);
 
     // Action handlers
     void DeviceFoundExecute();
@@ -121,6 +125,7 @@ private:
     bool CallCalTablePage(const char* handler);
 
     QList<QPushButton*> CommandButtons() const;
+    QList<QLineEdit*> NumberBoxes() const;
     QWidget* FieldWidget(Field field) const;
 
     std::unique_ptr<clProperties> catalogue_;
