@@ -1,6 +1,7 @@
 #include "ui/gui/TFAccess.h"
 
 #include "ui_TFAccess.h"
+#include "worker/Globals.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -118,6 +119,7 @@ void TFAccess::BEnterClick()
         QMessageBox::critical(this, QStringLiteral("Ошибка ввода"), QStringLiteral("Некорректно введен пароль!"));
         return;
     }
+    OperationType = opModeChange;
     if (onExecute)
         onExecute();
     accept();

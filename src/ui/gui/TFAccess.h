@@ -33,7 +33,7 @@ public:
     // The last password parsed in this run, 0 before the first.
     double Password() const { return password_; }
 
-    // Sets the operation and shows the progress dialog modally; the window supplies it.
+    // Shows the progress dialog modally once OperationType is set; the window supplies it.
     std::function<void()> onExecute;
 
     QRadioButton* RadioButton1() const;

@@ -2,6 +2,7 @@
 
 #include "ui/gui/TFAccess.h"
 #include "ui_TFCommand.h"
+#include "worker/Globals.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -60,6 +61,7 @@ void TFCommand::btnRunClick()
         QMessageBox::critical(this, QStringLiteral("Ошибка ввода"), QStringLiteral("Некорректно введена команда!"));
         return;
     }
+    OperationType = opCommand;
     if (onExecute)
         onExecute();
     accept();

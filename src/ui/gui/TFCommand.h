@@ -24,7 +24,7 @@ public:
     // The sub-command byte: CommandNumber truncated toward zero, low 8 bits.
     uint8_t SubCommand() const;
 
-    // Sets the operation and shows the progress dialog modally; the window supplies it.
+    // Shows the progress dialog modally once OperationType is set; the window supplies it.
     std::function<void()> onExecute;
 
     QLineEdit* edCommand() const;
