@@ -51,6 +51,13 @@ int Fail(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // Block the stop signals before any other thread exists, so that only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("hart-devsim");
 
@@ -165,13 +172,6 @@ int main(int argc, char* argv[])
         f.closeAfterFrames = number(p.value(fClose));
     if (!ok || f.noiseBytes < 0 || f.answerAfter < 0 || f.closeAfterFrames < 0)
         return Fail("bad fault count");
-
-    // Block the stop signals before the simulator's thread exists, so only sigwait sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     std::string error;
     auto sim = hartsim::Simulator::Start(options, &error);

@@ -56,7 +56,8 @@ struct Options {
     std::string traceFile;         // JSON lines, appended
     bool traceSecrets = false;     // show the password of command 182 in the trace
     size_t traceMemory = 10000;    // entries kept for Trace(); the oldest go first
-    std::function<void(const TraceEntry&)> onTrace;   // called on the simulator's thread
+    // Called on the simulator's thread with its lock held: it must not call back into the Simulator.
+    std::function<void(const TraceEntry&)> onTrace;
     std::string stateFile;         // JSON: configuration kept across runs
     std::string linkPath;          // symlink to the slave end, removed at stop
     Faults faults;
