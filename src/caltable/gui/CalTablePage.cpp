@@ -1,0 +1,514 @@
+#include "caltable/gui/CalTablePage.h"
+
+#include "ui_CalTablePage.h"
+
+#include "caltable/CalLevelText.h"
+#include "caltable/gui/TFormSCalibr.h"
+#include "catalogue/ValueFormats.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+namespace {
+constexpr int RowHeight = 16;
+const QColor SelectedRowColour(166, 202, 240);
+const QString EditCaption = QStringLiteral("Редактирование таблицы");
+
+// The first command of a run: save the reflected-signal minima, or go straight to reading the code.
+constexpr int SaveMinimaCommand = 182;
+constexpr int ReadCodeCommand = 33;
+
+constexpr int InfoKind = 2;
+
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+void ShowConversionError(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка ввода"),
+                    QStringLiteral("'%1' не является допустимым числом.").arg(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+// A decimal in the user's notation, as typed into the start-parameters dialog.
+bool ParseDecimal(const QString& text, double& value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+}
+
+// Draws the number column as fixed cells and the selected row's level and code highlighted,
+// and filters the characters typed into a cell editor.
+class CalGridDelegate : public QStyledItemDelegate {
+public:
+    explicit CalGridDelegate(CalTablePage* page) : QStyledItemDelegate(page), page_(page) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (index.column() == 0) {
+            painter->fillRect(opt.rect, opt.palette.brush(QPalette::Active, QPalette::Button));
+            painter->setPen(opt.palette.color(QPalette::Active, QPalette::ButtonText));
+            painter->setFont(opt.font);
+            painter->drawText(opt.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              opt.text);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.row() + 1 != page_->CalSelectedRow)
+            return;
+        const QPalette::ColorGroup group = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        const QColor textColour = (opt.state & QStyle::State_Selected)
+                                      ? opt.palette.color(group, QPalette::HighlightedText)
+                                      : opt.palette.color(group, QPalette::Text);
+        painter->save();
+        painter->fillRect(opt.rect.adjusted(-4, 0, 0, 0), SelectedRowColour);
+        painter->setPen(textColour);
+        painter->setFont(opt.font);
+        painter->drawText(opt.rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, opt.text);
+        painter->restore();
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !page_->SGCalTableKeyPress(static_cast<QKeyEvent*>(event)->text()))
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    CalTablePage* page_;
+};
+
+CalTablePage::CalTablePage(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::CalTablePage>())
+{
+    ui->setupUi(this);
+
+    QTableWidget* grid = ui->SGCalTable;
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Уровень"), QStringLiteral("Код")});
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setMinimumSectionSize(RowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setColumnWidth(0, 32);
+    grid->setColumnWidth(1, 90);
+    grid->setColumnWidth(2, 90);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    grid->setItemDelegate(new CalGridDelegate(this));
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+
+    formSCalibr_ = new TFormSCalibr(this);
+
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { if (row >= 0) SGCalTableSelectCell(row + 1); });
+    connect(ui->cbEditTable, &QCheckBox::clicked, this, &CalTablePage::cbEditTableClick);
+    connect(ui->btnAddPoint, &QPushButton::clicked, this, &CalTablePage::btnAddPointClick);
+    connect(ui->btnDelPoint, &QPushButton::clicked, this, &CalTablePage::btnDelPointClick);
+    connect(ui->btnReadCode, &QPushButton::clicked, this, &CalTablePage::btnReadCodeClick);
+    connect(ui->btnBack, &QPushButton::clicked, this, &CalTablePage::btnBackClick);
+    connect(ui->btnClearCode, &QPushButton::clicked, this, &CalTablePage::btnClearCodeClick);
+    // btnStartStopCalibr, btnReadCalTable and btnWriteCalTable belong to the window's actions.
+
+    SetCalGridRowCount(2);
+    CalSelectedRow = 1;
+    SetCalibrIdle();
+    ui->btnAddPoint->setEnabled(false);
+    ui->btnDelPoint->setEnabled(false);
+}
+
+CalTablePage::~CalTablePage() = default;
+
+QPushButton* CalTablePage::ReadTableButton() const { return ui->btnReadCalTable; }
+QPushButton* CalTablePage::WriteTableButton() const { return ui->btnWriteCalTable; }
+QPushButton* CalTablePage::StartStopButton() const { return ui->btnStartStopCalibr; }
+
+int CalTablePage::CalGridRowCount() const
+{
+    return ui->SGCalTable->rowCount() + 1;
+}
+
+void CalTablePage::SetCalGridRowCount(int rows)
+{
+    // The header and at least one row always stay, as in any grid with a fixed row.
+    rows = std::max(rows, 2);
+    QTableWidget* grid = ui->SGCalTable;
+    const int oldRows = grid->rowCount();
+    grid->setRowCount(rows - 1);
+    for (int r = oldRows; r < rows - 1; ++r) {
+        auto* number = new QTableWidgetItem;
+        number->setFlags(Qt::NoItemFlags);
+        grid->setItem(r, 0, number);
+        for (int c = 1; c <= 2; ++c) {
+            auto* cell = new QTableWidgetItem;
+            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+            grid->setItem(r, c, cell);
+        }
+    }
+    EnsureCurrentCell();
+}
+
+QString CalTablePage::CalGridCell(int row, int column) const
+{
+    if (column < 0 || column > 2)
+        return {};
+    if (row == 0) {
+        const QTableWidgetItem* header = ui->SGCalTable->horizontalHeaderItem(column);
+        return header ? header->text() : QString();
+    }
+    const QTableWidgetItem* item = ui->SGCalTable->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void CalTablePage::SetCalGridCell(int row, int column, const QString& text)
+{
+    if (column < 0 || column > 2 || row < 0 || row >= CalGridRowCount())
+        return;
+    if (row == 0) {
+        ui->SGCalTable->horizontalHeaderItem(column)->setText(text);
+        return;
+    }
+    ui->SGCalTable->item(row - 1, column)->setText(text);
+}
+
+int CalTablePage::CalGridCurrentRow() const
+{
+    const int row = ui->SGCalTable->currentRow();
+    return row < 0 ? 1 : row + 1;
+}
+
+void CalTablePage::SetCalGridCurrentRow(int row)
+{
+    if (row < 1 || row >= CalGridRowCount())
+        return;
+    const int column = std::max(ui->SGCalTable->currentColumn(), 1);
+    ui->SGCalTable->setCurrentCell(row - 1, column);
+}
+
+void CalTablePage::EnsureCurrentCell()
+{
+    QTableWidget* grid = ui->SGCalTable;
+    if (grid->rowCount() > 0 && (grid->currentRow() < 0 || grid->currentColumn() < 1))
+        grid->setCurrentCell(std::max(grid->currentRow(), 0), 1);
+}
+
+void CalTablePage::SetFieldText(Field field, const QString& text)
+{
+    if (field == Field::edCurCode)
+        ui->edCurCode->setText(text);
+    else if (field == Field::ledTimeUpdate)
+        ui->ledTimeUpdate->setText(text);
+}
+
+QString CalTablePage::FieldText(Field field) const
+{
+    if (field == Field::edCurCode)
+        return ui->edCurCode->text();
+    if (field == Field::ledTimeUpdate)
+        return ui->ledTimeUpdate->text();
+    return {};
+}
+
+void CalTablePage::SGCalTableSelectCell(int row)
+{
+    CalSelectedRow = row;
+    ui->SGCalTable->viewport()->update();
+}
+
+bool CalTablePage::SGCalTableKeyPress(const QString& text)
+{
+    // Keys without a printable character (navigation, Enter, Escape, shortcuts) pass unchanged.
+    const QString separator = QLocale().decimalPoint();
+    for (QChar c : text) {
+        if (!c.isPrint() || IsAsciiDigit(c) || QString(c) == separator)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool CalTablePage::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableWidget* grid = ui->SGCalTable;
+    if (watched == grid && event->type() == QEvent::KeyPress)
+        return !SGCalTableKeyPress(static_cast<QKeyEvent*>(event)->text());
+    if (watched == grid->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = grid->indexAt(mouse->position().toPoint());
+        if (index.isValid() && index.column() == 0) {
+            // A number cell is fixed: a click there never moves the current cell.
+            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+                SGCalTableFixedCellClick(0, index.row() + 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int CalTablePage::Ask(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, EditCaption, text, QMessageBox::Yes | QMessageBox::No, this);
+    return box.exec();
+}
+
+void CalTablePage::Warn(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CalTablePage::cbEditTableClick()
+{
+    const bool editing = ui->cbEditTable->isChecked();
+    ui->btnAddPoint->setEnabled(editing);
+    ui->btnDelPoint->setEnabled(editing);
+}
+
+void CalTablePage::SGCalTableFixedCellClick(int column, int row)
+{
+    const int rows = CalGridRowCount();
+    // A point goes between two existing points, never after the last one.
+    if (column != 0 || row < 1 || !ui->cbEditTable->isChecked() || row >= rows - 1)
+        return;
+    if (rows - 1 >= MaxCalPoints) {
+        Warn(EditCaption, QStringLiteral("Количество калибровочных точек не должно быть более %1.").arg(MaxCalPoints));
+        return;
+    }
+    if (Ask(QStringLiteral("Добавить калибровочную точку в таблицу?")) != QMessageBox::Yes)
+        return;
+
+    // Both neighbours must be numbers before anything moves.
+    float a = 0.0f;
+    float b = 0.0f;
+    const QString textA = CalGridCell(row, 1);
+    const QString textB = CalGridCell(row + 1, 1);
+    if (!ParseFloat(textA, a)) {
+        ShowConversionError(this, textA);
+        return;
+    }
+    if (!ParseFloat(textB, b)) {
+        ShowConversionError(this, textB);
+        return;
+    }
+
+    QStringList keptLevels;
+    QStringList keptCodes;
+    for (int r = row + 1; r < rows; ++r) {
+        keptLevels << CalGridCell(r, 1);
+        keptCodes << CalGridCell(r, 2);
+    }
+    SetCalGridRowCount(rows + 1);
+    SetCalGridCell(rows, 0, QString::number(rows));
+    const float middle = float(double(a) + (double(b) - double(a)) * 0.5);
+    SetCalGridCell(row + 1, 1, CalLevelText(middle));
+    SetCalGridCell(row + 1, 2, QStringLiteral("0"));
+    SetCalGridCurrentRow(row + 1);
+    for (int k = 0; k < keptLevels.size(); ++k) {
+        SetCalGridCell(row + 2 + k, 1, keptLevels.at(k));
+        SetCalGridCell(row + 2 + k, 2, keptCodes.at(k));
+    }
+}
+
+void CalTablePage::btnAddPointClick()
+{
+    SGCalTableFixedCellClick(0, CalGridCurrentRow());
+}
+
+void CalTablePage::btnDelPointClick()
+{
+    const int row = CalGridCurrentRow();
+    // The first point stays.
+    if (!ui->cbEditTable->isChecked() || row <= 1)
+        return;
+    const int rows = CalGridRowCount();
+    if (rows - 1 <= TFormSCalibr::MinPoints) {
+        Warn(EditCaption,
+             QStringLiteral("Количество калибровочных точек не должно быть менее %1.").arg(TFormSCalibr::MinPoints));
+        return;
+    }
+    if (Ask(QStringLiteral("Удалить калибровочную точку из таблицы?")) != QMessageBox::Yes)
+        return;
+    for (int r = row; r < rows - 1; ++r) {
+        SetCalGridCell(r, 1, CalGridCell(r + 1, 1));
+        SetCalGridCell(r, 2, CalGridCell(r + 1, 2));
+    }
+    SetCalGridRowCount(rows - 1);
+}
+
+bool CalTablePage::ResetCalTable()
+{
+    SetCalGridRowCount(2);
+    return true;
+}
+
+bool CalTablePage::CheckCalTable()
+{
+    const int rows = CalGridRowCount();
+    int valid = 0;
+    for (int j = 1; j < rows; ++j) {
+        float level = 0.0f;
+        if (!ParseFloat(CalGridCell(j, 1), level))
+            continue;
+        const QString codeText = CalGridCell(j, 2);
+        int32_t code = 0;
+        try {
+            code = ParseInteger(codeText);
+        } catch (const ConversionError&) {
+            continue;
+        }
+        if (codeText == QLatin1String("0") || code == 0)
+            continue;
+        // A grid longer than the table is refused below; its extra rows must not reach the array.
+        if (j - 1 < MaxCalPoints)
+            calTable_.CalTableWrite[j - 1] = TCalPoint{level, code};
+        ++valid;
+    }
+    const int points = rows - 1;
+    if (valid < points || points < TFormSCalibr::MinPoints || points > MaxCalPoints) {
+        Warn(QStringLiteral("Ошибка заполнения таблицы."),
+             QStringLiteral("Таблица не заполнена или введено некорректное значение."));
+        return false;
+    }
+    calTable_.CalWriteCount = points;
+    return true;
+}
+
+void CalTablePage::SetCalibrRunning()
+{
+    for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
+                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
+                       static_cast<QWidget*>(ui->btnBack)})
+        w->setEnabled(true);
+    ui->ledTimeUpdate->setText(QStringLiteral("-"));
+    ui->btnReadCode->setFocus();
+    if (!ui->cbEditTable->isChecked())
+        btnClearCodeClick();
+    ui->btnStartStopCalibr->setText(QStringLiteral("Остановить"));
+}
+
+void CalTablePage::SetCalibrIdle()
+{
+    for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
+                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
+                       static_cast<QWidget*>(ui->btnBack)})
+        w->setEnabled(false);
+    ui->btnStartStopCalibr->setText(QStringLiteral("Запустить"));
+}
+
+void CalTablePage::btnStartStopCalibrClick()
+{
+    if (loopRunning && loopRunning()) {
+        if (onStopRun)
+            onStopRun();
+        return;
+    }
+
+    int firstCommand = ReadCodeCommand;
+    if (ui->cbEditTable->isChecked()) {
+        // A run over an edited table keeps its rows and codes.
+        if (CalGridRowCount() < 3) {
+            Warn(QStringLiteral("Ошибка редактирования таблицы."),
+                 QStringLiteral("Минимальное количество строк в таблице должно быть равно 2."));
+            return;
+        }
+    } else {
+        if (formSCalibr_->exec() != QDialog::Accepted)
+            return;
+        double low = 0.0;
+        double high = 0.0;
+        const QString lowText = formSCalibr_->LowCalibrPointText();
+        const QString highText = formSCalibr_->HighCalibrPointText();
+        if (!ParseDecimal(lowText, low)) {
+            ShowConversionError(this, lowText);
+            return;
+        }
+        if (!ParseDecimal(highText, high)) {
+            ShowConversionError(this, highText);
+            return;
+        }
+        int32_t count = 5;
+        try {
+            count = ParseInteger(formSCalibr_->NumCalibrPointText());
+        } catch (const ConversionError&) {
+        }
+        CalibrLow = low;
+        CalibrHigh = high;
+        CalibrNum = count;
+        CalibrStep = (CalibrHigh - CalibrLow) / (CalibrNum - 1);
+
+        SetCalGridRowCount(CalibrNum + 1);
+        for (int i = 0; i < CalibrNum; ++i) {
+            SetCalGridCell(i + 1, 0, QString::number(i + 1));
+            SetCalGridCell(i + 1, 1, CalLevelText(CalibrLow + i * CalibrStep));
+        }
+        if (onLogLine)
+            onLogLine(InfoKind, QStringLiteral("Сохранение минимумов отраженного сигнала..."));
+        firstCommand = SaveMinimaCommand;
+    }
+
+    if (onStartRun && onStartRun(firstCommand))
+        SetCalibrRunning();
+}
+
+void CalTablePage::btnReadCodeClick()
+{
+    const int row = CalGridCurrentRow();
+    SetCalGridCell(row, 2, ui->edCurCode->text());
+    if (row < CalGridRowCount() - 1)
+        SetCalGridCurrentRow(row + 1);
+}
+
+void CalTablePage::btnBackClick()
+{
+    const int row = CalGridCurrentRow();
+    if (row > 1)
+        SetCalGridCurrentRow(row - 1);
+}
+
+void CalTablePage::btnClearCodeClick()
+{
+    const int rows = CalGridRowCount();
+    for (int r = 1; r < rows; ++r)
+        SetCalGridCell(r, 2, QStringLiteral("0"));
+    SetCalGridCurrentRow(1);
+}
+
+bool CalTablePage::RunKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+        btnBackClick();
+        return true;
+    case Qt::Key_Insert:
+        btnReadCodeClick();
+        return true;
+    case Qt::Key_Delete:
+        btnClearCodeClick();
+        return true;
+    default:
+        return false;
+    }
+}

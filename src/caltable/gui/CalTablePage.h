@@ -1,0 +1,97 @@
+#pragma once
+// The calibration-table page: the grid SGCalTable with its editor, and the calibration run's controls.
+// Grid coordinates are those of the table as the device sees it: row 0 is the header, row r >= 1 is
+// point r - 1, column 0 the point number, column 1 the level, column 2 the timer code.
+#include "caltable/TCalPoint.h"
+#include "worker/MainView.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui { class CalTablePage; }
+class QPushButton;
+class QMessageBox;
+class TFormSCalibr;
+
+class CalTablePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalTablePage(QWidget* parent = nullptr);
+    ~CalTablePage() override;
+
+    // What the run needs from the window that owns the loop. Unset hooks mean "no loop".
+    std::function<bool()> loopRunning;                   // TFHART::LoopRunning
+    std::function<void()> onStopRun;                     // FindThread::Abort on the loop thread
+    // Starts opCalibr with this first command; true once the loop runs (then the page turns to
+    // its running state itself), false when the port could not be opened.
+    std::function<bool(int pendingCommand)> onStartRun;
+    std::function<void(int kind, const QString& text)> onLogLine;   // TFHART::AddLogLine
+
+    // The window's table arrays, filled by the check and by the table read.
+    CalTableState& CalTable() { return calTable_; }
+
+    // Grid access for the exchange's callbacks (MainView forwards here).
+    int CalGridRowCount() const;
+    void SetCalGridRowCount(int rows);
+    QString CalGridCell(int row, int column) const;
+    void SetCalGridCell(int row, int column, const QString& text);
+    int CalGridCurrentRow() const;
+    void SetCalGridCurrentRow(int row);
+
+    // edCurCode and ledTimeUpdate; other fields are not on this page.
+    void SetFieldText(Field field, const QString& text);
+    QString FieldText(Field field) const;
+
+    bool ResetCalTable();
+    bool CheckCalTable();
+
+    void SetCalibrRunning();
+    void SetCalibrIdle();
+
+    // RunStop on this page.
+    void btnStartStopCalibrClick();
+    // The run's row handlers, also reached by Insert, Backspace and Delete while a loop runs.
+    void btnReadCodeClick();
+    void btnBackClick();
+    void btnClearCodeClick();
+    // Runs the row handler of Insert, Backspace or Delete; false for any other key.
+    bool RunKey(int key);
+
+    // Buttons the window binds to its actions Download, Upload and RunStop.
+    QPushButton* ReadTableButton() const;
+    QPushButton* WriteTableButton() const;
+    QPushButton* StartStopButton() const;
+
+    TFormSCalibr* FormSCalibr() const { return formSCalibr_; }
+
+    // TFHART::CalSelectedRow: its level and code cells are drawn highlighted.
+    int CalSelectedRow = 1;
+
+    // Start parameters of the last new calibration.
+    double CalibrLow = 0.0;
+    double CalibrHigh = 0.0;
+    int32_t CalibrNum = 0;
+    double CalibrStep = 0.0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SGCalTableSelectCell(int row);
+    bool SGCalTableKeyPress(const QString& text);
+    void SGCalTableFixedCellClick(int column, int row);
+    void cbEditTableClick();
+    void btnAddPointClick();
+    void btnDelPointClick();
+
+    int Ask(const QString& text);
+    void Warn(const QString& caption, const QString& text);
+    void EnsureCurrentCell();
+
+    std::unique_ptr<Ui::CalTablePage> ui;
+    CalTableState calTable_;
+    TFormSCalibr* formSCalibr_ = nullptr;
+
+    friend class CalGridDelegate;
+};

@@ -1,0 +1,137 @@
+#include "ModalDriver.h"
+#include "caltable/gui/TFormSCalibr.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QLineEdit* Field(TFormSCalibr& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name); }
+}
+
+class TestFormSCalibr : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void initialTexts()
+    {
+        TFormSCalibr dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Начальные параметры калибровки"));
+        QCOMPARE(dialog.NumCalibrPointText(), QStringLiteral("6"));
+        QCOMPARE(dialog.LowCalibrPointText(), QStringLiteral("0"));
+        QCOMPARE(dialog.HighCalibrPointText(), QStringLiteral("5,0"));
+        QCOMPARE(dialog.findChild<QPushButton*>("btnNext")->text(), QStringLiteral("Далее >>"));
+    }
+
+    void countOutOfRangeRefused_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("way");
+        for (const char* count : {"52", "1", ""}) {
+            for (const char* way : {"enter", "leave", "next"})
+                QTest::addRow("%s on %s", count, way) << QString(count) << QString(way);
+        }
+    }
+    void countOutOfRangeRefused()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, way);
+        TFormSCalibr dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* num = Field(dialog, "LENumCalibrPoint");
+        num->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), num);
+        num->setText(count);
+
+        ModalDriver driver;
+        if (way == "enter")
+            QTest::keyClick(num, Qt::Key_Return);
+        else if (way == "leave")
+            QTest::keyClick(num, Qt::Key_Tab);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton*>("btnNext"), Qt::LeftButton);
+
+        QTRY_COMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].title, QStringLiteral("Ошибка ввода "));
+        QCOMPARE(driver.boxes[0].text, QStringLiteral("Количество точек должно находится в диапазоне от 2 до 51."));
+        QCOMPARE(driver.boxes[0].icon, QMessageBox::Warning);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QTRY_COMPARE(dialog.focusWidget(), num);
+        QCOMPARE(driver.boxes.size(), 1);
+    }
+
+    void countInRangeAccepted_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("2 by Enter") << "2" << true;
+        QTest::newRow("51 by button") << "51" << false;
+    }
+    void countInRangeAccepted()
+    {
+        QFETCH(QString, count);
+        QFETCH(bool, byEnter);
+        TFormSCalibr dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* num = Field(dialog, "LENumCalibrPoint");
+        num->setFocus();
+        num->setText(count);
+        ModalDriver driver;
+        if (byEnter)
+            QTest::keyClick(num, Qt::Key_Enter);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton*>("btnNext"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(driver.boxes.size(), 0);
+    }
+
+    void escapeCancels()
+    {
+        TFormSCalibr dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* low = Field(dialog, "LELowCalibrPoint");
+        low->setFocus();
+        QTest::keyClick(low, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void typedCharactersFiltered_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("count digits only") << "LENumCalibrPoint" << "1,2a -5" << "125";
+        QTest::newRow("low level") << "LELowCalibrPoint" << "-1a ,5." << "1,5";
+        QTest::newRow("high level") << "LEHighCalibrPoint" << "+12,25e" << "12,25";
+    }
+    void typedCharactersFiltered()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TFormSCalibr dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = Field(dialog, field.toLatin1().constData());
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), expected);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), expected.chopped(1));
+    }
+};
+
+QTEST_MAIN(TestFormSCalibr)
+#include "test_formscalibr.moc"
