@@ -266,7 +266,7 @@ private slots:
     {
         QTest::addColumn<QList<Point>>("points");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("complete") << QList<Point>{{"0,0000", "100"}, {"1,5000", "1000"}} << true;
+        QTest::newRow("complete") << QList<Point>{{"0,0000", "100"}, {"1,5000", "$3E8"}} << true;
         QTest::newRow("empty code") << QList<Point>{{"0,0000", "100"}, {"1,5000", ""}} << false;
         QTest::newRow("zero code") << QList<Point>{{"0,0000", "0"}, {"1,5000", "200"}} << false;
         QTest::newRow("zero code written twice") << QList<Point>{{"0,0000", "100"}, {"1,5000", "00"}} << false;

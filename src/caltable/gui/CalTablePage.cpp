@@ -28,10 +28,11 @@ constexpr int InfoKind = 2;
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Worded like the integer conversion's error, which the same users see from the catalogue.
 void ShowConversionError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка ввода"),
-                    QStringLiteral("'%1' не является допустимым числом.").arg(text), QMessageBox::Ok, parent);
+                    QStringLiteral("'%1' is not a valid floating point value").arg(text), QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -43,6 +43,17 @@ public:
     void SetFieldText(Field field, const QString& text);
     QString FieldText(Field field) const;
 
+    // Runs the row handler of Insert, Backspace or Delete; false for any other key.
+    bool RunKey(int key);
+
+    // Buttons the window binds to its actions Download, Upload and RunStop.
+    QPushButton* ReadTableButton() const;
+    QPushButton* WriteTableButton() const;
+    QPushButton* StartStopButton() const;
+
+    TFormSCalibr* FormSCalibr() const { return formSCalibr_; }
+
+public slots:
     bool ResetCalTable();
     bool CheckCalTable();
 
@@ -55,16 +66,8 @@ public:
     void btnReadCodeClick();
     void btnBackClick();
     void btnClearCodeClick();
-    // Runs the row handler of Insert, Backspace or Delete; false for any other key.
-    bool RunKey(int key);
 
-    // Buttons the window binds to its actions Download, Upload and RunStop.
-    QPushButton* ReadTableButton() const;
-    QPushButton* WriteTableButton() const;
-    QPushButton* StartStopButton() const;
-
-    TFormSCalibr* FormSCalibr() const { return formSCalibr_; }
-
+public:
     // TFHART::CalSelectedRow: its level and code cells are drawn highlighted.
     int CalSelectedRow = 1;
 
