@@ -523,6 +523,12 @@ int Simulator::AccessLevel(size_t index) const
     return index < d->devices.size() ? d->devices[index].AccessLevel() : -1;
 }
 
+Bytes Simulator::LongAddress(size_t index) const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return index < d->devices.size() ? d->devices[index].LongAddress() : Bytes();
+}
+
 bool Simulator::BurstMode(size_t index) const
 {
     std::lock_guard<std::mutex> lock(d->mu);

@@ -79,6 +79,8 @@ public:
     // Fixes the level (gauge, metres) or concentration (gas, %) of device `index`; NaN drifts again.
     void SetLevel(size_t index, float value);
     int AccessLevel(size_t index) const;
+    // The 5-byte long address a master learns from command 0 (manufacturer code masked).
+    Bytes LongAddress(size_t index) const;
     bool BurstMode(size_t index) const;
 
     std::vector<TraceEntry> Trace() const;

@@ -244,6 +244,7 @@ void TestSim::writeNeedsAccess()
     QCOMPARE(port.Codes(kRange4to0).first, 7);
     QCOMPARE(port.Codes(kAllow1234).first, 0);
     QCOMPARE(sim->AccessLevel(0), 231);
+    QCOMPARE(sim->LongAddress(0), hartsim::Bytes({0x26, 0x0A, 0x0A, 0x10, 0x00}));
     QCOMPARE(port.Transact(kRange4to0),
              hex("FF FF FF FF FF 86 A6 0A 0A 10 00 23 0B 00 40 2D 40 80 00 00 00 00 00 00 B5"));
     QCOMPARE(port.Codes(kForbid).first, 0);
