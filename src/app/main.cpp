@@ -1,9 +1,11 @@
 // hartconf: HART primary master for the level gauge and the gas detector.
 #include "catalogue/gui/TFParam.h"
+#include "link/gui/TFCom.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "ui/gui/TFHART.h"
+#include "worker/gui/TFWait.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,11 +25,16 @@ int main(int argc, char** argv)
     try {
         // Forms in their start-up order; the dialogs belong to the main window.
         TFHART FHART;
-        auto* FParam = new TFParam(&FHART);
-        auto* AboutBox = new TAboutBox(&FHART);
-        auto* FAccess = new TFAccess(TFHART::IsServiceSwitch(QApplication::arguments()), &FHART);
-        auto* FCommand = new TFCommand(&FHART);
-        FHART.SetDialogs(FParam, AboutBox, FAccess, FCommand);
+        TFHART::Forms forms;
+        forms.Param = new TFParam(&FHART);
+        forms.Wait = new TFWait(&FHART, &FHART);
+        forms.Com = new TFCom(&FHART);
+        forms.About = new TAboutBox(&FHART);
+        forms.Access = new TFAccess(TFHART::IsServiceSwitch(QApplication::arguments()), &FHART);
+        forms.Command = new TFCommand(&FHART);
+        FHART.SetForms(forms);
+
+        // Demo mode starts its simulated device here and points the ports at it.
 
         FHART.show();
         return app.exec();

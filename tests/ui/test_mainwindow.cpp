@@ -1,6 +1,11 @@
+#include "Simulator.h"
 #include "catalogue/clProperties.h"
+#include "link/TComPort.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
+#include "worker/Globals.h"
+#include "worker/Timing.h"
+#include "worker/gui/TFWait.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -28,6 +33,30 @@ QList<QColor> BlockColours(const QTextBlock& block)
     return colours;
 }
 
+std::unique_ptr<hartsim::Simulator> StartSimulator(bool silent = false)
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.faults.silent = silent;
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    if (!sim)
+        qWarning("simulator: %s", error.c_str());
+    return sim;
+}
+
+// Both ports of the window (its own and the progress dialog's) on the simulated line.
+void UseLine(TFHART& w, const hartsim::Simulator& sim)
+{
+    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
+    w.Wait()->ComPort().Port = w.ComPort().Port;
+}
+
+QStringList LogLines(const TFHART& w)
+{
+    return w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -37,6 +66,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        hart::timing::ShortenForTests(100);
     }
 
     void logLineFormat()
@@ -180,8 +210,14 @@ private slots:
 
     void searchEnablesDeviceActions()
     {
+        // Nobody answers on the line.
+        auto sim = StartSimulator(true);
+        QVERIFY(sim);
         TFHART w;
-        w.DeviceFoundExecute();
+        UseLine(w, *sim);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F3);
         for (QAction* a : {w.Download, w.Upload, w.RunStop, w.ModeChange, w.DeviceFound, w.ComSet})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(w.btnRunCommand->isEnabled());
@@ -236,6 +272,139 @@ private slots:
         w.SelectDeviceVariant(deviceType, 3);
         QCOMPARE(w.PageControl1->isTabVisible(3), tabAfter);
         QCOMPARE(w.ZeroAllowed, zeroAllowed);
+    }
+
+    void portThatDoesNotOpen()
+    {
+        TFHART w;
+        w.ComPort().Port = QStringLiteral("/nonexistent/hart-line");
+        w.RunStop->setEnabled(true);
+        w.AddLogLine(2, QStringLiteral("-"));
+        const int before = LogLines(w).size();
+        w.StartReadout();
+        QVERIFY(!w.LoopRunning);
+        QVERIFY(!w.LoopThread);
+        QCOMPARE(LogLines(w).size(), before + 1);
+        QVERIFY(LogLines(w).last().endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
+        QCOMPARE(BlockColours(w.RELog->document()->lastBlock()), QList<QColor>{QColor(255, 0, 0)});
+        QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
+        QVERIFY(w.DeviceFound->isEnabled());
+    }
+
+    void readoutStartAndStop_data()
+    {
+        QTest::addColumn<int>("deviceType");
+        QTest::addColumn<bool>("zeroButton");
+        QTest::newRow("level gauge") << 10 << false;
+        QTest::newRow("gas detector") << 11 << true;
+    }
+
+    void readoutStartAndStop()
+    {
+        QFETCH(int, deviceType);
+        QFETCH(bool, zeroButton);
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.SelectDeviceVariant(deviceType, 1);
+        w.RunStop->setEnabled(true);
+        w.PageControl1->setCurrentIndex(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        QTest::mouseClick(w.BRunStop, Qt::LeftButton);
+        QVERIFY(w.LoopRunning);
+        QVERIFY(w.LoopThread);
+        QCOMPARE(OperationType, int(opRunStop));
+        QCOMPARE(w.BRunStop->text(), QStringLiteral("Остановить"));
+        QCOMPARE(TFHART::ActionImage(w.RunStop), 2);
+        QCOMPARE(w.Button43->isEnabled(), zeroButton);
+        for (QPushButton* b : {w.BSet4bp, w.BSet20, w.BSet4, w.Button38, w.Button40, w.Button42, w.BSetCur4,
+                               w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        for (QAction* a : {w.DeviceFound, w.Download, w.Upload, w.ModeChange, w.ComSet})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w.RunStop->isEnabled());
+        QVERIFY(w.cb1->isEnabled());
+
+        // F5 on this page stops the readout; the window is idle once the worker has ended.
+        QTest::keyClick(&w, Qt::Key_F5);
+        QTRY_VERIFY(!w.LoopRunning);
+        QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
+        QCOMPARE(TFHART::ActionImage(w.RunStop), 1);
+        QVERIFY(!w.Button43->isEnabled());
+        QVERIFY(!w.BSet4bp->isEnabled());
+        for (QAction* a : {w.DeviceFound, w.Download, w.Upload, w.ModeChange, w.ComSet})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w.isVisible());
+    }
+
+    void commandButtonsLogAndQueue()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.SelectDeviceVariant(11, 1);
+        w.StartReadout();
+        QVERIFY(w.LoopRunning);
+        const std::pair<QPushButton*, const char*> presses[] = {
+            {w.BSet4bp, "Установка диапазона 4-20 мА..."},
+            {w.BSet20, "Установка верхнего предела измерения, соответствующего 20 мА..."},
+            {w.BSet4, "Установка нижнего предела измерения, соответствующего 4 мА..."},
+            {w.Button38, "Сброс флага изменения конфигурации..."},
+            {w.Button40, "Установка фиксированного тока в петле..."},
+            {w.Button42, "Перезапуск устройства..."},
+            {w.Button43, "Установка нуля..."},
+            {w.BSetCur4, "Подстройка тока 4 мА..."},
+            {w.BSetCur20, "Подстройка тока 20 мА..."},
+            {w.Button83, "Сброс подстройки первичной переменной..."},
+            {w.Button400, "Выход из режима фиксированного тока..."},
+            {w.BSetH, "Установка верхнего предельного уровня..."},
+            {w.BSetL, "Установка нижнего предельного уровня..."},
+        };
+        for (const auto& [button, text] : presses)
+            button->click();
+        const QStringList lines = LogLines(w);
+        QCOMPARE(lines.size(), 13);
+        for (int i = 0; i < 13; ++i) {
+            QVERIFY2(lines.at(i).endsWith(QStringLiteral(" - ") + QString::fromUtf8(presses[i].second)),
+                     qPrintable(lines.at(i)));
+            QCOMPARE(BlockColours(w.RELog->document()->findBlockByNumber(i)), QList<QColor>{QColor(0, 0, 0)});
+        }
+        w.StartReadout();
+        QTRY_VERIFY(!w.LoopRunning);
+    }
+
+    void queueCommandKeepsTheLastOne()
+    {
+        TFHART w;
+        w.QueueCommand(QStringLiteral("первая"), 36);
+        w.QueueCommand(QStringLiteral("вторая"), 821);
+        {
+            QMutexLocker lock(&DataLock);
+            QCOMPARE(PendingCommand, 821);
+            PendingCommand = NoPendingCommand;
+        }
+        QCOMPARE(LogLines(w).size(), 2);
+    }
+
+    void closeDuringReadout()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.RunStop->setEnabled(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.StartReadout();
+        QVERIFY2(w.LoopRunning, qPrintable(w.RELog->toPlainText()));
+        QVERIFY(!w.close());
+        QVERIFY(w.ClosePending);
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(!w.LoopRunning);
     }
 
     void deferredClose()

@@ -4,10 +4,15 @@
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
+#include "link/TComPort.h"
+#include "link/gui/TFCom.h"
 #include "ui/gui/Icons.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/gui/TFWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,6 +78,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 {
     setupUi(this);
     setWindowIcon(ProgramIconImage());
+    comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
+    comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -165,6 +172,14 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 TFHART::~TFHART()
 {
     qApp->removeEventFilter(this);
+    // A loop worker talks to this window and its port: it must be gone before they are.
+    if (FindThread* worker = loopWorker_.data()) {
+        if (!worker->isFinished()) {
+            worker->Abort();
+            worker->WaitDispatching();
+        }
+        delete worker;
+    }
 }
 
 bool TFHART::IsServiceSwitch(const QStringList& arguments)
@@ -444,6 +459,7 @@ void TFHART::LoopStopped()
     Edit1->setText(QStringLiteral("-"));
     CallCalTablePage("SetCalibrIdle");
     LoopRunning = false;
+    LoopThread = nullptr;   // it frees itself as it ends
     if (ClosePending)
         close();
 }
@@ -521,19 +537,43 @@ void TFHART::StartReadout()
         RequestLoopStop();
         return;
     }
-    // Starting the readout needs the worker and the window's port; the idle state stays until then.
+    FindThread* worker = StartLoop(opRunStop, 33);
+    if (!worker)
+        return;
+    chbBurst->setEnabled(false);
+    worker->BurstFlag = chbBurst->isChecked();
+    worker->start();
+    SetReadoutRunning(chbBurst->isChecked());
 }
 
-void TFHART::SetReadoutRunning(bool burstRequested)
+// Creates the loop's worker on the window's port and opens the port; null when it does not open.
+FindThread* TFHART::StartLoop(int operation, int pendingCommand)
 {
-    chbBurst->setEnabled(false);
-    if (burstRequested) {
-        for (QComboBox* cb : {cb1, cb2, cb3, cb4})
-            cb->setEnabled(false);
+    {
+        QMutexLocker lock(&DataLock);
+        PendingCommand = pendingCommand;
     }
-    BRunStop->setText(QStringLiteral("Остановить"));
-    for (QPushButton* button : CommandButtons())
-        button->setEnabled(button != Button43 || ZeroAllowed);
+    OperationType = operation;
+    auto* worker = new FindThread(comPort_.get(), this);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    try {
+        comPort_->Open();
+    } catch (const std::exception&) {
+        // Reported below like any port that is not connected after opening.
+    }
+    if (!comPort_->Connected()) {
+        AddLogLine(1, QStringLiteral("Невозможно открыть порт %1.").arg(comPort_->Port));
+        // Never started, so it would never free itself.
+        delete worker;
+        return nullptr;
+    }
+    LoopThread = worker;
+    loopWorker_ = worker;
+    return worker;
+}
+
+void TFHART::SetLoopRunning()
+{
     btnRunCommand->setEnabled(false);
     ComSet->setEnabled(false);
     DeviceFound->setEnabled(false);
@@ -543,10 +583,23 @@ void TFHART::SetReadoutRunning(bool burstRequested)
     QThread::yieldCurrentThread();
 }
 
+void TFHART::SetReadoutRunning(bool burstRequested)
+{
+    if (burstRequested) {
+        for (QComboBox* cb : {cb1, cb2, cb3, cb4})
+            cb->setEnabled(false);
+    }
+    BRunStop->setText(QStringLiteral("Остановить"));
+    for (QPushButton* button : CommandButtons())
+        button->setEnabled(button != Button43 || ZeroAllowed);
+    SetLoopRunning();
+}
+
 void TFHART::QueueCommand(const QString& text, int number)
 {
     AddLogLine(2, text);
-    (void)number;   // handed to the running loop once the worker's command slot exists
+    QMutexLocker lock(&DataLock);
+    PendingCommand = number;
 }
 
 void TFHART::BSet4bpClick() { QueueCommand(QStringLiteral("Установка диапазона 4-20 мА..."), 35); }
@@ -566,7 +619,7 @@ void TFHART::BSetLClick() { QueueCommand(QStringLiteral("Установка ни
 void TFHART::btnRunCommandClick()
 {
     if (!command_)
-        command_ = new TFCommand(this);
+        SetForms({nullptr, wait_, com_, aboutBox_, access_, new TFCommand(this)});
     command_->Execute();
 }
 
@@ -578,10 +631,18 @@ void TFHART::SetDeviceActionsEnabled(bool enabled)
         action->setEnabled(enabled);
 }
 
+TFWait* TFHART::Wait()
+{
+    if (!wait_)
+        wait_ = new TFWait(this, this);
+    return wait_;
+}
+
 void TFHART::DeviceFoundExecute()
 {
-    // Discovery runs in the progress dialog once the worker is in place; the actions open up
-    // whatever the outcome of the search.
+    OperationType = opDeviceFound;
+    Wait()->exec();
+    // Whatever the outcome of the search.
     SetDeviceActionsEnabled(true);
     RunStop->setEnabled(true);
     btnRunCommand->setEnabled(true);
@@ -593,8 +654,11 @@ void TFHART::DownloadExecute()
         if (LoopRunning)
             RequestLoopStop();
         CallCalTablePage("ResetCalTable");
+        OperationType = opReadCalTable;
+    } else {
+        OperationType = opDownload;
     }
-    // The read runs in the progress dialog once the worker is in place.
+    Wait()->exec();
 }
 
 void TFHART::UploadExecute()
@@ -602,8 +666,11 @@ void TFHART::UploadExecute()
     if (PageControl1->currentIndex() == TablePage) {
         if (LoopRunning)
             RequestLoopStop();
+        // The table check comes with the table page; until then nothing is written.
+        return;
     }
-    // The table check and the write run once the table page and the worker are in place.
+    OperationType = opUpload;
+    Wait()->exec();
 }
 
 void TFHART::RunStopExecute()
@@ -616,13 +683,17 @@ void TFHART::RunStopExecute()
 
 void TFHART::ComSetExecute()
 {
-    // The port dialog comes with the serial channel.
+    if (!com_)
+        com_ = new TFCom(this);
+    com_->exec();
+    comPort_->Port = com_->ComPort().Port;
+    Wait()->ComPort().Port = com_->ComPort().Port;
 }
 
 void TFHART::ModeChangeExecute()
 {
     if (!access_)
-        access_ = new TFAccess(IsServiceSwitch(arguments_), this);
+        SetForms({nullptr, wait_, com_, aboutBox_, new TFAccess(IsServiceSwitch(arguments_), this), command_});
     access_->Execute();
 }
 
@@ -633,13 +704,28 @@ void TFHART::AboutExecute()
     aboutBox_->exec();
 }
 
-void TFHART::SetDialogs(TFParam* param, TAboutBox* about, TFAccess* access, TFCommand* command)
+void TFHART::SetForms(const Forms& forms)
 {
-    if (param)
-        paramPage_->SetDialog(param);
-    aboutBox_ = about;
-    access_ = access;
-    command_ = command;
+    if (forms.Param)
+        paramPage_->SetDialog(forms.Param);
+    wait_ = forms.Wait;
+    com_ = forms.Com;
+    aboutBox_ = forms.About;
+    access_ = forms.Access;
+    command_ = forms.Command;
+    // The access change and the free command run in the progress dialog.
+    if (access_) {
+        access_->onExecute = [this] {
+            OperationType = opModeChange;
+            Wait()->exec();
+        };
+    }
+    if (command_) {
+        command_->onExecute = [this] {
+            OperationType = opCommand;
+            Wait()->exec();
+        };
+    }
 }
 
 void TFHART::ActClearExecute()
@@ -665,7 +751,8 @@ int TFHART::ActionImage(const QAction* action)
 
 void TFHART::RequestLoopStop()
 {
-    // FindThread::Abort on LoopThread once the worker is in place.
+    if (LoopRunning && LoopThread)
+        LoopThread->Abort();
 }
 
 bool TFHART::CallCalTablePage(const char* handler)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -16,6 +17,9 @@ class TAboutBox;
 class TFAccess;
 class TFCommand;
 class TFParam;
+class TFWait;
+class TFCom;
+class TComPort;
 class ParamPage;
 class FindThread;
 class clProperties;
@@ -84,7 +88,19 @@ public:
     QWidget* CalTablePageWidget() const { return calTablePage_; }
 
     // The dialogs the start-up code creates after the window; each is created on first use when not set.
-    void SetDialogs(TFParam* param, TAboutBox* about, TFAccess* access, TFCommand* command);
+    struct Forms {
+        TFParam* Param = nullptr;
+        TFWait* Wait = nullptr;
+        TFCom* Com = nullptr;
+        TAboutBox* About = nullptr;
+        TFAccess* Access = nullptr;
+        TFCommand* Command = nullptr;
+    };
+    void SetForms(const Forms& forms);
+    TFWait* Wait();
+
+    // The port of the readout and the calibration run ("ComPort", settings from the settings file).
+    TComPort& ComPort() { return *comPort_; }
 
     bool LoopRunning = false;
     bool ClosePending = false;
@@ -119,6 +135,8 @@ private:
     void BSetLClick();
     void btnRunCommandClick();
 
+    FindThread* StartLoop(int operation, int pendingCommand);
+    void SetLoopRunning();
     void SetReadoutRunning(bool burstRequested);
     void SetDeviceActionsEnabled(bool enabled);
     void RequestLoopStop();
@@ -128,6 +146,8 @@ private:
     QList<QLineEdit*> NumberBoxes() const;
     QWidget* FieldWidget(Field field) const;
 
+    std::unique_ptr<TComPort> comPort_;
+    QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
     std::unique_ptr<clProperties> catalogue_;
     CalTableState calTable_;
     QStringList arguments_;
@@ -135,6 +155,8 @@ private:
     TAboutBox* aboutBox_ = nullptr;
     TFAccess* access_ = nullptr;
     TFCommand* command_ = nullptr;
+    TFWait* wait_ = nullptr;
+    TFCom* com_ = nullptr;
     QWidget* calTablePage_ = nullptr;
     // Stand-in for the table page's fields and grid while the page has none.
     QHash<int, QString> pageFieldTexts_;
