@@ -381,9 +381,15 @@ void TComPort::OnReadyRead()
         return;
     int waiting = 0;
     if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
-        if (rxHandler_ && rxReceiver_)
-            rxHandler_(*this, waiting);
-        else
+        if (rxHandler_ && rxReceiver_) {
+            try {
+                rxHandler_(*this, waiting);
+            } catch (const std::exception&) {
+                // A failed read means the device is gone; an exception must not unwind the event loop.
+                if (notifier_)
+                    notifier_->setEnabled(false);
+            }
+        } else
             tcflush(fd_, TCIFLUSH);   // nobody listens; keep the notifier from firing forever
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 // One worker per exchange. Constructed = suspended; start() runs Execute() on the worker thread.
+// The progress dialog frees its worker with Free(); a loop worker is freed through
+// `finished` -> deleteLater (its OperationDone has closed the port and called LoopStopped).
 //
 // For the operations (one Op*.cpp per operation, each defining FindThread members; add the case
 // to RunOperation in FindThread.cpp):
