@@ -8,6 +8,7 @@
 #include "worker/Timing.h"
 
 #include <QTimer>
+#include <optional>
 #include <QtTest>
 
 namespace timing = hart::timing;
@@ -37,6 +38,7 @@ private slots:
     void writeFailure();
     void abortDuringReplyWait();
     void abortDuringPause();
+    void abortDuringPendingWrite();
     void firstMatchingReplyWins();
     void burstFrameThenWaitForBurst();
     void exceptionIsReported();
@@ -48,7 +50,7 @@ private slots:
 private:
     // Runs `body` on a worker over a fresh pseudo-terminal until the worker ends.
     void run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
-             const std::function<void(ScriptedThread&)>& whileRunning = {});
+             const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
 
     RecordingView view_;
     PtyPair* pty_ = nullptr;
@@ -68,7 +70,7 @@ void TestTransact::init()
 }
 
 void TestTransact::run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
-                       const std::function<void(ScriptedThread&)>& whileRunning)
+                       const std::function<void(ScriptedThread&)>& whileRunning, bool farEndReads)
 {
     PtyPair pty;
     QVERIFY(pty.ok());
@@ -78,9 +80,11 @@ void TestTransact::run(const Responder::Handler& handler, const std::function<vo
     QCOMPARE(port.BaudRate, TComPort::Baud::br1200);
     QCOMPARE(port.Parity, TComPort::ParityBits::Odd);
     port.Open();
-    Responder responder(pty, handler);
+    std::optional<Responder> responder;
+    if (farEndReads)
+        responder.emplace(pty, handler);
     pty_ = &pty;
-    responder_ = &responder;
+    responder_ = responder ? &*responder : nullptr;
     port_ = &port;
     worker.body = body;
     worker.start();
@@ -88,7 +92,7 @@ void TestTransact::run(const Responder::Handler& handler, const std::function<vo
         whileRunning(worker);
     QTRY_VERIFY_WITH_TIMEOUT(worker.isFinished(), 10000);
     worker.wait();
-    requests_ = responder.requests();
+    requests_ = responder ? responder->requests() : QList<Request>();
     pty_ = nullptr;
     responder_ = nullptr;
     port_ = nullptr;
@@ -209,6 +213,31 @@ void TestTransact::abortDuringPause()
             t.Abort();
         });
     QCOMPARE(requests_.size(), 0);
+    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+}
+
+void TestTransact::abortDuringPendingWrite()
+{
+    std::atomic<bool> lineFull{false};
+    run({},
+        [&](ScriptedThread& t) {
+            t.Synchronize([&] {
+                // Nobody reads the far end: fill the line until a further write has to wait.
+                fcntl(pty_->slave, F_SETFL, fcntl(pty_->slave, F_GETFL) | O_NONBLOCK);
+                const QByteArray block(4096, 'x');
+                while (::write(pty_->slave, block.constData(), size_t(block.size())) > 0) {
+                }
+                lineFull = true;
+            });
+            t.BuildLong(1);
+            t.Transact();
+            t.Report(QStringLiteral("not reached"), rkSuccess);
+        },
+        [&](ScriptedThread& t) {
+            QTRY_VERIFY(lineFull.load());
+            t.Abort();
+        },
+        false);
     QCOMPARE(view_.log, (Log{{0, Aborted}}));
 }
 
