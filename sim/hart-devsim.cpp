@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
         "The first line of output is the path of the serial end; the program serves until\n"
         "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();
-    const QCommandLineOption device("device", "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.", "spec");
+    const QCommandLineOption device("device", "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.", "kind");
     const QCommandLineOption level("level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
     const QCommandLineOption password("password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
     const QCommandLineOption hw("hw-revision", "Hardware revision in the identity (default 1).", "n", "1");
@@ -110,10 +110,10 @@ int main(int argc, char* argv[])
 
     if (p.isSet(device)) {
         options.devices.clear();
-        for (const QString& spec : p.values(device)) {
+        for (const QString& kind : p.values(device)) {
             hartsim::DeviceOptions d;
-            if (!ParseDevice(spec, d))
-                return Fail("bad --device " + spec);
+            if (!ParseDevice(kind, d))
+                return Fail("bad --device " + kind);
             options.devices.push_back(d);
         }
     }
