@@ -1,8 +1,11 @@
 #include "Simulator.h"
+#include "caltable/gui/CalTablePage.h"
+#include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
+#include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -374,6 +377,82 @@ private slots:
             QCOMPARE(BlockColours(w.RELog->document()->findBlockByNumber(i)), QList<QColor>{QColor(0, 0, 0)});
         }
         w.StartReadout();
+        QTRY_VERIFY(!w.LoopRunning);
+    }
+
+    void tableKeysDuringLoop()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w(QStringList{"hartconf"});
+        UseLine(w, *sim);
+        w.RunStop->setEnabled(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.PageControl1->setCurrentIndex(2);
+        w.SetCalGridRowCount(4);
+        w.SetCalGridCurrentRow(1);
+        w.SetFieldText(Field::edCurCode, QStringLiteral("1234"));
+        w.eLH->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.eLH);
+        w.eLH->setText(QStringLiteral("56"));
+
+        // Idle: the keys only edit the box.
+        QTest::keyClick(w.eLH, Qt::Key_Insert);
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QString());
+
+        w.StartReadout();
+        QVERIFY(w.LoopRunning);
+        QTest::keyClick(w.eLH, Qt::Key_Insert);
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QStringLiteral("1234"));
+        QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), 2);
+        QTest::keyClick(w.eLH, Qt::Key_Backspace);
+        QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), 1);
+        QCOMPARE(w.eLH->text(), QStringLiteral("5"));   // the box still gets the key
+        QTest::keyClick(w.eLH, Qt::Key_Delete);
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QStringLiteral("0"));
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(3, 2), QStringLiteral("0"));
+
+        // Going to the table page stops the readout.
+        w.PageControl1->setTabVisible(3, true);
+        w.PageControl1->setCurrentIndex(3);
+        QVERIFY(w.LoopThread->AbortRequested());
+        QTRY_VERIFY(!w.LoopRunning);
+    }
+
+    void runStopFollowsThePage()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w(QStringList{"hartconf", "-qk"});
+        UseLine(w, *sim);
+        w.RunStop->setEnabled(true);
+        w.SelectDeviceVariant(10, 3);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // On the table page F5 asks for the start parameters of a new calibration.
+        w.PageControl1->setCurrentIndex(3);
+        QCOMPARE(w.PageControl1->currentIndex(), 3);
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            asked = QApplication::activeModalWidget()->metaObject()->className();
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(asked, QStringLiteral("TFormSCalibr"));
+        QVERIFY(!w.LoopRunning);
+
+        // Elsewhere it drives the readout.
+        // The offscreen platform does not hand the activation back when a dialog closes.
+        QApplication::setActiveWindow(&w);
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        w.PageControl1->setCurrentIndex(0);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.LoopRunning);
+        QCOMPARE(OperationType, int(opRunStop));
+        QTest::keyClick(&w, Qt::Key_F5);
         QTRY_VERIFY(!w.LoopRunning);
     }
 

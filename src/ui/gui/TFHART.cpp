@@ -1,5 +1,6 @@
 #include "ui/gui/TFHART.h"
 
+#include "caltable/gui/CalTablePage.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
@@ -84,8 +85,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
     VLayoutTabSheet2->addWidget(paramPage_);
-    calTablePage_ = new QWidget(TabSheet4);
-    calTablePage_->setObjectName(QStringLiteral("CalTablePage"));
+    calTablePage_ = new CalTablePage(TabSheet4);
     VLayoutTabSheet4->addWidget(calTablePage_);
 
     // Images of the actions.
@@ -134,6 +134,22 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
         PageControl1Change();
     });
 
+    // Calibration-table page: its run is a loop on the window's port like the readout.
+    BindButtonToAction(calTablePage_->StartStopButton(), RunStop);
+    BindButtonToAction(calTablePage_->ReadTableButton(), Download);
+    BindButtonToAction(calTablePage_->WriteTableButton(), Upload);
+    calTablePage_->loopRunning = [this] { return LoopRunning; };
+    calTablePage_->onStopRun = [this] { RequestLoopStop(); };
+    calTablePage_->onStartRun = [this](int pendingCommand) {
+        FindThread* worker = StartLoop(opCalibr, pendingCommand);
+        if (!worker)
+            return false;
+        worker->start();
+        SetLoopRunning();
+        return true;
+    };
+    calTablePage_->onLogLine = [this](int kind, const QString& text) { AddLogLine(kind, text); };
+
     // Calibration page.
     BindButtonToAction(BRunStop, RunStop);
     for (QComboBox* cb : {cb1, cb2, cb3, cb4})
@@ -159,8 +175,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     LoopRunning = false;
     ClosePending = false;
     LoadCatalogue(CatalogueFolder() + QStringLiteral("/param.ini"));
-    calGrid_ = {QStringList(3), QStringList(3)};
-    CallCalTablePage("SetCalibrIdle");
+    calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
     ZeroAllowed = true;
 
@@ -278,8 +293,8 @@ QWidget* TFHART::FieldWidget(Field field) const
     case Field::ei2: return ei2;
     case Field::ei3: return ei3;
     case Field::ei4: return ei4;
-    case Field::edCurCode: return calTablePage_->findChild<QWidget*>(QStringLiteral("edCurCode"));
-    case Field::ledTimeUpdate: return calTablePage_->findChild<QWidget*>(QStringLiteral("ledTimeUpdate"));
+    case Field::edCurCode:
+    case Field::ledTimeUpdate: return nullptr;   // on the table page
     }
     return nullptr;
 }
@@ -292,7 +307,7 @@ void TFHART::SetFieldText(Field field, const QString& text)
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
     else
-        pageFieldTexts_[int(field)] = text;
+        calTablePage_->SetFieldText(field, text);
 }
 
 QString TFHART::FieldText(Field field) const
@@ -302,7 +317,7 @@ QString TFHART::FieldText(Field field) const
         return edit->text();
     if (auto* label = qobject_cast<QLabel*>(widget))
         return label->text();
-    return pageFieldTexts_.value(int(field));
+    return calTablePage_->FieldText(field);
 }
 
 void TFHART::SetBurstBit(int index, bool checked)
@@ -419,28 +434,22 @@ void TFHART::SetParamRowChecked(int row, bool checked)
 
 CalTableState& TFHART::CalTable()
 {
-    return calTable_;
+    return calTablePage_->CalTable();
 }
 
 void TFHART::SetCalGridRowCount(int rows)
 {
-    if (rows < 1)
-        rows = 1;
-    calGrid_.resize(rows);
-    for (QStringList& row : calGrid_)
-        if (row.size() < 3)
-            row = QStringList(3);
+    calTablePage_->SetCalGridRowCount(rows);
 }
 
 void TFHART::SetCalGridCell(int row, int column, const QString& text)
 {
-    if (row >= 0 && row < calGrid_.size() && column >= 0 && column < 3)
-        calGrid_[row][column] = text;
+    calTablePage_->SetCalGridCell(row, column, text);
 }
 
 void TFHART::SetCalGridCurrentRow(int row)
 {
-    calGridCurrentRow_ = row;
+    calTablePage_->SetCalGridCurrentRow(row);
 }
 
 void TFHART::LoopStopped()
@@ -457,7 +466,7 @@ void TFHART::LoopStopped()
     DeviceFound->setEnabled(true);
     SetActionImage(RunStop, 1);
     Edit1->setText(QStringLiteral("-"));
-    CallCalTablePage("SetCalibrIdle");
+    calTablePage_->SetCalibrIdle();
     LoopRunning = false;
     LoopThread = nullptr;   // it frees itself as it ends
     if (ClosePending)
@@ -653,7 +662,7 @@ void TFHART::DownloadExecute()
     if (PageControl1->currentIndex() == TablePage) {
         if (LoopRunning)
             RequestLoopStop();
-        CallCalTablePage("ResetCalTable");
+        calTablePage_->ResetCalTable();
         OperationType = opReadCalTable;
     } else {
         OperationType = opDownload;
@@ -666,10 +675,12 @@ void TFHART::UploadExecute()
     if (PageControl1->currentIndex() == TablePage) {
         if (LoopRunning)
             RequestLoopStop();
-        // The table check comes with the table page; until then nothing is written.
-        return;
+        if (!calTablePage_->CheckCalTable())
+            return;
+        OperationType = opWriteCalTable;
+    } else {
+        OperationType = opUpload;
     }
-    OperationType = opUpload;
     Wait()->exec();
 }
 
@@ -678,7 +689,7 @@ void TFHART::RunStopExecute()
     if (PageControl1->currentIndex() != TablePage)
         StartReadout();
     else
-        CallCalTablePage("btnStartStopCalibrClick");
+        calTablePage_->btnStartStopCalibrClick();
 }
 
 void TFHART::ComSetExecute()
@@ -755,14 +766,6 @@ void TFHART::RequestLoopStop()
         LoopThread->Abort();
 }
 
-bool TFHART::CallCalTablePage(const char* handler)
-{
-    const QMetaObject* meta = calTablePage_->metaObject();
-    if (meta->indexOfMethod(QMetaObject::normalizedSignature(QByteArray(handler) + "()")) < 0)
-        return false;
-    return QMetaObject::invokeMethod(calTablePage_, handler, Qt::DirectConnection);
-}
-
 // ---- Window events ------------------------------------------------------------
 
 void TFHART::FormCloseQuery(bool& canClose)
@@ -800,12 +803,7 @@ void TFHART::FormKeyDown(QKeyEvent* event)
 {
     if (!LoopRunning)
         return;
-    switch (event->key()) {
-    case Qt::Key_Backspace: CallCalTablePage("btnBackClick"); break;
-    case Qt::Key_Insert: CallCalTablePage("btnReadCodeClick"); break;
-    case Qt::Key_Delete: CallCalTablePage("btnClearCodeClick"); break;
-    default: break;
-    }
+    calTablePage_->RunKey(event->key());
 }
 
 // Key preview for the whole window and the key filter of the number boxes, in that order.

@@ -1,11 +1,9 @@
 #pragma once
 // The program's one window: device summary, parameters, calibration, calibration table, event log.
-#include "caltable/TCalPoint.h"
 #include "ui_TFHART.h"
 #include "worker/MainView.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +19,7 @@ class TFWait;
 class TFCom;
 class TComPort;
 class ParamPage;
+class CalTablePage;
 class FindThread;
 class clProperties;
 
@@ -83,9 +82,9 @@ public:
     void SetActionImage(QAction* action, int index);
     static int ActionImage(const QAction* action);
 
-    // Page widgets on TabSheet2 and TabSheet4 (the table page is a placeholder until it is built).
+    // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
-    QWidget* CalTablePageWidget() const { return calTablePage_; }
+    CalTablePage* CalTablePageWidget() const { return calTablePage_; }
 
     // The dialogs the start-up code creates after the window; each is created on first use when not set.
     struct Forms {
@@ -140,7 +139,6 @@ private:
     void SetReadoutRunning(bool burstRequested);
     void SetDeviceActionsEnabled(bool enabled);
     void RequestLoopStop();
-    bool CallCalTablePage(const char* handler);
 
     QList<QPushButton*> CommandButtons() const;
     QList<QLineEdit*> NumberBoxes() const;
@@ -149,7 +147,6 @@ private:
     std::unique_ptr<TComPort> comPort_;
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
     std::unique_ptr<clProperties> catalogue_;
-    CalTableState calTable_;
     QStringList arguments_;
     ParamPage* paramPage_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
@@ -157,11 +154,7 @@ private:
     TFCommand* command_ = nullptr;
     TFWait* wait_ = nullptr;
     TFCom* com_ = nullptr;
-    QWidget* calTablePage_ = nullptr;
-    // Stand-in for the table page's fields and grid while the page has none.
-    QHash<int, QString> pageFieldTexts_;
-    QVector<QStringList> calGrid_;
-    int calGridCurrentRow_ = 1;
+    CalTablePage* calTablePage_ = nullptr;
     int activePage_ = 0;
     bool pageGuard_ = false;
 };
