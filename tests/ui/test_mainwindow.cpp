@@ -211,6 +211,26 @@ private slots:
         QVERIFY(w.BRunStop->isEnabled());
     }
 
+    void serviceToolsOnlyWithSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no switch") << QStringList{"hartconf"} << false;
+        QTest::newRow("switch") << QStringList{"hartconf", "-qk"} << true;
+    }
+
+    void serviceToolsOnlyWithSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, shown);
+        TFHART w(arguments);
+        for (QWidget* tool : std::initializer_list<QWidget*>{w.chbBurst, w.GroupBox8, w.btnRunCommand})
+            QCOMPARE(!tool->isHidden(), shown);
+        QVERIFY(w.btnTest->isHidden());
+        QVERIFY(!w.btnRunCommand->isEnabled());
+        QVERIFY(!w.chbBurst->isEnabled());
+    }
+
     void searchEnablesDeviceActions()
     {
         // Nobody answers on the line.

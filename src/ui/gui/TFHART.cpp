@@ -169,6 +169,12 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(BSetL, &QPushButton::clicked, this, &TFHART::BSetLClick);
     connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
 
+    // Burst mode, the status byte and the free command are service tools.
+    if (IsServiceSwitch(arguments_)) {
+        for (QWidget* tool : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
+            tool->setVisible(true);
+    }
+
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
 
