@@ -229,6 +229,10 @@ void TComPort::Configure()
         cfsetispeed(&t, standard);
         cfsetospeed(&t, standard);
     }
+    // A pseudo-terminal carries no parity: it drops PARENB, and some kernels then refuse a second
+    // request for it with EINVAL, so a pty is never asked for parity.
+    if (pty_)
+        t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     if (tcsetattr(fd_, TCSANOW, &t) != 0)
         throw OsError(path, "tcsetattr", errno);
     if (!standard) {

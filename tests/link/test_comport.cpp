@@ -27,6 +27,7 @@ private slots:
     void openNamesTheReason_data();
     void openNamesTheReason();
     void openIsExclusive();
+    void reopensAtHartLineSettings();
     void bytesBothWays();
     void abortCancelsPendingWrite();
     void writeOnClosedPortThrows();
@@ -213,6 +214,22 @@ void TestComPort::openIsExclusive()
     QVERIFY(!a.Connected());
     b.Open();   // free again once closed
     QVERIFY(b.Connected());
+}
+
+void TestComPort::reopensAtHartLineSettings()
+{
+    // Every exchange opens the port again at 1200 baud, odd parity: the second open must work too.
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    for (int round = 0; round < 3; ++round) {
+        TComPort port;
+        port.Port = pty.path;
+        port.BaudRate = Baud::br1200;
+        port.Parity = ParityBits::Odd;
+        port.Open();
+        QVERIFY2(port.Connected(), qPrintable(QString("round %1").arg(round)));
+        port.Close();
+    }
 }
 
 void TestComPort::bytesBothWays()
