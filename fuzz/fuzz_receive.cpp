@@ -1,0 +1,150 @@
+// The receive path: bytes from the line cut into frames, each loaded as the reply buffer, copied into
+// the snapshot and read through every accessor and data decoder.
+#include "FuzzCheck.h"
+#include "link/Encodings.h"
+#include "link/Frame.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cstdint>
+#include <sanitizer/asan_interface.h>
+
+namespace {
+
+// Bytes of the snapshot past its data are poisoned while it is read, so a reader that strays
+// beyond what arrived is reported although the buffer itself is larger.
+class PoisonTail {
+public:
+    explicit PoisonTail(const clReceive& r)
+        : from_(r.Length() ? r.Data() + r.DataLength() : r.Bytes()), end_(r.Bytes() + clReceive::BufferSize)
+    {
+        ASAN_POISON_MEMORY_REGION(from_, size_t(end_ - from_));
+    }
+    ~PoisonTail() { ASAN_UNPOISON_MEMORY_REGION(from_, size_t(end_ - from_)); }
+
+private:
+    const uint8_t* from_;
+    const uint8_t* end_;
+};
+
+// What Load must make of a frame, worked out independently of the codec.
+struct Expected {
+    bool accepted = false;
+    uint8_t command = 0;
+    uint16_t status = 0;
+    int dataOffset = 0;
+    int dataLength = 0;
+    bool longAddress = false;
+};
+
+Expected Expect(const uint8_t* b, size_t n)
+{
+    Expected e;
+    if (n >= 128)
+        return e;
+    size_t pre = 0;
+    while (pre < n && b[pre] == 0xFF)
+        ++pre;
+    if (pre < 3 || n < pre + 4)
+        return e;
+    uint8_t sum = 0;
+    for (size_t i = pre; i < n; ++i)
+        sum ^= b[i];
+    if (sum != 0)
+        return e;
+    e.longAddress = (b[pre] & 0x80) != 0;
+    const size_t cmd = pre + (e.longAddress ? 6 : 2);
+    if (cmd + 1 >= n - 1 || b[cmd] == 254 || b[cmd] == 255)
+        return e;
+    e.accepted = true;
+    e.command = b[cmd];
+    if (cmd + 3 < n - 1)
+        e.status = uint16_t(b[cmd + 2] | (b[cmd + 3] << 8));
+    e.dataOffset = int(cmd + 4);
+    const int carried = int(n) - 1 - e.dataOffset;
+    e.dataLength = std::max(0, std::min(int(b[cmd + 1]) - 2, carried));
+    return e;
+}
+
+// Everything a reply handler may take from a frame; the result only keeps the work from being dropped.
+unsigned ReadAll(const clReceive& r)
+{
+    PoisonTail guard(r);
+    unsigned acc = r.Command() ^ r.Status() ^ r.FirstAddressByte() ^ unsigned(r.IsLongAddress());
+    const uint8_t* d = r.Data();
+    const int n = r.DataLength();
+    for (int i = 0; i < n; ++i)
+        acc += d[i];
+    for (int i = 0; i + 4 <= n; ++i) {
+        const float f = FloatFromBigEndian(d + i);
+        uint8_t back[4];
+        FloatToBigEndian(f, back);
+        FUZZ_CHECK(std::equal(back, back + 4, d + i));
+    }
+    for (int i = 0; i + 3 <= n; i += 3)
+        acc += unsigned(HartDateText(d + i).size());
+    for (int len = 0; len <= n; len += std::max(1, n / 4)) {
+        const QString text = UnpackAscii(d, len);
+        FUZZ_CHECK(text.size() == (len / 3) * 4 + len % 3);
+    }
+    return acc;
+}
+
+void CheckFrame(const uint8_t* bytes, size_t size)
+{
+    const Expected e = Expect(bytes, size);
+    clReceive reply;
+    reply.Load(bytes, uint32_t(size));
+    FUZZ_CHECK(e.accepted == (reply.Length() != 0));
+    if (!e.accepted) {
+        FUZZ_CHECK(!reply.IsValid());
+        FUZZ_CHECK(reply.DataLength() == 0);
+        return;
+    }
+    FUZZ_CHECK(reply.IsValid());
+    FUZZ_CHECK(reply.Length() == size);
+    FUZZ_CHECK(reply.Command() == e.command);
+    FUZZ_CHECK(reply.Status() == e.status);
+    FUZZ_CHECK(reply.IsLongAddress() == e.longAddress);
+    FUZZ_CHECK(reply.DataLength() == e.dataLength);
+    FUZZ_CHECK(reply.DataLength() == 0 || reply.Data() == reply.Bytes() + e.dataOffset);
+
+    // The snapshot must stand on its own once the reply buffer is reused.
+    const clReceive snapshot = reply;
+    reply.Clear();
+    FUZZ_CHECK(reply.Length() == 0 && reply.DataLength() == 0);
+    FUZZ_CHECK(snapshot.Command() == e.command && snapshot.DataLength() == e.dataLength);
+    volatile unsigned sink = ReadAll(snapshot);
+    (void)sink;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The raw input as one frame, then as a byte stream through the assembler.
+    CheckFrame(data, size);
+
+    FrameAssembler assembler;
+    QByteArray frame;
+    for (size_t i = 0; i < size; ++i) {
+        if (!assembler.Push(data[i], frame))
+            continue;
+        FUZZ_CHECK(frame.size() >= 2 && frame.size() <= FrameAssembler::MaxFrame);
+        FUZZ_CHECK(uint8_t(frame[0]) == 0xFF && uint8_t(frame[1]) == 0xFF);
+        // The frame ends exactly where its byte count says.
+        int pre = 0;
+        while (uint8_t(frame[pre]) == 0xFF)
+            ++pre;
+        const int countAt = pre + ((uint8_t(frame[pre]) & 0x80) ? 6 : 2) + 1;
+        FUZZ_CHECK(countAt < frame.size() && frame.size() == countAt + uint8_t(frame[countAt]) + 2);
+        CheckFrame(reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()));
+    }
+    return 0;
+}
