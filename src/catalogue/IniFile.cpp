@@ -87,34 +87,55 @@ IniFile::IniFile(const QString& path) : path_(path)
 
 bool IniFile::Exists() const { return exists_; }
 
-int IniFile::FindSection(const QString& section) const
+void IniFile::BuildIndex() const
 {
-    const QString wanted = section.trimmed();
+    sections_.clear();
+    sectionAt_.clear();
+    int header = -1;
+    SectionIndex* current = nullptr;
+    QString k, v;
     for (int i = 0; i < lines_.size(); ++i) {
         const QString name = SectionName(lines_[i]);
-        if (!name.isNull() && name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
+        if (!name.isNull()) {
+            if (current)
+                current->end = i;
+            header = i;
+            current = &sectionAt_[header];
+            const QString folded = name.toCaseFolded();
+            if (!sections_.contains(folded))
+                sections_.insert(folded, header);
+            continue;
+        }
+        if (current && SplitKey(lines_[i], k, v)) {
+            const QString folded = k.toCaseFolded();
+            if (!current->keys.contains(folded))
+                current->keys.insert(folded, i);
+        }
     }
-    return -1;
+    if (current)
+        current->end = int(lines_.size());
+    indexed_ = true;
+}
+
+int IniFile::FindSection(const QString& section) const
+{
+    if (!indexed_)
+        BuildIndex();
+    return sections_.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int IniFile::SectionEnd(int header) const
 {
-    int i = header + 1;
-    while (i < lines_.size() && SectionName(lines_[i]).isNull())
-        ++i;
-    return i;
+    if (!indexed_)
+        BuildIndex();
+    return sectionAt_.value(header).end;
 }
 
 int IniFile::FindKey(int header, const QString& key) const
 {
-    const QString wanted = key.trimmed();
-    const int end = SectionEnd(header);
-    QString k, v;
-    for (int i = header + 1; i < end; ++i)
-        if (SplitKey(lines_[i], k, v) && k.compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (!indexed_)
+        BuildIndex();
+    return sectionAt_.value(header).keys.value(key.trimmed().toCaseFolded(), -1);
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -143,6 +164,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (!lines_.isEmpty() && !lines_.back().trimmed().isEmpty())
             lines_.append(QString());
         lines_.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+        indexed_ = false;
         header = lines_.size() - 1;
     }
     const int line = FindKey(header, key);
@@ -157,6 +179,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     while (at - 1 > header && lines_[at - 1].trimmed().isEmpty())
         --at;
     lines_.insert(at, key.trimmed() + QLatin1Char('=') + v);
+    indexed_ = false;
 }
 
 void IniFile::Save() const

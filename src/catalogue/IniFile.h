@@ -1,6 +1,7 @@
 #pragma once
 // Profile-string style INI access. QSettings does not fit: it is case-sensitive, splits values at
 // commas and rewrites backslashes, while catalogues and settings written on Windows rely on none of that.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,20 @@ private:
     int FindSection(const QString& section) const;              // header line, -1 none
     int FindKey(int header, const QString& key) const;          // key line, -1 none
     int SectionEnd(int header) const;                           // first line after the section
+    void BuildIndex() const;
 
     QString path_;
     QStringList lines_;
     bool exists_ = false;
     bool crlf_ = false;
+
+    // Lookups by case-folded name, built on first use and dropped on every change: without it a
+    // catalogue of many keys takes quadratic time to read.
+    struct SectionIndex {
+        int end = 0;
+        QHash<QString, int> keys;   // first line of each key
+    };
+    mutable bool indexed_ = false;
+    mutable QHash<QString, int> sections_;        // first header line of each section
+    mutable QHash<int, SectionIndex> sectionAt_;  // by header line
 };

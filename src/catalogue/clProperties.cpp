@@ -164,14 +164,19 @@ clProperties::clProperties(const QString& path)
             entry.Group = uint8_t(ParseInteger(f[5]));
             entries_.append(entry);
         });
+        // Entries by code, so that a long Lists section does not rescan every entry per line.
+        QVector<QVector<int>> entriesOfCode(256);
+        for (int i = 0; i < entries_.size(); ++i)
+            entriesOfCode[entries_[i].Code].append(i);
         values(QStringLiteral("Lists"), QStringLiteral("Property"), [&](const QStringList& f) {
             if (f.size() != 2)
                 return;
             const int32_t code = ParseInteger(f[0]);
+            if (code < 0 || code > 255)
+                return;
             const QStringList items = CommaText(f[1]);
-            for (Properties& entry : entries_)
-                if (int32_t(entry.Code) == code)
-                    *entry.ListEntries = items;
+            for (int i : entriesOfCode[code])
+                *entries_[i].ListEntries = items;
         });
         values(QStringLiteral("Units"), QStringLiteral("Unit"), [&](const QStringList& f) {
             if (f.size() < 2)
