@@ -1,0 +1,432 @@
+// What the software adds to a HART exchange, measured against hart-devsim pacing its replies at
+// 1200 baud, and the program's footprint. Prints ROW lines that scripts/bench.sh lays out.
+//
+//   hartbench transact [N]                         last reply byte -> Transact returns, N exchanges
+//   hartbench gui [RUNS] [READOUT_S] [IDLE_S]      discovery + read, reply to screen, CPU
+//   hartbench startup [RUNS]                       process start -> window shown, RSS after a search
+//
+// Time stamps of the simulator's trace and of this program are both CLOCK_MONOTONIC.
+#include "BenchCommon.h"
+
+#include "catalogue/gui/TFParam.h"
+#include "link/TComPort.h"
+#include "link/gui/TFCom.h"
+#include "ui/gui/TAboutBox.h"
+#include "ui/gui/TFAccess.h"
+#include "ui/gui/TFCommand.h"
+#include "ui/gui/TFHART.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+#include "worker/gui/TFWait.h"
+
+#include "caltable/TCalPoint.h"
+#include "catalogue/clProperties.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+using bench::MonoUs;
+
+namespace {
+
+constexpr int TurnaroundMs = 20;
+
+QString TracePath(const char* name)
+{
+    return QDir::temp().filePath(QStringLiteral("hartbench-%1-%2.jsonl").arg(QLatin1String(name)).arg(getpid()));
+}
+
+// Lets the event loop run for `ms` without spinning.
+void Dispatch(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <typename Pred>
+bool DispatchUntil(Pred done, int timeoutMs)
+{
+    const int64_t end = MonoUs() + int64_t(timeoutMs) * 1000;
+    while (!done()) {
+        if (MonoUs() > end)
+            return false;
+        Dispatch(20);
+    }
+    return true;
+}
+
+double CpuSeconds(const rusage& u)
+{
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+rusage Usage()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u;
+}
+
+long StatusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray k = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Line time of one paced reply as the simulator puts it out: the turnaround, then one character
+// time between each two bytes (the first byte leaves at the turnaround).
+double ReplyLineMs(int bytes) { return TurnaroundMs + (bytes - 1) * bench::ByteTimeMs; }
+
+// ---- transaction overhead ------------------------------------------------------------------
+
+class NullView : public MainView {
+public:
+    void AddLogLine(int, const QString& text) override { std::fprintf(stderr, "log: %s\n", qPrintable(text)); }
+    void SetSummaryText(int, const QString&) override {}
+    QString SummaryText(int) const override { return {}; }
+    void SetStatusRow(int, bool) override {}
+    void SetFieldText(Field, const QString&) override {}
+    QString FieldText(Field) const override { return {}; }
+    void SetBurstBit(int, bool) override {}
+    clProperties& Catalogue() override
+    {
+        if (!catalogue_)
+            catalogue_ = std::make_unique<clProperties>(QStringLiteral("no-such-catalogue.ini"));
+        return *catalogue_;
+    }
+    void SelectDeviceVariant(int, int) override {}
+    void LoadCatalogue(const QString&) override {}
+    void RefreshParamPage() override {}
+    void ComboBoxChange() override {}
+    int ParamRowCount() const override { return 0; }
+    ParamRow ParamRowAt(int) const override { return {}; }
+    void SetParamRowChecked(int, bool) override {}
+    CalTableState& CalTable() override { return calTable_; }
+    void SetCalGridRowCount(int) override {}
+    void SetCalGridCell(int, int, const QString&) override {}
+    void SetCalGridCurrentRow(int) override {}
+    void LoopStopped() override {}
+
+private:
+    std::unique_ptr<clProperties> catalogue_;
+    CalTableState calTable_;
+};
+
+class BenchThread : public FindThread {
+public:
+    using FindThread::FindThread;
+    std::function<void(BenchThread&)> body;
+
+protected:
+    void RunOperation(int32_t) override { body(*this); }
+};
+
+int Transact(int count)
+{
+    const QString trace = TracePath("transact");
+    bench::ExternalSim sim;
+    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return 1;
+    }
+    const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
+    std::copy(address, address + 5, DeviceAddress);
+    NullView view;
+    TComPort port;
+    port.Port = sim.Path();
+    std::vector<int64_t> returned;
+    int failures = 0;
+    {
+        BenchThread worker(&port, &view);
+        port.Open();
+        worker.body = [&](BenchThread& t) {
+            for (int i = 0; i < count; ++i) {
+                t.BuildLong(7);
+                const int16_t r = t.Transact();
+                returned.push_back(MonoUs());
+                failures += r != 0;
+            }
+        };
+        OperationType = opDownload;
+        worker.start();
+        worker.WaitDispatching();
+        port.Close();
+    }
+    sim.Stop();
+    std::vector<bench::TraceLine> replies;
+    for (const bench::TraceLine& t : bench::ReadTrace(trace))
+        if (t.out && t.kind == "reply")
+            replies.push_back(t);
+    QFile::remove(trace);
+    if (failures || replies.size() != returned.size()) {
+        std::fprintf(stderr, "hartbench: %d failed transactions, %zu replies for %zu requests\n", failures,
+                     replies.size(), returned.size());
+        return 1;
+    }
+    std::vector<double> overhead, cycle;
+    for (size_t i = 0; i < replies.size(); ++i) {
+        overhead.push_back(double(returned[i] - replies[i].us) / 1000.0);
+        if (i > 0)
+            cycle.push_back(double(returned[i] - returned[i - 1]) / 1000.0);
+    }
+    const double line = bench::RequestPauseMs + ReplyLineMs(replies.back().bytes);
+    const bench::Stats s = bench::Summarize(overhead);
+    const bench::Stats c = bench::Summarize(cycle);
+    const std::string runs = std::to_string(s.n) + " exchanges";
+    bench::PrintRow("1. transaction overhead, median", "ms", s, -1, -1, "<= 1 ms", s.median <= 1.0, runs);
+    bench::Stats p99 = s;
+    p99.median = s.p99;
+    bench::PrintRow("1. transaction overhead, p99", "ms", p99, -1, -1, "<= 5 ms", s.p99 <= 5.0, runs);
+    bench::PrintRow("1. command-7 cycle, return to return", "ms", c, line, c.median / line, "(line-bound)", true, runs);
+    return 0;
+}
+
+// ---- the program's window ------------------------------------------------------------------
+
+// The forms as the program creates them at start.
+struct Program {
+    TFHART FHART{QStringList{QCoreApplication::applicationFilePath()}};
+    Program()
+    {
+        TFHART::Forms forms;
+        forms.Param = new TFParam(&FHART);
+        forms.Wait = new TFWait(&FHART, &FHART);
+        forms.Com = new TFCom(&FHART);
+        forms.About = new TAboutBox(&FHART);
+        forms.Access = new TFAccess(false, &FHART);
+        forms.Command = new TFCommand(&FHART);
+        FHART.SetForms(forms);
+    }
+    void PointAt(const QString& path)
+    {
+        FHART.ComPort().Port = path;
+        FHART.Wait()->ComPort().Port = path;
+    }
+    bool Found() const { return FHART.SummaryText(1).trimmed() == QLatin1String("10"); }
+};
+
+int Gui(int runs, int readoutSeconds, int idleSeconds)
+{
+    const QString trace = TracePath("gui");
+    bench::ExternalSim sim;
+    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return 1;
+    }
+    Program program;
+    program.PointAt(sim.Path());
+    program.FHART.show();
+    Dispatch(200);
+
+    // 2. Discovery at address 0 and the read of every catalogue parameter.
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    bool found = true;
+    for (int i = 0; i < runs; ++i) {
+        const int64_t t0 = MonoUs();
+        program.FHART.DeviceFound->trigger();   // returns when the progress dialog has closed
+        spans.emplace_back(t0, MonoUs());
+        found = found && program.Found();
+        Dispatch(100);
+    }
+
+    // 3 and 4. The readout, then the idle window.
+    std::vector<int64_t> shown;
+    QObject::connect(program.FHART.var1, &QLineEdit::textChanged, [&shown](const QString&) { shown.push_back(MonoUs()); });
+    const int windows = 6;
+    std::vector<double> runCpu, idleCpu, idleWakeups;
+    const int64_t readoutStart = MonoUs();
+    program.FHART.RunStop->trigger();
+    const bool running = program.FHART.LoopRunning;
+    for (int w = 0; w < windows && running; ++w) {
+        const rusage a = Usage();
+        const int64_t t0 = MonoUs();
+        Dispatch(readoutSeconds * 1000 / windows);
+        const rusage b = Usage();
+        runCpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
+    }
+    const int64_t readoutEnd = MonoUs();
+    if (running) {
+        program.FHART.RunStop->trigger();
+        DispatchUntil([&] { return !program.FHART.LoopRunning; }, 10000);
+    }
+    Dispatch(500);
+    for (int w = 0; w < 5; ++w) {
+        const rusage a = Usage();
+        const int64_t t0 = MonoUs();
+        Dispatch(idleSeconds * 1000 / 5);
+        const rusage b = Usage();
+        const double secs = double(MonoUs() - t0) / 1e6;
+        idleCpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / secs);
+        idleWakeups.push_back(double((b.ru_nvcsw - a.ru_nvcsw) + (b.ru_nivcsw - a.ru_nivcsw)) / secs);
+    }
+    sim.Stop();
+    const std::vector<bench::TraceLine> lines = bench::ReadTrace(trace);
+    QFile::remove(trace);
+
+    std::vector<double> measured, bound, ratio;
+    for (const auto& [t0, t1] : spans) {
+        int requests = 0;
+        double replyMs = 0;
+        for (const bench::TraceLine& t : lines) {
+            if (t.us < t0 || t.us > t1)
+                continue;
+            if (!t.out && t.kind == "request")
+                ++requests;
+            if (t.out && t.kind == "reply")
+                replyMs += ReplyLineMs(t.bytes);
+        }
+        const double m = double(t1 - t0) / 1000.0;
+        const double b = requests * bench::RequestPauseMs + replyMs;
+        measured.push_back(m);
+        bound.push_back(b);
+        ratio.push_back(b > 0 ? m / b : 0);
+    }
+    const bench::Stats m = bench::Summarize(measured);
+    const bench::Stats r = bench::Summarize(ratio);
+    const double medianBound = bench::Percentile(bound, 0.5);
+    const std::string runText = std::to_string(m.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
+    bench::PrintRow("2. discovery + full parameter read", "ms", m, medianBound, r.median, "ratio <= 1.01",
+                    found && r.median <= 1.01, runText + ", ratio " + std::to_string(r.min).substr(0, 5) + ".."
+                                                   + std::to_string(r.max).substr(0, 5));
+
+    std::vector<double> toScreen;
+    for (int64_t tc : shown) {
+        if (tc < readoutStart || tc > readoutEnd)
+            continue;
+        int64_t last = -1;
+        for (const bench::TraceLine& t : lines)
+            if (t.out && t.kind == "reply" && t.command == 33 && t.us <= tc)
+                last = t.us;
+        if (last > 0 && tc - last < 400000)
+            toScreen.push_back(double(tc - last) / 1000.0);
+    }
+    const bench::Stats ts = bench::Summarize(toScreen);
+    bench::PrintRow("3. reply to screen (var1)", "ms", ts, -1, -1, "median <= 2 ms", ts.n > 0 && ts.median <= 2.0,
+                    std::to_string(ts.n) + " updates, p99 " + std::to_string(ts.p99).substr(0, 5) + " ms");
+    const bench::Stats rc = bench::Summarize(runCpu);
+    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", rc.n > 0 && rc.median <= 0.5,
+                    std::to_string(rc.n) + " x " + std::to_string(readoutSeconds / windows) + " s");
+    const bench::Stats ic = bench::Summarize(idleCpu);
+    const bench::Stats iw = bench::Summarize(idleWakeups);
+    bench::PrintRow("4. CPU, idle", "%", ic, -1, -1, "~0 %", ic.median <= 0.05,
+                    std::to_string(ic.n) + " x " + std::to_string(idleSeconds / 5) + " s");
+    bench::PrintRow("4. context switches, idle", "/s", iw, -1, -1, "~0 (no polling)", iw.median <= 2.0,
+                    std::to_string(iw.n) + " x " + std::to_string(idleSeconds / 5) + " s");
+    return 0;
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+// A child: the forms as at program start, timed to the main window's first paint, then one
+// search against the simulator and the resident memory after it.
+int StartupChild(const QString& simPath, int64_t spawnedUs)
+{
+    int64_t paintedUs = 0;
+    struct FirstPaint : QObject {
+        int64_t* at;
+        explicit FirstPaint(int64_t* a) : at(a) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !*at)
+                *at = MonoUs();
+            return false;
+        }
+    } filter(&paintedUs);
+
+    Program program;
+    program.FHART.installEventFilter(&filter);
+    program.FHART.show();
+    DispatchUntil([&] { return paintedUs != 0; }, 5000);
+    const long rssShown = StatusKb("VmRSS");
+    program.PointAt(simPath);
+    program.FHART.DeviceFound->trigger();
+    const bool found = program.Found();
+    std::printf("STARTUP %.3f %ld %ld %ld %d\n", double(paintedUs - spawnedUs) / 1000.0, rssShown, StatusKb("VmRSS"),
+                StatusKb("VmHWM"), found ? 1 : 0);
+    return 0;
+}
+
+int Startup(int runs)
+{
+    bench::ExternalSim sim;
+    if (!sim.Start({QStringLiteral("--fast")}, QString())) {
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return 1;
+    }
+    std::vector<double> startMs, rssMb;
+    bool found = true;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const int64_t t0 = MonoUs();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("startup-child"), sim.Path(), QString::number(t0)});
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            std::fprintf(stderr, "hartbench: start-up child hung\n");
+            return 1;
+        }
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() < 6 || f[0] != "STARTUP") {
+            std::fprintf(stderr, "hartbench: start-up child gave no figures\n");
+            return 1;
+        }
+        startMs.push_back(f[1].toDouble());
+        rssMb.push_back(f[3].toDouble() / 1024.0);
+        found = found && f[5] == "1";
+    }
+    const bench::Stats s = bench::Summarize(startMs);
+    const bench::Stats m = bench::Summarize(rssMb);
+    const std::string runText = std::to_string(s.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
+    bench::PrintRow("5. start-up to main window shown", "ms", s, -1, -1, "<= 400 ms", s.median <= 400.0, runText);
+    bench::PrintRow("5. resident memory after first search", "MB", m, -1, -1, "<= 80 MB", found && m.median <= 80.0,
+                    runText);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto arg = [&](int i, int fallback) { return argc > i ? std::atoi(argv[i]) : fallback; };
+    if (mode == QLatin1String("transact")) {
+        QCoreApplication app(argc, argv);
+        return Transact(arg(2, 200));
+    }
+    if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")) {
+        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (mode == QLatin1String("startup-child"))
+        return argc > 3 ? StartupChild(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3])) : 2;
+    if (mode == QLatin1String("startup"))
+        return Startup(arg(2, 5));
+    return Gui(arg(2, 5), arg(3, 60), arg(4, 10));
+}
