@@ -641,6 +641,7 @@ Device::Answer Device::Handle(uint8_t command, const Bytes& d, double t)
         case 8:
             if (!Gauge())
                 return fail(rcInvalidSelection);
+            ++minimaSaves_;
             break;
         default:
             return fail(rcInvalidSelection);

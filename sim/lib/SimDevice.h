@@ -50,6 +50,8 @@ public:
 
     void SetLevel(float level) { options_.level = level; }
     int AccessLevel() const { return access_; }
+    const std::vector<CalPoint>& Table() const { return table_; }
+    int MinimaSaves() const { return minimaSaves_; }
     DeviceKind Kind() const { return options_.kind; }
     int PollingAddress() const { return pollingAddress_; }
 
@@ -110,6 +112,7 @@ private:
     bool configChanged_ = false;
     int access_ = 230;
     int badPasswords_ = 0;
+    int minimaSaves_ = 0;           // command 182 sub-command 8
     bool burstOn_ = false;
     uint8_t burstCommand_ = 33;
     uint8_t burstCodes_[4] = {0, 2, 3, 199};

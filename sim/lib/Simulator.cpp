@@ -535,6 +535,18 @@ bool Simulator::BurstMode(size_t index) const
     return index < d->devices.size() && d->devices[index].BurstOn();
 }
 
+std::vector<CalPoint> Simulator::Table(size_t index) const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return index < d->devices.size() ? d->devices[index].Table() : std::vector<CalPoint>();
+}
+
+int Simulator::MinimaSaves(size_t index) const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return index < d->devices.size() ? d->devices[index].MinimaSaves() : 0;
+}
+
 std::vector<TraceEntry> Simulator::Trace() const
 {
     std::lock_guard<std::mutex> lock(d->mu);

@@ -82,6 +82,10 @@ public:
     // The 5-byte long address a master learns from command 0 (manufacturer code masked).
     Bytes LongAddress(size_t index) const;
     bool BurstMode(size_t index) const;
+    // The calibration table in effect (gauge), and how often it was asked to save the
+    // reflected-signal minima (182, sub-command 8).
+    std::vector<CalPoint> Table(size_t index) const;
+    int MinimaSaves(size_t index) const;
 
     std::vector<TraceEntry> Trace() const;
     void ClearTrace();

@@ -174,6 +174,33 @@ int16_t FindThread::Transact()
     return -1;
 }
 
+int16_t FindThread::AwaitBurstFrame(uint8_t command)
+{
+    {
+        std::lock_guard<std::mutex> lock(replyMutex_);
+        hWait_.Reset();
+        awaiting_ = true;
+        captured_ = false;
+        expectedCommand_ = command;
+    }
+    const bool signalled = hWait_.Wait(hart::timing::BurstWaitMs());
+    bool captured;
+    {
+        std::lock_guard<std::mutex> lock(replyMutex_);
+        captured = captured_;
+        awaiting_ = false;
+        if (captured)
+            StatusWord = snapshot_.Status();
+    }
+    CheckAbort();
+    if (!signalled || !captured) {
+        Report(QStringLiteral("Устройство не шлет посылки в пакетном режиме."), rkError);
+        return -1;
+    }
+    Synchronize([this] { ShowDeviceStatus(); });
+    return int16_t(StatusWord & 0xFF);
+}
+
 void FindThread::ComPortRxChar(TComPort& port, int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
@@ -211,6 +238,15 @@ void FindThread::RunOperation(int32_t code)
 {
     // One case per operation; each lives in its own Op*.cpp.
     switch (code) {
+    case opReadCalTable:
+        ReadCalTable();
+        break;
+    case opWriteCalTable:
+        WriteCalTable();
+        break;
+    case opCalibr:
+        Calibr();
+        break;
     default:
         break;
     }

@@ -63,6 +63,10 @@ public:
     void OperationDone();
     void ShowDeviceStatus();
     void ComPortRxChar(TComPort& port, int count);
+    // Calibration table: the reply snapshot into the grid, the table arrays and the catalogue.
+    void ShowCalReply();
+    // Calibration table page: parameter page, current timer code and time of the last read.
+    void RefreshCalPage();
 
     // ---- helpers for operations ----
     void Synchronize(const std::function<void()>& fn);
@@ -83,6 +87,12 @@ public:
     int32_t ProgressStep = 0;
     uint32_t PollingAddress = 0;
     std::atomic<bool> BurstFlag{false};
+    // Calibration table exchange and run.
+    int32_t ReadHeaderFlag = 0;      // the next command-183 request asks for the point count
+    int32_t WriteHeaderFlag = 0;     // the next command-184 request sends the count and date
+    int32_t TablePointIndex = 0;     // next point requested or sent
+    bool CurrentCodeFlag = false;    // a run cycle read the timer code
+    bool UpdateTimeFlag = false;     // a run cycle succeeded
 
 protected:
     void run() override { Execute(); }
@@ -90,8 +100,17 @@ protected:
     // Runs the operation of `code`; an unknown code returns at once.
     virtual void RunOperation(int32_t code);
 
+    // Burst mode: waits for the next frame of `command` as the reply of this cycle; -1 after
+    // reporting that none came.
+    int16_t AwaitBurstFrame(uint8_t command);
+
 private:
     void ReportFailure(const QString& message);
+
+    // opReadCalTable, opWriteCalTable, opCalibr.
+    void ReadCalTable();
+    void WriteCalTable();
+    void Calibr();
 
     FrameAssembler assembler_;
     clReceive reply_;        // window thread only

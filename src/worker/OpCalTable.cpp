@@ -1,0 +1,310 @@
+// The level gauge's calibration table: read (183), write (184) and the calibration run (182/8, then
+// the timer code 199 over and over). Levels travel as big-endian singles, but the point count and
+// the timer codes are 32-bit integers with the least significant byte first, mixed within a point.
+#include "caltable/CalLevelText.h"
+#include "caltable/TCalPoint.h"
+#include "catalogue/clProperties.h"
+#include "link/Encodings.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+#include "worker/Timing.h"
+
+#include <QDate>
+#include <QTime>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t ReadTableCommand = 183;
+constexpr uint8_t WriteTableCommand = 184;
+constexpr uint8_t SaveMinimaCommand = 182;
+constexpr uint8_t ReadVariablesCommand = 33;
+constexpr uint8_t TimerCodeVariable = 199;
+constexpr uint8_t PointCountVariable = 200;
+constexpr uint8_t EmptyUnit = 250;
+constexpr int MinTablePoints = 2;
+constexpr uint8_t Fill = 0xFA;
+
+// Data bytes each reply must carry before its fields are read.
+constexpr int CountReplyLength = 4;
+constexpr int ReadPointReplyLength = 9;
+constexpr int WritePointReplyLength = 1;
+constexpr int VariableReplyLength = 6;
+
+int32_t Int32FromLittleEndian(const uint8_t* bytes)
+{
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+}
+
+void Int32ToLittleEndian(int32_t value, uint8_t* bytes)
+{
+    const uint32_t v = uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uint8_t(v >> (8 * i));
+}
+
+int RoundedStep(double quotient)
+{
+    return int(quotient + 0.5);
+}
+
+// Day, month and year - 1900 of the local date; false before 2000, when the bytes keep their fill.
+bool TodayHartDate(uint8_t date[3])
+{
+    const QDate today = QDate::currentDate();
+    if (today.year() < 2000)
+        return false;
+    date[0] = uint8_t(today.day());
+    date[1] = uint8_t(today.month());
+    date[2] = uint8_t(today.year() - 1900);
+    return true;
+}
+
+QString ErrorLine(int command, int code)
+{
+    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
+}
+
+} // namespace
+
+// ---- operations (worker thread) ----------------------------------------------------------
+
+void FindThread::ReadCalTable()
+{
+    CalTableState& table = Main()->CalTable();
+    ProgressStep = 10;
+    ReadHeaderFlag = 1;
+    bool tableFault = false;   // a count or point index that does not fit the table
+    int16_t r = 0;
+    for (;;) {
+        uint8_t data[10];
+        std::memset(data, Fill, sizeof data);
+        if (ReadHeaderFlag == 1) {
+            data[0] = 1;
+            BuildLong(ReadTableCommand, data, 1);
+        } else {
+            data[0] = 0;
+            data[1] = uint8_t(TablePointIndex);
+            BuildLong(ReadTableCommand, data, 2);
+        }
+        r = Transact();
+        const clReceive& reply = ReplySnapshot();
+        // Never read past what the device sent.
+        if (r == 0 && reply.DataLength() < (ReadHeaderFlag == 1 ? CountReplyLength : ReadPointReplyLength))
+            r = 5;
+        if (r == 0) {
+            if (ReadHeaderFlag == 1) {
+                // A count outside the table would divide by zero below or overrun the table.
+                const int32_t n = Int32FromLittleEndian(reply.Data());
+                if (n < MinTablePoints || n > MaxCalPoints) {
+                    Report(QStringLiteral("Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
+                               .arg(ReadTableCommand)
+                               .arg(n),
+                           rkError);
+                    tableFault = true;
+                    break;
+                }
+                Synchronize([this] { ShowCalReply(); });
+                Step();
+                ReadHeaderFlag = 0;
+                TablePointIndex = 0;
+                ProgressStep = RoundedStep(90.0 / (table.CalReadCount - 1));
+                continue;
+            }
+            const int index = reply.Data()[0];
+            if (index >= MaxCalPoints || index >= table.CalReadCount) {
+                Report(QStringLiteral("Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
+                           .arg(ReadTableCommand)
+                           .arg(index),
+                       rkError);
+                tableFault = true;
+            } else {
+                Synchronize([this] { ShowCalReply(); });
+            }
+            Step();
+            if (++TablePointIndex >= table.CalReadCount)
+                break;
+            continue;
+        }
+        if (r != -1)
+            Report(ErrorLine(reply.Command(), r), rkError);
+        break;
+    }
+    // An ignored point leaves its row empty: the grid is not the table the device holds.
+    if (r == 0 && !tableFault)
+        Report(QStringLiteral("Калибровочная таблица успешно считана."), rkSuccess);
+    else
+        Report(QStringLiteral("Возникла ошибка при чтении калибровочной таблицы."), rkAborted);
+    Synchronize([this] { RefreshCalPage(); });
+}
+
+void FindThread::WriteCalTable()
+{
+    const CalTableState& table = Main()->CalTable();
+    ProgressStep = RoundedStep(100.0 / table.CalWriteCount);
+    WriteHeaderFlag = 1;
+    int16_t r = 0;
+    for (;;) {
+        uint8_t data[10];
+        std::memset(data, Fill, sizeof data);
+        if (WriteHeaderFlag == 1) {
+            data[0] = 1;
+            Int32ToLittleEndian(table.CalWriteCount, data + 1);
+            TodayHartDate(data + 5);
+            BuildLong(WriteTableCommand, data, 8);
+        } else {
+            const TCalPoint& point = table.CalTableWrite[TablePointIndex];
+            data[0] = 0;
+            data[1] = uint8_t(TablePointIndex);
+            FloatToBigEndian(point.Level, data + 2);
+            Int32ToLittleEndian(point.Code, data + 6);
+            BuildLong(WriteTableCommand, data, 10);
+        }
+        r = Transact();
+        const clReceive& reply = ReplySnapshot();
+        if (r == 0 && reply.DataLength() < (WriteHeaderFlag == 1 ? CountReplyLength : WritePointReplyLength))
+            r = 5;
+        if (r == 0) {
+            Synchronize([this] { ShowCalReply(); });
+            Step();
+            if (WriteHeaderFlag == 1) {
+                WriteHeaderFlag = 0;
+                TablePointIndex = 0;
+            } else if (++TablePointIndex >= table.CalWriteCount) {
+                break;
+            }
+            continue;
+        }
+        if (r != -1)
+            Report(ErrorLine(reply.Command(), r), rkError);
+        break;
+    }
+    if (r == 0)
+        Report(QStringLiteral("Калибровочная таблица успешно записана."), rkSuccess);
+    else
+        Report(QStringLiteral("Возникла ошибка при записи калибровочной таблицы."), rkAborted);
+    Synchronize([this] { RefreshCalPage(); });
+}
+
+void FindThread::Calibr()
+{
+    // Read, not taken: a save that fails in the first cycle is still pending and is sent again.
+    CurrentCommand = PendingCommand;
+    for (;;) {
+        if (CurrentCommand == SaveMinimaCommand) {
+            // Sub-command 8, 8 + 14, the fill byte, then the single 0.0.
+            const uint8_t data[7] = {8, 22, Fill, 0, 0, 0, 0};
+            BuildLong(SaveMinimaCommand, data, 7);
+        } else {
+            const uint8_t code = TimerCodeVariable;
+            BuildLong(ReadVariablesCommand, &code, 1);
+            if (!BurstFlag) {
+                QThread::yieldCurrentThread();
+                Pause(hart::timing::RunPauseMs());
+            }
+        }
+        const int16_t command = int16_t(Send.Command());
+        int16_t r;
+        if (BurstFlag && command == ReadVariablesCommand)
+            r = AwaitBurstFrame(ReadVariablesCommand);
+        else
+            r = Transact();
+        CheckAbort();
+        if (r == 0 && command == ReadVariablesCommand && ReplySnapshot().DataLength() < VariableReplyLength)
+            r = 5;
+        if (r == 0) {
+            if (command == ReadVariablesCommand) {
+                UpdateTimeFlag = true;
+                CurrentCodeFlag = true;
+            } else {
+                {
+                    QMutexLocker lock(&DataLock);
+                    PendingCommand = NoPendingCommand;
+                }
+                Report(QStringLiteral("Минимумы отраженного сигнала сохранены."), rkSuccess);
+            }
+            Synchronize([this] {
+                ShowCalReply();
+                RefreshCalPage();
+            });
+        } else if (r != -1) {
+            Report(ErrorLine(ReplySnapshot().Command(), r), rkError);
+        }
+        CurrentCommand = ReadVariablesCommand;
+        QMutexLocker lock(&DataLock);
+        if (PendingCommand != NoPendingCommand) {
+            CurrentCommand = PendingCommand;
+            PendingCommand = NoPendingCommand;
+        }
+    }
+}
+
+// ---- callbacks (window thread) -------------------------------------------------------------
+
+void FindThread::ShowCalReply()
+{
+    const clReceive& reply = ReplySnapshot();
+    const uint8_t* d = reply.Data();
+    MainView& main = *Main();
+    CalTableState& table = main.CalTable();
+    switch (reply.Command()) {
+    case ReadVariablesCommand:
+        if (reply.DataLength() >= VariableReplyLength)
+            main.Catalogue().SetValue(d[0], FloatFromBigEndian(d + 2), d[1]);
+        break;
+    case ReadTableCommand:
+        if (ReadHeaderFlag == 1) {
+            if (reply.DataLength() < CountReplyLength)
+                break;
+            const int32_t n = Int32FromLittleEndian(d);
+            if (n < MinTablePoints || n > MaxCalPoints)
+                break;
+            table.CalReadCount = n;
+            main.Catalogue().SetValue(PointCountVariable, float(n), EmptyUnit);
+            main.SetCalGridRowCount(n + 1);
+            for (int i = 0; i < n; ++i) {
+                main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
+                main.SetCalGridCell(i + 1, 1, QString());
+                main.SetCalGridCell(i + 1, 2, QString());
+            }
+        } else {
+            if (reply.DataLength() < ReadPointReplyLength)
+                break;
+            const int i = d[0];
+            if (i >= MaxCalPoints || i >= table.CalReadCount)
+                break;
+            const TCalPoint point{FloatFromBigEndian(d + 1), Int32FromLittleEndian(d + 5)};
+            main.SetCalGridCurrentRow(i + 1);
+            table.CalTableRead[i] = point;
+            main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
+            main.SetCalGridCell(i + 1, 1, CalLevelText(point.Level));
+            main.SetCalGridCell(i + 1, 2, QString::number(point.Code));
+        }
+        break;
+    case WriteTableCommand:
+        if (WriteHeaderFlag == 1) {
+            if (reply.DataLength() >= CountReplyLength)
+                main.Catalogue().SetValue(PointCountVariable, float(Int32FromLittleEndian(d)), EmptyUnit);
+        } else if (reply.DataLength() >= WritePointReplyLength) {
+            main.SetCalGridCurrentRow(d[0] + 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FindThread::RefreshCalPage()
+{
+    MainView& main = *Main();
+    main.RefreshParamPage();
+    if (CurrentCodeFlag) {
+        main.SetFieldText(Field::edCurCode, main.Catalogue().ValueTextFor(TimerCodeVariable));
+        CurrentCodeFlag = false;
+    }
+    if (UpdateTimeFlag) {
+        main.SetFieldText(Field::ledTimeUpdate, QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        UpdateTimeFlag = false;
+    }
+}

@@ -1,0 +1,481 @@
+// The calibration table against a device: read, write and the calibration run, driven through the
+// main window's actions on the table page, with the simulated gauge or a scripted device on a pty.
+#include "../caltable/ModalDriver.h"
+#include "../worker/Responder.h"
+#include "../worker/ScriptedThread.h"
+
+#include "Simulator.h"
+#include "caltable/gui/CalTablePage.h"
+#include "catalogue/clProperties.h"
+#include "link/Encodings.h"
+#include "link/TComPort.h"
+#include "ui/gui/TFHART.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/Timing.h"
+#include "worker/gui/TFWait.h"
+
+#include <QDate>
+#include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int TablePage = 3;
+
+std::unique_ptr<hartsim::Simulator> StartSimulator(const hartsim::Faults& faults = {})
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.faults = faults;
+    options.traceSecrets = true;   // the run's command 182 carries no password
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    if (!sim)
+        qWarning("simulator: %s", error.c_str());
+    return sim;
+}
+
+// Data bytes of a request as the trace shows the frame on the line.
+QByteArray RequestData(const hartsim::TraceEntry& entry)
+{
+    const QByteArray frame = QByteArray::fromHex(QByteArray::fromStdString(entry.hex).replace(' ', ""));
+    int i = 0;
+    while (i < frame.size() && uint8_t(frame[i]) == 0xFF)
+        ++i;
+    const int head = i + 1 + ((uint8_t(frame[i]) & 0x80) ? 5 : 1);
+    return frame.mid(head + 2, uint8_t(frame[head + 1]));
+}
+
+QList<QByteArray> Requests(const hartsim::Simulator& sim, int command)
+{
+    QList<QByteArray> requests;
+    for (const hartsim::TraceEntry& e : sim.Trace()) {
+        if (!e.out && e.kind == "request" && e.command == command)
+            requests << RequestData(e);
+    }
+    return requests;
+}
+
+QByteArray LittleEndian(int32_t value)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char(uint32_t(value) >> (8 * i)));
+    return bytes;
+}
+
+QByteArray BigEndian(float value)
+{
+    uint8_t bytes[4];
+    FloatToBigEndian(value, bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+}
+
+// The gauge takes a new table only at access level 231 (password 1234, the simulator's default).
+bool AllowMetrologicalChanges(MainView& view, const QString& line)
+{
+    TComPort port;
+    port.Port = line;
+    ScriptedThread worker(&port, &view);
+    int16_t result = -2;
+    worker.body = [&result](ScriptedThread& t) {
+        uint8_t data[7] = {231, 245, 250};
+        FloatToBigEndian(1234.0f, data + 3);
+        t.BuildLong(182, data, 7);
+        result = t.Transact();
+    };
+    OperationType = opModeChange;
+    port.Open();
+    worker.start();
+    worker.WaitDispatching();
+    port.Close();
+    return result == 0;
+}
+
+QStringList Column(const CalTablePage& page, int column)
+{
+    QStringList texts;
+    for (int row = 1; row < page.CalGridRowCount(); ++row)
+        texts << page.CalGridCell(row, column);
+    return texts;
+}
+
+QStringList LogLines(const TFHART& w)
+{
+    return w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The text of each log line after its time stamp.
+QStringList LogTexts(const TFHART& w)
+{
+    QStringList texts;
+    for (const QString& line : LogLines(w))
+        texts << line.section(QStringLiteral(" - "), 1);
+    return texts;
+}
+
+// The window as discovery leaves it for the simulated gauge: its catalogue, its long address, the
+// table page shown under the service switch, both ports on `line`.
+struct Window {
+    explicit Window(const QString& line) : w(QStringList{"hartconf", "-qk"})
+    {
+        w.ComPort().Port = line;
+        w.Wait()->ComPort().Port = line;
+        const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
+        std::copy(address, address + 5, DeviceAddress);
+        w.LoadCatalogue(QDir::currentPath() + QStringLiteral("/data/10-3.ini"));
+        w.SelectDeviceVariant(10, 3);
+        for (QAction* action : {w.Download, w.Upload, w.RunStop, w.ModeChange})
+            action->setEnabled(true);
+        w.show();
+        w.PageControl1->setCurrentIndex(TablePage);
+        page = w.CalTablePageWidget();
+    }
+    void Fill(const QList<QPair<QString, QString>>& rows)
+    {
+        page->SetCalGridRowCount(rows.size() + 1);
+        for (int r = 0; r < rows.size(); ++r) {
+            page->SetCalGridCell(r + 1, 0, QString::number(r + 1));
+            page->SetCalGridCell(r + 1, 1, rows[r].first);
+            page->SetCalGridCell(r + 1, 2, rows[r].second);
+        }
+    }
+    // The key goes where the user's key would: to the focused control, through the window's preview.
+    void Key(Qt::Key key)
+    {
+        QApplication::setActiveWindow(&w);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keyClick(target, key);
+    }
+    TFHART w;
+    CalTablePage* page = nullptr;
+};
+
+const QStringList FactoryLevels{"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
+const QStringList FactoryCodes{"1000", "2510", "4030", "5560", "7100", "8650"};
+
+class Steps : public ProgressView {
+public:
+    QList<int> steps;
+    void StepProgress(int step) override { steps << step; }
+    void CloseProgress() override {}
+};
+
+} // namespace
+
+class TestCalTableOps : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        hart::timing::ShortenForTests(100);
+    }
+
+    void readSixPoints()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        win.w.Download->trigger();
+
+        QList<QByteArray> expected{QByteArray::fromHex("01")};
+        for (int i = 0; i < 6; ++i)
+            expected << QByteArray::fromHex("00") + char(i);
+        QCOMPARE(Requests(*sim, 183), expected);
+        QCOMPARE(win.page->CalGridRowCount(), 7);
+        QCOMPARE(Column(*win.page, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(Column(*win.page, 1), FactoryLevels);
+        QCOMPARE(Column(*win.page, 2), FactoryCodes);
+        QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
+        QCOMPARE(win.page->CalTable().CalReadCount, 6);
+        QCOMPARE(win.page->CalTable().CalTableRead[5].Code, 8650);
+        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно считана."));
+        // The cursor follows the points as they land.
+        QCOMPARE(win.page->CalSelectedRow, 6);
+    }
+
+    void progressSteps()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        TComPort port;
+        port.Port = QString::fromStdString(sim->SlavePath());
+        Steps progress;
+        QVERIFY(AllowMetrologicalChanges(win.w, port.Port));
+        {
+            FindThread worker(&port, &win.w, &progress);
+            OperationType = opReadCalTable;
+            port.Open();
+            worker.start();
+            worker.WaitDispatching();
+        }
+        QCOMPARE(progress.steps, (QList<int>{10, 18, 18, 18, 18, 18, 18}));
+
+        progress.steps.clear();
+        win.page->CalTable().CalWriteCount = 6;
+        {
+            FindThread worker(&port, &win.w, &progress);
+            OperationType = opWriteCalTable;
+            worker.start();
+            worker.WaitDispatching();
+        }
+        QCOMPARE(progress.steps, QList<int>(7, 17));
+    }
+
+    // A device whose replies the table does not fit, or that fails in the middle.
+    void scriptedDevice_data()
+    {
+        QTest::addColumn<QByteArray>("header");       // count bytes of the header reply
+        QTest::addColumn<int>("failingPoint");        // this point request is answered with code 6
+        QTest::addColumn<int>("wrongIndexPoint");     // this point request is answered with index 60
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("errorLine");
+        const QString failed = QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.");
+        QTest::newRow("error on the third point")
+            << LittleEndian(6) << 2 << -1 << 4 << QStringList{"100", "101", "", "", "", ""}
+            << QStringLiteral("Команда: 183; Код ошибки: 6 ") + ResponseCodeText(6);
+        QTest::newRow("one point") << LittleEndian(1) << -1 << -1 << 1 << QStringList{""}
+                                   << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 1.");
+        QTest::newRow("52 points") << LittleEndian(52) << -1 << -1 << 1 << QStringList{""}
+                                   << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 52.");
+        QTest::newRow("count sent most significant byte first")
+            << QByteArray::fromHex("00000006") << -1 << -1 << 1 << QStringList{""}
+            << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 100663296.");
+        QTest::newRow("point index 60")
+            << LittleEndian(6) << -1 << 2 << 7 << QStringList{"100", "101", "", "103", "104", "105"}
+            << QStringLiteral("Команда: 183; Неверный номер точки калибровочной таблицы: 60.");
+    }
+
+    void scriptedDevice()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(int, failingPoint);
+        QFETCH(int, wrongIndexPoint);
+        QFETCH(int, requests);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, errorLine);
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Responder device(pty, [&](Request& request, int) {
+            if (request.command != 183)
+                return QByteArray();
+            if (uint8_t(request.data[0]) == 1)
+                return DeviceFrame(183, 0, 0, header);
+            const int index = uint8_t(request.data[1]);
+            if (index == failingPoint)
+                return DeviceFrame(183, 6, 0);
+            const int answered = index == wrongIndexPoint ? 60 : index;
+            return DeviceFrame(183, 0, 0, char(answered) + BigEndian(0.5f * index) + LittleEndian(100 + index));
+        });
+        Window win(pty.path);
+        win.w.Download->trigger();
+
+        QCOMPARE(device.count(), requests);
+        QCOMPARE(Column(*win.page, 2), codes);
+        const QStringList log = LogTexts(win.w);
+        QVERIFY2(log.size() >= 2, qPrintable(log.join('\n')));
+        QCOMPARE(log.mid(log.size() - 2),
+                 (QStringList{errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
+    }
+
+    void shortReplyIsAnError()
+    {
+        hartsim::Faults faults;
+        faults.shortReply = 183;
+        auto sim = StartSimulator(faults);
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        win.w.Download->trigger();
+        QCOMPARE(LogTexts(win.w).mid(0, 2),
+                 (QStringList{QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
+                              QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
+        QCOMPARE(win.page->CalGridRowCount(), 2);
+    }
+
+    void checkRefusesIncompleteTable_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("empty code") << QStringList{"1000", "", "3000"};
+        QTest::newRow("zero code") << QStringList{"1000", "00", "3000"};
+        QTest::newRow("one row") << QStringList{"1000"};
+    }
+
+    void checkRefusesIncompleteTable()
+    {
+        QFETCH(QStringList, codes);
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        QList<QPair<QString, QString>> rows;
+        for (int i = 0; i < codes.size(); ++i)
+            rows.append({QString::number(i) + QStringLiteral(",0"), codes[i]});
+        win.Fill(rows);
+        ModalDriver driver;
+        win.w.Upload->trigger();
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].text, QStringLiteral("Таблица не заполнена или введено некорректное значение."));
+        QVERIFY(sim->Trace().empty());
+    }
+
+    void writeAndReadBack()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        const QList<QPair<QString, QString>> rows{{"0,25", "900"},   {"0,75", "950"},   {"1,5", "1000"},
+                                                  {"2,5", "3800"},   {"3,75", "5900"},  {"4,9", "8600"}};
+        win.Fill(rows);
+        QVERIFY(AllowMetrologicalChanges(win.w, win.w.ComPort().Port));
+        sim->ClearTrace();
+        win.w.Upload->trigger();
+        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
+
+        const QList<QByteArray> sent = Requests(*sim, 184);
+        QCOMPARE(sent.size(), 7);
+        const QDate today = QDate::currentDate();
+        QByteArray header = QByteArray::fromHex("0106000000");
+        header += char(today.day());
+        header += char(today.month());
+        header += char(today.year() - 1900);
+        QCOMPARE(sent[0], header);
+        QCOMPARE(sent[3], QByteArray::fromHex("00023FC00000E8030000"));
+
+        const std::vector<hartsim::CalPoint> table = sim->Table(0);
+        QCOMPARE(int(table.size()), 6);
+        const float levels[6] = {0.25f, 0.75f, 1.5f, 2.5f, 3.75f, 4.9f};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(table[size_t(i)].level, levels[i]);
+            QCOMPARE(table[size_t(i)].code, rows[i].second.toInt());
+        }
+        QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
+
+        const QStringList writtenLevels{"0,2500", "0,7500", "1,5000", "2,5000", "3,7500", "4,9000"};
+        win.page->SetCalGridRowCount(2);
+        win.w.Download->trigger();
+        QCOMPARE(Column(*win.page, 1), writtenLevels);
+        QCOMPARE(Column(*win.page, 2), (QStringList{"900", "950", "1000", "3800", "5900", "8600"}));
+    }
+
+    // A whole calibration: new layout, saved minima, live codes copied row by row, written.
+    void calibrationRun()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        sim->SetLevel(0, 0.0f);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
+        win.Key(Qt::Key_F5);
+        QVERIFY2(win.w.LoopRunning, qPrintable(win.w.RELog->toPlainText()));
+        QCOMPARE(OperationType, int(opCalibr));
+        QCOMPARE(Column(*win.page, 1), FactoryLevels);
+        QCOMPARE(Column(*win.page, 2), QStringList(6, "0"));
+        QCOMPARE(win.page->CalGridCurrentRow(), 1);
+        QTRY_COMPARE(LogTexts(win.w).size(), 2);
+        QCOMPARE(LogTexts(win.w), (QStringList{QStringLiteral("Сохранение минимумов отраженного сигнала..."),
+                                               QStringLiteral("Минимумы отраженного сигнала сохранены.")}));
+        QCOMPARE(sim->MinimaSaves(0), 1);
+        QCOMPARE(Requests(*sim, 182).first(), QByteArray::fromHex("0816FA00000000"));
+
+        // The table page cannot be left while the run goes on.
+        win.w.PageControl1->setCurrentIndex(0);
+        QCOMPARE(win.w.PageControl1->currentIndex(), TablePage);
+
+        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        QLineEdit* timeUpdate = win.page->findChild<QLineEdit*>("ledTimeUpdate");
+        for (int i = 0; i < 6; ++i) {
+            sim->SetLevel(0, float(i));
+            QTRY_COMPARE(curCode->text(), FactoryCodes[i]);
+            win.Key(Qt::Key_Insert);
+        }
+        QVERIFY(timeUpdate->text().contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")));
+        QCOMPARE(Column(*win.page, 2), FactoryCodes);
+        sim->SetLevel(0, 4.5f);
+        QTRY_VERIFY(curCode->text() != FactoryCodes[5]);
+        const QString between = curCode->text();   // the level stays, so does its code
+        win.Key(Qt::Key_Insert);
+        QCOMPARE(win.page->CalGridCell(6, 2), between);
+        QCOMPARE(win.page->CalGridCell(5, 2), FactoryCodes[4]);
+        QCOMPARE(win.page->CalGridCurrentRow(), 6);
+
+        win.Key(Qt::Key_Delete);
+        QCOMPARE(Column(*win.page, 2), QStringList(6, "0"));
+        QCOMPARE(win.page->CalGridCurrentRow(), 1);
+        win.Key(Qt::Key_Backspace);
+        QCOMPARE(win.page->CalGridCurrentRow(), 1);
+
+        // The codes again, then stop: no abort line for the run.
+        for (int i = 0; i < 6; ++i) {
+            sim->SetLevel(0, float(i));
+            QTRY_COMPARE(curCode->text(), FactoryCodes[i]);
+            win.Key(Qt::Key_Insert);
+        }
+        win.Key(Qt::Key_F5);
+        QTRY_VERIFY(!win.w.LoopRunning);
+        QCOMPARE(win.page->StartStopButton()->text(), QStringLiteral("Запустить"));
+        QVERIFY(!LogTexts(win.w).contains(QStringLiteral("Операция прервана.")));
+        QVERIFY(win.w.Upload->isEnabled());
+
+        QVERIFY(AllowMetrologicalChanges(win.w, win.w.ComPort().Port));
+        win.w.Upload->trigger();
+        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
+        const std::vector<hartsim::CalPoint> table = sim->Table(0);
+        QCOMPARE(int(table.size()), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(table[size_t(i)].code, FactoryCodes[i].toInt());
+    }
+
+    void editModeRunKeepsCodes()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        win.Fill({{"0,0", "111"}, {"1,0", "222"}, {"2,0", "333"}});
+        win.page->findChild<QCheckBox*>("cbEditTable")->click();
+        ModalDriver driver;
+        win.w.RunStop->trigger();
+        QVERIFY(win.w.LoopRunning);
+        QTRY_VERIFY(!Requests(*sim, 33).isEmpty());
+        QCOMPARE(driver.boxes.size(), 0);
+        QCOMPARE(Column(*win.page, 2), (QStringList{"111", "222", "333"}));
+        win.w.RunStop->trigger();
+        QTRY_VERIFY(!win.w.LoopRunning);
+        QVERIFY(Requests(*sim, 182).isEmpty());
+        QCOMPARE(sim->MinimaSaves(0), 0);
+        QVERIFY(LogTexts(win.w).isEmpty());
+    }
+
+    void unansweredSaveIsSentTwice()
+    {
+        hartsim::Faults faults;
+        faults.silentCommand = 182;
+        auto sim = StartSimulator(faults);
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
+        win.w.RunStop->trigger();
+        QVERIFY(win.w.LoopRunning);
+        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        QTRY_VERIFY(curCode->text() != QStringLiteral("0"));
+        win.w.RunStop->trigger();
+        QTRY_VERIFY(!win.w.LoopRunning);
+        QCOMPARE(Requests(*sim, 182).size(), 2 * hart::timing::Attempts());
+        QCOMPARE(LogTexts(win.w),
+                 (QStringList{QStringLiteral("Сохранение минимумов отраженного сигнала..."),
+                              QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает.")}));
+    }
+};
+
+QTEST_MAIN(TestCalTableOps)
+#include "test_caltable_ops.moc"
