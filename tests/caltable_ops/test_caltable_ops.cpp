@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,10 +28,12 @@ namespace {
 
 constexpr int TablePage = 3;
 
-std::unique_ptr<hartsim::Simulator> StartSimulator(const hartsim::Faults& faults = {})
+std::unique_ptr<hartsim::Simulator> StartSimulator(const hartsim::Faults& faults = {}, int burstPeriodMs = 500)
 {
     hartsim::Options options;
     options.fast = true;
+    options.burstPeriodMs = burstPeriodMs;
+    options.burstQuietMs = burstPeriodMs / 5;
     options.faults = faults;
     options.traceSecrets = true;   // the run's command 182 carries no password
     std::string error;
@@ -76,25 +79,29 @@ QByteArray BigEndian(float value)
     return QByteArray(reinterpret_cast<const char*>(bytes), 4);
 }
 
-// The gauge takes a new table only at access level 231 (password 1234, the simulator's default).
-bool AllowMetrologicalChanges(MainView& view, const QString& line)
+// One request on its own worker, as the one-shot operations run; true on response code 0.
+bool Exchange(MainView& view, const QString& line, uint8_t command, const QByteArray& data)
 {
     TComPort port;
     port.Port = line;
     ScriptedThread worker(&port, &view);
     int16_t result = -2;
-    worker.body = [&result](ScriptedThread& t) {
-        uint8_t data[7] = {231, 245, 250};
-        FloatToBigEndian(1234.0f, data + 3);
-        t.BuildLong(182, data, 7);
+    worker.body = [&](ScriptedThread& t) {
+        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
         result = t.Transact();
     };
-    OperationType = opModeChange;
+    OperationType = opCommand;
     port.Open();
     worker.start();
     worker.WaitDispatching();
     port.Close();
     return result == 0;
+}
+
+// The gauge takes a new table only at access level 231 (password 1234, the simulator's default).
+bool AllowMetrologicalChanges(MainView& view, const QString& line)
+{
+    return Exchange(view, line, 182, QByteArray::fromHex("E7F5FA") + BigEndian(1234.0f));
 }
 
 QStringList Column(const CalTablePage& page, int column)
@@ -453,6 +460,62 @@ private slots:
         QVERIFY(Requests(*sim, 182).isEmpty());
         QCOMPARE(sim->MinimaSaves(0), 0);
         QVERIFY(LogTexts(win.w).isEmpty());
+    }
+
+    void errorCodeKeepsTheRunGoing()
+    {
+        hartsim::Faults faults;
+        faults.errorCommand = 33;
+        faults.errorCode = 6;
+        auto sim = StartSimulator(faults);
+        QVERIFY(sim);
+        Window win(QString::fromStdString(sim->SlavePath()));
+        win.Fill({{"0,0", "111"}, {"1,0", "222"}});
+        win.page->findChild<QCheckBox*>("cbEditTable")->click();
+        win.w.RunStop->trigger();
+        const QString errorLine = QStringLiteral("Команда: 33; Код ошибки: 6 ") + ResponseCodeText(6);
+        QTRY_VERIFY(LogTexts(win.w).count(errorLine) >= 2);
+        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        QCOMPARE(curCode->text(), QStringLiteral("0"));
+        sim->SetFaults({});
+        sim->SetLevel(0, 1.0f);
+        QTRY_COMPARE(curCode->text(), QStringLiteral("2510"));
+        QVERIFY(win.w.LoopRunning);
+        win.w.RunStop->trigger();
+        QTRY_VERIFY(!win.w.LoopRunning);
+    }
+
+    // A gauge already in burst mode: the run listens instead of asking, and leaves burst mode when stopped.
+    void burstModeRun()
+    {
+        auto sim = StartSimulator({}, 20);
+        QVERIFY(sim);
+        sim->SetLevel(0, 2.0f);
+        // A late burst frame on a busy machine is not what this is about.
+        const hart::timing::Values shortened = hart::timing::Current();
+        hart::timing::Values patient = shortened;
+        patient.BurstWaitMs = 2000;
+        hart::timing::OverrideForTests(patient);
+        auto restore = qScopeGuard([shortened] { hart::timing::OverrideForTests(shortened); });
+        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(Exchange(win.w, win.w.ComPort().Port, 107, QByteArray::fromHex("C7000203")));
+        QVERIFY(Exchange(win.w, win.w.ComPort().Port, 109, QByteArray::fromHex("01")));
+        QVERIFY(sim->BurstMode(0));
+        win.Fill({{"0,0", "111"}, {"1,0", "222"}});
+        win.page->findChild<QCheckBox*>("cbEditTable")->click();
+        sim->ClearTrace();
+        win.w.RunStop->trigger();
+        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        QTRY_COMPARE(curCode->text(), QStringLiteral("4030"));
+        const int asked = Requests(*sim, 33).size();
+        sim->SetLevel(0, 3.0f);
+        QTRY_COMPARE(curCode->text(), QStringLiteral("5560"));
+        QCOMPARE(Requests(*sim, 33).size(), asked);
+        win.w.RunStop->trigger();
+        QTRY_VERIFY(!win.w.LoopRunning);
+        QVERIFY(!sim->BurstMode(0));
+        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Пакетный режим выключен."));
+        QVERIFY(!LogTexts(win.w).contains(QStringLiteral("Устройство не шлет посылки в пакетном режиме.")));
     }
 
     void unansweredSaveIsSentTwice()
