@@ -51,7 +51,12 @@ QString IniFile::Decode(const QByteArray& bytes)
     const auto starts = [&](const char* bom, int n) { return bytes.size() >= n && memcmp(bytes.constData(), bom, size_t(n)) == 0; };
     const auto decode = [&](QStringConverter::Encoding enc, int skip) {
         QStringDecoder d(enc, QStringConverter::Flag::ConvertInitialBom);
-        return QString(d(bytes.mid(skip)));
+        QString text = d(bytes.mid(skip));
+        // A mark repeated by an editor would hide the first section, which a save then brings back
+        // in front of the one just written.
+        while (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
     };
     if (starts("\xFF\xFE", 2))
         return decode(QStringConverter::Utf16LE, 2);

@@ -9,6 +9,24 @@
 #include <QEventLoop>
 #include <exception>
 
+// The cross-thread hand-overs below complete inside the Qt library, which ThreadSanitizer does
+// not see; these marks tell it what the blocking call and the thread's end already guarantee.
+#if defined(__SANITIZE_THREAD__)
+#define HART_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HART_TSAN 1
+#endif
+#endif
+#ifdef HART_TSAN
+#include <sanitizer/tsan_interface.h>
+#define HART_HAPPENS_BEFORE(addr) __tsan_release(addr)
+#define HART_HAPPENS_AFTER(addr) __tsan_acquire(addr)
+#else
+#define HART_HAPPENS_BEFORE(addr) ((void)(addr))
+#define HART_HAPPENS_AFTER(addr) ((void)(addr))
+#endif
+
 namespace {
 // Device status rows and their bit in status byte 2.
 const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
@@ -25,6 +43,7 @@ FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
 
 FindThread::~FindThread()
 {
+    HART_HAPPENS_AFTER(this);
     port_->ClearOnRxChar(this);
 }
 
@@ -44,6 +63,7 @@ void FindThread::WaitDispatching()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     // `finished` is emitted after the last callback; what is left of the thread does not call back.
     wait();
+    HART_HAPPENS_AFTER(this);
 }
 
 void FindThread::Abort()
@@ -80,16 +100,20 @@ void FindThread::Synchronize(const std::function<void()>& fn)
         return;
     }
     std::exception_ptr error;
+    HART_HAPPENS_BEFORE(&error);
     QMetaObject::invokeMethod(
         app,
         [&] {
+            HART_HAPPENS_AFTER(&error);
             try {
                 fn();
             } catch (...) {
                 error = std::current_exception();
             }
+            HART_HAPPENS_BEFORE(&error);
         },
         Qt::BlockingQueuedConnection);
+    HART_HAPPENS_AFTER(&error);
     if (error)
         std::rethrow_exception(error);
 }
@@ -286,6 +310,7 @@ void FindThread::Execute()
         // a failing callback must not take the process down with the thread
     }
     Synchronize([this] { OperationDone(); });
+    HART_HAPPENS_BEFORE(this);
 }
 
 // ---- callbacks -----------------------------------------------------------------------------

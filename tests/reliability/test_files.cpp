@@ -50,6 +50,8 @@ private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
     void crashDuringSettingsSave_data();
     void crashDuringSettingsSave();
+    void repeatedByteOrderMark_data();
+    void repeatedByteOrderMark();
     void truncatedCatalogue_data();
     void truncatedCatalogue();
     void hugeCatalogue_data();
@@ -94,6 +96,30 @@ void TestFiles::crashDuringSettingsSave()
     QCOMPARE(ini.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString()), QStringLiteral("/dev/ttyUSB1"));
     QCOMPARE(ini.ReadString(QStringLiteral("Kept"), QStringLiteral("Key%1").arg(KeptKeys - 1), QString()),
              QStringLiteral("value %1").arg(KeptKeys - 1));
+}
+
+void TestFiles::repeatedByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("\uFEFF\uFEFF[ComPort]\r\nPort=/dev/ttyS3\r\n");
+    QTest::newRow("UTF-8") << text.toUtf8();
+    QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16") << utf16;
+}
+
+void TestFiles::repeatedByteOrderMark()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = dir_.filePath(QStringLiteral("marks.ini"));
+    writeBytes(path, bytes);
+    TComPort port;
+    port.LoadSettings(path);
+    QCOMPARE(port.Port, QStringLiteral("/dev/ttyS3"));
+    port.Port = QStringLiteral("/dev/ttyUSB1");
+    port.StoreSettings(path);
+    TComPort again;
+    again.LoadSettings(path);
+    QCOMPARE(again.Port, QStringLiteral("/dev/ttyUSB1"));
 }
 
 void TestFiles::truncatedCatalogue_data()
