@@ -1,4 +1,6 @@
 // hartconf: HART primary master for the level gauge and the gas detector.
+#include "DemoMode.h"
+#include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
 #include "link/gui/TFCom.h"
 #include "ui/gui/TAboutBox.h"
@@ -11,6 +13,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 // Floating-point traps stay masked (the default): NaN values from a device must pass through
 // conversions and comparisons without a signal.
@@ -23,6 +28,10 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     try {
+        const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
+        // Outlives the window, whose destructor may still end a worker on the simulated line.
+        std::unique_ptr<hartsim::Simulator> simulator;
+
         // Forms in their start-up order; the dialogs belong to the main window.
         TFHART FHART;
         TFHART::Forms forms;
@@ -34,7 +43,12 @@ int main(int argc, char** argv)
         forms.Command = new TFCommand(&FHART);
         FHART.SetForms(forms);
 
-        // Demo mode starts its simulated device here and points the ports at it.
+        if (demo) {
+            QString error;
+            simulator = StartDemo(*demo, FHART, forms.Com, &error);
+            if (!simulator)
+                throw std::runtime_error(error.toStdString());
+        }
 
         FHART.show();
         return app.exec();

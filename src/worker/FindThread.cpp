@@ -271,6 +271,15 @@ void FindThread::RunOperation(int32_t code)
     case opCalibr:
         Calibr();
         break;
+    case opDeviceFound:
+        RunDeviceFound();
+        break;
+    case opDownload:
+        RunDownload();
+        break;
+    case opUpload:
+        RunUpload();
+        break;
     default:
         break;
     }

@@ -56,6 +56,11 @@ public:
     void BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0);
     const clReceive& ReplySnapshot() const { return snapshot_; }
     const clReceive& ReplyBuffer() const { return reply_; }   // window thread: last valid frame of any command
+    // Transact() for a reply that ShowReply will store: a reply too short for what ShowReply reads
+    // from it counts as response code 5 (wrong byte count), so nothing past its end is ever read.
+    int16_t TransactForShow();
+    // Data bytes ShowReply reads from a reply to `command` (0 for a command it does not store).
+    static int ReplyDataNeeded(uint8_t command);
 
     // ---- window-thread callbacks (call them through Synchronize) ----
     void ShowResult();
@@ -67,6 +72,11 @@ public:
     void ShowCalReply();
     // Calibration table page: parameter page, current timer code and time of the last read.
     void RefreshCalPage();
+    void ShowReply();
+    // Redraws the calibration page from the catalogue as the refresh flags below ask.
+    void RefreshWindow();
+    // Makes the window use the catalogue of the device in the summary rows 1 and 4.
+    void SelectDeviceCatalogue();
 
     // ---- helpers for operations ----
     void Synchronize(const std::function<void()>& fn);
@@ -93,6 +103,13 @@ public:
     int32_t TablePointIndex = 0;     // next point requested or sent
     bool CurrentCodeFlag = false;    // a run cycle read the timer code
     bool UpdateTimeFlag = false;     // a run cycle succeeded
+    // Readout: the first pass reads the trim points and range; the others say what RefreshWindow redraws.
+    bool FirstPass = false;
+    bool UpperRangeRefresh = false;
+    bool LowerRangeRefresh = false;
+    bool Trim4Refresh = false;
+    bool Trim20Refresh = false;
+    bool UpdateTimeRefresh = false;
 
 protected:
     void run() override { Execute(); }
@@ -111,6 +128,13 @@ private:
     void ReadCalTable();
     void WriteCalTable();
     void Calibr();
+    // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
+    void RunDeviceFound();
+    // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
+    void RunDownload();
+    void RunUpload();
+    // The end of both parameter exchanges: range, trims and the parameter page redrawn.
+    void RefreshAfterParameters();
 
     FrameAssembler assembler_;
     clReceive reply_;        // window thread only

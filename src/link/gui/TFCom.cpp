@@ -34,7 +34,15 @@ void TFCom::showEvent(QShowEvent* event)
 void TFCom::FormShow()
 {
     comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
+    if (!demoPort_.isEmpty())
+        comPort_->Port = demoPort_;
     SelectPort(TComPort::DevicePath(comPort_->Port));
+}
+
+void TFCom::SetDemoPort(const QString& path)
+{
+    demoPort_ = path;
+    comPort_->Port = path;
 }
 
 void TFCom::SelectPort(const QString& path)
@@ -70,6 +78,8 @@ void TFCom::done(int result)
 void TFCom::FormClose()
 {
     comPort_->Port = ui->ComComboBox1->currentText();
+    if (!demoPort_.isEmpty())
+        return;
     try {
         comPort_->StoreSettings(QString::fromLatin1(SettingsFileName));
     } catch (const std::exception& e) {

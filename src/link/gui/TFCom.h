@@ -17,6 +17,9 @@ public:
     ~TFCom() override;
 
     TComPort& ComPort() { return *comPort_; }
+    // Demo mode: the dialog offers this port first and never writes the settings file, so a
+    // temporary simulated line is not remembered as the user's port.
+    void SetDemoPort(const QString& path);
 
     void done(int result) override;
 
@@ -31,4 +34,5 @@ private:
     std::unique_ptr<Ui::TFCom> ui;
     std::unique_ptr<TComPort> comPort_;
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
+    QString demoPort_;
 };

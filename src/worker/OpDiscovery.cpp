@@ -1,0 +1,81 @@
+// Finding the device: polling addresses 0..15, its identity, then its own catalogue and parameters.
+#include "catalogue/clProperties.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+
+namespace {
+
+constexpr uint32_t PollingAddresses = 16;
+
+QString DeviceErrorText(int command, int code)
+{
+    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
+           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
+}
+
+QString TrimmedRight(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+int DecimalOr999(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 999;
+}
+
+} // namespace
+
+void FindThread::RunDeviceFound()
+{
+    ProgressStep = 5;
+    PollingAddress = 0;
+    int16_t result = -1;
+    do {
+        BuildShort(uint8_t(PollingAddress), 0);
+        result = TransactForShow();
+        ++PollingAddress;
+        Step();
+    } while (result == -1 && PollingAddress < PollingAddresses);
+    --PollingAddress;
+
+    if (result == -1) {
+        Report(QStringLiteral("Устройство не найдено."), rkError);
+        return;
+    }
+    if (result > 0) {
+        // The first device that answers is the one; an error from it ends the search.
+        Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+        return;
+    }
+    Step();
+    Synchronize([this] { ShowReply(); });
+
+    for (uint8_t command : {uint8_t(7), uint8_t(12), uint8_t(13)}) {
+        BuildLong(command);
+        if (TransactForShow() != 0)
+            return;
+        Synchronize([this] {
+            ShowReply();
+            StepProgress();
+        });
+    }
+
+    Report(QStringLiteral("Устройство найдено."), rkSuccess);
+    Synchronize([this] { SelectDeviceCatalogue(); });
+    RunDownload();
+}
+
+void FindThread::SelectDeviceCatalogue()
+{
+    MainView& main = *Main();
+    const QString type = TrimmedRight(main.SummaryText(1));
+    const QString revision = TrimmedRight(main.SummaryText(4));
+    main.SelectDeviceVariant(DecimalOr999(type), DecimalOr999(revision));
+    main.LoadCatalogue(CatalogueFolder() + QStringLiteral("/") + type + QStringLiteral("-") + revision
+                       + QStringLiteral(".ini"));
+}

@@ -1,0 +1,130 @@
+// The catalogue's parameters read from the device (command 33) and the checked rows written back
+// (command 79; command 71 for the device lock).
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+#include "link/Encodings.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+
+namespace {
+
+constexpr uint8_t LockCode = 144;
+
+QString DeviceErrorText(int command, int code)
+{
+    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
+           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
+}
+
+} // namespace
+
+void FindThread::RunDownload()
+{
+    int count = 0;
+    QVector<uint8_t> codes;
+    Synchronize([&] {
+        const clProperties& catalogue = Main()->Catalogue();
+        count = catalogue.Count();
+        for (int i = 0; i < count; ++i)
+            codes.append(catalogue.Item(i).Code);
+    });
+    ProgressStep = count <= 3 ? 100 : 400 / count;
+
+    int16_t result = 0;   // a run without requests has nothing that failed
+    for (int i = 0; i < count; i += 4) {
+        uint8_t block[4] = {EmptyUnitCode, EmptyUnitCode, EmptyUnitCode, EmptyUnitCode};
+        for (int k = 0; k < 4 && i + k < count; ++k)
+            block[k] = codes[i + k];
+        BuildLong(33, block, 4);
+        result = TransactForShow();
+        if (result == 0) {
+            Synchronize([this] {
+                ShowReply();
+                StepProgress();
+            });
+        } else if (result != -1) {
+            Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+        } else {
+            break;
+        }
+    }
+
+    if (result != 0)
+        Report(QStringLiteral("Возникла ошибка при чтении параметров."), rkAborted);
+    else
+        Report(QStringLiteral("Параметры успешно считаны."), rkSuccess);
+    RefreshAfterParameters();
+}
+
+void FindThread::RunUpload()
+{
+    int rows = 0;
+    Synchronize([&] { rows = Main()->ParamRowCount(); });
+    ProgressStep = rows < 1 ? 100 : 100 / rows;
+
+    uint8_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0xF0};
+    int16_t result = 0;   // a run without requests has nothing that failed
+    for (int row = 0; row < rows; ++row) {
+        bool send = false;
+        uint8_t code = 0;
+        float value = 0.0f;
+        // Rows and the catalogue belong to the window thread; a text that does not convert
+        // throws here and ends the operation with its message.
+        Synchronize([&] {
+            const ParamRow r = Main()->ParamRowAt(row);
+            if (!r.Checked)
+                return;
+            if (r.Group != 1) {
+                Main()->SetParamRowChecked(row, false);
+                return;
+            }
+            code = uint8_t(ParseInteger(r.CodeText) & 0xFF);
+            value = Main()->Catalogue().ParseValue(code, r.ValueText);
+            block[0] = code;
+            block[2] = Main()->Catalogue().FindUnitCode(code);
+            send = true;
+        });
+        if (send) {
+            FloatToBigEndian(value, block + 3);
+            if (code == LockCode) {
+                const uint8_t lock = uint8_t(TruncateValue32(value) & 0xFF);
+                BuildLong(71, &lock, 1);
+            } else {
+                BuildLong(79, block, 8);
+            }
+            result = TransactForShow();
+            if (result == 0) {
+                Synchronize([&] {
+                    ShowReply();
+                    Main()->SetParamRowChecked(row, false);
+                });
+            } else if (result != -1) {
+                Report(QStringLiteral("Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
+                           .arg(code, 2, 16, QLatin1Char('0'))
+                           .arg(ReplySnapshot().Command())
+                           .arg(result)
+                           .arg(ResponseCodeText(result)),
+                       rkError);
+            } else {
+                break;
+            }
+        }
+        Step();
+    }
+
+    if (result != 0)
+        Report(QStringLiteral("Возникла ошибка при записи параметров."), rkAborted);
+    else
+        Report(QStringLiteral("Параметры успешно записаны."), rkSuccess);
+    RefreshAfterParameters();
+}
+
+void FindThread::RefreshAfterParameters()
+{
+    UpperRangeRefresh = true;
+    LowerRangeRefresh = true;
+    Trim4Refresh = true;
+    Trim20Refresh = true;
+    Synchronize([this] { RefreshWindow(); });
+}

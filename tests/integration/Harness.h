@@ -1,0 +1,109 @@
+#pragma once
+// The main window against the simulated device on a real pseudo-terminal.
+#include "Simulator.h"
+#include "catalogue/clProperties.h"
+#include "link/TComPort.h"
+#include "ui/gui/TFHART.h"
+#include "worker/Timing.h"
+#include "worker/gui/TFWait.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace harness {
+
+inline std::unique_ptr<hartsim::Simulator> StartSim(hartsim::Options options = {})
+{
+    options.fast = true;
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    if (!sim)
+        qWarning("simulator: %s", error.c_str());
+    return sim;
+}
+
+// Requests answered at once; `replyWaitMs` is what a silent address or command costs per attempt.
+inline void QuickTimings(int replyWaitMs = 2000)
+{
+    hart::timing::Values v;
+    v.RequestPauseMs = 1;
+    v.ReplyWaitMs = replyWaitMs;
+    hart::timing::OverrideForTests(v);
+}
+
+inline void UseLine(TFHART& w, const hartsim::Simulator& sim)
+{
+    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
+    w.Wait()->ComPort().Port = w.ComPort().Port;
+}
+
+// The request frames the device received, as hex, in order.
+inline QStringList Requests(const hartsim::Simulator& sim)
+{
+    QStringList frames;
+    for (const hartsim::TraceEntry& e : sim.Trace())
+        if (!e.out && e.kind == "request")
+            frames << QString::fromStdString(e.hex);
+    return frames;
+}
+
+inline int RequestCount(const hartsim::Simulator& sim, int command)
+{
+    int n = 0;
+    for (const hartsim::TraceEntry& e : sim.Trace())
+        n += !e.out && e.kind == "request" && e.command == command;
+    return n;
+}
+
+struct LogLine {
+    QString text;     // after the time stamp
+    QColor colour;
+};
+
+inline QList<LogLine> Log(const TFHART& w)
+{
+    QList<LogLine> lines;
+    const QTextDocument* doc = w.RELog->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        const int dash = block.text().indexOf(QStringLiteral(" - "));
+        lines.append({block.text().mid(dash + 3), block.begin().fragment().charFormat().foreground().color()});
+    }
+    return lines;
+}
+
+inline QStringList LogTexts(const TFHART& w)
+{
+    QStringList texts;
+    for (const LogLine& line : Log(w))
+        texts << line.text;
+    return texts;
+}
+
+inline const QColor Red(255, 0, 0), Green(0, 128, 0), Olive(128, 128, 0);
+
+// Runs `action` on the next modal dialog of type T once it is shown (from the loop it runs).
+template <class T>
+void OnNextDialog(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+} // namespace harness

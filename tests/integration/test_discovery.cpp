@@ -1,0 +1,245 @@
+// F3 on the main window: discovery, identity and the parameter read against the simulated gauge.
+#include "Harness.h"
+
+#include "catalogue/gui/ParamPage.h"
+#include "worker/Globals.h"
+
+#include <QTreeWidget>
+
+using namespace harness;
+
+namespace {
+
+const QString GaugeAddressLong = QStringLiteral("A6 0A 0A 10 00");
+
+// The value cell of the page row that holds `code`.
+QString PageValue(TFHART& w, const QString& code)
+{
+    ParamPage* page = w.ParamPageWidget();
+    for (int row = 0; row < page->RowCount(); ++row)
+        if (page->Row(row).CodeText == code)
+            return page->Row(row).ValueText;
+    return QStringLiteral("<no row %1>").arg(code);
+}
+
+QStringList SummaryTexts(TFHART& w)
+{
+    QStringList texts;
+    for (int row = 0; row < 14; ++row)
+        texts << w.SummaryText(row);
+    return texts;
+}
+
+} // namespace
+
+class TestDiscovery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+    }
+    void init() { QuickTimings(); }
+
+    void findsTheGaugeAndReadsItsParameters()
+    {
+        auto sim = StartSim();
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        QTest::keyClick(&w, Qt::Key_F3);   // returns when the progress dialog has closed
+
+        QCOMPARE(SummaryTexts(w), (QStringList{
+                                      QStringLiteral("38"),
+                                      QStringLiteral("10"),
+                                      QStringLiteral("HART Revision 5"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("3"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("Bell 202 Current"),
+                                      QStringLiteral("0a1000"),
+                                      QStringLiteral("260a0a1000"),
+                                      QStringLiteral("0"),
+                                      QStringLiteral("24.12.2026"),
+                                      QStringLiteral("LT-101").leftJustified(8),
+                                      QStringLiteral("LEVEL GAUGE").leftJustified(16),
+                                      QStringLiteral("HARTCONF SIMULATED DEVICE").leftJustified(32),
+                                  }));
+        QVERIFY(w.Catalogue().LoadedPath().endsWith(QStringLiteral("/10-3.ini")));
+        const QList<LogLine> log = Log(w);
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].text, QStringLiteral("Устройство найдено."));
+        QCOMPARE(log[0].colour, Green);
+        QCOMPARE(log[1].text, QStringLiteral("Параметры успешно считаны."));
+        QCOMPARE(log[1].colour, Green);
+
+        // What the device holds, as the page shows it.
+        QCOMPARE(PageValue(w, QStringLiteral("0x08")), QStringLiteral("6,0000"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x07")), QStringLiteral("м"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x8f")), QStringLiteral("Многоточечный"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x90")), QStringLiteral("Не заблокировано"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x0c")), QStringLiteral("5"));
+        QCOMPARE(w.Ehbp->text(), PageValue(w, QStringLiteral("0x8c")));
+        QCOMPARE(w.Lhbp->text(), QStringLiteral("м"));
+
+        const QString lead = QStringLiteral("FF FF FF FF FF 82 ") + GaugeAddressLong;
+        QCOMPARE(Requests(*sim), (QStringList{
+                                     QStringLiteral("FF FF FF FF FF 02 80 00 00 82"),
+                                     lead + QStringLiteral(" 07 00 33"),
+                                     lead + QStringLiteral(" 0C 00 38"),
+                                     lead + QStringLiteral(" 0D 00 39"),
+                                     lead + QStringLiteral(" 21 04 00 01 02 03 11"),
+                                     lead + QStringLiteral(" 21 04 04 05 C7 8C 5B"),
+                                     lead + QStringLiteral(" 21 04 8D 06 07 08 95"),
+                                     lead + QStringLiteral(" 21 04 09 0A 8F 90 0D"),
+                                     lead + QStringLiteral(" 21 04 0B 0C F5 F6 15"),
+                                     lead + QStringLiteral(" 21 04 0D 0E C8 C9 13"),
+                                     lead + QStringLiteral(" 21 04 CA 93 94 FA 26"),
+                                 }));
+
+        // For a person to look at: the identity page and the parameters after the search.
+        QDir().mkpath(QStringLiteral("screenshots"));
+        QVERIFY(w.grab().save(QStringLiteral("screenshots/after-f3-summary.png")));
+        w.PageControl1->setCurrentIndex(1);
+        QVERIFY(w.grab().save(QStringLiteral("screenshots/after-f3-parameters.png")));
+    }
+
+    void deviceAtAddressThree()
+    {
+        QuickTimings(100);
+        hartsim::Options options;
+        options.devices.front().pollingAddress = 3;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.DeviceFoundExecute();
+
+        QStringList polls;
+        for (const QString& frame : Requests(*sim))
+            if (frame.startsWith(QStringLiteral("FF FF FF FF FF 02")))
+                polls << frame.mid(18, 2);
+        QCOMPARE(polls, (QStringList{"80", "80", "80", "80", "81", "81", "81", "81", "82", "82", "82", "82", "83"}));
+        QCOMPARE(w.SummaryText(9), QStringLiteral("3"));
+        QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1003"));
+        QCOMPARE(LogTexts(w), (QStringList{QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
+    }
+
+    void noDevice()
+    {
+        QuickTimings(20);
+        hartsim::Options options;
+        options.faults.silent = true;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        const QString before = w.Catalogue().LoadedPath();
+        w.DeviceFoundExecute();
+
+        QCOMPARE(RequestCount(*sim, 0), 16 * 4);
+        const QList<LogLine> log = Log(w);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, QStringLiteral("Устройство не найдено."));
+        QCOMPARE(log[0].colour, Red);
+        QCOMPARE(SummaryTexts(w), QStringList(14, QString()));
+        QCOMPARE(w.Catalogue().LoadedPath(), before);
+    }
+
+    // The first device that answers is the one, whatever it answers.
+    void identityRefused_data()
+    {
+        QTest::addColumn<int>("shortReply");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("code 6") << hartsim::kOff << QStringLiteral("Команда: 0; Код ошибки: 6 [Ошибка]");
+        QTest::newRow("reply one byte short") << 0 << QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]");
+    }
+    void identityRefused()
+    {
+        QFETCH(int, shortReply);
+        QFETCH(QString, line);
+        hartsim::Options options;
+        if (shortReply == hartsim::kOff) {
+            options.faults.errorCommand = 0;
+            options.faults.errorCode = 6;
+        } else {
+            options.faults.shortReply = shortReply;
+        }
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        const QString before = w.Catalogue().LoadedPath();
+        w.DeviceFoundExecute();
+
+        QCOMPARE(Requests(*sim), QStringList{QStringLiteral("FF FF FF FF FF 02 80 00 00 82")});
+        const QList<LogLine> log = Log(w);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, line);
+        QCOMPARE(log[0].colour, Red);
+        QCOMPARE(SummaryTexts(w), QStringList(14, QString()));
+        QCOMPARE(w.Catalogue().LoadedPath(), before);
+    }
+
+    // An identity command without a usable answer ends the search quietly: no catalogue change.
+    void identityCommandFails_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("lastRowFilled");
+        QTest::newRow("command 12 silent") << true << 12 << 9;
+        QTest::newRow("command 13 one byte short") << false << 13 << 13;
+    }
+    void identityCommandFails()
+    {
+        QFETCH(bool, silent);
+        QFETCH(int, command);
+        QFETCH(int, lastRowFilled);
+        QuickTimings(100);
+        hartsim::Options options;
+        (silent ? options.faults.silentCommand : options.faults.shortReply) = command;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        const QString before = w.Catalogue().LoadedPath();
+        w.DeviceFoundExecute();
+
+        const QStringList rows = SummaryTexts(w);
+        for (int row = 0; row < 14; ++row) {
+            const bool filled = row <= 9 || row == lastRowFilled;
+            QVERIFY2(rows[row].isEmpty() != filled, qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+        QCOMPARE(LogTexts(w), QStringList());
+        QCOMPARE(w.Catalogue().LoadedPath(), before);
+        QCOMPARE(RequestCount(*sim, 33), 0);
+    }
+
+    void shortReadReplyIsNotStored()
+    {
+        hartsim::Options options;
+        options.faults.shortReply = 33;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.DeviceFoundExecute();
+
+        const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+        QStringList expected{QStringLiteral("Устройство найдено.")};
+        for (int block = 0; block < 7; ++block)
+            expected << refused;
+        expected << QStringLiteral("Возникла ошибка при чтении параметров.");
+        QCOMPARE(LogTexts(w), expected);
+        QCOMPARE(Log(w).last().colour, Olive);
+        QCOMPARE(PageValue(w, QStringLiteral("0x08")), QStringLiteral("-"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x00")), QStringLiteral("-"));
+    }
+};
+
+QTEST_MAIN(TestDiscovery)
+#include "test_discovery.moc"
