@@ -38,7 +38,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        // The shipped catalogues themselves: another suite empties the build's copy as it runs.
+        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
     }
     void init() { QuickTimings(); }
 
