@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -207,6 +208,15 @@ void TestCatalogue::catalogueFolder()
         QDir(beside).removeRecursively();
         QDir(exeDir + QStringLiteral("/../share")).removeRecursively();
     };
+    // The build's own catalogues are moved aside for the test and put back after it; the suite runs
+    // alone (RUN_SERIAL) so that no other suite misses them meanwhile.
+    const QString kept = beside + QStringLiteral(".kept");
+    QDir(kept).removeRecursively();
+    QVERIFY(!QFileInfo::exists(beside) || QDir().rename(beside, kept));
+    const auto restore = qScopeGuard([&] {
+        removeFolders();
+        QDir().rename(kept, beside);
+    });
     removeFolders();
     QCOMPARE(CatalogueFolder(), beside);
     QVERIFY(QDir().mkpath(installed));
@@ -215,7 +225,6 @@ void TestCatalogue::catalogueFolder()
     QCOMPARE(CatalogueFolder(), beside);
     SetCatalogueFolderOverride(QStringLiteral("elsewhere/data/"));
     QCOMPARE(CatalogueFolder(), QStringLiteral("elsewhere/data"));
-    removeFolders();
 }
 
 void TestCatalogue::shipped_data()
