@@ -4,6 +4,9 @@
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
 #include "ui/gui/TFHART.h"
+#include "link/Encodings.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
@@ -104,6 +107,38 @@ void OnNextDialog(std::function<void(T*)> action)
         action(dialog);
     });
     timer->start();
+}
+
+// A worker whose operation is the test's own code.
+class ScriptedWorker : public FindThread {
+public:
+    using FindThread::FindThread;
+    std::function<void(FindThread&)> body;
+
+protected:
+    void RunOperation(int32_t) override { body(*this); }
+};
+
+// Access level 231 (metrological writes allowed) with the simulator's default password, sent on
+// a port of its own as another master would.
+inline int GrantWriteAccess(TFHART& w, const hartsim::Simulator& sim)
+{
+    TComPort port;
+    port.Port = QString::fromStdString(sim.SlavePath());
+    ScriptedWorker worker(&port, &w);
+    int result = 99;
+    worker.body = [&result](FindThread& t) {
+        uint8_t data[7] = {231, 231 + 14, 250};
+        FloatToBigEndian(1234.0f, data + 3);
+        t.BuildLong(182, data, 7);
+        result = t.Transact();
+    };
+    port.Open();
+    OperationType = opCommand;
+    worker.start();
+    worker.WaitDispatching();
+    port.Close();
+    return result;
 }
 
 } // namespace harness

@@ -1,0 +1,208 @@
+// F4 on the main window: the rows edited on the parameter page written to the simulated gauge.
+#include "Harness.h"
+
+#include "catalogue/gui/ParamPage.h"
+#include "catalogue/gui/TFParam.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace harness;
+
+namespace {
+
+const QString Lead = QStringLiteral("FF FF FF FF FF 82 A6 0A 0A 10 00 ");
+const QString DampingTwoAndAHalf = Lead + QStringLiteral("4F 08 06 00 33 40 20 00 00 F0 D6");
+const QString LockOn = Lead + QStringLiteral("47 01 01 73");
+
+// The catalogue of the fixture folder: 0 (group 0), 6, 144, 140 (group 1), 11 (group 2).
+class Session {
+public:
+    Session()
+    {
+        sim = StartSim();
+        if (!sim)
+            return;
+        UseLine(w, *sim);
+        w.show();
+        QTest::qWaitForWindowActive(&w);
+        w.DeviceFoundExecute();
+        found = LogTexts(w).endsWith(QStringLiteral("Параметры успешно считаны."));
+        w.PageControl1->setCurrentIndex(1);
+        logBefore = Log(w).size();
+    }
+
+    int Row(const QString& code) const
+    {
+        const ParamPage* page = w.ParamPageWidget();
+        for (int row = 0; row < page->RowCount(); ++row)
+            if (page->Row(row).CodeText == code)
+                return row;
+        return -1;
+    }
+    ParamRow RowOf(const QString& code) const { return w.ParamPageWidget()->Row(Row(code)); }
+
+    // Enter on the row opens the value dialog; `fill` works it like a user.
+    void Edit(const QString& code, std::function<void(TFParam*)> fill)
+    {
+        ParamPage* page = w.ParamPageWidget();
+        page->LVparam()->setFocus();
+        page->LVparam()->setCurrentItem(page->RowItem(Row(code)));
+        OnNextDialog<TFParam>(std::move(fill));
+        QTest::keyClick(page->LVparam(), Qt::Key_Return);
+    }
+    void Type(const QString& code, const QString& text)
+    {
+        Edit(code, [text](TFParam* d) {
+            d->EValue()->selectAll();
+            QTest::keyClicks(d->EValue(), text);
+            QTest::keyClick(d->EValue(), Qt::Key_Return);
+        });
+    }
+    void Choose(const QString& code, const QString& item)
+    {
+        Edit(code, [item](TFParam* d) {
+            d->CBParam()->setCurrentIndex(d->CBParam()->findText(item));
+            QTest::keyClick(d->CBParam(), Qt::Key_Return);
+        });
+    }
+
+    // F4, with the trace cut to what it sends.
+    QStringList Write()
+    {
+        sim->ClearTrace();
+        // The value dialog has just closed: the key must reach the window, not the dialog.
+        const bool active = QTest::qWaitFor([this] {
+            w.activateWindow();
+            return QApplication::activeWindow() == &w;
+        });
+        if (!active)
+            return {QStringLiteral("window not active")};
+        QTest::keyClick(&w, Qt::Key_F4);
+        return Requests(*sim);
+    }
+    QList<LogLine> NewLog() const { return Log(w).mid(logBefore); }
+
+    std::unique_ptr<hartsim::Simulator> sim;
+    TFHART w;
+    bool found = false;
+    int logBefore = 0;
+};
+
+} // namespace
+
+class TestParameters : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/writable"));
+    }
+    void init() { QuickTimings(); }
+
+    void writesCheckedGroupOneRows()
+    {
+        Session s;
+        QVERIFY(s.found);
+        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
+        s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
+        s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
+        s.Type(QStringLiteral("0x0b"), QStringLiteral("7"));   // group 2: never written from here
+        for (const char* code : {"0x06", "0x90", "0x0b"})
+            QVERIFY2(s.RowOf(QLatin1String(code)).Checked, code);
+        QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5"));
+
+        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOn}));
+
+        for (const char* code : {"0x06", "0x90", "0x0b"})
+            QVERIFY2(!s.RowOf(QLatin1String(code)).Checked, code);
+        // The page shows what the device answered, and the polling address as it was read.
+        QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5000"));
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Заблокировано"));
+        QCOMPARE(s.RowOf(QStringLiteral("0x0b")).ValueText, QStringLiteral("0"));
+        const QList<LogLine> log = s.NewLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, QStringLiteral("Параметры успешно записаны."));
+        QCOMPARE(log[0].colour, Green);
+    }
+
+    void refusedWriteKeepsTheRowChecked_data()
+    {
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<int>("shortReply");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("write protected")
+            << false << hartsim::kOff << "0x06" << DampingTwoAndAHalf
+            << QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]")
+            << QStringLiteral("1,0000");
+        QTest::newRow("echo without its byte")
+            << true << 71 << "0x90" << LockOn
+            << QStringLiteral("Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
+            << QStringLiteral("Не заблокировано");
+    }
+    void refusedWriteKeepsTheRowChecked()
+    {
+        QFETCH(bool, access);
+        QFETCH(int, shortReply);
+        QFETCH(QString, code);
+        QFETCH(QString, sent);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        Session s;
+        QVERIFY(s.found);
+        if (access)
+            QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
+        hartsim::Faults faults;
+        faults.shortReply = shortReply;
+        s.sim->SetFaults(faults);
+        if (code == QLatin1String("0x90"))
+            s.Choose(code, QStringLiteral("Заблокировано"));
+        else
+            s.Type(code, QStringLiteral("2,5"));
+
+        QCOMPARE(s.Write(), QStringList{sent});
+
+        QVERIFY(s.RowOf(code).Checked);
+        QCOMPARE(s.RowOf(code).ValueText, shown);   // nothing stored from the refusal
+        const QList<LogLine> log = s.NewLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].text, line);
+        QCOMPARE(log[0].colour, Red);
+        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
+        QCOMPARE(log[1].colour, Olive);
+    }
+
+    void unansweredRowStopsTheWrite()
+    {
+        Session s;
+        QVERIFY(s.found);
+        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
+        s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
+        s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
+        s.Type(QStringLiteral("0x8c"), QStringLiteral("4"));
+        QuickTimings(100);
+        hartsim::Faults faults;
+        faults.silentCommand = 71;
+        s.sim->SetFaults(faults);
+
+        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOn, LockOn, LockOn, LockOn}));
+
+        QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
+        QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
+        QVERIFY(s.RowOf(QStringLiteral("0x8c")).Checked);
+        const QList<LogLine> log = s.NewLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].text, QStringLiteral("Устройство не отвечает."));
+        QCOMPARE(log[0].colour, Red);
+        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
+        QCOMPARE(log[1].colour, Olive);
+    }
+};
+
+QTEST_MAIN(TestParameters)
+#include "test_parameters.moc"
