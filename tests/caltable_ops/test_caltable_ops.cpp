@@ -208,6 +208,25 @@ private slots:
         QCOMPARE(win.page->CalSelectedRow, 6);
     }
 
+    // As the engineer meets it: search first, then the table page of the gauge found.
+    void tablePageAfterDiscovery()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w(QStringList{"hartconf", "-qk"});
+        w.ComPort().Port = QString::fromStdString(sim->SlavePath());
+        w.Wait()->ComPort().Port = w.ComPort().Port;
+        std::fill(DeviceAddress, DeviceAddress + 5, 0);
+        w.show();
+        QVERIFY(!w.PageControl1->isTabVisible(TablePage));
+        w.DeviceFound->trigger();
+        QVERIFY2(w.PageControl1->isTabVisible(TablePage), qPrintable(w.RELog->toPlainText()));
+        w.PageControl1->setCurrentIndex(TablePage);
+        w.Download->trigger();
+        QCOMPARE(Column(*w.CalTablePageWidget(), 2), FactoryCodes);
+        QCOMPARE(w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
+    }
+
     void progressSteps()
     {
         auto sim = StartSimulator();

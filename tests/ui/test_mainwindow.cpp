@@ -421,17 +421,17 @@ private slots:
         QTest::keyClick(w.eLH, Qt::Key_Insert);
         QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QString());
 
+        // The readout is no calibration run: the table keeps its codes, the box gets the keys.
         w.StartReadout();
         QVERIFY(w.LoopRunning);
+        w.SetCalGridCell(3, 2, QStringLiteral("77"));
         QTest::keyClick(w.eLH, Qt::Key_Insert);
-        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QStringLiteral("1234"));
-        QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), 2);
-        QTest::keyClick(w.eLH, Qt::Key_Backspace);
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QString());
         QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), 1);
-        QCOMPARE(w.eLH->text(), QStringLiteral("5"));   // the box still gets the key
+        QTest::keyClick(w.eLH, Qt::Key_Backspace);
+        QCOMPARE(w.eLH->text(), QStringLiteral("5"));
         QTest::keyClick(w.eLH, Qt::Key_Delete);
-        QCOMPARE(w.CalTablePageWidget()->CalGridCell(1, 2), QStringLiteral("0"));
-        QCOMPARE(w.CalTablePageWidget()->CalGridCell(3, 2), QStringLiteral("0"));
+        QCOMPARE(w.CalTablePageWidget()->CalGridCell(3, 2), QStringLiteral("77"));
 
         // Going to the table page stops the readout.
         w.PageControl1->setTabVisible(3, true);

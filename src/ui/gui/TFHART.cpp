@@ -807,7 +807,9 @@ void TFHART::PageControl1Change()
 
 void TFHART::FormKeyDown(QKeyEvent* event)
 {
-    if (!LoopRunning)
+    // Only the calibration run's loop: during the readout, Delete or Insert typed on another page
+    // would wipe or overwrite the codes collected in the table.
+    if (!LoopRunning || OperationType != opCalibr)
         return;
     calTablePage_->RunKey(event->key());
 }
