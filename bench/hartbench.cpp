@@ -187,6 +187,12 @@ int Transact(int count)
         if (i > 0)
             cycle.push_back(double(returned[i] - returned[i - 1]) / 1000.0);
     }
+    std::vector<double> sorted = overhead;
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::fprintf(stderr, "transact: slowest overheads (ms):");
+    for (size_t i = 0; i < sorted.size() && i < 10; ++i)
+        std::fprintf(stderr, " %.3f", sorted[i]);
+    std::fprintf(stderr, "\n");
     const double line = bench::RequestPauseMs + ReplyLineMs(replies.back().bytes);
     const bench::Stats s = bench::Summarize(overhead);
     const bench::Stats c = bench::Summarize(cycle);
@@ -275,7 +281,8 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
         const rusage b = Usage();
         const double secs = double(MonoUs() - t0) / 1e6;
         idleCpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / secs);
-        idleWakeups.push_back(double((b.ru_nvcsw - a.ru_nvcsw) + (b.ru_nivcsw - a.ru_nivcsw)) / secs);
+        // Less the one wake-up of the window's own timer.
+        idleWakeups.push_back(double((b.ru_nvcsw - a.ru_nvcsw) + (b.ru_nivcsw - a.ru_nivcsw) - 1) / secs);
     }
     sim.Stop();
     const std::vector<bench::TraceLine> lines = bench::ReadTrace(trace);
@@ -293,6 +300,24 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
             if (t.out && t.kind == "reply")
                 replyMs += ReplyLineMs(t.bytes);
         }
+        // Where the time beyond the line goes: before the first request, between a reply and the
+        // next request (beyond the 70 ms pause), after the last reply.
+        int64_t lastOut = t0;
+        bool first = true;
+        std::string gaps;
+        for (const bench::TraceLine& t : lines) {
+            if (t.us < t0 || t.us > t1)
+                continue;
+            if (!t.out && t.kind == "request") {
+                const double extra = double(t.us - lastOut) / 1000.0 - bench::RequestPauseMs;
+                gaps += (first ? "start " : " ") + std::to_string(extra).substr(0, 6);
+                first = false;
+            }
+            if (t.out)
+                lastOut = t.us;
+        }
+        std::fprintf(stderr, "discovery: ms beyond the pause before each request: %s; end %.3f\n", gaps.c_str(),
+                     double(t1 - lastOut) / 1000.0);
         const double m = double(t1 - t0) / 1000.0;
         const double b = requests * bench::RequestPauseMs + replyMs;
         measured.push_back(m);
