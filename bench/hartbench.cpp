@@ -346,9 +346,13 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     const bench::Stats ts = bench::Summarize(toScreen);
     bench::PrintRow("3. reply to screen (var1)", "ms", ts, -1, -1, "median <= 2 ms", ts.n > 0 && ts.median <= 2.0,
                     std::to_string(ts.n) + " updates, p99 " + std::to_string(ts.p99).substr(0, 5) + " ms");
+    int reads = 0;
+    for (const bench::TraceLine& t : lines)
+        reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readoutStart && t.us <= readoutEnd;
     const bench::Stats rc = bench::Summarize(runCpu);
-    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", rc.n > 0 && rc.median <= 0.5,
-                    std::to_string(rc.n) + " x " + std::to_string(readoutSeconds / windows) + " s");
+    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", reads > 0 && rc.median <= 0.5,
+                    std::to_string(rc.n) + " x " + std::to_string(readoutSeconds / windows) + " s, "
+                        + std::to_string(reads) + " reads");
     const bench::Stats ic = bench::Summarize(idleCpu);
     const bench::Stats iw = bench::Summarize(idleWakeups);
     bench::PrintRow("4. CPU, idle", "%", ic, -1, -1, "~0 %", ic.median <= 0.05,
