@@ -202,6 +202,26 @@ private slots:
         QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
         QCOMPARE(log[1].colour, Olive);
     }
+
+    // A list row confirmed with no item chosen has no number to send.
+    void listRowWithoutChoiceEndsTheWrite()
+    {
+        Session s;
+        QVERIFY(s.found);
+        s.Edit(QStringLiteral("0x90"), [](TFParam* d) {
+            d->CBParam()->setCurrentIndex(-1);
+            QTest::keyClick(d->CBParam(), Qt::Key_Return);
+        });
+        QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
+
+        QCOMPARE(s.Write(), QStringList());
+
+        const QList<LogLine> log = s.NewLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].text.startsWith(QStringLiteral("Возникло исключение. ")), qPrintable(log[0].text));
+        QCOMPARE(log[0].colour, Red);
+        QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
+    }
 };
 
 QTEST_MAIN(TestParameters)
