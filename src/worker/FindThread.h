@@ -102,14 +102,13 @@ public:
     int32_t WriteHeaderFlag = 0;     // the next command-184 request sends the count and date
     int32_t TablePointIndex = 0;     // next point requested or sent
     bool CurrentCodeFlag = false;    // a run cycle read the timer code
-    bool UpdateTimeFlag = false;     // a run cycle succeeded
     // Readout: the first pass reads the trim points and range; the others say what RefreshWindow redraws.
     bool FirstPass = false;
     bool UpperRangeRefresh = false;
     bool LowerRangeRefresh = false;
     bool Trim4Refresh = false;
     bool Trim20Refresh = false;
-    bool UpdateTimeRefresh = false;
+    bool UpdateTimeRefresh = false;  // a cycle of the readout or the calibration run succeeded
 
 protected:
     void run() override { Execute(); }

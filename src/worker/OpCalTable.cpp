@@ -215,7 +215,7 @@ void FindThread::Calibr()
             r = 5;
         if (r == 0) {
             if (command == ReadVariablesCommand) {
-                UpdateTimeFlag = true;
+                UpdateTimeRefresh = true;
                 CurrentCodeFlag = true;
             } else {
                 {
@@ -303,8 +303,8 @@ void FindThread::RefreshCalPage()
         main.SetFieldText(Field::edCurCode, main.Catalogue().ValueTextFor(TimerCodeVariable));
         CurrentCodeFlag = false;
     }
-    if (UpdateTimeFlag) {
+    if (UpdateTimeRefresh) {
         main.SetFieldText(Field::ledTimeUpdate, QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
-        UpdateTimeFlag = false;
+        UpdateTimeRefresh = false;
     }
 }

@@ -364,6 +364,7 @@ private slots:
         sim->ClearTrace();
         win.w.Upload->trigger();
         QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
+        QCOMPARE(win.page->CalGridCurrentRow(), 6);   // the cursor followed the acknowledged points
 
         const QList<QByteArray> sent = Requests(*sim, 184);
         QCOMPARE(sent.size(), 7);
