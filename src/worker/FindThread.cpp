@@ -280,6 +280,13 @@ void FindThread::RunOperation(int32_t code)
     case opUpload:
         RunUpload();
         break;
+    case opRunStop:
+        RunReadout();
+        break;
+    case opModeChange:
+    case opCommand:
+        RunCommand182();
+        break;
     default:
         break;
     }

@@ -134,6 +134,13 @@ private:
     void RunUpload();
     // The end of both parameter exchanges: range, trims and the parameter page redrawn.
     void RefreshAfterParameters();
+    // opRunStop: the continuous readout with its one-shot commands.
+    void RunReadout();
+    void StartBurstMode();
+    // Builds the request of CurrentCommand; returns its success text (empty for a read).
+    QString BuildReadoutRequest();
+    // opModeChange and opCommand: one command-182 exchange.
+    void RunCommand182();
 
     FrameAssembler assembler_;
     clReceive reply_;        // window thread only

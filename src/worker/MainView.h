@@ -24,6 +24,12 @@ struct ParamRow {
     QString ValueText;   // sub-item 2
 };
 
+// The sub-command and number of a command-182 exchange, as its dialog holds them.
+struct Command182 {
+    uint8_t SubCommand = 0;
+    float Number = 0.0f;
+};
+
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -65,6 +71,9 @@ public:
 
     // A loop on the window's port has ended and the port is closed.
     virtual void LoopStopped() = 0;
+
+    // The access change (opModeChange) or free command (opCommand) the open dialog asks for.
+    virtual Command182 PendingCommand182() const { return {}; }
 };
 
 class ProgressView {

@@ -168,6 +168,11 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(BSetH, &QPushButton::clicked, this, &TFHART::BSetHClick);
     connect(BSetL, &QPushButton::clicked, this, &TFHART::BSetLClick);
     connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
+    // The service switch brings out burst mode, the status byte and the free command.
+    if (IsServiceSwitch(arguments_)) {
+        for (QWidget* hidden : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
+            hidden->setVisible(true);
+    }
 
     // Burst mode, the status byte and the free command are service tools.
     if (IsServiceSwitch(arguments_)) {
@@ -456,6 +461,15 @@ void TFHART::SetCalGridCell(int row, int column, const QString& text)
 void TFHART::SetCalGridCurrentRow(int row)
 {
     calTablePage_->SetCalGridCurrentRow(row);
+}
+
+Command182 TFHART::PendingCommand182() const
+{
+    if (OperationType == opModeChange && access_)
+        return {access_->Level(), float(access_->Password())};
+    if (OperationType == opCommand && command_)
+        return {command_->SubCommand(), command_->Parameter()};
+    return {};
 }
 
 void TFHART::LoopStopped()

@@ -56,6 +56,7 @@ public:
     void SetCalGridCell(int row, int column, const QString& text) override;
     void SetCalGridCurrentRow(int row) override;
     void LoopStopped() override;
+    Command182 PendingCommand182() const override;
 
     void FillParamPage();
 

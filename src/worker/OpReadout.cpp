@@ -1,0 +1,192 @@
+// opRunStop: reads four device variables over and over and slips one command in between reads.
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+#include "link/Encodings.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
+#include "worker/Timing.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int32_t ReadCommand = 33;
+
+// An empty slot asks for nothing the device knows.
+constexpr uint8_t NoVariableCode = 250;
+
+void SlotCodes(MainView& main, uint8_t codes[4])
+{
+    clProperties& catalogue = main.Catalogue();
+    const VariableSlotsT& variables = VariableSlots();
+    for (int k = 0; k < 4; ++k) {
+        const int entry = variables.Entry[k];
+        codes[k] = entry >= 0 && entry < catalogue.Count() ? catalogue.Item(entry).Code : NoVariableCode;
+    }
+}
+
+} // namespace
+
+void FindThread::StartBurstMode()
+{
+    BurstFlag = false;
+    uint8_t codes[4];
+    Synchronize([&] { SlotCodes(*Main(), codes); });
+    BuildLong(107, codes, 4);
+    int16_t r = Transact();
+    if (r == 0) {
+        const uint8_t command = ReadCommand;
+        BuildLong(108, &command, 1);
+        r = Transact();
+    }
+    if (r == 0) {
+        const uint8_t on = 1;
+        BuildLong(109, &on, 1);
+        r = Transact();
+    }
+    if (r != 0) {
+        Report(QStringLiteral("Невозможно запустить пакетный режим."), rkError);
+        abort_ = true;
+        throw AbortException();
+    }
+    BurstFlag = true;
+}
+
+QString FindThread::BuildReadoutRequest()
+{
+    // The boxes are read as they are now: what the user sees when the command goes out.
+    auto number = [this](Field field) {
+        QString text;
+        Synchronize([&] { text = Main()->FieldText(field); });
+        float value = 0.0f;
+        if (!ParseFloat(text, value))
+            throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return value;
+    };
+    auto unitOf = [this](uint8_t code) {
+        uint8_t unit = EmptyUnitCode;
+        Synchronize([&] { unit = Main()->Catalogue().FindUnitCode(code); });
+        return unit;
+    };
+    uint8_t data[9] = {};
+    switch (CurrentCommand) {
+    case 35:
+        UpperRangeRefresh = true;
+        LowerRangeRefresh = true;
+        data[0] = unitOf(141);
+        FloatToBigEndian(number(Field::Ehbp), data + 1);
+        FloatToBigEndian(number(Field::Elbp), data + 5);
+        BuildLong(35, data, 9);
+        return QStringLiteral("Диапазон установлен");
+    case 36:
+        BuildLong(36);
+        return QStringLiteral("Установлен уровень для 20 мА");
+    case 37:
+        BuildLong(37);
+        return QStringLiteral("Установлен уровень для 4 мА");
+    case 38:
+        BuildLong(38);
+        return QStringLiteral("Флаг изменения конфигурации сброшен");
+    case 40:
+        FloatToBigEndian(number(Field::EFixed), data);
+        BuildLong(40, data, 4);
+        return QStringLiteral("Ток в петле фиксирован");
+    case 42:
+        BuildLong(42);
+        return QStringLiteral("Перезапуск выполнен");
+    case 43:
+        BuildLong(43);
+        return QStringLiteral("Выполнена установка нуля");
+    case 45:
+        Trim4Refresh = true;
+        FloatToBigEndian(number(Field::eCL), data);
+        BuildLong(45, data, 4);
+        return QStringLiteral("Ток 4 мА подстроен");
+    case 46:
+        Trim20Refresh = true;
+        FloatToBigEndian(number(Field::eCH), data);
+        BuildLong(46, data, 4);
+        return QStringLiteral("Ток 20 мА подстроен");
+    case 83:
+        BuildLong(83, data, 1);
+        return QStringLiteral("Сброс подстройки выполнен");
+    case 400:
+        FloatToBigEndian(0.0f, data);
+        BuildLong(40, data, 4);
+        return QStringLiteral("Выход из режима фиксированного тока выполнен");
+    case 821:
+    case 822: {
+        const bool upper = CurrentCommand == 821;
+        data[0] = 0;
+        data[1] = upper ? 2 : 1;
+        data[2] = unitOf(upper ? 140 : 141);
+        FloatToBigEndian(number(upper ? Field::eLH : Field::eLL), data + 3);
+        BuildLong(82, data, 7);
+        return upper ? QStringLiteral("Верхний предельный уровень установлен")
+                     : QStringLiteral("Нижний предельный уровень установлен");
+    }
+    default:
+        break;
+    }
+    CurrentCommand = ReadCommand;
+    if (BurstFlag) {
+        // Never sent: the command byte tells the receive path which burst frame completes the wait.
+        BuildLong(ReadCommand, data, 4);
+        return QString();
+    }
+    hWait_.Reset();
+    QThread::yieldCurrentThread();
+    if (!FirstPass && !AbortRequested())
+        hWait_.Wait(hart::timing::ReadoutPauseMs());   // a stop request cuts it short
+    if (FirstPass) {
+        const uint8_t firstCodes[4] = {201, 202, 140, 141};
+        BuildLong(ReadCommand, firstCodes, 4);
+    } else {
+        Synchronize([&] { SlotCodes(*Main(), data); });
+        BuildLong(ReadCommand, data, 4);
+    }
+    return QString();
+}
+
+void FindThread::RunReadout()
+{
+    if (BurstFlag)
+        StartBurstMode();
+    {
+        QMutexLocker lock(&DataLock);
+        CurrentCommand = PendingCommand;
+        PendingCommand = NoPendingCommand;
+    }
+    FirstPass = true;
+    for (;;) {
+        const QString success = BuildReadoutRequest();
+        const int16_t r = BurstFlag && CurrentCommand == ReadCommand ? AwaitBurstFrame(ReadCommand) : TransactForShow();
+        CheckAbort();
+        if (r == 0) {
+            if (CurrentCommand == ReadCommand)
+                UpdateTimeRefresh = true;
+            else
+                Report(success, rkSuccess);
+            Synchronize([this] {
+                ShowReply();
+                RefreshWindow();
+            });
+        }
+        if (r != 0 && r != -1) {
+            Report(QStringLiteral("Команда: %1; Код ошибки: %2 %3")
+                       .arg(ReplySnapshot().Command())
+                       .arg(r)
+                       .arg(ResponseCodeText(r)),
+                   rkError);
+        } else {
+            FirstPass = false;
+        }
+        CurrentCommand = ReadCommand;
+        QMutexLocker lock(&DataLock);
+        if (PendingCommand != NoPendingCommand) {
+            CurrentCommand = PendingCommand;
+            PendingCommand = NoPendingCommand;
+        }
+    }
+}

@@ -1,0 +1,536 @@
+// The calibration page's readout and commands, and the access and free commands, against the
+// simulated devices through the real window.
+#include "Simulator.h"
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+#include "link/Encodings.h"
+#include "link/Frame.h"
+#include "link/TComPort.h"
+#include "ui/gui/TFAccess.h"
+#include "ui/gui/TFCommand.h"
+#include "ui/gui/TFHART.h"
+#include "worker/Globals.h"
+#include "worker/Timing.h"
+#include "worker/gui/TFWait.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using hartsim::DeviceKind;
+using Data = QList<int>;   // data bytes of a request; -1 where the trace masks a byte
+
+std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind::LevelGauge, bool traceSecrets = false)
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.traceSecrets = traceSecrets;
+    options.devices[0].kind = kind;
+    options.devices[0].level = kind == DeviceKind::LevelGauge ? 2.5f : 25.0f;
+    options.burstPeriodMs = 60;
+    options.burstQuietMs = 10;
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    if (!sim)
+        qWarning("simulator: %s", error.c_str());
+    return sim;
+}
+
+// The window as discovery leaves it: device address, catalogue and variant of the simulated device.
+std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, DeviceKind kind, bool service = false)
+{
+    auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
+    w->ComPort().Port = QString::fromStdString(sim.SlavePath());
+    w->Wait()->ComPort().Port = w->ComPort().Port;
+    const bool gauge = kind == DeviceKind::LevelGauge;
+    w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
+    w->SelectDeviceVariant(gauge ? 10 : 11, gauge ? 3 : 1);
+    const hartsim::Bytes address = sim.LongAddress(0);
+    std::copy(address.begin(), address.end(), DeviceAddress);
+    w->RunStop->setEnabled(true);
+    w->PageControl1->setCurrentIndex(2);
+    return w;
+}
+
+QStringList LogTexts(const TFHART& w)
+{
+    QStringList texts;
+    for (const QString& line : w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        texts << line.section(QStringLiteral(" - "), 1);
+    return texts;
+}
+
+struct Request {
+    int command = -1;
+    Data data;
+    QString hex;
+};
+
+QList<Request> Requests(const hartsim::Simulator& sim)
+{
+    QList<Request> requests;
+    for (const hartsim::TraceEntry& e : sim.Trace()) {
+        if (e.out || e.kind != "request")
+            continue;
+        QStringList tokens = QString::fromStdString(e.hex).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        while (!tokens.isEmpty() && tokens.front() == QLatin1String("FF"))
+            tokens.removeFirst();
+        // delimiter, five address bytes, command, byte count, data, checksum
+        if (tokens.size() < 9)
+            continue;
+        Request r;
+        r.command = tokens.at(6).toInt(nullptr, 16);
+        const int count = tokens.at(7).toInt(nullptr, 16);
+        for (int i = 0; i < count && 8 + i < tokens.size(); ++i) {
+            bool ok = false;
+            const int byte = tokens.at(8 + i).toInt(&ok, 16);
+            r.data << (ok ? byte : -1);
+        }
+        r.hex = QString::fromStdString(e.hex);
+        requests << r;
+    }
+    return requests;
+}
+
+QList<Request> RequestsFor(const hartsim::Simulator& sim, int command)
+{
+    QList<Request> matching;
+    for (const Request& r : Requests(sim))
+        if (r.command == command)
+            matching << r;
+    return matching;
+}
+
+// The whole frame this program must put on the line for `command` with `data`.
+QString FrameHex(int command, const Data& data)
+{
+    uint8_t bytes[16] = {};
+    for (int i = 0; i < data.size(); ++i)
+        bytes[i] = uint8_t(data.at(i));
+    clSend frame;
+    frame.BuildLongFrame(5, DeviceAddress, uint8_t(command), bytes, uint8_t(data.size()));
+    QStringList hex;
+    for (uint32_t i = 0; i < frame.Length(); ++i)
+        hex << QStringLiteral("%1").arg(frame.Bytes()[i], 2, 16, QLatin1Char('0')).toUpper();
+    return hex.join(QLatin1Char(' '));
+}
+
+Data FloatBytes(float value)
+{
+    uint8_t b[4];
+    FloatToBigEndian(value, b);
+    return {b[0], b[1], b[2], b[3]};
+}
+
+float Number(const QString& text)
+{
+    float value = NAN;
+    ParseFloat(text, value);
+    return value;
+}
+
+// Acts on each modal widget that opens until the handler goes out of scope. The action runs from
+// its own single-shot timer: a periodic timer is not fired again while its slot runs, and the
+// action may open the next modal widget.
+class ModalHandler {
+public:
+    explicit ModalHandler(std::function<void(QWidget*)> act) : act_(std::move(act))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            handled_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || handled_.contains(modal))
+                return;
+            handled_ << modal;
+            QTimer::singleShot(0, modal, [this, modal] { act_(modal); });
+        });
+        timer_.start(5);
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QList<QPointer<QWidget>> handled_;
+    QTimer timer_;
+};
+
+// The access dialog as a user fills it; the progress dialog that follows closes by itself.
+void ChangeAccess(TFHART& w, int level, const QString& password)
+{
+    ModalHandler handler([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFAccess*>(modal);
+        if (!dialog)
+            return;
+        QRadioButton* button = level == 230 ? dialog->RadioButton1() : dialog->RadioButton2();
+        QTest::mouseClick(button, Qt::LeftButton);
+        dialog->LEPas()->setText(password);
+        QTest::mouseClick(dialog->BEnter(), Qt::LeftButton);
+    });
+    w.ModeChangeExecute();
+}
+
+} // namespace
+
+// Edit1 shows a time only from the first read after the first pass.
+#define WAIT_FOR_READS(w) \
+    QTRY_VERIFY2_WITH_TIMEOUT((w).Edit1->text() != QLatin1String("-"), qPrintable((w).RELog->toPlainText()), 5000)
+
+#define STOP_READOUT(w) \
+    do { \
+        if ((w).LoopRunning) \
+            QTest::mouseClick((w).BRunStop, Qt::LeftButton); \
+        QTRY_VERIFY_WITH_TIMEOUT(!(w).LoopRunning, 5000); \
+    } while (false)
+
+class TestReadout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        hart::timing::Values v;
+        v.RequestPauseMs = 1;
+        v.ReplyWaitMs = 400;
+        v.ReadoutPauseMs = 20;
+        v.BurstWaitMs = 1500;
+        v.BurstPreWaitMs = 300;
+        hart::timing::OverrideForTests(v);
+    }
+
+    void firstPassThenSelectedVariables()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QVERIFY(w->LoopRunning);
+        WAIT_FOR_READS(*w);
+
+        const QList<Request> reads = RequestsFor(*sim, 33);
+        QVERIFY(reads.size() >= 2);
+        QCOMPARE(reads.at(0).hex, FrameHex(33, {201, 202, 140, 141}));
+        QCOMPARE(reads.at(1).hex, FrameHex(33, {0, 1, 2, 3}));
+        // The simulated gauge: trim points 5 and 0 m, range 5..0 m, level 2,5 m, so 12 mA.
+        QCOMPARE(Number(w->eLH->text()), 5.0f);
+        QCOMPARE(Number(w->eLL->text()), 0.0f);
+        QCOMPARE(Number(w->Ehbp->text()), 5.0f);
+        QCOMPARE(Number(w->Elbp->text()), 0.0f);
+        for (QLabel* unit : {w->Lhbp, w->Llbp, w->Lhl, w->Lll})
+            QCOMPARE(unit->text(), QStringLiteral("м"));
+        QCOMPARE(Number(w->var1->text()), 2.5f);
+        QCOMPARE(Number(w->var3->text()), 12.0f);
+        QCOMPARE(w->ei1->text(), QStringLiteral("м"));
+        QCOMPARE(w->ei3->text(), QStringLiteral("мА"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$")).match(w->Edit1->text()).hasMatch(),
+                 qPrintable(w->Edit1->text()));
+
+        // A selector change takes effect from the next read.
+        w->cb2->setCurrentIndex(4);
+        const int before = RequestsFor(*sim, 33).size();
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() > before + 1);
+        QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(33, {0, 4, 2, 3}));
+        STOP_READOUT(*w);
+        QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
+    }
+
+    void commandButton_data()
+    {
+        QTest::addColumn<bool>("gas");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<Data>("data");
+        QTest::addColumn<QString>("success");
+
+        const Data none;
+        QTest::newRow("range") << false << "BSet4bp" << "Ehbp" << "4,5" << 35
+                               << (Data{45} + FloatBytes(4.5f) + FloatBytes(0.0f)) << "Диапазон установлен";
+        QTest::newRow("upper from PV") << false << "BSet20" << "" << "" << 36 << none << "Установлен уровень для 20 мА";
+        QTest::newRow("lower from PV") << false << "BSet4" << "" << "" << 37 << none << "Установлен уровень для 4 мА";
+        QTest::newRow("config flag") << false << "Button38" << "" << "" << 38 << none
+                                     << "Флаг изменения конфигурации сброшен";
+        QTest::newRow("fixed current") << false << "Button40" << "EFixed" << "12,5" << 40 << FloatBytes(12.5f)
+                                       << "Ток в петле фиксирован";
+        QTest::newRow("leave fixed current") << false << "Button400" << "" << "" << 40 << FloatBytes(0.0f)
+                                             << "Выход из режима фиксированного тока выполнен";
+        QTest::newRow("restart") << false << "Button42" << "" << "" << 42 << none << "Перезапуск выполнен";
+        QTest::newRow("trim 4 mA") << false << "BSetCur4" << "eCL" << "4,02" << 45 << FloatBytes(4.02f)
+                                   << "Ток 4 мА подстроен";
+        QTest::newRow("trim 20 mA") << false << "BSetCur20" << "eCH" << "19,97" << 46 << FloatBytes(19.97f)
+                                    << "Ток 20 мА подстроен";
+        QTest::newRow("reset trim") << false << "Button83" << "" << "" << 83 << Data{0} << "Сброс подстройки выполнен";
+        QTest::newRow("upper trim point") << false << "BSetH" << "eLH" << "4,75" << 82
+                                          << (Data{0, 2, 45} + FloatBytes(4.75f))
+                                          << "Верхний предельный уровень установлен";
+        QTest::newRow("lower trim point") << false << "BSetL" << "eLL" << "0,25" << 82
+                                          << (Data{0, 1, 45} + FloatBytes(0.25f))
+                                          << "Нижний предельный уровень установлен";
+        QTest::newRow("zero, gas detector") << true << "Button43" << "" << "" << 43 << none << "Выполнена установка нуля";
+    }
+
+    void commandButton()
+    {
+        QFETCH(bool, gas);
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, boxText);
+        QFETCH(int, command);
+        QFETCH(Data, data);
+        QFETCH(QString, success);
+        const DeviceKind kind = gas ? DeviceKind::GasDetector : DeviceKind::LevelGauge;
+        auto sim = StartSimulator(kind);
+        QVERIFY(sim);
+        auto w = Window(*sim, kind);
+        ChangeAccess(*w, 231, QStringLiteral("1234"));
+        QCOMPARE(sim->AccessLevel(0), 231);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        if (!box.isEmpty())
+            w->findChild<QLineEdit*>(box)->setText(boxText);
+        auto* pressed = w->findChild<QPushButton*>(button);
+        QVERIFY(pressed->isEnabled());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(LogTexts(*w).contains(success), 5000);
+
+        const QList<Request> sent = RequestsFor(*sim, command);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).hex, FrameHex(command, data));
+        // A read follows the command.
+        const int reads = RequestsFor(*sim, 33).size();
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() > reads);
+        QVERIFY(w->LoopRunning);
+        STOP_READOUT(*w);
+    }
+
+    void commandRepliesReachThePage()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        ChangeAccess(*w, 231, QStringLiteral("1234"));
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+
+        w->Ehbp->setText(QStringLiteral("4,5"));
+        w->Elbp->setText(QStringLiteral("0,5"));
+        w->BSet4bp->click();
+        // The success line comes first, the page follows in the same cycle.
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Диапазон установлен")));
+        QTRY_COMPARE(w->Catalogue().ValueTextFor(140), w->Ehbp->text());
+        QCOMPARE(Number(w->Ehbp->text()), 4.5f);
+        QCOMPARE(w->Catalogue().ValueTextFor(141), w->Elbp->text());
+        QCOMPARE(Number(w->Elbp->text()), 0.5f);
+
+        w->EFixed->setText(QStringLiteral("8"));
+        w->Button40->click();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток в петле фиксирован")));
+        QTRY_COMPARE(w->EFixed->text(), QStringLiteral("8,0000"));
+
+        w->eCH->setText(QStringLiteral("20,03"));
+        w->BSetCur20->click();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток 20 мА подстроен")));
+        QTRY_COMPARE(w->Catalogue().ValueTextFor(148), w->eCH->text());
+        QCOMPARE(Number(w->eCH->text()), 20.03f);
+        STOP_READOUT(*w);
+    }
+
+    void secondPressReplacesTheFirst()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->Button42->click();
+        w->Button38->click();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Флаг изменения конфигурации сброшен")));
+        const QStringList texts = LogTexts(*w);
+        QVERIFY(texts.contains(QStringLiteral("Перезапуск устройства...")));
+        QVERIFY(texts.contains(QStringLiteral("Сброс флага изменения конфигурации...")));
+        QVERIFY(!texts.contains(QStringLiteral("Перезапуск выполнен")));
+        QVERIFY(RequestsFor(*sim, 42).isEmpty());
+        QCOMPARE(RequestsFor(*sim, 38).size(), 1);
+        STOP_READOUT(*w);
+    }
+
+    void refusedCommandKeepsTheLoop()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->eLH->setText(QStringLiteral("4"));
+        w->BSetH->click();   // the simulated device starts with metrological changes forbidden
+        const QString refused = QStringLiteral("Команда: 82; Код ошибки: 7 [Включена защита от записи]");
+        QTRY_VERIFY(LogTexts(*w).contains(refused));
+        const int reads = RequestsFor(*sim, 33).size();
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() > reads + 1);
+        QVERIFY(w->LoopRunning);
+        STOP_READOUT(*w);
+    }
+
+    void numberThatIsNotOneEndsTheLoop()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->EFixed->setText(QStringLiteral("-"));
+        w->Button40->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->LoopRunning, 5000);
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Возникло исключение. '-' is not a valid floating point value"));
+        QVERIFY(RequestsFor(*sim, 40).isEmpty());
+        QCOMPARE(w->BRunStop->text(), QStringLiteral("Запустить"));
+        QVERIFY(!w->Button40->isEnabled());
+        QVERIFY(w->DeviceFound->isEnabled());
+        QVERIFY(!w->ComPort().Connected());
+    }
+
+    void serviceSwitchShowsHiddenControls_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::newRow("plain") << false;
+        QTest::newRow("-qk") << true;
+    }
+
+    void serviceSwitchShowsHiddenControls()
+    {
+        QFETCH(bool, service);
+        TFHART w(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
+        for (QWidget* control : std::initializer_list<QWidget*>{w.chbBurst, w.GroupBox8, w.btnRunCommand})
+            QCOMPARE(!control->isHidden(), service);
+        QVERIFY(w.btnTest->isHidden());
+    }
+
+    void burstMode()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        w->chbBurst->setChecked(true);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QVERIFY(w->LoopRunning);
+        QVERIFY(!w->cb1->isEnabled());
+        QVERIFY(!w->chbBurst->isEnabled());
+        WAIT_FOR_READS(*w);
+        QCOMPARE(RequestsFor(*sim, 107).value(0).hex, FrameHex(107, {0, 1, 2, 3}));
+        QCOMPARE(RequestsFor(*sim, 108).value(0).hex, FrameHex(108, {33}));
+        QCOMPARE(RequestsFor(*sim, 109).value(0).hex, FrameHex(109, {1}));
+        QVERIFY(sim->BurstMode(0));
+        // The values come from the device's own frames: nothing asks for them.
+        const QString shown = w->Edit1->text();
+        QTRY_VERIFY(w->Edit1->text() != shown);
+        QVERIFY(RequestsFor(*sim, 33).isEmpty());
+        QCOMPARE(Number(w->var1->text()), 2.5f);
+
+        STOP_READOUT(*w);
+        QVERIFY(LogTexts(*w).contains(QStringLiteral("Пакетный режим выключен.")));
+        QCOMPARE(RequestsFor(*sim, 109).last().hex, FrameHex(109, {0}));
+        QVERIFY(!sim->BurstMode(0));
+        QVERIFY(w->chbBurst->isEnabled());
+        QVERIFY(w->cb1->isEnabled());
+    }
+
+    void accessLevels()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto rangeWrite = [&] {
+            QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+            WAIT_FOR_READS(*w);
+            w->Ehbp->setText(QStringLiteral("4"));
+            w->BSet4bp->click();
+        };
+
+        ChangeAccess(*w, 230, QStringLiteral("0"));
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Уровень доступа изменен."));
+        QCOMPARE(RequestsFor(*sim, 182).last().data, (Data{230, 244, 250, -1, -1, -1, -1}));
+        rangeWrite();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 35; Код ошибки: 7 [Включена защита от записи]")));
+        STOP_READOUT(*w);
+
+        ChangeAccess(*w, 231, QStringLiteral("4321"));
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16 [Доступ ограничен]"));
+        QCOMPARE(sim->AccessLevel(0), 230);
+
+        ChangeAccess(*w, 231, QStringLiteral("1234"));
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Уровень доступа изменен."));
+        QCOMPARE(sim->AccessLevel(0), 231);
+        rangeWrite();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Диапазон установлен")));
+        STOP_READOUT(*w);
+
+        // The password never shows: not in the log, not in the trace, not on the screen.
+        for (const Request& r : RequestsFor(*sim, 182))
+            QCOMPARE(r.data.mid(3), (Data{-1, -1, -1, -1}));
+        QVERIFY(!w->RELog->toPlainText().contains(QStringLiteral("1234")));
+        QCOMPARE(w->findChild<TFAccess*>()->LEPas()->echoMode(), QLineEdit::Password);
+    }
+
+    void badPasswordIsRefused()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QString boxText;
+        bool boxSeen = false;
+        ModalHandler handler([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TFAccess*>(modal)) {
+                dialog->LEPas()->setText(QStringLiteral("12.5"));   // the regional separator is a comma
+                QTest::mouseClick(dialog->BEnter(), Qt::LeftButton);
+                QTRY_VERIFY(boxSeen);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(dialog->LEPas()->text(), QStringLiteral("12.5"));
+                dialog->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxText = box->text();
+                QCOMPARE(box->windowTitle(), QStringLiteral("Ошибка ввода"));
+                QCOMPARE(box->icon(), QMessageBox::Critical);
+                boxSeen = true;
+                box->accept();
+            }
+        });
+        w->ModeChangeExecute();
+        QCOMPARE(boxText, QStringLiteral("Некорректно введен пароль!"));
+        QVERIFY(RequestsFor(*sim, 182).isEmpty());
+    }
+
+    void freeCommand()
+    {
+        auto sim = StartSimulator(DeviceKind::LevelGauge, true);
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        w->btnRunCommand->setEnabled(true);
+        ModalHandler handler([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TFCommand*>(modal);
+            if (!dialog)
+                return;
+            QCOMPARE(dialog->edParam()->text(), QStringLiteral("0"));
+            dialog->edCommand()->setText(QStringLiteral("300"));
+            dialog->edParam()->setText(QStringLiteral("1,5"));
+            QTest::mouseClick(dialog->btnRun(), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnRunCommand, Qt::LeftButton);
+        const QList<Request> sent = RequestsFor(*sim, 182);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).data, (Data{44, 58, 250} + FloatBytes(1.5f)));
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Не выполнено; команда: 182; код ошибки: 2 [Неверный выбор]"));
+    }
+};
+
+QTEST_MAIN(TestReadout)
+#include "test_readout.moc"
