@@ -13,6 +13,7 @@
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +232,11 @@ private slots:
         QCOMPARE(Number(w->var3->text()), 12.0f);
         QCOMPARE(w->ei1->text(), QStringLiteral("м"));
         QCOMPARE(w->ei3->text(), QStringLiteral("мА"));
+        // Data byte 14, the first byte of 12.0 (41 40 00 00), into CBBSbit0 (0x80) .. CBBSbit7 (0x01).
+        const QCheckBox* bits[] = {w->CBBSbit0, w->CBBSbit1, w->CBBSbit2, w->CBBSbit3,
+                                   w->CBBSbit4, w->CBBSbit5, w->CBBSbit6, w->CBBSbit7};
+        for (int bit = 0; bit < 8; ++bit)
+            QCOMPARE(bits[bit]->isChecked(), bit == 1 || bit == 7);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$")).match(w->Edit1->text()).hasMatch(),
                  qPrintable(w->Edit1->text()));
 
@@ -241,6 +247,52 @@ private slots:
         QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(33, {0, 4, 2, 3}));
         STOP_READOUT(*w);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
+    }
+
+    void firstPassLastsUntilAReadSucceeds()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        hartsim::Faults refuse;
+        refuse.errorCommand = 33;
+        refuse.errorCode = 6;
+        sim->SetFaults(refuse);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() >= 3);
+        QVERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 33; Код ошибки: 6 [Ошибка]")));
+        sim->SetFaults(hartsim::Faults());
+        WAIT_FOR_READS(*w);
+        STOP_READOUT(*w);
+
+        // Every refused read asked for the first pass again; the one that succeeded ended it.
+        const Data first{201, 202, 140, 141};
+        const Data selected{0, 1, 2, 3};
+        const QList<Request> reads = RequestsFor(*sim, 33);
+        int firstPasses = 0;
+        while (firstPasses < reads.size() && reads.at(firstPasses).data == first)
+            ++firstPasses;
+        QVERIFY(firstPasses >= 4);
+        QVERIFY(firstPasses < reads.size());
+        for (int i = firstPasses; i < reads.size(); ++i)
+            QCOMPARE(reads.at(i).data, selected);
+    }
+
+    void burstModeRefused()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        hartsim::Faults refuse;
+        refuse.errorCommand = 108;
+        sim->SetFaults(refuse);
+        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        w->chbBurst->setChecked(true);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY(!w->LoopRunning);
+        QCOMPARE(LogTexts(*w), QStringList{QStringLiteral("Невозможно запустить пакетный режим.")});
+        QCOMPARE(RequestsFor(*sim, 107).size(), 1);
+        QVERIFY(RequestsFor(*sim, 109).isEmpty());
+        QVERIFY(RequestsFor(*sim, 33).isEmpty());
     }
 
     void commandButton_data()
