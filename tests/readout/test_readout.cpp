@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -388,6 +389,11 @@ private slots:
         w->Button40->click();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток в петле фиксирован")));
         QTRY_COMPARE(w->EFixed->text(), QStringLiteral("8,0000"));
+        // Status row 2 shows the device's fixed-current bit.
+        QTRY_COMPARE(w->LVStatus->item(2)->checkState(), Qt::Checked);
+        w->Button400->click();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Выход из режима фиксированного тока выполнен")));
+        QTRY_COMPARE(w->LVStatus->item(2)->checkState(), Qt::Unchecked);
 
         w->eCH->setText(QStringLiteral("20,03"));
         w->BSetCur20->click();
