@@ -168,12 +168,6 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(BSetH, &QPushButton::clicked, this, &TFHART::BSetHClick);
     connect(BSetL, &QPushButton::clicked, this, &TFHART::BSetLClick);
     connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
-    // The service switch brings out burst mode, the status byte and the free command.
-    if (IsServiceSwitch(arguments_)) {
-        for (QWidget* hidden : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
-            hidden->setVisible(true);
-    }
-
     // Burst mode, the status byte and the free command are service tools.
     if (IsServiceSwitch(arguments_)) {
         for (QWidget* tool : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
