@@ -519,6 +519,8 @@ private slots:
         QCOMPARE(RequestsFor(*sim, 182).last().data, (Data{230, 244, 250, -1, -1, -1, -1}));
         rangeWrite();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 35; Код ошибки: 7 [Включена защита от записи]")));
+        // The refused range is not kept: the next read shows the device's range again.
+        QTRY_COMPARE(Number(w->Ehbp->text()), 5.0f);
         STOP_READOUT(*w);
 
         ChangeAccess(*w, 231, QStringLiteral("4321"));
@@ -537,6 +539,20 @@ private slots:
             QCOMPARE(r.data.mid(3), (Data{-1, -1, -1, -1}));
         QVERIFY(!w->RELog->toPlainText().contains(QStringLiteral("1234")));
         QCOMPARE(w->findChild<TFAccess*>()->LEPas()->echoMode(), QLineEdit::Password);
+    }
+
+    void forbiddingSendsTheLastPassword()
+    {
+        auto sim = StartSimulator(DeviceKind::LevelGauge, true);
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        ChangeAccess(*w, 231, QStringLiteral("1234"));
+        ChangeAccess(*w, 230, QStringLiteral("0"));   // the box is disabled and not read
+        const QList<Request> sent = RequestsFor(*sim, 182);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).data, (Data{231, 245, 250} + FloatBytes(1234.0f)));
+        QCOMPARE(sent.at(1).data, (Data{230, 244, 250} + FloatBytes(1234.0f)));
+        QCOMPARE(sim->AccessLevel(0), 230);
     }
 
     void badPasswordIsRefused()
