@@ -154,6 +154,7 @@ void FindThread::RunReadout()
     if (BurstFlag)
         StartBurstMode();
     {
+        // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
         QMutexLocker lock(&DataLock);
         CurrentCommand = PendingCommand;
         PendingCommand = NoPendingCommand;
