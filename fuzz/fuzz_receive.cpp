@@ -1,15 +1,30 @@
 // The receive path: bytes from the line cut into frames, each loaded as the reply buffer, copied into
-// the snapshot and read through every accessor and data decoder.
+// the snapshot and read through every accessor, every data decoder and the worker's reply handlers.
+// The first input byte also picks the operation and the table flags the handlers look at.
 #include "FuzzCheck.h"
+#include "caltable/TCalPoint.h"
+#include "catalogue/clProperties.h"
 #include "link/Encodings.h"
 #include "link/Frame.h"
+#include "link/TComPort.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/MainView.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cstdint>
 #include <sanitizer/asan_interface.h>
 
+struct ReplyFuzzAccess {
+    static void Handle(FindThread& w, const clReceive& frame, uint8_t flags);
+};
+
 namespace {
+
+FindThread* worker = nullptr;
 
 // Bytes of the snapshot past its data are poisoned while it is read, so a reader that strays
 // beyond what arrived is reported although the buffer itself is larger.
@@ -90,7 +105,7 @@ unsigned ReadAll(const clReceive& r)
     return acc;
 }
 
-void CheckFrame(const uint8_t* bytes, size_t size)
+void CheckFrame(const uint8_t* bytes, size_t size, uint8_t flags)
 {
     const Expected e = Expect(bytes, size);
     clReceive reply;
@@ -116,20 +131,96 @@ void CheckFrame(const uint8_t* bytes, size_t size)
     FUZZ_CHECK(snapshot.Command() == e.command && snapshot.DataLength() == e.dataLength);
     volatile unsigned sink = ReadAll(snapshot);
     (void)sink;
+    ReplyFuzzAccess::Handle(*worker, snapshot, flags);
 }
+
+// The window as the reply handlers see it; what they write is only kept long enough to be touched.
+class FuzzView : public MainView {
+public:
+    explicit FuzzView(const QString& catalogue) : catalogue_(catalogue) {}
+    void AddLogLine(int, const QString& text) override { sink_ += text.size(); }
+    void SetSummaryText(int row, const QString& text) override
+    {
+        FUZZ_CHECK(row >= 0 && row < 14);
+        summary_[row] = text;
+    }
+    QString SummaryText(int row) const override { return summary_[row]; }
+    void SetStatusRow(int row, bool) override { FUZZ_CHECK(row >= 0 && row < 5); }
+    void SetFieldText(Field, const QString& text) override { sink_ += text.size(); }
+    QString FieldText(Field) const override { return QStringLiteral("1,0"); }
+    void SetBurstBit(int index, bool) override { FUZZ_CHECK(index >= 0 && index < 8); }
+    clProperties& Catalogue() override { return catalogue_; }
+    void SelectDeviceVariant(int, int) override {}
+    void LoadCatalogue(const QString&) override {}
+    void RefreshParamPage() override {}
+    void ComboBoxChange() override {}
+    int ParamRowCount() const override { return 0; }
+    ParamRow ParamRowAt(int) const override { return {}; }
+    void SetParamRowChecked(int, bool) override {}
+    CalTableState& CalTable() override { return table_; }
+    void SetCalGridRowCount(int rows) override
+    {
+        FUZZ_CHECK(rows >= 1 && rows <= MaxCalPoints + 1);
+        rows_ = rows;
+    }
+    void SetCalGridCell(int row, int column, const QString&) override
+    {
+        FUZZ_CHECK(row >= 0 && row <= MaxCalPoints && column >= 0 && column < 3);
+    }
+    void SetCalGridCurrentRow(int row) override { FUZZ_CHECK(row >= 0 && row <= 256); }
+    void LoopStopped() override {}
+
+private:
+    clProperties catalogue_;
+    CalTableState table_;
+    QString summary_[14];
+    int rows_ = 0;
+    qsizetype sink_ = 0;
+};
+
+FuzzView* view = nullptr;
+TComPort* port = nullptr;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void ReplyFuzzAccess::Handle(FindThread& w, const clReceive& frame, uint8_t flags)
+{
+    static const int32_t operations[] = {opDeviceFound, opDownload, opUpload, opRunStop, opReadCalTable, opWriteCalTable, opCalibr, opCommand};
+    OperationType = operations[flags & 0x07];
+    w.ReadHeaderFlag = (flags >> 3) & 1;
+    w.WriteHeaderFlag = (flags >> 4) & 1;
+    w.FirstPass = (flags >> 5) & 1;
+    w.UpperRangeRefresh = w.LowerRangeRefresh = w.Trim4Refresh = w.Trim20Refresh = w.UpdateTimeRefresh = true;
+    w.CurrentCodeFlag = w.UpdateTimeFlag = true;
+    w.snapshot_ = frame;
+    {
+        PoisonTail guard(w.snapshot_);
+        w.ShowReply();
+        w.ShowCalReply();
+        w.RefreshWindow();
+        w.RefreshCalPage();
+    }
+    w.snapshot_.Clear();
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    static QCoreApplication app(*argc, *argv);
+    // The shipped level-gauge catalogue, so replies land in real entries.
+    const QString catalogue = QStringLiteral(HART_SOURCE_DIR "/data/10-3.ini");
+    FUZZ_CHECK(QFileInfo::exists(catalogue));
+    view = new FuzzView(catalogue);
+    port = new TComPort;
+    worker = new FindThread(port, view);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The raw input as one frame, then as a byte stream through the assembler.
-    CheckFrame(data, size);
+    const uint8_t flags = size ? data[0] : 0;
+    CheckFrame(data, size, flags);
 
     FrameAssembler assembler;
     QByteArray frame;
@@ -144,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++pre;
         const int countAt = pre + ((uint8_t(frame[pre]) & 0x80) ? 6 : 2) + 1;
         FUZZ_CHECK(countAt < frame.size() && frame.size() == countAt + uint8_t(frame[countAt]) + 2);
-        CheckFrame(reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()));
+        CheckFrame(reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()), flags);
     }
     return 0;
 }

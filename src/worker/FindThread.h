@@ -121,6 +121,8 @@ protected:
     int16_t AwaitBurstFrame(uint8_t command);
 
 private:
+    friend struct ReplyFuzzAccess;   // the receive-path fuzz target puts frames straight into the snapshot
+
     void ReportFailure(const QString& message);
 
     // opReadCalTable, opWriteCalTable, opCalibr.
