@@ -30,6 +30,16 @@
 namespace {
 // Device status rows and their bit in status byte 2.
 const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
+
+// A burst frame (delimiter 0x01 or 0x81) is the device talking on its own. Taken as the answer to a
+// request it would fill the request's slots with the burst variables and leave the asked ones unread.
+bool IsBurstFrame(const clReceive& frame)
+{
+    uint32_t i = 0;
+    while (i < frame.Length() && frame.Bytes()[i] == 0xFF)
+        ++i;
+    return i < frame.Length() && (frame.Bytes()[i] & 0x7F) == 0x01;
+}
 }
 
 FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
@@ -140,6 +150,7 @@ void FindThread::BuildShort(uint8_t pollingAddress, uint8_t command, const uint8
 int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
+    WriteFailed = false;
     ResultMessage = QStringLiteral("Устройство не отвечает.");
     auto disarm = [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
@@ -160,6 +171,7 @@ int16_t FindThread::Transact()
                 awaiting_ = true;
                 captured_ = false;
                 expectedCommand_ = Send.Command();
+                expectBurst_ = false;
             }
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
@@ -188,6 +200,7 @@ int16_t FindThread::Transact()
         disarm();
         if (abort_)
             throw AbortException();
+        WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
         ResultMessage = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
@@ -206,6 +219,7 @@ int16_t FindThread::AwaitBurstFrame(uint8_t command)
         awaiting_ = true;
         captured_ = false;
         expectedCommand_ = command;
+        expectBurst_ = true;
     }
     const bool signalled = hWait_.Wait(hart::timing::BurstWaitMs());
     bool captured;
@@ -241,7 +255,7 @@ void FindThread::ComPortRxChar(TComPort& port, int count)
             hBurst_.Set();
         }
         std::lock_guard<std::mutex> lock(replyMutex_);
-        if (awaiting_ && !captured_ && reply_.Command() == expectedCommand_) {
+        if (awaiting_ && !captured_ && reply_.Command() == expectedCommand_ && IsBurstFrame(reply_) == expectBurst_) {
             snapshot_ = reply_;
             captured_ = true;
             hWait_.Set();

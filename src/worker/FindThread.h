@@ -109,6 +109,8 @@ public:
     bool Trim4Refresh = false;
     bool Trim20Refresh = false;
     bool UpdateTimeRefresh = false;  // a cycle of the readout or the calibration run succeeded
+    // The last Transact() could not write its request: the port is gone or stuck, and the loops end.
+    bool WriteFailed = false;
 
 protected:
     void run() override { Execute(); }
@@ -158,6 +160,7 @@ private:
     bool awaiting_ = false;
     bool captured_ = false;
     uint8_t expectedCommand_ = 0;
+    bool expectBurst_ = false;   // AwaitBurstFrame takes burst frames; a request takes only replies
 
     TComPort* port_;
     MainView* main_;

@@ -211,6 +211,8 @@ void FindThread::Calibr()
         else
             r = Transact();
         CheckAbort();
+        if (WriteFailed)
+            return;   // its red line is in the log; a loop that cannot write only repeats it
         if (r == 0 && command == ReadVariablesCommand && ReplySnapshot().DataLength() < VariableReplyLength)
             r = 5;
         if (r == 0) {

@@ -164,6 +164,8 @@ void FindThread::RunReadout()
         const QString success = BuildReadoutRequest();
         const int16_t r = BurstFlag && CurrentCommand == ReadCommand ? AwaitBurstFrame(ReadCommand) : TransactForShow();
         CheckAbort();
+        if (WriteFailed)
+            return;   // its red line is in the log; a loop that cannot write only repeats it
         if (r == 0) {
             if (CurrentCommand == ReadCommand)
                 UpdateTimeRefresh = true;

@@ -1,0 +1,294 @@
+// The fault matrix: the window against the simulated gauge misbehaving in every way the line can.
+// Each case ends with the window idle, the expected log lines, and no value shown that was not read.
+#include "../integration/Harness.h"
+#include "../worker/RecordingView.h"
+#include "../worker/Responder.h"
+
+#include "catalogue/gui/ParamPage.h"
+
+#include <QPushButton>
+
+using namespace harness;
+
+namespace {
+
+const QString Found = QStringLiteral("Устройство найдено.");
+const QString ReadOk = QStringLiteral("Параметры успешно считаны.");
+const QString ReadFailed = QStringLiteral("Возникла ошибка при чтении параметров.");
+
+enum class Fault { None, Noise, Echo, BadChecksumOnce, FourthAttempt, OtherCommand, ShortReply, SilentCommand };
+
+QStringList PageValues(TFHART& w)
+{
+    QStringList values;
+    const ParamPage* page = w.ParamPageWidget();
+    for (int row = 0; row < page->RowCount(); ++row)
+        values << page->Row(row).ValueText;
+    return values;
+}
+
+// Idle: no dialog, no loop, the port closed, the actions back.
+void VerifyIdle(TFHART& w)
+{
+    QVERIFY(!w.Wait()->isVisible());
+    QVERIFY(!w.LoopRunning);
+    QVERIFY(!w.ComPort().Connected());
+    QVERIFY(!w.Wait()->ComPort().Connected());
+    QVERIFY(w.DeviceFound->isEnabled());
+}
+
+// A worker of its own on the line, as another master would send one command.
+int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& data)
+{
+    TComPort port;
+    port.Port = QString::fromStdString(sim.SlavePath());
+    TFHART view;
+    ScriptedWorker worker(&port, &view);
+    int result = 99;
+    worker.body = [&](FindThread& t) {
+        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
+        result = t.Transact();
+    };
+    port.Open();
+    OperationType = opCommand;
+    worker.start();
+    worker.WaitDispatching();
+    port.Close();
+    return result;
+}
+
+// A search on a port that cannot be opened: the port line, its reason, and the worker's abort line.
+void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
+{
+    VerifyIdle(w);
+    const QList<LogLine> log = Log(w).mid(logBefore);
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log[0].text, QStringLiteral("Невозможно открыть порт %1.").arg(path));
+    QCOMPARE(log[0].colour, Red);
+    QVERIFY2(log[1].text.startsWith(path + QStringLiteral(": ")), qPrintable(log[1].text));
+    QCOMPARE(log[2].text, QStringLiteral("Операция прервана."));
+    QCOMPARE(log[2].colour, Olive);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+    }
+    void init() { QuickTimings(100); }
+
+    void search_data();
+    void search();
+    void burstFrameBeforeTheReply();
+    void burstFramesDuringParameterRead();
+    void lineClosedUnderReadout();
+    void portVanishesBetweenOperations();
+    void answerAtTheTurnaroundLimit();
+};
+
+void TestFaults::search_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("valuesRead");
+    const QStringList fine{Found, ReadOk};
+    QTest::newRow("noise before replies") << Fault::Noise << fine << true;
+    QTest::newRow("echo of every request") << Fault::Echo << fine << true;
+    QTest::newRow("bad checksum once") << Fault::BadChecksumOnce << fine << true;
+    QTest::newRow("answers on the fourth attempt") << Fault::FourthAttempt << fine << true;
+    // The read stops at its first unanswered block; inside the search the transaction itself stays quiet.
+    QTest::newRow("reply for another command") << Fault::OtherCommand << QStringList{Found, ReadFailed} << false;
+    QTest::newRow("silence from the read command") << Fault::SilentCommand << QStringList{Found, ReadFailed} << false;
+    const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+    QTest::newRow("reply too short for its command") << Fault::ShortReply
+                                                     << (QStringList{Found} + QStringList(7, refused) + QStringList{ReadFailed}) << false;
+}
+
+void TestFaults::search()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QStringList, log);
+    QFETCH(bool, valuesRead);
+    hartsim::Options options;
+    options.devices.front().level = 2.5f;
+    hartsim::Faults& f = options.faults;
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::Noise: f.noiseBytes = 5; break;
+    case Fault::Echo: f.echo = true; break;
+    case Fault::BadChecksumOnce: f.checksum = hartsim::Faults::Checksum::BadOnce; break;
+    case Fault::FourthAttempt: f.answerAfter = 3; break;
+    case Fault::OtherCommand: f.otherCommand = 33; break;
+    case Fault::ShortReply: f.shortReply = 33; break;
+    case Fault::SilentCommand: f.silentCommand = 33; break;
+    }
+    auto sim = StartSim(options);
+    QVERIFY(sim);
+    TFHART w;
+    UseLine(w, *sim);
+    w.DeviceFoundExecute();
+
+    VerifyIdle(w);
+    QCOMPARE(LogTexts(w), log);
+    QCOMPARE(Log(w).last().colour, valuesRead ? Green : Olive);
+    QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1000"));
+    const QStringList values = PageValues(w);
+    QVERIFY(!values.isEmpty());
+    for (const QString& value : values)
+        QVERIFY2((value == QLatin1String("-")) != valuesRead, qPrintable(values.join(QLatin1Char('|'))));
+    if (fault == Fault::FourthAttempt)
+        QCOMPARE(RequestCount(*sim, 0), 4);
+}
+
+// A device in burst mode whose burst frame (command 33, its own four variables) comes between a
+// request for four other variables and the reply to it.
+void TestFaults::burstFrameBeforeTheReply()
+{
+    const auto variables = [](const QList<int>& codes) {
+        QByteArray data;
+        for (int code : codes)
+            data += char(code) + QByteArray::fromHex("2D") + QByteArray::fromHex("40200000");
+        return data;
+    };
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    Responder device(pty, [&](Request&, int) {
+        return DeviceFrame(33, 0, 0, variables({0, 1, 2, 3}), true) + DeviceFrame(33, 0, 0, variables({8, 9, 10, 143}));
+    });
+    RecordingView view;
+    TComPort port;
+    port.Port = pty.path;
+    ScriptedWorker worker(&port, &view);
+    int result = 99;
+    QByteArray codes;
+    worker.body = [&](FindThread& t) {
+        const uint8_t asked[4] = {8, 9, 10, 143};
+        t.BuildLong(33, asked, 4);
+        result = t.Transact();
+        for (int k = 0; k < 4 && t.ReplySnapshot().DataLength() >= 24; ++k)
+            codes += char(t.ReplySnapshot().Data()[6 * k]);
+    };
+    port.Open();
+    OperationType = opDownload;
+    worker.start();
+    worker.WaitDispatching();
+    port.Close();
+    QCOMPARE(result, 0);
+    QCOMPARE(codes.toHex(' '), QByteArray("08 09 0a 8f"));
+    QVERIFY(worker.BurstFlag);   // the burst frame was still noticed
+}
+
+void TestFaults::burstFramesDuringParameterRead()
+{
+    hartsim::Options options;
+    options.devices.front().level = 2.5f;
+    // A frame whenever the line is free: one is on its way whenever a request goes out.
+    options.burstPeriodMs = 1;
+    options.burstQuietMs = 0;
+    auto sim = StartSim(options);
+    QVERIFY(sim);
+    const hartsim::Bytes address = sim->LongAddress(0);
+    std::copy(address.begin(), address.end(), DeviceAddress);
+
+    // The settings as a quiet line reads them.
+    TFHART quiet;
+    UseLine(quiet, *sim);
+    quiet.DeviceFoundExecute();
+    QCOMPARE(LogTexts(quiet), (QStringList{Found, ReadOk}));
+    const QStringList expected = PageValues(quiet);
+
+    // Burst frames carry command 33 with the variables 0..3 between the replies.
+    QCOMPARE(SendOnce(*sim, 109, QByteArray(1, char(1))), 0);
+    QVERIFY(sim->BurstMode(0));
+    TFHART w;
+    UseLine(w, *sim);
+    w.DeviceFoundExecute();
+    VerifyIdle(w);
+    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    const QStringList values = PageValues(w);
+    QCOMPARE(values.size(), expected.size());
+    // Settings do not drift: each row holds what the device holds for its own code.
+    const ParamPage* page = w.ParamPageWidget();
+    for (int row = 0; row < page->RowCount(); ++row)
+        if (page->Row(row).Group != 0)
+            QCOMPARE(values[row], expected[row]);
+}
+
+void TestFaults::lineClosedUnderReadout()
+{
+    hartsim::Options options;
+    options.faults.closeAfterFrames = 12;   // a few passes of the readout
+    auto sim = StartSim(options);
+    QVERIFY(sim);
+    const QString path = QString::fromStdString(sim->SlavePath());
+    TFHART w;
+    UseLine(w, *sim);
+    w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
+    w.SelectDeviceVariant(10, 3);
+    const hartsim::Bytes address = sim->LongAddress(0);
+    std::copy(address.begin(), address.end(), DeviceAddress);
+    w.RunStop->setEnabled(true);
+    w.PageControl1->setCurrentIndex(2);
+
+    QTest::mouseClick(w.BRunStop, Qt::LeftButton);
+    QVERIFY(w.LoopRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->LineClosed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 10000);
+    VerifyIdle(w);
+    QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
+    // One line about the failed write, then the loop is over.
+    QCOMPARE(Log(w).size(), 1);
+    QVERIFY2(Log(w).last().text.startsWith(QStringLiteral("Не удалось отправить посылку")), qPrintable(Log(w).last().text));
+    QCOMPARE(Log(w).last().colour, Red);
+
+    const int before = Log(w).size();
+    w.DeviceFoundExecute();
+    VerifyOpenRefused(w, before, path);
+}
+
+void TestFaults::portVanishesBetweenOperations()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const QString path = QString::fromStdString(sim->SlavePath());
+    TFHART w;
+    UseLine(w, *sim);
+    w.DeviceFoundExecute();
+    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    const QStringList values = PageValues(w);
+
+    sim.reset();   // the adapter is unplugged
+    w.DeviceFoundExecute();
+    VerifyOpenRefused(w, 2, path);
+    // What was read before stays as it was read; nothing new is claimed.
+    QCOMPARE(PageValues(w), values);
+    QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1000"));
+}
+
+void TestFaults::answerAtTheTurnaroundLimit()
+{
+    hart::timing::OverrideForTests(hart::timing::Values());   // the real reply wait
+    hartsim::Options options;
+    options.turnaroundMs = 256;
+    options.baud = 19200;   // line pacing kept short; the turnaround is what is measured
+    std::string error;
+    auto sim = hartsim::Simulator::Start(options, &error);
+    QVERIFY2(sim, error.c_str());
+    TFHART w;
+    UseLine(w, *sim);
+    w.DeviceFoundExecute();
+    VerifyIdle(w);
+    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    // Every request answered at the first attempt.
+    QCOMPARE(Requests(*sim).size(), 11);
+}
+
+QTEST_MAIN(TestFaults)
+#include "test_faults.moc"
