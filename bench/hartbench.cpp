@@ -67,6 +67,13 @@ bool DispatchUntil(Pred done, int timeoutMs)
     return true;
 }
 
+std::string Seconds(int ms)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f s", ms / 1000.0);
+    return b;
+}
+
 double CpuSeconds(const rusage& u)
 {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
@@ -171,10 +178,20 @@ int Transact(int count)
         port.Close();
     }
     sim.Stop();
-    std::vector<bench::TraceLine> replies;
-    for (const bench::TraceLine& t : bench::ReadTrace(trace))
+    std::vector<bench::TraceLine> replies, requests;
+    for (const bench::TraceLine& t : bench::ReadTrace(trace)) {
         if (t.out && t.kind == "reply")
             replies.push_back(t);
+        if (!t.out && t.kind == "request")
+            requests.push_back(t);
+    }
+    // Transact return -> the next request at the simulator, beyond the 70 ms pause.
+    std::vector<double> toNext;
+    for (size_t i = 0; i + 1 < requests.size() && i < returned.size(); ++i)
+        toNext.push_back(double(requests[i + 1].us - returned[i]) / 1000.0 - bench::RequestPauseMs);
+    const bench::Stats n = bench::Summarize(toNext);
+    std::fprintf(stderr, "transact: return -> next request beyond the pause: median %.3f ms, min %.3f, max %.3f\n",
+                 n.median, n.min, n.max);
     QFile::remove(trace);
     if (failures || replies.size() != returned.size()) {
         std::fprintf(stderr, "hartbench: %d failed transactions, %zu replies for %zu requests\n", failures,
@@ -351,14 +368,14 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
         reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readoutStart && t.us <= readoutEnd;
     const bench::Stats rc = bench::Summarize(runCpu);
     bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", reads > 0 && rc.median <= 0.5,
-                    std::to_string(rc.n) + " x " + std::to_string(readoutSeconds / windows) + " s, "
+                    std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", "
                         + std::to_string(reads) + " reads");
     const bench::Stats ic = bench::Summarize(idleCpu);
     const bench::Stats iw = bench::Summarize(idleWakeups);
     bench::PrintRow("4. CPU, idle", "%", ic, -1, -1, "~0 %", ic.median <= 0.05,
-                    std::to_string(ic.n) + " x " + std::to_string(idleSeconds / 5) + " s");
+                    std::to_string(ic.n) + " x " + Seconds(idleSeconds * 1000 / 5));
     bench::PrintRow("4. context switches, idle", "/s", iw, -1, -1, "~0 (no polling)", iw.median <= 2.0,
-                    std::to_string(iw.n) + " x " + std::to_string(idleSeconds / 5) + " s");
+                    std::to_string(iw.n) + " x " + Seconds(idleSeconds * 1000 / 5));
     return 0;
 }
 
