@@ -228,7 +228,8 @@ private slots:
             QCOMPARE(!tool->isHidden(), shown);
         QVERIFY(w.btnTest->isHidden());
         QVERIFY(!w.btnRunCommand->isEnabled());
-        QVERIFY(!w.chbBurst->isEnabled());
+        // A shown burst box can be ticked before the first readout.
+        QCOMPARE(w.chbBurst->isEnabled(), shown);
     }
 
     void searchEnablesDeviceActions()

@@ -172,6 +172,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     if (IsServiceSwitch(arguments_)) {
         for (QWidget* tool : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
             tool->setVisible(true);
+        // Shown to be used: burst mode can be asked for before the first readout.
+        chbBurst->setEnabled(true);
     }
 
     // The window sees keys before its controls.
