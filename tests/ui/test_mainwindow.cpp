@@ -70,6 +70,11 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
         hart::timing::ShortenForTests(100);
+        // Pauses are only waited out, but a reply on a loaded machine (sanitizers, two cores) can take
+        // longer than a shortened wait: keep enough for it, silence then costs four of these.
+        hart::timing::Values timing = hart::timing::Current();
+        timing.ReplyWaitMs = 300;
+        hart::timing::OverrideForTests(timing);
     }
 
     void logLineFormat()
@@ -234,7 +239,12 @@ private slots:
 
     void searchEnablesDeviceActions()
     {
-        // Nobody answers on the line.
+        // Nobody answers on the line, so a short reply wait only makes the sixteen polls quick.
+        const hart::timing::Values usual = hart::timing::Current();
+        hart::timing::Values quick = usual;
+        quick.ReplyWaitMs = 20;
+        hart::timing::OverrideForTests(quick);
+        auto restore = qScopeGuard([usual] { hart::timing::OverrideForTests(usual); });
         auto sim = StartSimulator(true);
         QVERIFY(sim);
         TFHART w;
