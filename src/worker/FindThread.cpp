@@ -165,28 +165,13 @@ int16_t FindThread::Transact()
                 Pause(timing::RequestPauseMs());
             }
             CheckAbort();
-            {
-                std::lock_guard<std::mutex> lock(replyMutex_);
-                hWait_.Reset();
-                awaiting_ = true;
-                captured_ = false;
-                expectedCommand_ = Send.Command();
-                expectBurst_ = false;
-            }
+            ArmCapture(Send.Command(), false);
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
             port_->Write(Send.Bytes(), int(Send.Length()));
             if (hWait_.Wait(timing::ReplyWaitMs())) {
                 CheckAbort();
-                bool captured;
-                {
-                    std::lock_guard<std::mutex> lock(replyMutex_);
-                    captured = captured_;
-                    awaiting_ = false;
-                    if (captured)
-                        StatusWord = snapshot_.Status();
-                }
-                if (captured) {
+                if (TakeCapture()) {
                     Synchronize([this] { ShowDeviceStatus(); });
                     return int16_t(StatusWord & 0xFF);
                 }
@@ -211,25 +196,30 @@ int16_t FindThread::Transact()
     return -1;
 }
 
+void FindThread::ArmCapture(uint8_t command, bool burstFrame)
+{
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    hWait_.Reset();
+    awaiting_ = true;
+    captured_ = false;
+    expectedCommand_ = command;
+    expectBurst_ = burstFrame;
+}
+
+bool FindThread::TakeCapture()
+{
+    std::lock_guard<std::mutex> lock(replyMutex_);
+    awaiting_ = false;
+    if (captured_)
+        StatusWord = snapshot_.Status();
+    return captured_;
+}
+
 int16_t FindThread::AwaitBurstFrame(uint8_t command)
 {
-    {
-        std::lock_guard<std::mutex> lock(replyMutex_);
-        hWait_.Reset();
-        awaiting_ = true;
-        captured_ = false;
-        expectedCommand_ = command;
-        expectBurst_ = true;
-    }
+    ArmCapture(command, true);
     const bool signalled = hWait_.Wait(hart::timing::BurstWaitMs());
-    bool captured;
-    {
-        std::lock_guard<std::mutex> lock(replyMutex_);
-        captured = captured_;
-        awaiting_ = false;
-        if (captured)
-            StatusWord = snapshot_.Status();
-    }
+    const bool captured = TakeCapture();
     CheckAbort();
     if (!signalled || !captured) {
         Report(QStringLiteral("Устройство не шлет посылки в пакетном режиме."), rkError);

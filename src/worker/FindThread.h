@@ -157,6 +157,10 @@ private:
     // Reply hand-over: the receive path takes the copy before it signals hWait, and only while a
     // transaction waits for that command, so a later frame never replaces a completed reply.
     std::mutex replyMutex_;
+    // Opens the hand-over for `command` (a reply, or a burst frame) and resets hWait.
+    void ArmCapture(uint8_t command, bool burstFrame);
+    // Closes it; true when a frame was taken, whose status is then in StatusWord.
+    bool TakeCapture();
     bool awaiting_ = false;
     bool captured_ = false;
     uint8_t expectedCommand_ = 0;
