@@ -17,7 +17,7 @@
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
-#include "worker/MainView.h"
+#include "worker/HeadlessView.h"
 #include "worker/gui/TFWait.h"
 
 #include "caltable/TCalPoint.h"
@@ -104,37 +104,9 @@ double ReplyLineMs(int bytes) { return TurnaroundMs + (bytes - 1) * bench::ByteT
 
 // ---- transaction overhead ------------------------------------------------------------------
 
-class NullView : public MainView {
+class NullView : public HeadlessView {
 public:
     void AddLogLine(int, const QString& text) override { std::fprintf(stderr, "log: %s\n", qPrintable(text)); }
-    void SetSummaryText(int, const QString&) override {}
-    QString SummaryText(int) const override { return {}; }
-    void SetStatusRow(int, bool) override {}
-    void SetFieldText(Field, const QString&) override {}
-    QString FieldText(Field) const override { return {}; }
-    void SetBurstBit(int, bool) override {}
-    clProperties& Catalogue() override
-    {
-        if (!catalogue_)
-            catalogue_ = std::make_unique<clProperties>(QStringLiteral("no-such-catalogue.ini"));
-        return *catalogue_;
-    }
-    void SelectDeviceVariant(int, int) override {}
-    void LoadCatalogue(const QString&) override {}
-    void RefreshParamPage() override {}
-    void ComboBoxChange() override {}
-    int ParamRowCount() const override { return 0; }
-    ParamRow ParamRowAt(int) const override { return {}; }
-    void SetParamRowChecked(int, bool) override {}
-    CalTableState& CalTable() override { return calTable_; }
-    void SetCalGridRowCount(int) override {}
-    void SetCalGridCell(int, int, const QString&) override {}
-    void SetCalGridCurrentRow(int) override {}
-    void LoopStopped() override {}
-
-private:
-    std::unique_ptr<clProperties> catalogue_;
-    CalTableState calTable_;
 };
 
 class BenchThread : public FindThread {
