@@ -26,7 +26,8 @@ public:
             return;
         UseLine(w, *sim);
         w.show();
-        QTest::qWaitForWindowActive(&w);
+        // Keys sent later need the window active; the found check below fails if the rest did not work.
+        (void)QTest::qWaitForWindowActive(&w);
         w.DeviceFoundExecute();
         found = LogTexts(w).endsWith(QStringLiteral("Параметры успешно считаны."));
         w.PageControl1->setCurrentIndex(1);
