@@ -16,7 +16,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Qt itself is not instrumented: only accesses from our own code count, and the hand-overs inside
 # Qt are marked in the worker.
-export TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 
 stage_start "ASan+UBSan build and whole suite"
 BUILD_DIR=build-asan scripts/build.sh -DHART_SANITIZE=address,undefined

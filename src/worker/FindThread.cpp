@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 // The cross-thread hand-overs below complete inside the Qt library, which ThreadSanitizer does
 // not see; these marks tell it what the blocking call and the thread's end already guarantee.
@@ -33,6 +35,30 @@ const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
 
 // A burst frame (delimiter 0x01 or 0x81) is the device talking on its own. Taken as the answer to a
 // request it would fill the request's slots with the burst variables and leave the asked ones unread.
+// One Synchronize call on its way to the window thread and back.
+struct SyncCall {
+    explicit SyncCall(const std::function<void()>* f) : fn(f) {}
+    const std::function<void()>* fn;
+    std::exception_ptr error;
+    std::mutex mutex;
+    std::condition_variable doneCondition;
+    bool done = false;
+};
+
+void RunSyncCall(void* p)
+{
+    auto* call = static_cast<SyncCall*>(p);
+    HART_HAPPENS_AFTER(call);
+    try {
+        (*call->fn)();
+    } catch (...) {
+        call->error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(call->mutex);
+    call->done = true;
+    call->doneCondition.notify_one();
+}
+
 bool IsBurstFrame(const clReceive& frame)
 {
     uint32_t i = 0;
@@ -46,6 +72,7 @@ FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
     : port_(port), main_(main), progress_(progress)
 {
     setObjectName(QStringLiteral("FindThread"));
+    connect(this, &FindThread::SyncRequested, this, &RunSyncCall, Qt::QueuedConnection);
     port_->BaudRate = TComPort::Baud::br1200;
     port_->Parity = TComPort::ParityBits::Odd;
     port_->SetOnRxChar(this, [this](TComPort& p, int count) { ComPortRxChar(p, count); });
@@ -109,23 +136,15 @@ void FindThread::Synchronize(const std::function<void()>& fn)
         fn();
         return;
     }
-    std::exception_ptr error;
-    HART_HAPPENS_BEFORE(&error);
-    QMetaObject::invokeMethod(
-        app,
-        [&] {
-            HART_HAPPENS_AFTER(&error);
-            try {
-                fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            HART_HAPPENS_BEFORE(&error);
-        },
-        Qt::BlockingQueuedConnection);
-    HART_HAPPENS_AFTER(&error);
-    if (error)
-        std::rethrow_exception(error);
+    // A queued signal of our own and our own hand-back rather than a blocking connection: the call
+    // object is ours, made before the hand-over, so ThreadSanitizer sees every step of it.
+    SyncCall call{&fn};
+    HART_HAPPENS_BEFORE(&call);
+    emit SyncRequested(&call);
+    std::unique_lock<std::mutex> lock(call.mutex);
+    call.doneCondition.wait(lock, [&] { return call.done; });
+    if (call.error)
+        std::rethrow_exception(call.error);
 }
 
 void FindThread::Report(const QString& message, int kind)

@@ -112,6 +112,10 @@ public:
     // The last Transact() could not write its request: the port is gone or stuck, and the loops end.
     bool WriteFailed = false;
 
+signals:
+    // Carries a Synchronize call to the window thread; connected once, queued, in the constructor.
+    void SyncRequested(void* call);
+
 protected:
     void run() override { Execute(); }
     void Execute();

@@ -18,6 +18,20 @@ constexpr int Transactions = 10000;
 constexpr int WarmUp = 1000;
 constexpr long MaxGrowthBytes = 1024 * 1024;
 
+// Sanitizer builds keep freed memory in quarantine and shadow it, so their resident size says
+// nothing about leaks; LeakSanitizer watches those builds instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MeasureMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool MeasureMemory = false;
+#else
+constexpr bool MeasureMemory = true;
+#endif
+#else
+constexpr bool MeasureMemory = true;
+#endif
+
 long ResidentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -99,11 +113,12 @@ void TestSoak::tenThousandTransactions()
     QCOMPARE(mismatched, 0);
     // One request per transaction: no reply was lost and retried.
     QCOMPARE(requestsSeen.load(), Transactions);
+    QVERIFY(view.log.isEmpty());
     QVERIFY(warmRss > 0 && endRss > 0);
     qInfo("resident after warm-up %ld KiB, at the end %ld KiB, growth %ld KiB", warmRss / 1024, endRss / 1024,
           (endRss - warmRss) / 1024);
-    QVERIFY2(endRss - warmRss < MaxGrowthBytes, qPrintable(QStringLiteral("grew by %1 bytes").arg(endRss - warmRss)));
-    QVERIFY(view.log.isEmpty());
+    if (MeasureMemory)
+        QVERIFY2(endRss - warmRss < MaxGrowthBytes, qPrintable(QStringLiteral("grew by %1 bytes").arg(endRss - warmRss)));
 }
 
 QTEST_GUILESS_MAIN(TestSoak)
