@@ -33,8 +33,6 @@ namespace {
 // Device status rows and their bit in status byte 2.
 const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
 
-// A burst frame (delimiter 0x01 or 0x81) is the device talking on its own. Taken as the answer to a
-// request it would fill the request's slots with the burst variables and leave the asked ones unread.
 // One Synchronize call on its way to the window thread and back.
 struct SyncCall {
     explicit SyncCall(const std::function<void()>* f) : fn(f) {}
@@ -59,6 +57,8 @@ void RunSyncCall(void* p)
     call->doneCondition.notify_one();
 }
 
+// A burst frame (delimiter 0x01 or 0x81) is the device talking on its own. Taken as the answer to a
+// request it would fill the request's slots with the burst variables and leave the asked ones unread.
 bool IsBurstFrame(const clReceive& frame)
 {
     uint32_t i = 0;
