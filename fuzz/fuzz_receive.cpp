@@ -191,7 +191,7 @@ void ReplyFuzzAccess::Handle(FindThread& w, const clReceive& frame, uint8_t flag
     w.WriteHeaderFlag = (flags >> 4) & 1;
     w.FirstPass = (flags >> 5) & 1;
     w.UpperRangeRefresh = w.LowerRangeRefresh = w.Trim4Refresh = w.Trim20Refresh = w.UpdateTimeRefresh = true;
-    w.CurrentCodeFlag = w.UpdateTimeFlag = true;
+    w.CurrentCodeFlag = true;
     w.snapshot_ = frame;
     {
         PoisonTail guard(w.snapshot_);

@@ -12,7 +12,11 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHART_FUZZ=ON -DHART_SANITIZE=address,undefined >/dev/null
-cmake --build "$build" --target "fuzz_$target" --parallel "$(nproc)" >/dev/null
+if ! out=$(cmake --build "$build" --target "fuzz_$target" --parallel "$(nproc)" 2>&1); then
+  echo "$out" | grep -v '^\[' >&2
+  echo "fuzz_$target: build FAILED" >&2
+  exit 1
+fi
 
 scratch="$build/corpus/$target"
 artifacts="$build/artifacts/$target/"
