@@ -82,7 +82,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
     }
-    void init() { QuickTimings(100); }
+    // A reply wait a loaded machine (sanitizers, two cores) can meet; silence costs four of them.
+    void init() { QuickTimings(300); }
 
     void search_data();
     void search();
