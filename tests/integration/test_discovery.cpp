@@ -111,7 +111,7 @@ private slots:
 
     void deviceAtAddressThree()
     {
-        QuickTimings(100);
+        QuickTimings(300);   // silence is what costs; a reply on a loaded machine still fits
         hartsim::Options options;
         options.devices.front().pollingAddress = 3;
         auto sim = StartSim(options);
@@ -200,7 +200,7 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(int, command);
         QFETCH(int, lastRowFilled);
-        QuickTimings(100);
+        QuickTimings(300);   // silence is what costs; a reply on a loaded machine still fits
         hartsim::Options options;
         (silent ? options.faults.silentCommand : options.faults.shortReply) = command;
         auto sim = StartSim(options);

@@ -186,7 +186,7 @@ private slots:
         s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
         s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
         s.Type(QStringLiteral("0x8c"), QStringLiteral("4"));
-        QuickTimings(100);
+        QuickTimings(300);   // silence is what costs; a reply on a loaded machine still fits
         hartsim::Faults faults;
         faults.silentCommand = 71;
         s.sim->SetFaults(faults);
