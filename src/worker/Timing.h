@@ -47,4 +47,14 @@ inline void ShortenForTests(int divisor)
     OverrideForTests(v);
 }
 
+// Tests only: pauses shortened as above, while a reply still gets `replyWaitMs` to arrive (a loaded
+// machine under sanitizers can take longer than a shortened wait; silence then costs four of these).
+inline void ShortenPausesForTests(int divisor, int replyWaitMs)
+{
+    ShortenForTests(divisor);
+    Values v = Current();
+    v.ReplyWaitMs = replyWaitMs;
+    OverrideForTests(v);
+}
+
 } // namespace hart::timing

@@ -182,12 +182,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
-        hart::timing::ShortenForTests(100);
-        // Pauses are only waited out, but a reply on a loaded machine (sanitizers, two cores) can take
-        // longer than a shortened wait: keep enough for it, silence then costs four of these.
-        hart::timing::Values timing = hart::timing::Current();
-        timing.ReplyWaitMs = 300;
-        hart::timing::OverrideForTests(timing);
+        hart::timing::ShortenPausesForTests(100, 300);
     }
 
     void readSixPoints()
