@@ -228,6 +228,9 @@ private slots:
         QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
         QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
         QVERIFY(s.RowOf(QStringLiteral("0x8c")).Checked);
+        // The rows left to write keep what was entered into them.
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Заблокировано"));
+        QCOMPARE(s.RowOf(QStringLiteral("0x8c")).ValueText, QStringLiteral("4"));
         const QList<LogLine> log = s.NewLog();
         QCOMPARE(log.size(), 2);
         QCOMPARE(log[0].text, QStringLiteral("Устройство не отвечает."));
