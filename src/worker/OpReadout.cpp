@@ -185,8 +185,8 @@ void FindThread::RunReadout()
                        .arg(ResponseCodeText(r)),
                    rkError);
         }
-        // A device that refuses the trim points or the range is told so once; asking again at
-        // once would flood the line and never reach the selected variables.
+        // A refused first-pass read is reported once, not repeated: asking again at once would
+        // flood the line and never reach the selected variables.
         if (r == 0 || r == -1 || CurrentCommand == ReadCommand)
             FirstPass = false;
         CurrentCommand = ReadCommand;
