@@ -10,13 +10,15 @@
 #include "worker/gui/TFWait.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+// Numbers and dates follow the user's regional settings (QLocale's system default); the program
+// never sets a locale of its own.
+//
 // Floating-point traps stay masked (the default): NaN values from a device must pass through
 // conversions and comparisons without a signal.
 
@@ -25,7 +27,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.1"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     try {
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());

@@ -33,9 +33,13 @@ int HexDigit(QChar c)
 
 QString Hex2(uint32_t byte) { return QStringLiteral("%1").arg(byte & 0xFFu, 2, 16, QLatin1Char('0')).toUpper(); }
 
+} // namespace
+
 // Fixed point with 4 decimals, at most 8 significant digits; wider integer parts in exponent form.
-QString FormatFloat(float value)
+QString FormatFixed(float value)
 {
+    if (!std::isfinite(value))
+        return QLocale().toString(double(value));
     const QString sep = QLocale().decimalPoint();
     const double magnitude = std::fabs(double(value));
     const bool negative = std::signbit(value);
@@ -66,8 +70,6 @@ QString FormatFloat(float value)
     return negative && !allZero ? QLatin1Char('-') + text : text;
 }
 
-} // namespace
-
 int64_t TruncateValue(float value)
 {
     constexpr double limit = 9223372036854775808.0;   // 2^63
@@ -94,7 +96,7 @@ QString FormatValue(const Properties& entry)
     case ptFloat32:
         if ((BitsOf(entry.Value) & 0x7F800000u) == 0x7F800000u)
             return QStringLiteral("ошибка");
-        return FormatFloat(entry.Value);
+        return FormatFixed(entry.Value);
     case ptLong:
         return QString::number(qint64(TruncateValue(entry.Value)));
     case ptList: {
@@ -171,13 +173,13 @@ bool ParseFloat(const QString& text, float& value)
 
 QString TrimFractionZeros(const QString& text)
 {
-    const int comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0)
+    const int separator = text.indexOf(QLocale().decimalPoint());
+    if (separator < 0)
         return text;
     QString t = text;
-    while (t.size() - 1 > comma && t.endsWith(QLatin1Char('0')))
+    while (t.size() - 1 > separator && t.endsWith(QLatin1Char('0')))
         t.chop(1);
-    if (t.size() - 1 == comma)
+    if (t.size() - 1 == separator)
         t.chop(1);
     return t;
 }

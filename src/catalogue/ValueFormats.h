@@ -18,8 +18,11 @@ public:
 constexpr uint32_t FailureValueBits = 0x7FE00000u;
 
 QString FormatValue(const Properties& entry);
+// A float32 value as FormatValue shows it: 4 decimals, rounded to 8 significant digits.
+QString FormatFixed(float value);
 int32_t ParseInteger(const QString& text);            // throws ConversionError
 bool ParseFloat(const QString& text, float& value);   // false: value unchanged
+// Drops the zeros after the regional decimal separator, and the separator when none is left.
 QString TrimFractionZeros(const QString& text);
 
 // The single toward zero as a 64-bit integer; NaN, infinity and out-of-range give INT64_MIN.

@@ -59,8 +59,10 @@ public:
     // Transact() for a reply that ShowReply will store: a reply too short for what ShowReply reads
     // from it counts as response code 5 (wrong byte count), so nothing past its end is ever read.
     int16_t TransactForShow();
-    // Data bytes ShowReply reads from a reply to `command` (0 for a command it does not store).
-    static int ReplyDataNeeded(uint8_t command);
+    // The same check for the result of any exchange whose frame is now in the reply snapshot.
+    int16_t CheckedForShow(int16_t result) const;
+    // Data bytes ShowReply reads from `reply` (0 for a command it does not store).
+    static int ReplyDataNeeded(const clReceive& reply);
 
     // ---- window-thread callbacks (call them through Synchronize) ----
     void ShowResult();

@@ -55,10 +55,19 @@ void FindThread::RunDeviceFound()
     Step();
     Synchronize([this] { ShowReply(); });
 
+    // The device has answered: an identity it does not give is said, not left as half-filled rows.
     for (uint8_t command : {uint8_t(7), uint8_t(12), uint8_t(13)}) {
         BuildLong(command);
-        if (TransactForShow() != 0)
+        const int16_t result = TransactForShow();
+        if (result > 0) {
+            Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
             return;
+        }
+        if (result == -1) {
+            // The transaction keeps quiet during the search; its line is still the reason.
+            Synchronize([this] { ShowResult(); });
+            return;
+        }
         Synchronize([this] {
             ShowReply();
             StepProgress();

@@ -17,6 +17,17 @@ QString DeviceErrorText(int command, int code)
            + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
 }
 
+// The parts joined by single blanks, however the code's text is spaced.
+QString WriteErrorText(uint8_t code, int command, int responseCode)
+{
+    return QStringLiteral("Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
+        .arg(code, 2, 16, QLatin1Char('0'))
+        .arg(command)
+        .arg(responseCode)
+        .arg(ResponseCodeText(responseCode))
+        .simplified();
+}
+
 } // namespace
 
 void FindThread::RunDownload()
@@ -31,13 +42,15 @@ void FindThread::RunDownload()
     });
     ProgressStep = count <= 3 ? 100 : 400 / count;
 
-    int16_t result = 0;   // a run without requests has nothing that failed
+    // One refused or unanswered block leaves parameters unread, whatever the blocks after it did.
+    bool failed = false;   // a run without requests has nothing that failed
     for (int i = 0; i < count; i += 4) {
         uint8_t block[4] = {EmptyUnitCode, EmptyUnitCode, EmptyUnitCode, EmptyUnitCode};
         for (int k = 0; k < 4 && i + k < count; ++k)
             block[k] = codes[i + k];
         BuildLong(33, block, 4);
-        result = TransactForShow();
+        const int16_t result = TransactForShow();
+        failed = failed || result != 0;
         if (result == 0) {
             Synchronize([this] {
                 ShowReply();
@@ -50,7 +63,7 @@ void FindThread::RunDownload()
         }
     }
 
-    if (result != 0)
+    if (failed)
         Report(QStringLiteral("Возникла ошибка при чтении параметров."), rkAborted);
     else
         Report(QStringLiteral("Параметры успешно считаны."), rkSuccess);
@@ -64,7 +77,8 @@ void FindThread::RunUpload()
     ProgressStep = rows < 1 ? 100 : 100 / rows;
 
     uint8_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0xF0};
-    int16_t result = 0;   // a run without requests has nothing that failed
+    // One row not written is a failed write, even when the rows after it went through.
+    bool failed = false;   // a run without requests has nothing that failed
     for (int row = 0; row < rows; ++row) {
         bool send = false;
         uint8_t code = 0;
@@ -93,19 +107,15 @@ void FindThread::RunUpload()
             } else {
                 BuildLong(79, block, 8);
             }
-            result = TransactForShow();
+            const int16_t result = TransactForShow();
+            failed = failed || result != 0;
             if (result == 0) {
                 Synchronize([&] {
                     ShowReply();
                     Main()->SetParamRowChecked(row, false);
                 });
             } else if (result != -1) {
-                Report(QStringLiteral("Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
-                           .arg(code, 2, 16, QLatin1Char('0'))
-                           .arg(ReplySnapshot().Command())
-                           .arg(result)
-                           .arg(ResponseCodeText(result)),
-                       rkError);
+                Report(WriteErrorText(code, ReplySnapshot().Command(), result), rkError);
             } else {
                 break;
             }
@@ -113,7 +123,7 @@ void FindThread::RunUpload()
         Step();
     }
 
-    if (result != 0)
+    if (failed)
         Report(QStringLiteral("Возникла ошибка при записи параметров."), rkAborted);
     else
         Report(QStringLiteral("Параметры успешно записаны."), rkSuccess);

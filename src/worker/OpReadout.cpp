@@ -162,7 +162,9 @@ void FindThread::RunReadout()
     FirstPass = true;
     for (;;) {
         const QString success = BuildReadoutRequest();
-        const int16_t r = BurstFlag && CurrentCommand == ReadCommand ? AwaitBurstFrame(ReadCommand) : TransactForShow();
+        // A burst frame too short for its slots is no read, as a short reply is not.
+        const int16_t r = BurstFlag && CurrentCommand == ReadCommand ? CheckedForShow(AwaitBurstFrame(ReadCommand))
+                                                                     : TransactForShow();
         CheckAbort();
         if (WriteFailed)
             return;   // its red line is in the log; a loop that cannot write only repeats it
@@ -182,9 +184,11 @@ void FindThread::RunReadout()
                        .arg(r)
                        .arg(ResponseCodeText(r)),
                    rkError);
-        } else {
-            FirstPass = false;
         }
+        // A refused first-pass read is reported once, not repeated: asking again at once would
+        // flood the line and never reach the selected variables.
+        if (r == 0 || r == -1 || CurrentCommand == ReadCommand)
+            FirstPass = false;
         CurrentCommand = ReadCommand;
         QMutexLocker lock(&DataLock);
         if (PendingCommand != NoPendingCommand) {

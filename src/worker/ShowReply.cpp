@@ -1,15 +1,19 @@
 // A reply into summary rows, edit texts and catalogue values, by its command number; and the
 // calibration page redrawn from the catalogue.
+#include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
-#include <QLocale>
 #include <QTime>
 
 namespace {
+
+// From this universal revision on, command 0 carries a 16-bit expanded device type in data
+// bytes 1-2 and a 16-bit manufacturer code in bytes 17-18.
+constexpr uint8_t ExpandedIdentityRevision = 7;
 
 QString PhysicalLayerText(uint8_t code)
 {
@@ -33,10 +37,12 @@ QString HexText(const uint8_t* bytes, int count)
 
 } // namespace
 
-int FindThread::ReplyDataNeeded(uint8_t command)
+int FindThread::ReplyDataNeeded(const clReceive& reply)
 {
-    switch (command) {
-    case 0: return 12;
+    switch (reply.Command()) {
+    case 0:
+        // A device of a later revision puts its manufacturer after the serial number.
+        return reply.DataLength() > 4 && reply.Data()[4] >= ExpandedIdentityRevision ? 19 : 12;
     case 7: return 2;
     case 12: return 24;
     case 13: return 21;
@@ -51,12 +57,16 @@ int FindThread::ReplyDataNeeded(uint8_t command)
     }
 }
 
-int16_t FindThread::TransactForShow()
+int16_t FindThread::CheckedForShow(int16_t result) const
 {
-    const int16_t result = Transact();
-    if (result == 0 && ReplySnapshot().DataLength() < ReplyDataNeeded(ReplySnapshot().Command()))
+    if (result == 0 && ReplySnapshot().DataLength() < ReplyDataNeeded(ReplySnapshot()))
         return 5;
     return result;
+}
+
+int16_t FindThread::TransactForShow()
+{
+    return CheckedForShow(Transact());
 }
 
 void FindThread::ShowReply()
@@ -64,15 +74,18 @@ void FindThread::ShowReply()
     const clReceive& reply = ReplySnapshot();
     // The operations refuse a short reply before they get here; this keeps any other caller
     // from reading past the frame.
-    if (reply.DataLength() < ReplyDataNeeded(reply.Command()))
+    if (reply.DataLength() < ReplyDataNeeded(reply))
         return;
     const uint8_t* d = reply.Data();
     MainView& main = *Main();
     clProperties& catalogue = main.Catalogue();
     switch (reply.Command()) {
-    case 0:
-        main.SetSummaryText(0, QString::number(d[1] & 0x3F));
-        main.SetSummaryText(1, QString::number(d[2]));
+    case 0: {
+        // The device type names the catalogue: a later-revision device must not pass for one of
+        // ours because the low byte of its expanded type happens to match.
+        const bool expanded = d[4] >= ExpandedIdentityRevision;
+        main.SetSummaryText(0, QString::number(expanded ? (d[17] << 8 | d[18]) : (d[1] & 0x3F)));
+        main.SetSummaryText(1, QString::number(expanded ? (d[1] << 8 | d[2]) : d[2]));
         main.SetSummaryText(2, QStringLiteral("HART Revision ") + QString::number(d[4]));
         main.SetSummaryText(3, QString::number(d[5]));
         main.SetSummaryText(4, QString::number(d[6]));
@@ -86,6 +99,7 @@ void FindThread::ShowReply()
         DeviceAddress[4] = d[11];
         main.SetSummaryText(8, HexText(DeviceAddress, 5));
         break;
+    }
     case 7:
         main.SetSummaryText(9, QString::number(d[0]));
         catalogue.SetValue(143, float(d[1]), KeepUnitCode);
@@ -110,12 +124,9 @@ void FindThread::ShowReply()
         catalogue.SetValue(140, FloatFromBigEndian(d + 1), d[0]);
         catalogue.SetValue(141, FloatFromBigEndian(d + 5), d[0]);
         break;
-    case 40: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        main.SetFieldText(Field::EFixed, locale.toString(double(FloatFromBigEndian(d)), 'f', 4));
+    case 40:
+        main.SetFieldText(Field::EFixed, FormatFixed(FloatFromBigEndian(d)));
         break;
-    }
     case 45:
         catalogue.SetValue(147, FloatFromBigEndian(d), 39);
         break;

@@ -3,6 +3,7 @@
 #include "caltable/gui/TFormSCalibr.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -237,18 +238,26 @@ private slots:
         QCOMPARE(Column(page, 0), Numbers(expectedCodes.size()));
     }
 
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
     void keyFilter_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pointLocale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("decimal comma") << "1,5" << "1,5";
-        QTest::newRow("letters blanks minus") << "a-1 b2-" << "12";
-        QTest::newRow("dot is not the separator") << "3.25" << "325";
+        QTest::newRow("decimal comma") << "1,5" << false << "1,5";
+        QTest::newRow("letters blanks minus") << "a-1 b2-" << false << "12";
+        QTest::newRow("dot is not the separator") << "3.25" << false << "325";
+        QTest::newRow("point locale: decimal point") << "3.25" << true << "3.25";
+        QTest::newRow("point locale: comma is not the separator") << "1,5" << true << "15";
     }
     void keyFilter()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, pointLocale);
         QFETCH(QString, expected);
+        if (pointLocale)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         CalTablePage page;
         page.show();
         QApplication::setActiveWindow(&page);
@@ -260,6 +269,56 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(page.CalGridCell(1, 1), expected);
+    }
+
+    // A paste into a cell editor passes the key filter whole, or is refused with a warning.
+    void pasteIntoCell_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("pointLocale");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("level") << "2,75" << false << "2,75" << false;
+        QTest::newRow("copied with its line end") << "2,75\n" << false << "2,75" << false;
+        QTest::newRow("negative level") << "-2,75" << false << "7" << true;
+        QTest::newRow("letters") << "abc" << false << "7" << true;
+        QTest::newRow("point under a comma locale") << "2.75" << false << "7" << true;
+        QTest::newRow("point locale: level") << "2.75" << true << "2.75" << false;
+        QTest::newRow("point locale: comma") << "2,75" << true << "7" << true;
+    }
+    void pasteIntoCell()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, pointLocale);
+        QFETCH(QString, expected);
+        QFETCH(bool, warned);
+        if (pointLocale)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CalTablePage page;
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTableWidget* grid = Grid(page);
+        grid->setFocus();
+        page.SetCalGridCurrentRow(1);
+        QTest::keyClick(grid, '7');   // opens the cell editor with what it types
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QApplication::clipboard()->setText(clipboard);
+        ModalDriver driver(QMessageBox::Ok);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        if (warned)
+            QTRY_COMPARE(driver.boxes.size(), 1);
+        if (grid->indexWidget(grid->currentIndex()) || QApplication::focusWidget() == editor)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(page.CalGridCell(1, 1), expected);
+        QCOMPARE(driver.boxes.size(), warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(driver.boxes[0].title, QStringLiteral("Предупреждение"));
+            QCOMPARE(driver.boxes[0].text, QStringLiteral("Буфер обмена содержит некорректное значение."));
+            QCOMPARE(driver.boxes[0].icon, QMessageBox::Warning);
+        }
     }
 
     void check_data()

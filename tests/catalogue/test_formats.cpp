@@ -229,21 +229,28 @@ void TestFormats::parseValue()
 void TestFormats::trimFractionZeros_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dotLocale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("integer") << "100" << "100";
-    QTest::newRow("dash") << "-" << "-";
-    QTest::newRow("all zeros") << "0,0000" << "0";
-    QTest::newRow("fraction") << "1234,5000" << "1234,5";
-    QTest::newRow("whole") << "10,0000" << "10";
-    QTest::newRow("inner zero") << "1,05" << "1,05";
-    QTest::newRow("negative") << "-2,500" << "-2,5";
-    QTest::newRow("dot is not the separator here") << "1.5000" << "1.5000";
+    QTest::newRow("integer") << "100" << false << "100";
+    QTest::newRow("dash") << "-" << false << "-";
+    QTest::newRow("all zeros") << "0,0000" << false << "0";
+    QTest::newRow("fraction") << "1234,5000" << false << "1234,5";
+    QTest::newRow("whole") << "10,0000" << false << "10";
+    QTest::newRow("inner zero") << "1,05" << false << "1,05";
+    QTest::newRow("negative") << "-2,500" << false << "-2,5";
+    QTest::newRow("dot is not the separator here") << "1.5000" << false << "1.5000";
+    QTest::newRow("dot locale fraction") << "1234.5000" << true << "1234.5";
+    QTest::newRow("dot locale whole") << "10.0000" << true << "10";
+    QTest::newRow("comma is not the separator there") << "1,5000" << true << "1,5000";
 }
 
 void TestFormats::trimFractionZeros()
 {
     QFETCH(QString, text);
+    QFETCH(bool, dotLocale);
     QFETCH(QString, expected);
+    if (dotLocale)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(TrimFractionZeros(text), expected);
 }
 

@@ -186,23 +186,40 @@ private slots:
         QCOMPARE(w.Catalogue().LoadedPath(), before);
     }
 
-    // An identity command without a usable answer ends the search quietly: no catalogue change.
+    // An identity command without a usable answer ends the search with its reason: no catalogue change.
     void identityCommandFails_data()
     {
-        QTest::addColumn<bool>("silent");
         QTest::addColumn<int>("command");
-        QTest::addColumn<int>("lastRowFilled");
-        QTest::newRow("command 12 silent") << true << 12 << 9;
-        QTest::newRow("command 13 one byte short") << false << 13 << 13;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("filledRows");
+        QTest::addColumn<QString>("line");
+        const QList<int> fromCommand0{0, 1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("command 7 not implemented")
+            << 7 << "error" << 64 << fromCommand0 << QStringLiteral("Команда: 7; Код ошибки: 64 [Неизвестный код ошибки]");
+        QTest::newRow("command 12 silent")
+            << 12 << "silent" << 0 << (fromCommand0 + QList<int>{9}) << QStringLiteral("Устройство не отвечает.");
+        QTest::newRow("command 13 one byte short")
+            << 13 << "short" << 0 << (fromCommand0 + QList<int>{9, 13})
+            << QStringLiteral("Команда: 13; Код ошибки: 5 [Неверное количество принятых байт]");
     }
     void identityCommandFails()
     {
-        QFETCH(bool, silent);
         QFETCH(int, command);
-        QFETCH(int, lastRowFilled);
+        QFETCH(QString, fault);
+        QFETCH(int, code);
+        QFETCH(QList<int>, filledRows);
+        QFETCH(QString, line);
         QuickTimings(300);   // silence is what costs; a reply on a loaded machine still fits
         hartsim::Options options;
-        (silent ? options.faults.silentCommand : options.faults.shortReply) = command;
+        if (fault == QLatin1String("silent")) {
+            options.faults.silentCommand = command;
+        } else if (fault == QLatin1String("short")) {
+            options.faults.shortReply = command;
+        } else {
+            options.faults.errorCommand = command;
+            options.faults.errorCode = uint8_t(code);
+        }
         auto sim = StartSim(options);
         QVERIFY(sim);
         TFHART w;
@@ -211,11 +228,12 @@ private slots:
         w.DeviceFoundExecute();
 
         const QStringList rows = SummaryTexts(w);
-        for (int row = 0; row < 14; ++row) {
-            const bool filled = row <= 9 || row == lastRowFilled;
-            QVERIFY2(rows[row].isEmpty() != filled, qPrintable(QStringLiteral("row %1").arg(row)));
-        }
-        QCOMPARE(LogTexts(w), QStringList());
+        for (int row = 0; row < 14; ++row)
+            QVERIFY2(rows[row].isEmpty() != filledRows.contains(row), qPrintable(QStringLiteral("row %1").arg(row)));
+        const QList<LogLine> log = Log(w);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].text, line);
+        QCOMPARE(log[0].colour, Red);
         QCOMPARE(w.Catalogue().LoadedPath(), before);
         QCOMPARE(RequestCount(*sim, 33), 0);
     }

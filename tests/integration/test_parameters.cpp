@@ -15,13 +15,14 @@ namespace {
 const QString Lead = QStringLiteral("FF FF FF FF FF 82 A6 0A 0A 10 00 ");
 const QString DampingTwoAndAHalf = Lead + QStringLiteral("4F 08 06 00 33 40 20 00 00 F0 D6");
 const QString LockOn = Lead + QStringLiteral("47 01 01 73");
+const QString LockOff = Lead + QStringLiteral("47 01 00 72");
 
 // The catalogue of the fixture folder: 0 (group 0), 6, 144, 140 (group 1), 11 (group 2).
 class Session {
 public:
-    Session()
+    explicit Session(hartsim::Options options = {})
     {
-        sim = StartSim();
+        sim = StartSim(options);
         if (!sim)
             return;
         UseLine(w, *sim);
@@ -137,14 +138,15 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("shown");
+        // The cell keeps what the user entered: nothing is stored from a refusal.
         QTest::newRow("write protected")
             << false << hartsim::kOff << "0x06" << DampingTwoAndAHalf
             << QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]")
-            << QStringLiteral("1,0000");
+            << QStringLiteral("2,5");
         QTest::newRow("echo without its byte")
             << true << 71 << "0x90" << LockOn
             << QStringLiteral("Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
-            << QStringLiteral("Не заблокировано");
+            << QStringLiteral("Заблокировано");
     }
     void refusedWriteKeepsTheRowChecked()
     {
@@ -169,13 +171,43 @@ private slots:
         QCOMPARE(s.Write(), QStringList{sent});
 
         QVERIFY(s.RowOf(code).Checked);
-        QCOMPARE(s.RowOf(code).ValueText, shown);   // nothing stored from the refusal
+        QCOMPARE(s.RowOf(code).ValueText, shown);
         const QList<LogLine> log = s.NewLog();
         QCOMPARE(log.size(), 2);
         QCOMPARE(log[0].text, line);
         QCOMPARE(log[0].colour, Red);
         QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
         QCOMPARE(log[1].colour, Olive);
+    }
+
+    // A refusal before a row that goes through still fails the write; the refused row keeps the
+    // typed value, and the next F4 sends that value, not the device's old one.
+    void refusedRowThenGoodLastRow()
+    {
+        Session s;
+        QVERIFY(s.found);
+        s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));   // metrological changes are forbidden yet
+        s.Choose(QStringLiteral("0x90"), QStringLiteral("Не заблокировано"));   // a locked device refuses 79
+
+        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOff}));
+
+        const QList<LogLine> log = s.NewLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].text, QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"));
+        QCOMPARE(log[0].colour, Red);
+        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
+        QCOMPARE(log[1].colour, Olive);
+        QVERIFY(s.RowOf(QStringLiteral("0x06")).Checked);
+        QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5"));
+        QVERIFY(!s.RowOf(QStringLiteral("0x90")).Checked);
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Не заблокировано"));
+
+        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
+        s.logBefore = Log(s.w).size();
+        QCOMPARE(s.Write(), QStringList{DampingTwoAndAHalf});
+        QCOMPARE(LogTexts(s.w).mid(s.logBefore), QStringList{QStringLiteral("Параметры успешно записаны.")});
+        QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
+        QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5000"));
     }
 
     void unansweredRowStopsTheWrite()
@@ -196,12 +228,50 @@ private slots:
         QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
         QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
         QVERIFY(s.RowOf(QStringLiteral("0x8c")).Checked);
+        // The rows left to write keep what was entered into them.
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Заблокировано"));
+        QCOMPARE(s.RowOf(QStringLiteral("0x8c")).ValueText, QStringLiteral("4"));
         const QList<LogLine> log = s.NewLog();
         QCOMPARE(log.size(), 2);
         QCOMPARE(log[0].text, QStringLiteral("Устройство не отвечает."));
         QCOMPARE(log[0].colour, Red);
         QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
         QCOMPARE(log[1].colour, Olive);
+    }
+
+    // The shipped catalogues put the lock among the rows the page writes.
+    void lockFromTheShippedCatalogues_data()
+    {
+        QTest::addColumn<bool>("gas");
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("level gauge") << false << "10-3.ini";
+        QTest::newRow("gas detector") << true << "11-1.ini";
+        QTest::newRow("general catalogue") << false << "param.ini";
+    }
+    void lockFromTheShippedCatalogues()
+    {
+        QFETCH(bool, gas);
+        QFETCH(QString, catalogue);
+        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        hartsim::Options options;
+        if (gas)
+            options.devices.front().kind = hartsim::DeviceKind::GasDetector;
+        Session s(options);
+        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/writable"));
+        QVERIFY(s.found);
+        if (catalogue == QLatin1String("param.ini"))
+            s.w.LoadCatalogue(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/param.ini"));
+        QVERIFY2(s.w.Catalogue().LoadedPath().endsWith(QStringLiteral("/data/") + catalogue),
+                 qPrintable(s.w.Catalogue().LoadedPath()));
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).Group, 1);
+        s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
+
+        const QStringList sent = s.Write();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].mid(33, 8), QStringLiteral("47 01 01"));   // command 71, one byte: locked
+        QCOMPARE(s.NewLog().value(0).text, QStringLiteral("Параметры успешно записаны."));
+        QVERIFY(!s.RowOf(QStringLiteral("0x90")).Checked);
+        QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Заблокировано"));
     }
 
     // A list row confirmed with no item chosen has no number to send.

@@ -50,6 +50,8 @@ private slots:
     void unpackAscii();
     void hartDate_data();
     void hartDate();
+    void hartDateFollowsTheLocale_data();
+    void hartDateFollowsTheLocale();
     void floats();
 };
 
@@ -229,6 +231,23 @@ void TestCodec::hartDate()
     QCOMPARE(HartDateText(bytes), expected);
     if (valid)
         QVERIFY(HartDateText(bytes).contains(QString::number(1900 + year).right(2)));
+}
+
+void TestCodec::hartDateFollowsTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "24.12.2026";
+    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/24/26";
+}
+
+void TestCodec::hartDateFollowsTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QLocale::setDefault(locale);
+    const uint8_t christmas[3] = {24, 12, 126};
+    QCOMPARE(HartDateText(christmas), expected);
 }
 
 void TestCodec::floats()

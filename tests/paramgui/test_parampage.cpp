@@ -191,10 +191,18 @@ private slots:
         QVERIFY(page->Row(rDamp).Checked);
         QVERIFY(Item(rDamp)->font(3).bold());
 
-        // A refresh brings the device value back and keeps the mark.
+        // Still to be written: a refresh keeps the typed text and the mark, and redraws the rest.
+        catalogue->SetValue(6, 1.0f, KeepUnitCode);
         page->RefreshParamPage();
-        QCOMPARE(Value(rDamp), QStringLiteral("-"));
+        QCOMPARE(Value(rDamp), QStringLiteral("2,5"));
+        QCOMPARE(Item(rDamp)->text(4), QStringLiteral("с"));
         QVERIFY(page->Row(rDamp).Checked);
+        QCOMPARE(Value(rDampCopy), QStringLiteral("1,0000"));
+
+        // Once written (unchecked), the row shows the device's value again.
+        page->SetRowChecked(rDamp, false);
+        page->RefreshParamPage();
+        QCOMPARE(Value(rDamp), QStringLiteral("1,0000"));
     }
 
     void escapeLeavesRowAlone()
@@ -295,6 +303,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
     void keyFilter_data()
     {
         QTest::addColumn<QString>("text");
@@ -303,21 +313,25 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("result");
-        QTest::newRow("digit") << "12" << 2 << 0 << "7" << 0 << "127";
-        QTest::newRow("letter") << "12" << 2 << 0 << "a" << 0 << "12";
-        QTest::newRow("backspace") << "12" << 2 << 0 << "\b" << 0 << "1";
-        QTest::newRow("minus at end") << "12" << 2 << 0 << "-" << 0 << "12";
-        QTest::newRow("minus at start") << "12" << 0 << 0 << "-" << 0 << "-12";
-        QTest::newRow("minus into empty") << "" << 0 << 0 << "-" << 0 << "-";
-        QTest::newRow("second minus") << "-5" << 0 << 0 << "-" << 0 << "-5";
-        QTest::newRow("minus over all") << "-5" << 0 << 2 << "-" << 0 << "-";
-        QTest::newRow("minus over first minus") << "-5" << 0 << 1 << "-" << 0 << "-5";
-        QTest::newRow("separator at end") << "12" << 2 << 0 << "," << 0 << "12,";
-        QTest::newRow("separator at start") << "12" << 0 << 0 << "," << 0 << "12";
-        QTest::newRow("other separator") << "12" << 2 << 0 << "." << 0 << "12";
-        QTest::newRow("second separator") << "1,5" << 3 << 0 << "," << 0 << "1,5";
-        QTest::newRow("separator over the first") << "1,5" << 1 << 2 << "," << 0 << "1,";
-        QTest::newRow("cut") << "12" << 0 << 2 << "x" << int(Qt::ControlModifier) << "12";
+        QTest::addColumn<bool>("pointLocale");
+        QTest::newRow("digit") << "12" << 2 << 0 << "7" << 0 << "127" << false;
+        QTest::newRow("letter") << "12" << 2 << 0 << "a" << 0 << "12" << false;
+        QTest::newRow("backspace") << "12" << 2 << 0 << "\b" << 0 << "1" << false;
+        QTest::newRow("minus at end") << "12" << 2 << 0 << "-" << 0 << "12" << false;
+        QTest::newRow("minus at start") << "12" << 0 << 0 << "-" << 0 << "-12" << false;
+        QTest::newRow("minus into empty") << "" << 0 << 0 << "-" << 0 << "-" << false;
+        QTest::newRow("second minus") << "-5" << 0 << 0 << "-" << 0 << "-5" << false;
+        QTest::newRow("minus over all") << "-5" << 0 << 2 << "-" << 0 << "-" << false;
+        QTest::newRow("minus over first minus") << "-5" << 0 << 1 << "-" << 0 << "-5" << false;
+        QTest::newRow("separator at end") << "12" << 2 << 0 << "," << 0 << "12," << false;
+        QTest::newRow("separator at start") << "12" << 0 << 0 << "," << 0 << "12" << false;
+        QTest::newRow("other separator") << "12" << 2 << 0 << "." << 0 << "12" << false;
+        QTest::newRow("second separator") << "1,5" << 3 << 0 << "," << 0 << "1,5" << false;
+        QTest::newRow("separator over the first") << "1,5" << 1 << 2 << "," << 0 << "1," << false;
+        QTest::newRow("cut") << "12" << 0 << 2 << "x" << int(Qt::ControlModifier) << "12" << false;
+        QTest::newRow("point locale: point at end") << "12" << 2 << 0 << "." << 0 << "12." << true;
+        QTest::newRow("point locale: comma") << "12" << 2 << 0 << "," << 0 << "12" << true;
+        QTest::newRow("point locale: second point") << "1.5" << 3 << 0 << "." << 0 << "1.5" << true;
     }
     void keyFilter()
     {
@@ -327,6 +341,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, modifiers);
         QFETCH(QString, result);
+        QFETCH(bool, pointLocale);
+        if (pointLocale)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Prepare(text, start, length);
         QTest::keyClick(Edit(), key.at(0).toLatin1(), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Edit()->text(), result);
@@ -340,13 +357,18 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("number") << "2,5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2,5" << false;
-        QTest::newRow("letters") << "abc" << "12" << int(Qt::Key_V) << int(Qt::ControlModifier) << "12" << true;
-        QTest::newRow("shift insert") << "-3" << "" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "-3" << false;
+        QTest::addColumn<bool>("pointLocale");
+        QTest::newRow("number") << "2,5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2,5" << false << false;
+        QTest::newRow("letters") << "abc" << "12" << int(Qt::Key_V) << int(Qt::ControlModifier) << "12" << true << false;
+        QTest::newRow("shift insert") << "-3" << "" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "-3" << false << false;
         QTest::newRow("ctrl shift insert") << "4" << "" << int(Qt::Key_Insert)
-                                           << int(Qt::ControlModifier | Qt::ShiftModifier) << "4" << false;
+                                           << int(Qt::ControlModifier | Qt::ShiftModifier) << "4" << false << false;
         QTest::newRow("makes two separators") << "1,5" << "2," << int(Qt::Key_V) << int(Qt::ControlModifier)
-                                              << "2," << true;
+                                              << "2," << true << false;
+        QTest::newRow("point locale: number") << "2.5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2.5"
+                                              << false << true;
+        QTest::newRow("point locale: comma") << "2,5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << ""
+                                             << true << true;
     }
     void paste()
     {
@@ -356,6 +378,9 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, result);
         QFETCH(bool, warned);
+        QFETCH(bool, pointLocale);
+        if (pointLocale)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QApplication::clipboard()->setText(clipboard);
         Prepare(text, int(text.size()), 0);
         QString caption, message;

@@ -13,8 +13,11 @@
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
+#include "../worker/Responder.h"
+
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,20 +51,56 @@ std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind:
     return sim;
 }
 
-// The window as discovery leaves it: device address, catalogue and variant of the simulated device.
-std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, DeviceKind kind, bool service = false)
+// The window as discovery leaves it, on `line`: catalogue and variant of the device kind.
+std::unique_ptr<TFHART> WindowOn(const QString& line, DeviceKind kind, bool service = false)
 {
     auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-    w->ComPort().Port = QString::fromStdString(sim.SlavePath());
+    w->ComPort().Port = line;
     w->Wait()->ComPort().Port = w->ComPort().Port;
     const bool gauge = kind == DeviceKind::LevelGauge;
     w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
     w->SelectDeviceVariant(gauge ? 10 : 11, gauge ? 3 : 1);
-    const hartsim::Bytes address = sim.LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
     w->RunStop->setEnabled(true);
     w->PageControl1->setCurrentIndex(2);
     return w;
+}
+
+// The same with the device address of the simulated device.
+std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, DeviceKind kind, bool service = false)
+{
+    auto w = WindowOn(QString::fromStdString(sim.SlavePath()), kind, service);
+    const hartsim::Bytes address = sim.LongAddress(0);
+    std::copy(address.begin(), address.end(), DeviceAddress);
+    return w;
+}
+
+// Four command-33 slots holding `value` for the codes asked, unit unchanged.
+QByteArray Slots(const QByteArray& codes, float value)
+{
+    uint8_t bytes[4];
+    FloatToBigEndian(value, bytes);
+    QByteArray data;
+    for (char code : codes)
+        data += code + QByteArray(1, char(0xFB)) + QByteArray(reinterpret_cast<const char*>(bytes), 4);
+    return data;
+}
+
+QByteArray FloatData(float value)
+{
+    uint8_t bytes[4];
+    FloatToBigEndian(value, bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+}
+
+hart::timing::Values QuickTimings()
+{
+    hart::timing::Values v;
+    v.RequestPauseMs = 1;
+    v.ReplyWaitMs = 400;
+    v.ReadoutPauseMs = 20;
+    v.BurstWaitMs = 1500;
+    v.BurstPreWaitMs = 300;
+    return v;
 }
 
 QStringList LogTexts(const TFHART& w)
@@ -72,15 +111,15 @@ QStringList LogTexts(const TFHART& w)
     return texts;
 }
 
-struct Request {
+struct SentRequest {
     int command = -1;
     Data data;
     QString hex;
 };
 
-QList<Request> Requests(const hartsim::Simulator& sim)
+QList<SentRequest> Requests(const hartsim::Simulator& sim)
 {
-    QList<Request> requests;
+    QList<SentRequest> requests;
     for (const hartsim::TraceEntry& e : sim.Trace()) {
         if (e.out || e.kind != "request")
             continue;
@@ -90,7 +129,7 @@ QList<Request> Requests(const hartsim::Simulator& sim)
         // delimiter, five address bytes, command, byte count, data, checksum
         if (tokens.size() < 9)
             continue;
-        Request r;
+        SentRequest r;
         r.command = tokens.at(6).toInt(nullptr, 16);
         const int count = tokens.at(7).toInt(nullptr, 16);
         for (int i = 0; i < count && 8 + i < tokens.size(); ++i) {
@@ -104,10 +143,10 @@ QList<Request> Requests(const hartsim::Simulator& sim)
     return requests;
 }
 
-QList<Request> RequestsFor(const hartsim::Simulator& sim, int command)
+QList<SentRequest> RequestsFor(const hartsim::Simulator& sim, int command)
 {
-    QList<Request> matching;
-    for (const Request& r : Requests(sim))
+    QList<SentRequest> matching;
+    for (const SentRequest& r : Requests(sim))
         if (r.command == command)
             matching << r;
     return matching;
@@ -200,14 +239,9 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
-        hart::timing::Values v;
-        v.RequestPauseMs = 1;
-        v.ReplyWaitMs = 400;
-        v.ReadoutPauseMs = 20;
-        v.BurstWaitMs = 1500;
-        v.BurstPreWaitMs = 300;
-        hart::timing::OverrideForTests(v);
     }
+    void init() { hart::timing::OverrideForTests(QuickTimings()); }
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void firstPassThenSelectedVariables()
     {
@@ -218,7 +252,7 @@ private slots:
         QVERIFY(w->LoopRunning);
         WAIT_FOR_READS(*w);
 
-        const QList<Request> reads = RequestsFor(*sim, 33);
+        const QList<SentRequest> reads = RequestsFor(*sim, 33);
         QVERIFY(reads.size() >= 2);
         QCOMPARE(reads.at(0).hex, FrameHex(33, {201, 202, 140, 141}));
         QCOMPARE(reads.at(1).hex, FrameHex(33, {0, 1, 2, 3}));
@@ -250,7 +284,8 @@ private slots:
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
     }
 
-    void firstPassLastsUntilAReadSucceeds()
+    // A refused first pass is said once; the loop goes on to the selected variables.
+    void refusedFirstPassIsNotRepeated()
     {
         auto sim = StartSimulator();
         QVERIFY(sim);
@@ -260,23 +295,107 @@ private slots:
         sim->SetFaults(refuse);
         auto w = Window(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
-        QTRY_VERIFY(RequestsFor(*sim, 33).size() >= 3);
-        QVERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 33; Код ошибки: 6 [Ошибка]")));
-        sim->SetFaults(hartsim::Faults());
-        WAIT_FOR_READS(*w);
+        QTRY_VERIFY(LogTexts(*w).size() >= 3);
         STOP_READOUT(*w);
 
-        // Every refused read asked for the first pass again; the one that succeeded ended it.
-        const Data first{201, 202, 140, 141};
-        const Data selected{0, 1, 2, 3};
-        const QList<Request> reads = RequestsFor(*sim, 33);
-        int firstPasses = 0;
-        while (firstPasses < reads.size() && reads.at(firstPasses).data == first)
-            ++firstPasses;
-        QVERIFY(firstPasses >= 4);
-        QVERIFY(firstPasses < reads.size());
-        for (int i = firstPasses; i < reads.size(); ++i)
-            QCOMPARE(reads.at(i).data, selected);
+        const QList<SentRequest> reads = RequestsFor(*sim, 33);
+        QCOMPARE(reads.at(0).data, (Data{201, 202, 140, 141}));
+        for (int i = 1; i < reads.size(); ++i)
+            QCOMPARE(reads.at(i).data, (Data{0, 1, 2, 3}));
+        // One line per refused read (a stop may cut the last exchange short).
+        const QStringList log = LogTexts(*w);
+        QVERIFY(log.size() == reads.size() || log.size() == reads.size() - 1);
+        QCOMPARE(log, QStringList(log.size(), QStringLiteral("Команда: 33; Код ошибки: 6 [Ошибка]")));
+    }
+
+    // A device that knows neither trim point reaches the selected variables at the usual pace,
+    // with one red line; the range and trim boxes keep what they showed.
+    void deviceWithoutTrimPoints()
+    {
+        hart::timing::Values v = QuickTimings();
+        v.ReadoutPauseMs = hart::timing::Values().ReadoutPauseMs;   // the real pause between reads
+        hart::timing::OverrideForTests(v);
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Responder device(pty, [](Request& request, int) {
+            if (request.command != 33)
+                return QByteArray();
+            if (request.data.contains(char(201)) || request.data.contains(char(202)))
+                return DeviceFrame(33, 2, 0);
+            return DeviceFrame(33, 0, 0, Slots(request.data, 2.5f));
+        });
+        auto w = WindowOn(pty.path, DeviceKind::LevelGauge);
+        const QStringList boxes{w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()};
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Edit1->text() != QLatin1String("-"), 2000);
+        STOP_READOUT(*w);
+
+        QCOMPARE(Number(w->var1->text()), 2.5f);
+        QCOMPARE((QStringList{w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()}), boxes);
+        const QList<Request> sent = device.requests();
+        QVERIFY(sent.size() >= 2);
+        QCOMPARE(sent.at(0).data, QByteArray::fromHex("c9ca8c8d"));
+        for (int i = 1; i < sent.size(); ++i)
+            QCOMPARE(sent.at(i).data, QByteArray::fromHex("00010203"));
+        QCOMPARE(LogTexts(*w), QStringList{QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]")});
+    }
+
+    // The device's answer to the fixed current, shown as the page shows values: 8 digits at most.
+    void fixedCurrentAnswerShown_data()
+    {
+        QTest::addColumn<bool>("pointLocale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma") << false << "12345,6790";
+        QTest::newRow("point") << true << "12345.6790";
+    }
+    void fixedCurrentAnswerShown()
+    {
+        QFETCH(bool, pointLocale);
+        QFETCH(QString, shown);
+        if (pointLocale)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Responder device(pty, [](Request& request, int) {
+            if (request.command == 40)
+                return DeviceFrame(40, 0, 0, FloatData(12345.679f));
+            return DeviceFrame(request.command, 0, 0, Slots(request.data, 1.0f));
+        });
+        auto w = WindowOn(pty.path, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->EFixed->setText(QStringLiteral("12"));
+        w->Button40->click();
+        QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток в петле фиксирован")));
+        QTRY_COMPARE(w->EFixed->text(), shown);
+        STOP_READOUT(*w);
+    }
+
+    // A burst frame too short for its four slots is refused like a short reply, and is no read.
+    void shortBurstFrameIsNoRead()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Responder device(pty, [](Request& request, int) { return DeviceFrame(request.command, 0, 0, request.data); });
+        auto w = WindowOn(pty.path, DeviceKind::LevelGauge, true);
+        w->chbBurst->setChecked(true);
+        QByteArray variables = Slots(QByteArray::fromHex("00010203"), 2.5f);
+        QTimer burst;
+        QObject::connect(&burst, &QTimer::timeout, [&] { pty.write(DeviceFrame(33, 0, 0, variables, true)); });
+        variables.chop(1);
+        burst.start(50);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+        QTRY_VERIFY(LogTexts(*w).count(refused) >= 3);
+        QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
+        QCOMPARE(w->var1->text(), QStringLiteral("-"));
+
+        // Whole frames are reads again.
+        variables = Slots(QByteArray::fromHex("00010203"), 2.5f);
+        WAIT_FOR_READS(*w);
+        QCOMPARE(Number(w->var1->text()), 2.5f);
+        STOP_READOUT(*w);
+        burst.stop();
     }
 
     void burstModeRefused()
@@ -356,7 +475,7 @@ private slots:
         QTest::mouseClick(pressed, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(LogTexts(*w).contains(success), 5000);
 
-        const QList<Request> sent = RequestsFor(*sim, command);
+        const QList<SentRequest> sent = RequestsFor(*sim, command);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.at(0).hex, FrameHex(command, data));
         // A read follows the command.
@@ -535,7 +654,7 @@ private slots:
         STOP_READOUT(*w);
 
         // The password never shows: not in the log, not in the trace, not on the screen.
-        for (const Request& r : RequestsFor(*sim, 182))
+        for (const SentRequest& r : RequestsFor(*sim, 182))
             QCOMPARE(r.data.mid(3), (Data{-1, -1, -1, -1}));
         QVERIFY(!w->RELog->toPlainText().contains(QStringLiteral("1234")));
         QCOMPARE(w->findChild<TFAccess*>()->LEPas()->echoMode(), QLineEdit::Password);
@@ -548,7 +667,7 @@ private slots:
         auto w = Window(*sim, DeviceKind::LevelGauge);
         ChangeAccess(*w, 231, QStringLiteral("1234"));
         ChangeAccess(*w, 230, QStringLiteral("0"));   // the box is disabled and not read
-        const QList<Request> sent = RequestsFor(*sim, 182);
+        const QList<SentRequest> sent = RequestsFor(*sim, 182);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(0).data, (Data{231, 245, 250} + FloatBytes(1234.0f)));
         QCOMPARE(sent.at(1).data, (Data{230, 244, 250} + FloatBytes(1234.0f)));
@@ -599,7 +718,7 @@ private slots:
             QTest::mouseClick(dialog->btnRun(), Qt::LeftButton);
         });
         QTest::mouseClick(w->btnRunCommand, Qt::LeftButton);
-        const QList<Request> sent = RequestsFor(*sim, 182);
+        const QList<SentRequest> sent = RequestsFor(*sim, 182);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.at(0).data, (Data{44, 58, 250} + FloatBytes(1.5f)));
         QCOMPARE(LogTexts(*w).last(), QStringLiteral("Не выполнено; команда: 182; код ошибки: 2 [Неверный выбор]"));

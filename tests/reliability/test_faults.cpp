@@ -70,9 +70,72 @@ void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
     QCOMPARE(log[2].colour, Olive);
 }
 
+// A field device played by the test on a pseudo-terminal, for what the simulator does not do.
+struct ScriptedDevice {
+    uint8_t revision = 5;             // universal command revision
+    uint16_t type = 10;               // the expanded device type from revision 7 on
+    uint16_t manufacturer = 38;
+    bool command0Short = false;       // a revision-7 reply that stops where revision 5 does
+    int refusedCode = -1;             // a read block asking for this code is refused with 2
+};
+
+QByteArray ShortAddressFrame(uint8_t command, const QByteArray& data)
+{
+    QByteArray body = QByteArray::fromHex("0680");   // polling address 0, primary master
+    body.append(char(command));
+    body.append(char(data.size() + 2));
+    body.append(QByteArray(2, 0));
+    body.append(data);
+    body.append(char(hart::Checksum(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size()))));
+    return QByteArray(5, char(0xFF)) + body;
+}
+
+QByteArray ScriptedAnswer(const ScriptedDevice& device, const Request& request)
+{
+    const QByteArray serial = QByteArray::fromHex("0a1000");
+    switch (request.command) {
+    case 0: {
+        QByteArray data;
+        if (device.revision >= 7) {
+            data = QByteArray::fromHex("fe");
+            data += char(device.type >> 8);
+            data += char(device.type);
+        } else {
+            data = QByteArray::fromHex("fe");
+            data += char(device.manufacturer);
+            data += char(device.type);
+        }
+        data += char(5);
+        data += char(device.revision);
+        data += QByteArray::fromHex("01030800") + serial;
+        if (device.revision >= 7 && !device.command0Short) {
+            data += QByteArray::fromHex("0500000000");   // response preambles, variables, change counter, status
+            data += char(device.manufacturer >> 8);
+            data += char(device.manufacturer);
+            data += QByteArray::fromHex("000000");       // private label, profile
+        }
+        return ShortAddressFrame(0, data);
+    }
+    case 7: return DeviceFrame(7, 0, 0, QByteArray::fromHex("0000"));
+    case 12: return DeviceFrame(12, 0, 0, QByteArray(24, 0));
+    case 13: return DeviceFrame(13, 0, 0, QByteArray(18, 0) + QByteArray::fromHex("18127e"));
+    case 33: {
+        QByteArray variables;
+        for (char code : request.data) {
+            if (uint8_t(code) == device.refusedCode)
+                return DeviceFrame(33, 2, 0);
+            variables += code + QByteArray::fromHex("fa3f800000");   // 1.0, unit unchanged
+        }
+        return DeviceFrame(33, 0, 0, variables);
+    }
+    default: return DeviceFrame(request.command, 64, 0);
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(ScriptedDevice)
 
 class TestFaults : public QObject {
     Q_OBJECT
@@ -87,6 +150,8 @@ private slots:
 
     void search_data();
     void search();
+    void searchOnScriptedDevices_data();
+    void searchOnScriptedDevices();
     void burstFrameBeforeTheReply();
     void burstFramesDuringParameterRead();
     void lineClosedUnderReadout();
@@ -146,6 +211,69 @@ void TestFaults::search()
         QVERIFY2((value == QLatin1String("-")) != valuesRead, qPrintable(values.join(QLatin1Char('|'))));
     if (fault == Fault::FourthAttempt)
         QCOMPARE(RequestCount(*sim, 0), 4);
+}
+
+void TestFaults::searchOnScriptedDevices_data()
+{
+    QTest::addColumn<ScriptedDevice>("device");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("identity");   // summary rows 0, 1, 2 and 8
+    QTest::addColumn<QString>("catalogue");
+    const QString gauge = QStringLiteral("10-3.ini");
+    const QString general = QStringLiteral("param.ini");
+    const QStringList gaugeIdentity{"38", "10", "HART Revision 5", "260a0a1000"};
+
+    QTest::newRow("level gauge") << ScriptedDevice() << QStringList{Found, ReadOk} << gaugeIdentity << gauge;
+    ScriptedDevice refusing;
+    refusing.refusedCode = 143;   // the fourth of seven blocks
+    QTest::newRow("middle read block refused")
+        << refusing << QStringList{Found, QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]"), ReadFailed}
+        << gaugeIdentity << gauge;
+    // Expanded type 0xE10A: its low byte is the gauge's type, its catalogue is not the gauge's.
+    ScriptedDevice hart7;
+    hart7.revision = 7;
+    hart7.type = 0xE10A;
+    hart7.manufacturer = 0x6041;
+    QTest::newRow("revision 7 device")
+        << hart7 << QStringList{Found, ReadOk} << QStringList{"24641", "57610", "HART Revision 7", "210a0a1000"}
+        << general;
+    ScriptedDevice hart7Short = hart7;
+    hart7Short.command0Short = true;
+    QTest::newRow("revision 7 reply without its manufacturer")
+        << hart7Short << QStringList{QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]")}
+        << QStringList{"", "", "", ""} << general;
+}
+
+void TestFaults::searchOnScriptedDevices()
+{
+    QFETCH(ScriptedDevice, device);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, identity);
+    QFETCH(QString, catalogue);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    Responder responder(pty, [&device](Request& request, int) { return ScriptedAnswer(device, request); });
+    TFHART w(QStringList{"hartconf", "-qk"});
+    w.ComPort().Port = pty.path;
+    w.Wait()->ComPort().Port = pty.path;
+    w.DeviceFoundExecute();
+
+    VerifyIdle(w);
+    QCOMPARE(LogTexts(w), log);
+    QCOMPARE(Log(w).last().colour, log.size() == 1 ? Red : log.last() == ReadOk ? Green : Olive);
+    QCOMPARE((QStringList{w.SummaryText(0), w.SummaryText(1), w.SummaryText(2), w.SummaryText(8)}), identity);
+    QVERIFY2(w.Catalogue().LoadedPath().endsWith(QLatin1Char('/') + catalogue), qPrintable(w.Catalogue().LoadedPath()));
+    // The calibration-table page belongs to the gauge alone.
+    QCOMPARE(w.PageControl1->isTabVisible(3), catalogue == QLatin1String("10-3.ini"));
+    if (device.refusedCode >= 0) {
+        // The blocks before and after the refused one are read and shown.
+        const ParamPage* page = w.ParamPageWidget();
+        QCOMPARE(page->RowCount(), 27);
+        for (int row = 0; row < page->RowCount(); ++row) {
+            const bool inRefusedBlock = row >= 12 && row < 16;
+            QVERIFY2((page->Row(row).ValueText == QLatin1String("-")) == inRefusedBlock, qPrintable(page->Row(row).CodeText));
+        }
+    }
 }
 
 // A device in burst mode whose burst frame (command 33, its own four variables) comes between a

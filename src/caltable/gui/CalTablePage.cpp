@@ -6,14 +6,19 @@
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int RowHeight = 16;
@@ -83,9 +88,36 @@ public:
         painter->restore();
     }
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setAcceptDrops(false);   // dropped text would pass by the filter
+        return editor;
+    }
+
 protected:
+    // Whatever puts text into a cell editor goes through the key filter: typing, and each way of pasting.
     bool eventFilter(QObject* editor, QEvent* event) override
     {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            page_->SGCalTablePaste(line, QClipboard::Clipboard);
+            return true;
+        }
+        if (line && event->type() == QEvent::ContextMenu) {
+            std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+            if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+                paste->disconnect();
+                connect(paste, &QAction::triggered, line, [this, line] { page_->SGCalTablePaste(line, QClipboard::Clipboard); });
+            }
+            menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (line && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+            page_->SGCalTablePaste(line, QClipboard::Selection);
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && !page_->SGCalTableKeyPress(static_cast<QKeyEvent*>(event)->text()))
             return true;
         return QStyledItemDelegate::eventFilter(editor, event);
@@ -248,6 +280,21 @@ bool CalTablePage::SGCalTableKeyPress(const QString& text)
         return false;
     }
     return true;
+}
+
+// A pasted text goes in whole when every character of it could have been typed, else not at all:
+// a level never loses a sign or a letter unseen.
+void CalTablePage::SGCalTablePaste(QLineEdit* editor, QClipboard::Mode mode)
+{
+    const QString text = QApplication::clipboard()->text(mode).trimmed();
+    if (text.isEmpty())
+        return;
+    const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (!typeable || !SGCalTableKeyPress(text)) {
+        Warn(QStringLiteral("Предупреждение"), QStringLiteral("Буфер обмена содержит некорректное значение."));
+        return;
+    }
+    editor->insert(text);
 }
 
 bool CalTablePage::eventFilter(QObject* watched, QEvent* event)

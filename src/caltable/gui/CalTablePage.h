@@ -5,11 +5,13 @@
 #include "caltable/TCalPoint.h"
 #include "worker/MainView.h"
 
+#include <QClipboard>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace Ui { class CalTablePage; }
+class QLineEdit;
 class QPushButton;
 class QMessageBox;
 class TFormSCalibr;
@@ -83,6 +85,7 @@ protected:
 private:
     void SGCalTableSelectCell(int row);
     bool SGCalTableKeyPress(const QString& text);
+    void SGCalTablePaste(QLineEdit* editor, QClipboard::Mode mode);
     void SGCalTableFixedCellClick(int column, int row);
     void cbEditTableClick();
     void btnAddPointClick();

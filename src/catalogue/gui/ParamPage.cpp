@@ -168,10 +168,14 @@ void ParamPage::RefreshParamPage()
         uint8_t code = 0;
         if (!RowCode(item, code))
             continue;
-        QString value = catalogue_->ValueTextFor(code);
-        if (code == 245 || code == 246)
-            value = value == QStringLiteral("ошибка") ? QStringLiteral("****") : TrimFractionZeros(value);
-        item->setText(ColValue, value);
+        // A checked row is still to be written: its cell holds what the user typed, and the next
+        // write sends that, not the device's old value.
+        if (item->checkState(ColName) != Qt::Checked) {
+            QString value = catalogue_->ValueTextFor(code);
+            if (code == 245 || code == 246)
+                value = value == QStringLiteral("ошибка") ? QStringLiteral("****") : TrimFractionZeros(value);
+            item->setText(ColValue, value);
+        }
         item->setText(ColUnit, catalogue_->UnitTextFor(code));
     }
 }
