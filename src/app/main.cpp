@@ -38,9 +38,16 @@ int main(int argc, char** argv)
     // The locale is left as the system has it: numbers follow the user's settings whatever the language.
 
     try {
-        const QString language = InterfaceLanguageFromEnvironment(LanguageFromArguments(QApplication::arguments()));
-        if (!ApplyInterfaceLanguage(language))
-            std::fprintf(stderr, "hartconf: перевод %s не найден\n", qPrintable(language));
+        const auto useLanguage = [](const QString& language) {
+            if (!ApplyInterfaceLanguage(language))
+                std::fprintf(stderr, "hartconf: перевод %s не найден\n", qPrintable(language));
+        };
+        // The environment's language first, so that a refused --lang is reported in it.
+        const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
+        useLanguage(fromEnvironment);
+        const QString fromOption = LanguageFromArguments(QApplication::arguments());
+        if (!fromOption.isEmpty() && fromOption != fromEnvironment)
+            useLanguage(fromOption);
 
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
         // Outlives the window, whose destructor may still end a worker on the simulated line.

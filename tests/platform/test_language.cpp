@@ -108,14 +108,17 @@ void TestLanguage::switchesTexts_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("qtCancel");   // one of Qt's own texts, from qt6-translations-l10n
+    QTest::addColumn<QString>("refusal");    // a refused --lang, told in the language already in use
     // English, back to Russian, English again: each switch replaces the translators before it.
     for (const char* row : {"en", "ru", "en again"}) {
         if (row[0] == 'e')
             QTest::newRow(row) << "en" << "HART configuration" << "About" << "HART configuration tool"
-                               << "Version " HART_VERSION << "Cancel";
+                               << "Version " HART_VERSION << "Cancel"
+                               << "Option --lang: expected ru or en.";
         else
             QTest::newRow(row) << "ru" << "Настройка HART" << "О программе" << "Программа настройки HART"
-                               << "Версия " HART_VERSION << "Отмена";
+                               << "Версия " HART_VERSION << "Отмена"
+                               << "Ключ --lang: ожидается ru или en.";
     }
 }
 
@@ -130,6 +133,12 @@ void TestLanguage::switchesTexts()
     QTEST(about.ProductName->text(), "product");
     QTEST(about.Version->text(), "version");
     QTEST(QCoreApplication::translate("QPlatformTheme", "Cancel"), "qtCancel");
+    try {
+        LanguageFromArguments({QStringLiteral("hartconf"), QStringLiteral("--lang=fr")});
+        QFAIL("accepted");
+    } catch (const std::invalid_argument& error) {
+        QTEST(QString::fromUtf8(error.what()), "refusal");
+    }
 }
 
 void TestLanguage::numbersFollowTheLocale_data()
