@@ -19,6 +19,7 @@ private slots:
     void form();
     void unlistedPortThatExistsIsOffered();
     void vanishedPortIsNotShown();
+    void firstStoreMakesTheConfigFolder();
 
 private:
     void writeSettings(const QByteArray& text);
@@ -91,6 +92,21 @@ void TestTFCom::vanishedPortIsNotShown()
     QCOMPARE(list->currentText(), shown);
     form.close();
     QCOMPARE(storedPort(), shown);
+}
+
+void TestTFCom::firstStoreMakesTheConfigFolder()
+{
+    // An installed program's first run: ~/.config/hartconf does not exist yet.
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    SetSettingsFileOverride(dir_->filePath(QStringLiteral("config/hartconf/settings.ini")));
+    TFCom form;
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    form.show();
+    list->addItem(pty.path);
+    list->setCurrentIndex(list->count() - 1);
+    form.close();
+    QCOMPARE(storedPort(), pty.path);
 }
 
 QTEST_MAIN(TestTFCom)
