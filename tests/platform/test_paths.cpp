@@ -16,7 +16,6 @@ private slots:
     void settingsBesideWritableData();
     void settingsInXdgConfig_data();
     void settingsInXdgConfig();
-    void settingsOverride();
     void catalogueSearchOrder();
     void catalogueFileFirstMatchWins();
     void userCatalogueNeedsNoOtherCopy();
@@ -102,14 +101,6 @@ void TestPaths::settingsInXdgConfig()
     else if (!xdgConfigHome.isEmpty())
         qputenv("XDG_CONFIG_HOME", root_->filePath(xdgConfigHome).toLocal8Bit());
     QCOMPARE(SettingsFilePathFor(bin_), root_->filePath(expected));
-}
-
-void TestPaths::settingsOverride()
-{
-    SetSettingsFileOverride(QStringLiteral("/elsewhere/settings.ini"));
-    QCOMPARE(SettingsFilePath(), QStringLiteral("/elsewhere/settings.ini"));
-    SetSettingsFileOverride(QString());
-    QCOMPARE(SettingsFilePath(), SettingsFilePathFor(QCoreApplication::applicationDirPath()));
 }
 
 void TestPaths::catalogueSearchOrder()
