@@ -2,7 +2,9 @@
 # CI stages after the ordinary test run:
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 60).
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 60);
+#   4. the Debian package: built, checked by lintian, its files listed and its programs run from an
+#      unpacked copy.
 # Any sanitizer report, failing test or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,3 +35,26 @@ for target in receive catalogue values; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"
+
+stage_start "Debian package"
+deb=$(scripts/package.sh | tail -1)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/hartconf usr/bin/hart-devsim usr/share/hartconf/data/param.ini \
+    usr/share/applications/hartconf.desktop usr/share/icons/hicolor/scalable/apps/hartconf.svg \
+    usr/share/metainfo/org.hartconf.hartconf.metainfo.xml usr/share/man/man1/hartconf.1.gz \
+    usr/share/man/man1/hart-devsim.1.gz usr/share/doc/hartconf/copyright; do
+  [ -s "$root/$file" ] || { echo "package lacks $file" >&2; exit 1; }
+done
+# Nothing else: no static libraries, headers or test programs slip in.
+stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli)|share/(applications|doc/hartconf|hartconf/data|icons/hicolor/scalable/apps|man/man1|metainfo)/[^/]+)$' || true)
+[ -z "$stray" ] || { echo "unexpected files in the package:" >&2; echo "$stray" >&2; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || { echo "package does not depend on qt6-translations-l10n" >&2; exit 1; }
+desktop-file-validate "$root/usr/share/applications/hartconf.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.hartconf.hartconf.metainfo.xml" >/dev/null
+# The unpacked programs find their data through ../share/hartconf/data; --version needs no display.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/hartconf" --version)
+[ "$version" = "hartconf $(dpkg-deb -f "$deb" Version)" ] || { echo "hartconf --version says: $version" >&2; exit 1; }
+"$root/usr/bin/hart-devsim" --help | grep -q -- '--device' || { echo "hart-devsim --help failed" >&2; exit 1; }
+stage_end "Debian package"

@@ -3,6 +3,7 @@
 #include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
 #include "link/gui/TFCom.h"
+#include "platform/InterfaceLanguage.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -24,11 +27,31 @@
 
 int main(int argc, char** argv)
 {
+    // Answered before QApplication, which needs a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("hartconf %s\n", HART_VERSION);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.1"));
+    QApplication::setApplicationVersion(QStringLiteral(HART_VERSION));
+    // The locale is left as the system has it: numbers follow the user's settings whatever the language.
 
     try {
+        const auto useLanguage = [](const QString& language) {
+            if (!ApplyInterfaceLanguage(language))
+                std::fprintf(stderr, "hartconf: перевод %s не найден\n", qPrintable(language));
+        };
+        // The environment's language first, so that a refused --lang is reported in it.
+        const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
+        useLanguage(fromEnvironment);
+        const QString fromOption = LanguageFromArguments(QApplication::arguments());
+        if (!fromOption.isEmpty() && fromOption != fromEnvironment)
+            useLanguage(fromOption);
+
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
         // Outlives the window, whose destructor may still end a worker on the simulated line.
         std::unique_ptr<hartsim::Simulator> simulator;

@@ -2,9 +2,8 @@
 
 #include "catalogue/IniFile.h"
 #include "catalogue/ValueFormats.h"
+#include "platform/AppPaths.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 
@@ -12,7 +11,6 @@ namespace {
 
 // The catalogue whose rows UnitTable holds; only it may empty the table again.
 const clProperties* unitOwner = nullptr;
-QString catalogueFolderOverride;
 
 // Fields end at each ';'; text after the last one is not a field. Fields keep their blanks.
 QStringList Fields(const QString& value)
@@ -112,20 +110,6 @@ VariableSlotsT& VariableSlots()
     return variableSlots;
 }
 
-void SetCatalogueFolderOverride(const QString& folder) { catalogueFolderOverride = folder; }
-
-QString CatalogueFolder()
-{
-    if (!catalogueFolderOverride.isEmpty())
-        return QDir::cleanPath(catalogueFolderOverride);
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString beside = QDir::cleanPath(exeDir + QStringLiteral("/data"));
-    if (QFileInfo(beside).isDir())
-        return beside;
-    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/hartconf/data"));
-    return QFileInfo(installed).isDir() ? installed : beside;
-}
-
 clProperties::clProperties(const QString& path)
 {
     UnitTable().clear();
@@ -133,7 +117,7 @@ clProperties::clProperties(const QString& path)
 
     QString file = path;
     if (!QFileInfo(file).isFile())
-        file = CatalogueFolder() + QStringLiteral("/param.ini");
+        file = CatalogueFile(QStringLiteral("param.ini"));
     const IniFile ini(file);
     if (!ini.Exists())
         return;

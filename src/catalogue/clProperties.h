@@ -1,5 +1,7 @@
 #pragma once
 // The parameter catalogue: entries read from an INI file, and the last value received for each.
+#include "platform/AppPaths.h"   // CatalogueFile(): where catalogues are found
+
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -73,7 +75,3 @@ struct VariableSlotsT {
 };
 VariableSlotsT& VariableSlots();
 
-// Folder that holds the catalogues: data/ beside the executable, else ../share/hartconf/data/.
-QString CatalogueFolder();
-// Points CatalogueFolder() at another folder (tests run from their own folders); empty restores the rule.
-void SetCatalogueFolderOverride(const QString& folder);

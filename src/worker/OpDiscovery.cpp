@@ -1,5 +1,6 @@
 // Finding the device: polling addresses 0..15, its identity, then its own catalogue and parameters.
 #include "catalogue/clProperties.h"
+#include "platform/AppPaths.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
@@ -85,6 +86,5 @@ void FindThread::SelectDeviceCatalogue()
     const QString type = TrimmedRight(main.SummaryText(1));
     const QString revision = TrimmedRight(main.SummaryText(4));
     main.SelectDeviceVariant(DecimalOr999(type), DecimalOr999(revision));
-    main.LoadCatalogue(CatalogueFolder() + QStringLiteral("/") + type + QStringLiteral("-") + revision
-                       + QStringLiteral(".ini"));
+    main.LoadCatalogue(CatalogueFile(type + QStringLiteral("-") + revision + QStringLiteral(".ini")));
 }

@@ -49,7 +49,6 @@ private slots:
     void fallbackAndEmpty();
     void conversionErrorGivesEmptyCatalogue_data();
     void conversionErrorGivesEmptyCatalogue();
-    void catalogueFolder();
     void shipped_data();
     void shipped();
 };
@@ -197,34 +196,6 @@ void TestCatalogue::conversionErrorGivesEmptyCatalogue()
     QVERIFY(UnitTable().isEmpty());
     QVERIFY2(c.LoadError().startsWith(QStringLiteral("c.ini ") + where + QStringLiteral(": ")), qPrintable(c.LoadError()));
     QVERIFY2(c.LoadError().contains(QLatin1Char('\'') + badText + QLatin1Char('\'')), qPrintable(c.LoadError()));
-}
-
-void TestCatalogue::catalogueFolder()
-{
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString beside = QDir::cleanPath(exeDir + QStringLiteral("/data"));
-    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/hartconf/data"));
-    const auto removeFolders = [&] {
-        QDir(beside).removeRecursively();
-        QDir(exeDir + QStringLiteral("/../share")).removeRecursively();
-    };
-    // The build's own catalogues are moved aside for the test and put back after it; the suite runs
-    // alone (RUN_SERIAL) so that no other suite misses them meanwhile.
-    const QString kept = beside + QStringLiteral(".kept");
-    QDir(kept).removeRecursively();
-    QVERIFY(!QFileInfo::exists(beside) || QDir().rename(beside, kept));
-    const auto restore = qScopeGuard([&] {
-        removeFolders();
-        QDir().rename(kept, beside);
-    });
-    removeFolders();
-    QCOMPARE(CatalogueFolder(), beside);
-    QVERIFY(QDir().mkpath(installed));
-    QCOMPARE(CatalogueFolder(), installed);
-    QVERIFY(QDir().mkpath(beside));
-    QCOMPARE(CatalogueFolder(), beside);
-    SetCatalogueFolderOverride(QStringLiteral("elsewhere/data/"));
-    QCOMPARE(CatalogueFolder(), QStringLiteral("elsewhere/data"));
 }
 
 void TestCatalogue::shipped_data()

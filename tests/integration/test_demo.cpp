@@ -15,7 +15,7 @@ namespace {
 
 QByteArray SettingsFile()
 {
-    QFile file(QString::fromLatin1(SettingsFileName));
+    QFile file(SettingsFilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/IniFile.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
+#include "platform/AppPaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,33 +19,32 @@ private slots:
     void form();
     void unlistedPortThatExistsIsOffered();
     void vanishedPortIsNotShown();
+    void firstStoreMakesTheConfigFolder();
 
 private:
     void writeSettings(const QByteArray& text);
-    QString storedPort() const { return IniFile(SettingsFileName).ReadString("ComPort", "Port", "absent"); }
+    QString storedPort() const { return IniFile(SettingsFilePath()).ReadString("ComPort", "Port", "absent"); }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
 };
 
 void TestTFCom::init()
 {
-    // The dialog works on data/settings.ini of the working folder.
-    previous_ = QDir::currentPath();
+    // A settings file of the test's own, not the build's.
     dir_ = std::make_unique<QTemporaryDir>();
+    SetSettingsFileOverride(dir_->filePath(QStringLiteral("data/settings.ini")));
     QVERIFY(QDir(dir_->path()).mkdir("data"));
-    QDir::setCurrent(dir_->path());
 }
 
 void TestTFCom::cleanup()
 {
-    QDir::setCurrent(previous_);
+    SetSettingsFileOverride(QString());
     dir_.reset();
 }
 
 void TestTFCom::writeSettings(const QByteArray& text)
 {
-    QFile f(SettingsFileName);
+    QFile f(SettingsFilePath());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
 }
@@ -71,7 +71,7 @@ void TestTFCom::unlistedPortThatExistsIsOffered()
     QCOMPARE(list->currentText(), pty.path);
     form.close();
     QCOMPARE(storedPort(), pty.path);
-    IniFile ini(SettingsFileName);
+    IniFile ini(SettingsFilePath());
     QCOMPARE(ini.ReadString("Other", "Key", ""), QStringLiteral("kept"));
     // What was read is written back as read.
     QCOMPARE(ini.ReadString("ComPort", "BaudRate", ""), QStringLiteral("19200"));
@@ -92,6 +92,21 @@ void TestTFCom::vanishedPortIsNotShown()
     QCOMPARE(list->currentText(), shown);
     form.close();
     QCOMPARE(storedPort(), shown);
+}
+
+void TestTFCom::firstStoreMakesTheConfigFolder()
+{
+    // An installed program's first run: ~/.config/hartconf does not exist yet.
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    SetSettingsFileOverride(dir_->filePath(QStringLiteral("config/hartconf/settings.ini")));
+    TFCom form;
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    form.show();
+    list->addItem(pty.path);
+    list->setCurrentIndex(list->count() - 1);
+    form.close();
+    QCOMPARE(storedPort(), pty.path);
 }
 
 QTEST_MAIN(TestTFCom)

@@ -731,7 +731,7 @@ private slots:
         TAboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(box.ProductName->text(), QStringLiteral("Программа настройки HART"));
-        QCOMPARE(box.Version->text(), QStringLiteral("Версия 2.0.1"));
+        QCOMPARE(box.Version->text(), QStringLiteral("Версия " HART_VERSION));
         QCOMPARE(box.Comments->text(), QStringLiteral("Версия программы для работы с  уровнемером с гибким зондом"));
         QVERIFY(!box.Copyright->text().isEmpty());
         box.show();

@@ -1,6 +1,7 @@
 #include "link/gui/TFCom.h"
 
 #include "link/TComPort.h"
+#include "platform/AppPaths.h"
 #include "ui_TFCom.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ void TFCom::showEvent(QShowEvent* event)
 
 void TFCom::FormShow()
 {
-    comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
+    comPort_->LoadSettings(SettingsFilePath());
     if (!demoPort_.isEmpty())
         comPort_->Port = demoPort_;
     SelectPort(TComPort::DevicePath(comPort_->Port));
@@ -81,7 +82,7 @@ void TFCom::FormClose()
     if (!demoPort_.isEmpty())
         return;
     try {
-        comPort_->StoreSettings(QString::fromLatin1(SettingsFileName));
+        comPort_->StoreSettings(SettingsFilePath());
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
     }

@@ -8,6 +8,7 @@
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Version->setText(Version->text().arg(QStringLiteral(HART_VERSION)));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ProgramIcon->setPixmap(ProgramIconImage().pixmap(64, 64));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,6 +7,7 @@
 #include "catalogue/gui/TFParam.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
+#include "platform/AppPaths.h"
 #include "ui/gui/Icons.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
@@ -80,7 +81,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
-    comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
+    comPort_->LoadSettings(SettingsFilePath());
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -181,7 +182,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     LoopRunning = false;
     ClosePending = false;
-    LoadCatalogue(CatalogueFolder() + QStringLiteral("/param.ini"));
+    LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
     ZeroAllowed = true;

@@ -1,6 +1,7 @@
 #include "worker/gui/TFWait.h"
 
 #include "link/TComPort.h"
+#include "platform/AppPaths.h"
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
@@ -13,7 +14,7 @@ TFWait::TFWait(MainView* main, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->BCancel, &QPushButton::clicked, this, &TFWait::BCancelClick);
-    comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
+    comPort_->LoadSettings(SettingsFilePath());
 }
 
 TFWait::~TFWait()
