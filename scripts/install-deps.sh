@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-l10n-tools
-  qt6-svg-dev qt6-qpa-plugins libqt6svg6
+  qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
   libgl-dev
   clang libclang-rt-14-dev
   libbenchmark-dev

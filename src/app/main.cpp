@@ -6,6 +6,7 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "ui/gui/QtRussian.h"
 #include "ui/gui/TFHART.h"
 #include "worker/gui/TFWait.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("hartconf"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.1"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    InstallQtRussian(app);
 
     try {
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());

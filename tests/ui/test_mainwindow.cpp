@@ -192,7 +192,11 @@ private slots:
         QCOMPARE(w.LVStatus->count(), 5);
         QVERIFY(!w.LVStatus->isEnabled());
         QVERIFY(w.RELog->isReadOnly());
-        QCOMPARE(w.RELog->actions(), QList<QAction*>{w.ActClear});
+        QStringList menu;
+        for (const QAction* action : w.RELog->actions())
+            menu << action->text();
+        QCOMPARE(menu, (QStringList{"Копировать", "Выделить всё", "Сохранить журнал…", QString(), "Очистить журнал событий"}));
+        QCOMPARE(w.RELog->actions().last(), w.ActClear);
         QVERIFY(QFontInfo(w.RELog->font()).family() != QString());
         QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(QFontInfo(w.RELog->font()).family()));
 
@@ -313,8 +317,10 @@ private slots:
         w.StartReadout();
         QVERIFY(!w.LoopRunning);
         QVERIFY(!w.LoopThread);
-        QCOMPARE(LogLines(w).size(), before + 1);
-        QVERIFY(LogLines(w).last().endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
+        // The port line, then why, as discovery says it.
+        QCOMPARE(LogLines(w).size(), before + 2);
+        QVERIFY(LogLines(w).at(before).endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
+        QVERIFY2(LogLines(w).last().contains(QStringLiteral(" - Порт /nonexistent/hart-line не найден")), qPrintable(LogLines(w).last()));
         QCOMPARE(BlockColours(w.RELog->document()->lastBlock()), QList<QColor>{QColor(255, 0, 0)});
         QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
         QVERIFY(w.DeviceFound->isEnabled());

@@ -102,7 +102,7 @@ void TestTFWait::openFailure()
     QCOMPARE(view_.log.size(), 3);
     QCOMPARE(view_.log[0], qMakePair(1, QStringLiteral("Невозможно открыть порт ") + name + QStringLiteral(".")));
     QCOMPARE(view_.log[1].first, 1);
-    QVERIFY2(view_.log[1].second.contains(QString::fromLocal8Bit(strerror(ENOENT))), qPrintable(view_.log[1].second));
+    QVERIFY2(view_.log[1].second.startsWith(QStringLiteral("Порт ") + name + QStringLiteral(" не найден")), qPrintable(view_.log[1].second));
     QCOMPARE(view_.log[2], qMakePair(0, QStringLiteral("Операция прервана.")));
 }
 

@@ -5,6 +5,7 @@
 #include "caltable/CalLevelText.h"
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
+#include "ui/gui/TextFit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -32,7 +34,7 @@ bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 void ShowConversionError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка ввода"),
-                    QStringLiteral("'%1' is not a valid floating point value").arg(text), QMessageBox::Ok, parent);
+                    ConversionError::NotAFloat(text).Text(), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -83,6 +85,14 @@ public:
         painter->restore();
     }
 
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString before = index.data().toString();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (index.data().toString() != before)
+            page_->tableEdited_ = true;
+    }
+
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override
     {
@@ -107,12 +117,8 @@ CalTablePage::CalTablePage(QWidget* parent)
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setMinimumSectionSize(RowHeight);
-    grid->verticalHeader()->setDefaultSectionSize(RowHeight);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->setColumnWidth(0, 32);
-    grid->setColumnWidth(1, 90);
-    grid->setColumnWidth(2, 90);
+    FitToFont();
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -141,6 +147,37 @@ CalTablePage::CalTablePage(QWidget* parent)
 }
 
 CalTablePage::~CalTablePage() = default;
+
+void CalTablePage::FitToFont()
+{
+    QTableWidget* grid = ui->SGCalTable;
+    // Rows of 16 pixels, or as high as the font needs; columns as wide as the widest number
+    // (51 points, a level of four digits each side, a 32-bit code) or the caption.
+    const QFontMetrics fm = grid->fontMetrics();
+    const int rowHeight = qMax(RowHeight, fm.height() + 2);
+    grid->verticalHeader()->setMinimumSectionSize(rowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
+    const QString widest[] = {QStringLiteral("51"), QLocale().toString(-1234.5678, 'f', 4), QStringLiteral("2147483647")};
+    const int atLeast[] = {32, 90, 90};
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int width = std::max({atLeast[c], fm.horizontalAdvance(widest[c]) + padding,
+                                HeaderSectionWidthFor(grid->horizontalHeader(), c)});
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    grid->setMinimumWidth(total + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
+    FitLineEdit(ui->edCurCode, {QStringLiteral("2147483647")});
+    FitLineEdit(ui->ledTimeUpdate, {QStringLiteral("23:59:59.999")});
+}
+
+void CalTablePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && ui)
+        FitToFont();
+}
 
 QPushButton* CalTablePage::ReadTableButton() const { return ui->btnReadCalTable; }
 QPushButton* CalTablePage::WriteTableButton() const { return ui->btnWriteCalTable; }
@@ -331,6 +368,7 @@ void CalTablePage::SGCalTableFixedCellClick(int column, int row)
         SetCalGridCell(row + 2 + k, 1, keptLevels.at(k));
         SetCalGridCell(row + 2 + k, 2, keptCodes.at(k));
     }
+    tableEdited_ = true;
 }
 
 void CalTablePage::btnAddPointClick()
@@ -357,6 +395,7 @@ void CalTablePage::btnDelPointClick()
         SetCalGridCell(r, 2, CalGridCell(r + 1, 2));
     }
     SetCalGridRowCount(rows - 1);
+    tableEdited_ = true;
 }
 
 bool CalTablePage::ResetCalTable()
@@ -406,7 +445,7 @@ void CalTablePage::SetCalibrRunning()
     ui->ledTimeUpdate->setText(QStringLiteral("-"));
     ui->btnReadCode->setFocus();
     if (!ui->cbEditTable->isChecked())
-        btnClearCodeClick();
+        ClearCodes();   // a fresh layout: nothing collected yet, nothing to ask about
     ui->btnStartStopCalibr->setText(QStringLiteral("Остановить"));
 }
 
@@ -436,6 +475,8 @@ void CalTablePage::btnStartStopCalibrClick()
             return;
         }
     } else {
+        if (!ConfirmDiscard(QStringLiteral("Начать новую калибровку")))
+            return;
         if (formSCalibr_->exec() != QDialog::Accepted)
             return;
         double low = 0.0;
@@ -465,6 +506,7 @@ void CalTablePage::btnStartStopCalibrClick()
             SetCalGridCell(i + 1, 0, QString::number(i + 1));
             SetCalGridCell(i + 1, 1, CalLevelText(CalibrLow + i * CalibrStep));
         }
+        tableEdited_ = false;   // levels laid out from the dialog; the codes are yet to come
         if (onLogLine)
             onLogLine(InfoKind, QStringLiteral("Сохранение минимумов отраженного сигнала..."));
         firstCommand = SaveMinimaCommand;
@@ -477,6 +519,8 @@ void CalTablePage::btnStartStopCalibrClick()
 void CalTablePage::btnReadCodeClick()
 {
     const int row = CalGridCurrentRow();
+    if (CalGridCell(row, 2) != ui->edCurCode->text())
+        tableEdited_ = true;
     SetCalGridCell(row, 2, ui->edCurCode->text());
     if (row < CalGridRowCount() - 1)
         SetCalGridCurrentRow(row + 1);
@@ -491,10 +535,31 @@ void CalTablePage::btnBackClick()
 
 void CalTablePage::btnClearCodeClick()
 {
+    // Collected codes are work done at the tank: they go only when the user says so.
+    bool anyCode = false;
+    for (int r = 1; r < CalGridRowCount() && !anyCode; ++r)
+        anyCode = CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty();
+    if (anyCode && Ask(QStringLiteral("Очистить все коды калибровочной таблицы?")) != QMessageBox::Yes)
+        return;
+    if (anyCode)
+        tableEdited_ = true;
+    ClearCodes();
+}
+
+void CalTablePage::ClearCodes()
+{
     const int rows = CalGridRowCount();
     for (int r = 1; r < rows; ++r)
         SetCalGridCell(r, 2, QStringLiteral("0"));
     SetCalGridCurrentRow(1);
+}
+
+bool CalTablePage::ConfirmDiscard(const QString& action)
+{
+    if (!tableEdited_)
+        return true;
+    return Ask(QStringLiteral("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
+           == QMessageBox::Yes;
 }
 
 bool CalTablePage::RunKey(int key)

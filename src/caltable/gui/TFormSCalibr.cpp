@@ -4,11 +4,13 @@
 
 #include "caltable/TCalPoint.h"
 #include "catalogue/ValueFormats.h"
+#include "ui/gui/TextFit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -37,6 +39,7 @@ TFormSCalibr::TFormSCalibr(QWidget* parent)
                        static_cast<QWidget*>(ui->LEHighCalibrPoint), static_cast<QWidget*>(ui->btnNext)})
         w->installEventFilter(this);
     connect(ui->btnNext, &QPushButton::clicked, this, &TFormSCalibr::btnNextClick);
+    FitWindowTitle(this);
 }
 
 TFormSCalibr::~TFormSCalibr() = default;
@@ -113,6 +116,12 @@ bool TFormSCalibr::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress)
         return FormKeyDown(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusIn) {
+        // A field entered is typed over: "52" typed into "6" gives 52, not 652. After the click
+        // that gave the focus, which would otherwise place the caret and drop the selection.
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+    }
     if (event->type() == QEvent::FocusOut && watched == ui->LENumCalibrPoint && !checking_ && isVisible()) {
         // Losing focus to a message box or another window is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
