@@ -829,6 +829,13 @@ bool TFHART::eventFilter(QObject* watched, QEvent* event)
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
     if (widget != target || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    // A handler that opened a question may leave the focus on a parent the same key, unused by
+    // its first receiver, travels to next.
+    if (key == lastKey_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_))
+        return QMainWindow::eventFilter(watched, event);
+    lastKey_ = key;
+    lastKeyTime_ = key->timestamp();
+    lastKeyReceiver_ = widget;
 
     FormKeyDown(key);
     if (auto* box = qobject_cast<QLineEdit*>(widget); box && NumberBoxes().contains(box)) {

@@ -169,4 +169,7 @@ private:
     int activePage_ = 0;
     bool pageGuard_ = false;
     bool sizedToPages_ = false;
+    const QKeyEvent* lastKey_ = nullptr;   // the key press the window has already looked at
+    quint64 lastKeyTime_ = 0;
+    QPointer<QWidget> lastKeyReceiver_;
 };
