@@ -831,7 +831,8 @@ bool TFHART::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     // A handler that opened a question may leave the focus on a parent the same key, unused by
     // its first receiver, travels to next.
-    if (key == lastKey_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_))
+    if (key == lastKey_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ && widget != lastKeyReceiver_
+        && widget->isAncestorOf(lastKeyReceiver_))
         return QMainWindow::eventFilter(watched, event);
     lastKey_ = key;
     lastKeyTime_ = key->timestamp();
