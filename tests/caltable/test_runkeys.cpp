@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/clProperties.h"
+#include "link/TComPort.h"
 #include "ui/gui/QtRussian.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Globals.h"
@@ -230,6 +231,22 @@ private slots:
         QCOMPARE(Codes(w), edited);
         QVERIFY(page->TableEdited());
         QVERIFY(!w.LoopRunning);
+    }
+
+    // A run on a port that does not open says why, as the search does.
+    void runOnMissingPortSaysWhy()
+    {
+        TFHART w({"hartconf", "-qk"});
+        PrepareRun(w, false);
+        w.ComPort().Port = QStringLiteral("/dev/hart-no-such-port");
+        w.CalTablePageWidget()->findChild<QCheckBox*>(QStringLiteral("cbEditTable"))->setChecked(true);
+        w.RELog->clear();
+        w.CalTablePageWidget()->btnStartStopCalibrClick();
+        QVERIFY(!w.LoopRunning);
+        const QStringList lines = w.RELog->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].endsWith(QStringLiteral(" - Невозможно открыть порт /dev/hart-no-such-port.")));
+        QVERIFY2(lines[1].contains(QStringLiteral(" - Порт /dev/hart-no-such-port не найден")), qPrintable(lines[1]));
     }
 };
 
