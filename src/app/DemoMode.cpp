@@ -52,7 +52,9 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
     // A permanent widget: the hints that the status bar shows do not replace it.
     auto* label = new QLabel(QStringLiteral("Демо: имитатор ")
                                  + (gauge ? QStringLiteral("уровнемера") : QStringLiteral("газоанализатора"))
-                                 + QStringLiteral(" на ") + line,
+                                 + QStringLiteral(" на ") + line
+                                 + QStringLiteral("; разрешить запись: F8, пароль %1")
+                                       .arg(QString::number(double(options.devices.front().password), 'f', 0)),
                              window.StatusBar);
     label->setObjectName(QStringLiteral("DemoLabel"));
     window.StatusBar->addPermanentWidget(label);

@@ -119,9 +119,19 @@ QString FormatValue(const Properties& entry)
     }
 }
 
+ConversionError ConversionError::NotAFloat(const QString& text)
+{
+    return ConversionError(QStringLiteral("«%1» не является числом.").arg(text));
+}
+
+ConversionError ConversionError::NotAnInteger(const QString& text)
+{
+    return ConversionError(QStringLiteral("«%1» не является целым числом.").arg(text));
+}
+
 int32_t ParseInteger(const QString& text)
 {
-    const auto fail = [&]() { return ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text)); };
+    const auto fail = [&]() { return ConversionError::NotAnInteger(text); };
     int i = 0;
     const int n = text.size();
     while (i < n && IsBlank(text[i]))

@@ -12,6 +12,9 @@ class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString Text() const { return QString::fromStdString(what()); }
+    // The messages the user reads after "Возникло исключение. " or in an input error box.
+    static ConversionError NotAFloat(const QString& text);
+    static ConversionError NotAnInteger(const QString& text);
 };
 
 // Bit pattern that stands for "not a number" when a text does not convert.

@@ -1,6 +1,7 @@
 #include "link/TComPort.h"
 
 #include "catalogue/IniFile.h"
+#include "link/PortOpenError.h"
 #include "link/SerialBaud.h"
 
 #include <QRegularExpression>
@@ -40,13 +41,13 @@ int IndexOf(const char* const (&texts)[N], const QString& value)
     return -1;
 }
 
-std::runtime_error OsError(const QString& path, const char* what, int error)
+PortSystemError OsError(const QString& path, const char* what, int error)
 {
     QString text = path + QStringLiteral(": ");
     if (what)
         text += QLatin1String(what) + QStringLiteral(": ");
     text += QString::fromLocal8Bit(std::strerror(error));
-    return std::runtime_error(text.toStdString());
+    return PortSystemError(text.toStdString(), error);
 }
 
 std::runtime_error PortError(const QString& path, const QString& reason)
@@ -150,12 +151,12 @@ void TComPort::Open()
     fd_ = fd;
     try {
         if (!isatty(fd_))
-            throw PortError(path, QStringLiteral("not a serial port"));
+            throw PortSystemError((path + QStringLiteral(": not a serial port")).toStdString(), ENOTTY);
         if (ioctl(fd_, TIOCEXCL) != 0)
             throw OsError(path, "exclusive access", errno);
         if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
-                throw PortError(path, QStringLiteral("the port is in use by another program"));
+                throw PortSystemError((path + QStringLiteral(": the port is in use by another program")).toStdString(), EBUSY);
             throw OsError(path, "lock", errno);
         }
         pty_ = IsPseudoTerminal(fd_);

@@ -97,7 +97,7 @@ public:
     int32_t CurrentCommand = 0;      // next command of the loops
     uint32_t StatusWord = 0;         // status bytes of the last reply: code in bits 0-7, device status 8-15
     int32_t ProgressStep = 0;
-    uint32_t PollingAddress = 0;
+    std::atomic<uint32_t> PollingAddress{0};   // the progress dialog shows it while discovery polls
     std::atomic<bool> BurstFlag{false};
     // Calibration table exchange and run.
     int32_t ReadHeaderFlag = 0;      // the next command-183 request asks for the point count

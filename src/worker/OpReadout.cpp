@@ -61,7 +61,7 @@ QString FindThread::BuildReadoutRequest()
         Synchronize([&] { text = Main()->FieldText(field); });
         float value = 0.0f;
         if (!ParseFloat(text, value))
-            throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            throw ConversionError::NotAFloat(text);
         return value;
     };
     auto unitOf = [this](uint8_t code) {

@@ -572,7 +572,10 @@ private slots:
         QCOMPARE(page.CalGridCurrentRow(), 3);
         QTest::mouseClick(page.findChild<QPushButton*>("btnBack"), Qt::LeftButton);
         QCOMPARE(page.CalGridCurrentRow(), 2);
+        ModalDriver driver(QMessageBox::Yes);
         QTest::mouseClick(page.findChild<QPushButton*>("btnClearCode"), Qt::LeftButton);
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].text, QStringLiteral("Очистить все коды калибровочной таблицы?"));
         QCOMPARE(Column(page, 2), QStringList(3, "0"));
         page.SetCalibrIdle();
         QVERIFY(!page.findChild<QPushButton*>("btnReadCode")->isEnabled());

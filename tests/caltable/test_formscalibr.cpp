@@ -105,6 +105,43 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // A field entered by Tab or by a click is typed over, not appended to.
+    void enteredFieldTakesTyping_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("count, Tab") << "LENumCalibrPoint" << false << "52";
+        QTest::newRow("count, click") << "LENumCalibrPoint" << true << "52";
+        QTest::newRow("low level, click") << "LELowCalibrPoint" << true << "1,5";
+        QTest::newRow("high level, Tab") << "LEHighCalibrPoint" << false << "7,25";
+    }
+    void enteredFieldTakesTyping()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byClick);
+        QFETCH(QString, typed);
+        TFormSCalibr dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = Field(dialog, field.toLatin1().constData());
+        QVERIFY(!edit->text().isEmpty());
+        if (byClick) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        } else {
+            // Tab into the field from the one before it (or from the button, for the first field).
+            QWidget* before = edit->previousInFocusChain();
+            before->setFocus(Qt::OtherFocusReason);
+            if (before != edit)
+                QTest::keyClick(before, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QApplication::processEvents();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+    }
+
     void typedCharactersFiltered_data()
     {
         QTest::addColumn<QString>("field");

@@ -195,7 +195,7 @@ void TestCatalogue::conversionErrorGivesEmptyCatalogue()
     QCOMPARE(c.Count(), 0);
     QVERIFY(UnitTable().isEmpty());
     QVERIFY2(c.LoadError().startsWith(QStringLiteral("c.ini ") + where + QStringLiteral(": ")), qPrintable(c.LoadError()));
-    QVERIFY2(c.LoadError().contains(QLatin1Char('\'') + badText + QLatin1Char('\'')), qPrintable(c.LoadError()));
+    QVERIFY2(c.LoadError().contains(QStringLiteral("«") + badText + QStringLiteral("»")), qPrintable(c.LoadError()));
 }
 
 void TestCatalogue::shipped_data()

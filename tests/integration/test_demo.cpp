@@ -91,7 +91,9 @@ private slots:
         QCOMPARE(w.windowTitle(), title + QStringLiteral(" — демо"));
         const auto* label = w.StatusBar->findChild<QLabel*>(QStringLiteral("DemoLabel"));
         QVERIFY(label);
-        QCOMPARE(label->text(), QStringLiteral("Демо: имитатор ") + device + QStringLiteral(" на ") + line);
+        // The demo says how to get write access: F8 and the simulated device's password.
+        QCOMPARE(label->text(), QStringLiteral("Демо: имитатор ") + device + QStringLiteral(" на ") + line
+                                    + QStringLiteral("; разрешить запись: F8, пароль 1234"));
 
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -85,10 +85,11 @@ private slots:
         QCOMPARE(list->objectName(), QStringLiteral("LVparam"));
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("Название"));
         QCOMPARE(list->headerItem()->text(4), QStringLiteral("Единицы измерения"));
-        QCOMPARE(list->header()->sectionSize(1), 80);
-        QCOMPARE(list->header()->sectionSize(2), 90);
-        QCOMPARE(list->header()->sectionSize(3), 100);
-        QCOMPARE(list->header()->sectionSize(4), 120);
+        // The designed widths at least; a caption that needs more gets more.
+        QVERIFY(list->header()->sectionSize(1) >= 80);
+        QVERIFY(list->header()->sectionSize(2) >= 90);
+        QVERIFY(list->header()->sectionSize(3) >= 100);
+        QVERIFY(list->header()->sectionSize(4) >= 120);
 
         // Five headers in group order, then the row of the group that has none.
         QCOMPARE(list->topLevelItemCount(), 6);

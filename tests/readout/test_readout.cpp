@@ -568,7 +568,7 @@ private slots:
         w->EFixed->setText(QStringLiteral("-"));
         w->Button40->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w->LoopRunning, 5000);
-        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Возникло исключение. '-' is not a valid floating point value"));
+        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Возникло исключение. «-» не является числом."));
         QVERIFY(RequestsFor(*sim, 40).isEmpty());
         QCOMPARE(w->BRunStop->text(), QStringLiteral("Запустить"));
         QVERIFY(!w->Button40->isEnabled());

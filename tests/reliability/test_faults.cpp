@@ -65,7 +65,9 @@ void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
     QCOMPARE(log.size(), 3);
     QCOMPARE(log[0].text, QStringLiteral("Невозможно открыть порт %1.").arg(path));
     QCOMPARE(log[0].colour, Red);
-    QVERIFY2(log[1].text.startsWith(path + QStringLiteral(": ")), qPrintable(log[1].text));
+    // The reason, in the user's words, names the port.
+    QVERIFY2(log[1].text.contains(path) && !log[1].text.startsWith(path), qPrintable(log[1].text));
+    QCOMPARE(log[1].colour, Red);
     QCOMPARE(log[2].text, QStringLiteral("Операция прервана."));
     QCOMPARE(log[2].colour, Olive);
 }

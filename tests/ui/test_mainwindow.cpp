@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -136,6 +138,49 @@ private slots:
         QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(0, 128, 0)});
     }
 
+    // A long line wraps instead of scrolling every date out of view; the log saves as UTF-8 text.
+    void logKeepsDatesAndSaves()
+    {
+        TFHART w;
+        w.resize(1024, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.AddLogLine(1, QStringLiteral("Невозможно открыть порт /dev/ttyUSB0."));
+        w.AddLogLine(2, QStringLiteral("Длинная строка ").repeated(40));
+        QApplication::processEvents();
+        QCOMPARE(w.RELog->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!w.RELog->horizontalScrollBar()->isVisible());
+        QCOMPARE(w.RELog->horizontalScrollBar()->value(), 0);
+
+        auto* copy = w.RELog->findChild<QAction*>(QStringLiteral("ActCopyLog"));
+        auto* selectAll = w.RELog->findChild<QAction*>(QStringLiteral("ActSelectAllLog"));
+        QVERIFY(copy && selectAll);
+        QVERIFY(!copy->isEnabled());
+        selectAll->trigger();
+        QVERIFY(copy->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.RELog->toPlainText());
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString name = folder.filePath(QStringLiteral("журнал.log"));
+        QVERIFY(w.SaveLog(name));
+        QFile saved(name);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);   // two entries, each ending its line
+        QCOMPARE(lines.last(), QString());
+        const QRegularExpression dated(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d - "));
+        QVERIFY(dated.match(lines[0]).hasMatch());
+        QVERIFY(lines[0].endsWith(QStringLiteral("Невозможно открыть порт /dev/ttyUSB0.")));
+        QVERIFY(dated.match(lines[1]).hasMatch());
+
+        QString error;
+        QVERIFY(!w.SaveLog(folder.filePath(QStringLiteral("нет/такой/папки.log")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
     void actionsAtStart_data()
     {
         QTest::addColumn<QString>("name");
@@ -192,7 +237,11 @@ private slots:
         QCOMPARE(w.LVStatus->count(), 5);
         QVERIFY(!w.LVStatus->isEnabled());
         QVERIFY(w.RELog->isReadOnly());
-        QCOMPARE(w.RELog->actions(), QList<QAction*>{w.ActClear});
+        QStringList menu;
+        for (const QAction* action : w.RELog->actions())
+            menu << action->text();
+        QCOMPARE(menu, (QStringList{"Копировать", "Выделить всё", "Сохранить журнал…", QString(), "Очистить журнал событий"}));
+        QCOMPARE(w.RELog->actions().last(), w.ActClear);
         QVERIFY(QFontInfo(w.RELog->font()).family() != QString());
         QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(QFontInfo(w.RELog->font()).family()));
 
@@ -313,8 +362,10 @@ private slots:
         w.StartReadout();
         QVERIFY(!w.LoopRunning);
         QVERIFY(!w.LoopThread);
-        QCOMPARE(LogLines(w).size(), before + 1);
-        QVERIFY(LogLines(w).last().endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
+        // The port line, then why, as discovery says it.
+        QCOMPARE(LogLines(w).size(), before + 2);
+        QVERIFY(LogLines(w).at(before).endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
+        QVERIFY2(LogLines(w).last().contains(QStringLiteral(" - Порт /nonexistent/hart-line не найден")), qPrintable(LogLines(w).last()));
         QCOMPARE(BlockColours(w.RELog->document()->lastBlock()), QList<QColor>{QColor(255, 0, 0)});
         QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
         QVERIFY(w.DeviceFound->isEnabled());

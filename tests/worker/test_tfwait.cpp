@@ -26,6 +26,7 @@ private slots:
     void comment_data();
     void comment();
     void progressStopsAtEnd();
+    void discoveryShowsAddressAndTimeLeft();
 
 private:
     RecordingView view_;
@@ -102,7 +103,7 @@ void TestTFWait::openFailure()
     QCOMPARE(view_.log.size(), 3);
     QCOMPARE(view_.log[0], qMakePair(1, QStringLiteral("Невозможно открыть порт ") + name + QStringLiteral(".")));
     QCOMPARE(view_.log[1].first, 1);
-    QVERIFY2(view_.log[1].second.contains(QString::fromLocal8Bit(strerror(ENOENT))), qPrintable(view_.log[1].second));
+    QVERIFY2(view_.log[1].second.startsWith(QStringLiteral("Порт ") + name + QStringLiteral(" не найден")), qPrintable(view_.log[1].second));
     QCOMPARE(view_.log[2], qMakePair(0, QStringLiteral("Операция прервана.")));
 }
 
@@ -149,6 +150,39 @@ void TestTFWait::progressStopsAtEnd()
     wait.open();
     QTRY_VERIFY(!wait.isVisible());
     QCOMPARE(wait.findChild<QProgressBar*>("PrBar")->value(), 100);
+}
+
+// A silent line: the dialog says which address is polled and the most the search can still take.
+void TestTFWait::discoveryShowsAddressAndTimeLeft()
+{
+    timing::Values v;
+    v.RequestPauseMs = 2;
+    v.ReplyWaitMs = 300;
+    timing::OverrideForTests(v);
+    Responder responder(*pty, [](Request&, int) { return QByteArray(); });
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    OperationType = opDeviceFound;
+    wait.open();
+    auto* polling = wait.findChild<QLabel*>("LPolling");
+    QVERIFY(polling);
+    const QRegularExpression line(QStringLiteral("^Опрашивается адрес (\\d+) из 0–15, осталось не более (\\d+) с$"));
+    auto seen = [&] { return line.match(polling->text()); };
+    QVERIFY2(seen().hasMatch(), qPrintable(polling->text()));
+    QVERIFY(polling->isVisible());
+    QCOMPARE(seen().captured(1), QStringLiteral("0"));
+    // 16 addresses of four attempts, each a pause, a 10-character request and the full wait.
+    const int worst = 16 * 4 * (2 + 91 + 300);
+    QVERIFY(seen().captured(2).toInt() <= (worst + 999) / 1000);
+    QVERIFY(seen().captured(2).toInt() >= worst / 1000 - 1);
+    const int firstLeft = seen().captured(2).toInt();
+    QTRY_COMPARE_WITH_TIMEOUT(seen().captured(1), QStringLiteral("1"), 10000);
+    QVERIFY(seen().captured(2).toInt() < firstLeft);
+    // The spec's own caption stays as it is.
+    QCOMPARE(wait.findChild<QLabel*>("LComment")->text(), QStringLiteral("Ждите, выполняется поиск устройств..."));
+    QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!wait.isVisible());
+    QVERIFY(!polling->isVisible());
 }
 
 QTEST_MAIN(TestTFWait)

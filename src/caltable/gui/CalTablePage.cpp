@@ -5,6 +5,7 @@
 #include "caltable/CalLevelText.h"
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
+#include "ui/gui/TextFit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -37,7 +39,7 @@ bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 void ShowConversionError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка ввода"),
-                    QStringLiteral("'%1' is not a valid floating point value").arg(text), QMessageBox::Ok, parent);
+                    ConversionError::NotAFloat(text).Text(), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -95,6 +97,14 @@ public:
         return editor;
     }
 
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString before = index.data().toString();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (index.data().toString() != before)
+            page_->tableEdited_ = true;
+    }
+
 protected:
     // Whatever puts text into a cell editor goes through the key filter: typing, and each way of pasting.
     bool eventFilter(QObject* editor, QEvent* event) override
@@ -139,12 +149,8 @@ CalTablePage::CalTablePage(QWidget* parent)
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setMinimumSectionSize(RowHeight);
-    grid->verticalHeader()->setDefaultSectionSize(RowHeight);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->setColumnWidth(0, 32);
-    grid->setColumnWidth(1, 90);
-    grid->setColumnWidth(2, 90);
+    FitToFont();
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -173,6 +179,37 @@ CalTablePage::CalTablePage(QWidget* parent)
 }
 
 CalTablePage::~CalTablePage() = default;
+
+void CalTablePage::FitToFont()
+{
+    QTableWidget* grid = ui->SGCalTable;
+    // Rows of 16 pixels, or as high as the font needs; columns as wide as the widest number
+    // (51 points, a level of four digits each side, a 32-bit code) or the caption.
+    const QFontMetrics fm = grid->fontMetrics();
+    const int rowHeight = qMax(RowHeight, fm.height() + 2);
+    grid->verticalHeader()->setMinimumSectionSize(rowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
+    const QString widest[] = {QStringLiteral("51"), QLocale().toString(-1234.5678, 'f', 4), QStringLiteral("2147483647")};
+    const int atLeast[] = {32, 90, 90};
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int width = std::max({atLeast[c], fm.horizontalAdvance(widest[c]) + padding,
+                                HeaderSectionWidthFor(grid->horizontalHeader(), c)});
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    grid->setMinimumWidth(total + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
+    FitLineEdit(ui->edCurCode, {QStringLiteral("2147483647")});
+    FitLineEdit(ui->ledTimeUpdate, {QStringLiteral("23:59:59.999")});
+}
+
+void CalTablePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && ui)
+        FitToFont();
+}
 
 QPushButton* CalTablePage::ReadTableButton() const { return ui->btnReadCalTable; }
 QPushButton* CalTablePage::WriteTableButton() const { return ui->btnWriteCalTable; }
@@ -378,6 +415,7 @@ void CalTablePage::SGCalTableFixedCellClick(int column, int row)
         SetCalGridCell(row + 2 + k, 1, keptLevels.at(k));
         SetCalGridCell(row + 2 + k, 2, keptCodes.at(k));
     }
+    tableEdited_ = true;
 }
 
 void CalTablePage::btnAddPointClick()
@@ -404,6 +442,7 @@ void CalTablePage::btnDelPointClick()
         SetCalGridCell(r, 2, CalGridCell(r + 1, 2));
     }
     SetCalGridRowCount(rows - 1);
+    tableEdited_ = true;
 }
 
 bool CalTablePage::ResetCalTable()
@@ -453,7 +492,7 @@ void CalTablePage::SetCalibrRunning()
     ui->ledTimeUpdate->setText(QStringLiteral("-"));
     ui->btnReadCode->setFocus();
     if (!ui->cbEditTable->isChecked())
-        btnClearCodeClick();
+        ClearCodes();   // a fresh layout: nothing collected yet, nothing to ask about
     ui->btnStartStopCalibr->setText(QStringLiteral("Остановить"));
 }
 
@@ -483,6 +522,8 @@ void CalTablePage::btnStartStopCalibrClick()
             return;
         }
     } else {
+        if (!ConfirmDiscard(QStringLiteral("Начать новую калибровку")))
+            return;
         if (formSCalibr_->exec() != QDialog::Accepted)
             return;
         double low = 0.0;
@@ -512,6 +553,7 @@ void CalTablePage::btnStartStopCalibrClick()
             SetCalGridCell(i + 1, 0, QString::number(i + 1));
             SetCalGridCell(i + 1, 1, CalLevelText(CalibrLow + i * CalibrStep));
         }
+        tableEdited_ = false;   // levels laid out from the dialog; the codes are yet to come
         if (onLogLine)
             onLogLine(InfoKind, QStringLiteral("Сохранение минимумов отраженного сигнала..."));
         firstCommand = SaveMinimaCommand;
@@ -524,6 +566,8 @@ void CalTablePage::btnStartStopCalibrClick()
 void CalTablePage::btnReadCodeClick()
 {
     const int row = CalGridCurrentRow();
+    if (CalGridCell(row, 2) != ui->edCurCode->text())
+        tableEdited_ = true;
     SetCalGridCell(row, 2, ui->edCurCode->text());
     if (row < CalGridRowCount() - 1)
         SetCalGridCurrentRow(row + 1);
@@ -538,10 +582,31 @@ void CalTablePage::btnBackClick()
 
 void CalTablePage::btnClearCodeClick()
 {
+    // Collected codes are work done at the tank: they go only when the user says so.
+    bool anyCode = false;
+    for (int r = 1; r < CalGridRowCount() && !anyCode; ++r)
+        anyCode = CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty();
+    if (anyCode && Ask(QStringLiteral("Очистить все коды калибровочной таблицы?")) != QMessageBox::Yes)
+        return;
+    if (anyCode)
+        tableEdited_ = true;
+    ClearCodes();
+}
+
+void CalTablePage::ClearCodes()
+{
     const int rows = CalGridRowCount();
     for (int r = 1; r < rows; ++r)
         SetCalGridCell(r, 2, QStringLiteral("0"));
     SetCalGridCurrentRow(1);
+}
+
+bool CalTablePage::ConfirmDiscard(const QString& action)
+{
+    if (!tableEdited_)
+        return true;
+    return Ask(QStringLiteral("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
+           == QMessageBox::Yes;
 }
 
 bool CalTablePage::RunKey(int key)

@@ -48,6 +48,14 @@ public:
     // Runs the row handler of Insert, Backspace or Delete; false for any other key.
     bool RunKey(int key);
 
+    // Table edits the device has not received (typing, points added or removed, codes collected).
+    bool TableEdited() const { return tableEdited_; }
+    // The grid now holds what the device holds: read from it or written to it.
+    void MarkTableSaved() { tableEdited_ = false; }
+    // True when nothing unwritten would be lost, or the user agrees to lose it; `action` is what
+    // would discard it, e.g. "Считать таблицу из прибора".
+    bool ConfirmDiscard(const QString& action);
+
     // Buttons the window binds to its actions Download, Upload and RunStop.
     QPushButton* ReadTableButton() const;
     QPushButton* WriteTableButton() const;
@@ -81,6 +89,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void SGCalTableSelectCell(int row);
@@ -94,6 +103,10 @@ private:
     int Ask(const QString& text);
     void Warn(const QString& caption, const QString& text);
     void EnsureCurrentCell();
+    void ClearCodes();
+    void FitToFont();
+
+    bool tableEdited_ = false;
 
     std::unique_ptr<Ui::CalTablePage> ui;
     CalTableState calTable_;

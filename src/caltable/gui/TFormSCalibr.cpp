@@ -4,11 +4,13 @@
 
 #include "caltable/TCalPoint.h"
 #include "catalogue/ValueFormats.h"
+#include "ui/gui/TextFit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -37,6 +39,7 @@ TFormSCalibr::TFormSCalibr(QWidget* parent)
                        static_cast<QWidget*>(ui->LEHighCalibrPoint), static_cast<QWidget*>(ui->btnNext)})
         w->installEventFilter(this);
     connect(ui->btnNext, &QPushButton::clicked, this, &TFormSCalibr::btnNextClick);
+    FitWindowTitle(this);
 }
 
 TFormSCalibr::~TFormSCalibr() = default;
@@ -111,8 +114,24 @@ void TFormSCalibr::btnNextClick()
 
 bool TFormSCalibr::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
+        typedOver_ = nullptr;
         return FormKeyDown(static_cast<QKeyEvent*>(event));
+    }
+    // A field entered is typed over: "52" typed into "6" gives 52, not 652. That holds for the first
+    // click into it too, which would otherwise place the caret and drop the selection.
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::FocusIn) {
+            typedOver_ = field;
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusOut) {
+            typedOver_ = nullptr;
+        } else if (event->type() == QEvent::MouseButtonRelease && typedOver_ == field) {
+            typedOver_ = nullptr;
+            if (!field->hasSelectedText())   // not a selection the user dragged
+                field->selectAll();
+        }
+    }
     if (event->type() == QEvent::FocusOut && watched == ui->LENumCalibrPoint && !checking_ && isVisible()) {
         // Losing focus to a message box or another window is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

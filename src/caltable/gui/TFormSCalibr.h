@@ -32,4 +32,5 @@ private:
 
     std::unique_ptr<Ui::TFormSCalibr> ui;
     bool checking_ = false;
+    QLineEdit* typedOver_ = nullptr;   // the field just entered: its first click selects it whole
 };

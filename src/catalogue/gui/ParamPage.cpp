@@ -3,6 +3,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/TFParam.h"
+#include "ui/gui/TextFit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -66,10 +67,11 @@ ParamPage::ParamPage(QWidget* parent) : QWidget(parent), list_(new QTreeWidget(t
     QHeaderView* header = list_->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    // At least the designed widths, and never narrower than a caption in the desktop's font.
     const int widths[] = {0, 80, 90, 100, 120};
     for (int c = ColDesignation; c < ColumnCount; ++c) {
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-        header->resizeSection(c, widths[c]);
+        header->resizeSection(c, HeaderSectionWidthFor(header, c, widths[c]));
     }
 
     auto* layout = new QVBoxLayout(this);

@@ -84,6 +84,8 @@ void TFCom::FormClose()
     try {
         comPort_->StoreSettings(SettingsFilePath());
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(this, QStringLiteral("Настройка COM-порта"),
+                              QStringLiteral("Не удалось сохранить настройки порта в файл %1.\n%2")
+                                  .arg(QString::fromLatin1(SettingsFileName), QString::fromLocal8Bit(e.what())));
     }
 }

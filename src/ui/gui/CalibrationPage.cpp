@@ -2,6 +2,7 @@
 #include "ui/gui/TFHART.h"
 
 #include "catalogue/ValueFormats.h"
+#include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
@@ -107,13 +108,16 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
     OperationType = operation;
     auto* worker = new FindThread(comPort_.get(), this);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QString reason;
     try {
         comPort_->Open();
-    } catch (const std::exception&) {
-        // Reported below like any port that is not connected after opening.
+    } catch (const std::exception& failure) {
+        reason = PortOpenReason(TComPort::DevicePath(comPort_->Port), failure);
     }
     if (!comPort_->Connected()) {
         AddLogLine(1, QStringLiteral("Невозможно открыть порт %1.").arg(comPort_->Port));
+        if (!reason.isEmpty())
+            AddLogLine(1, reason);
         // Never started, so it would never free itself.
         delete worker;
         return nullptr;

@@ -18,14 +18,17 @@ QIcon ImageIcon(int index)
     };
     static const Image images[ImageCount] = {
         {"edit-find", "find"},          {"media-playback-start", "run"},
-        {"media-playback-stop", "stop"}, {"document-send", "write"},
-        {"document-open", "read"},      {"dialog-password", "key"},
+        {"media-playback-stop", "stop"}, {nullptr, "write"},
+        {nullptr, "read"},      {"dialog-password", "key"},
         {"help-about", "about"},        {"edit-clear", "clear"},
     };
     if (index < 0 || index >= ImageCount)
         return QIcon();
     InitIconResources();
     QIcon own(QStringLiteral(":/hartui/icons/%1.svg").arg(QLatin1String(images[index].file)));
+    // A theme's "send" and "open" icons do not show which way the data goes: ours do.
+    if (!images[index].theme)
+        return own;
     return QIcon::fromTheme(QLatin1String(images[index].theme), own);
 }
 

@@ -16,8 +16,17 @@
 #include "worker/Globals.h"
 #include "worker/gui/TFWait.h"
 
+#include "ui/gui/TextFit.h"
+
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFontDatabase>
@@ -26,6 +35,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 #include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
@@ -39,21 +49,27 @@ constexpr int TablePage = 3;
 constexpr int DeviceStatusRows = 5;
 constexpr int SummaryRows = 14;
 
-// Russian texts must be readable: Tahoma where installed, else any family with Cyrillic glyphs.
+// Russian texts must be readable: Tahoma where installed, else any family with Cyrillic glyphs;
+// never smaller than the desktop's own font, whose size the user chose.
 QFont LogFont()
 {
+    const qreal size = qMax<qreal>(8.0, QApplication::font().pointSizeF());
     const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
     for (const char* family : {"Tahoma", "DejaVu Sans", "Liberation Sans", "Noto Sans"}) {
         if (cyrillic.contains(QLatin1String(family))) {
             QFont font{QString::fromLatin1(family)};
-            font.setPointSize(8);
+            font.setPointSizeF(size);
             return font;
         }
     }
     QFont font = QApplication::font();
-    font.setPointSize(8);
+    font.setPointSizeF(size);
     return font;
 }
+
+// The spec's client size, kept when the pages fit in it.
+constexpr int StartWidth = 806;
+constexpr int StartHeight = 751;
 
 // The log keeps one line per entry: line breaks inside a message would start a second one.
 QString OneLine(QString text)
@@ -97,8 +113,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     // Bottom panel: the log fills it, the status list keeps its width at the right.
     RELog->setFont(LogFont());
-    LVStatus->setFont(LogFont());   // the five rows fit the list's fixed width
-    RELog->addAction(ActClear);
+    SetUpLogMenu();
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     Splitter1->setSizes({height() - 94, 94});
@@ -108,7 +123,6 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     LVStatus->setPalette(white);
     for (int row = 0; row < LVStatus->count(); ++row)
         LVStatusCustomDrawItem(LVStatus->item(row));
-    LVSummary->setColumnWidth(0, 150);
 
     // Actions.
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
@@ -187,9 +201,120 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     PageControl1->setTabVisible(TablePage, false);
     ZeroAllowed = true;
 
-    resize(806, 751);
+    // The table page scrolls like the calibration page when the window is small.
+    calTablePage_->setParent(nullptr);
+    auto* tableScroll = new QScrollArea(TabSheet4);
+    tableScroll->setObjectName(QStringLiteral("ScrollTabSheet4"));
+    tableScroll->setFrameShape(QFrame::NoFrame);
+    tableScroll->setWidgetResizable(true);
+    tableScroll->setWidget(calTablePage_);
+    VLayoutTabSheet4->addWidget(tableScroll);
+    VLayoutTabSheet4->setContentsMargins(0, 0, 0, 0);
+
+    FitToFont();
+    ChooseStartSize();
+}
+
+void TFHART::FitToFont()
+{
+    const QStringList level{DecimalSample(-1234.5678, 4)};
+    for (QLineEdit* box : {var1, var2, var3, var4, eLL, eLH, Elbp, Ehbp})
+        FitLineEdit(box, level);
+    for (QLineEdit* box : {ei1, ei2, ei3, ei4})
+        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")});
+    FitLineEdit(Edit1, {QStringLiteral("23:59:59.999")});
+    for (QLineEdit* box : {EFixed, eCL, eCH})
+        FitLineEdit(box, {DecimalSample(20.0, 4)});
+    for (QComboBox* cb : {cb1, cb2, cb3, cb4})
+        FitComboBox(cb);
+    LVSummary->resizeColumnToContents(0);
+    LVSummary->setColumnWidth(0, qMax(150, LVSummary->columnWidth(0)));
+    FitListRows(LVStatus);
+}
+
+void TFHART::ChooseStartSize()
+{
+    resize(StartWidth, StartHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFHART::GrowToShowPages()
+{
+    // The pages scroll rather than push the window past a small screen; at the first showing the
+    // window still grows to show a whole page when the screen has room for it.
+    const QSize need = CalPageContent->sizeHint().expandedTo(calTablePage_->sizeHint());
+    const QSize shown = PageControl1->currentWidget()->size();
+    QSize size = this->size() + (need - shown).expandedTo(QSize(0, 0));
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        size = size.boundedTo(available.size() - frame).expandedTo(minimumSizeHint());
+        if (size != this->size()) {
+            resize(size);
+            move(available.center() - rect().center());
+        }
+    } else if (size != this->size()) {
+        resize(size);
+    }
+}
+
+void TFHART::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous() && !sizedToPages_) {
+        sizedToPages_ = true;
+        GrowToShowPages();
+    }
+}
+
+void TFHART::SetUpLogMenu()
+{
+    auto* copy = new QAction(QStringLiteral("Копировать"), RELog);
+    copy->setObjectName(QStringLiteral("ActCopyLog"));
+    copy->setEnabled(false);
+    connect(RELog, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
+    connect(copy, &QAction::triggered, RELog, &QTextEdit::copy);
+    auto* selectAll = new QAction(QStringLiteral("Выделить всё"), RELog);
+    selectAll->setObjectName(QStringLiteral("ActSelectAllLog"));
+    connect(selectAll, &QAction::triggered, RELog, &QTextEdit::selectAll);
+    auto* save = new QAction(QStringLiteral("Сохранить журнал…"), RELog);
+    save->setObjectName(QStringLiteral("ActSaveLog"));
+    connect(save, &QAction::triggered, this, &TFHART::SaveLogExecute);
+    auto* separator = new QAction(RELog);
+    separator->setSeparator(true);
+    RELog->addActions({copy, selectAll, save, separator, ActClear});
+}
+
+void TFHART::SaveLogExecute()
+{
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить журнал"),
+        QDir::home().filePath(QStringLiteral("hartconf-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+        QStringLiteral("Текстовые файлы (*.log *.txt);;Все файлы (*)"));
+    if (name.isEmpty())
+        return;
+    QString error;
+    if (!SaveLog(name, &error))
+        QMessageBox::critical(this, QStringLiteral("Сохранение журнала"),
+                              QStringLiteral("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
+}
+
+bool TFHART::SaveLog(const QString& fileName, QString* error) const
+{
+    QSaveFile file(fileName);
+    QByteArray bytes;
+    for (QTextBlock block = RELog->document()->begin(); block.isValid(); block = block.next()) {
+        if (block == RELog->document()->begin() && block.text().isEmpty() && !block.next().isValid())
+            break;   // an empty log
+        bytes += block.text().toUtf8() + '\n';
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 TFHART::~TFHART()
@@ -518,13 +643,18 @@ void TFHART::DeviceFoundExecute()
 void TFHART::DownloadExecute()
 {
     if (PageControl1->currentIndex() == TablePage) {
+        if (!calTablePage_->ConfirmDiscard(QStringLiteral("Считать таблицу из прибора")))
+            return;
         if (LoopRunning)
             RequestLoopStop();
         calTablePage_->ResetCalTable();
         OperationType = opReadCalTable;
-    } else {
-        OperationType = opDownload;
+        Wait()->exec();
+        // Whatever the read left in the grid replaced the edits the user agreed to lose.
+        calTablePage_->MarkTableSaved();
+        return;
     }
+    OperationType = opDownload;
     Wait()->exec();
 }
 
@@ -536,10 +666,23 @@ void TFHART::UploadExecute()
         if (!calTablePage_->CheckCalTable())
             return;
         OperationType = opWriteCalTable;
-    } else {
-        OperationType = opUpload;
+        const int before = RELog->document()->blockCount();
+        Wait()->exec();
+        if (LoggedSince(before, QStringLiteral("Калибровочная таблица успешно записана.")))
+            calTablePage_->MarkTableSaved();
+        return;
     }
+    OperationType = opUpload;
     Wait()->exec();
+}
+
+bool TFHART::LoggedSince(int block, const QString& text) const
+{
+    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid(); line = line.next()) {
+        if (line.text().endsWith(QStringLiteral(" - ") + text))
+            return true;
+    }
+    return false;
 }
 
 void TFHART::RunStopExecute()
@@ -663,6 +806,16 @@ void TFHART::FormKeyDown(QKeyEvent* event)
     // would wipe or overwrite the codes collected in the table.
     if (!LoopRunning || OperationType != opCalibr)
         return;
+    // In an edit box or an open cell editor these keys type; they must not move rows or clear codes.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !edit->isReadOnly())
+        return;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus); spin && !spin->isReadOnly())
+        return;
+    if (auto* text = qobject_cast<QTextEdit*>(focus); text && !text->isReadOnly())
+        return;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus); plain && !plain->isReadOnly())
+        return;
     calTablePage_->RunKey(event->key());
 }
 
@@ -677,6 +830,14 @@ bool TFHART::eventFilter(QObject* watched, QEvent* event)
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget->window();
     if (widget != target || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    // A handler that opened a question may leave the focus on a parent the same key, unused by
+    // its first receiver, travels to next.
+    if (key == lastKey_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ && widget != lastKeyReceiver_
+        && widget->isAncestorOf(lastKeyReceiver_))
+        return QMainWindow::eventFilter(watched, event);
+    lastKey_ = key;
+    lastKeyTime_ = key->timestamp();
+    lastKeyReceiver_ = widget;
 
     FormKeyDown(key);
     if (auto* box = qobject_cast<QLineEdit*>(widget); box && NumberBoxes().contains(box)) {
@@ -702,6 +863,8 @@ bool TFHART::event(QEvent* event)
 void TFHART::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && CalPageContent)
+        FitToFont();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         for (int row = 0; row < LVStatus->count(); ++row)
             LVStatusCustomDrawItem(LVStatus->item(row));

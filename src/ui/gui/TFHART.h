@@ -78,6 +78,9 @@ public:
     void ActClearExecute();
     void ModeChangeExecute();
     void ApplicationEvents1Hint(const QString& hint);
+    void SaveLogExecute();
+    // The log as UTF-8 text, one line per entry with its date; false with the reason when not written.
+    bool SaveLog(const QString& fileName, QString* error = nullptr) const;
 
     // Image index of an action in the window's image list.
     void SetActionImage(QAction* action, int index);
@@ -112,6 +115,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCloseQuery(bool& canClose);
@@ -134,6 +138,12 @@ private:
     void BSetHClick();
     void BSetLClick();
     void btnRunCommandClick();
+
+    void FitToFont();
+    void ChooseStartSize();
+    void GrowToShowPages();
+    void SetUpLogMenu();
+    bool LoggedSince(int block, const QString& text) const;
 
     FindThread* StartLoop(int operation, int pendingCommand);
     void SetLoopRunning();
@@ -158,4 +168,8 @@ private:
     CalTablePage* calTablePage_ = nullptr;
     int activePage_ = 0;
     bool pageGuard_ = false;
+    bool sizedToPages_ = false;
+    const QKeyEvent* lastKey_ = nullptr;   // the key press the window has already looked at
+    quint64 lastKeyTime_ = 0;
+    QPointer<QWidget> lastKeyReceiver_;
 };

@@ -1,10 +1,12 @@
 #include "worker/gui/TFWait.h"
 
+#include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
+#include "worker/Timing.h"
 
 #include <QShowEvent>
 
@@ -15,6 +17,8 @@ TFWait::TFWait(MainView* main, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->BCancel, &QPushButton::clicked, this, &TFWait::BCancelClick);
     comPort_->LoadSettings(SettingsFilePath());
+    pollingTimer_.setInterval(250);
+    connect(&pollingTimer_, &QTimer::timeout, this, &TFWait::ShowPolling);
 }
 
 TFWait::~TFWait()
@@ -42,10 +46,12 @@ void TFWait::FormShow()
         comPort_->Open();
     } catch (const std::exception& e) {
         main_->AddLogLine(rkError, QStringLiteral("Невозможно открыть порт ") + comPort_->Port + QStringLiteral("."));
-        main_->AddLogLine(rkError, QString::fromLocal8Bit(e.what()));
+        main_->AddLogLine(rkError, PortOpenReason(TComPort::DevicePath(comPort_->Port), e));
         worker_->Abort();
     }
     ui->PrBar->setValue(0);
+    steps_ = 0;
+    sinceStep_.start();
     worker_->start();
     QString text;
     switch (OperationType) {
@@ -56,6 +62,42 @@ void TFWait::FormShow()
     default: text = QStringLiteral("Ждите, выполняется обмен данными..."); break;
     }
     ui->LComment->setText(text);
+    ShowPolling();
+    if (OperationType == opDeviceFound)
+        pollingTimer_.start();
+}
+
+int TFWait::PollingAddressWorstMs()
+{
+    // A command-0 request with 5 preambles is 10 characters of 11 bits at 1200 baud.
+    constexpr int RequestWriteMs = 10 * 11 * 1000 / 1200;
+    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + RequestWriteMs + hart::timing::ReplyWaitMs());
+}
+
+QString TFWait::PollingText() const
+{
+    constexpr int Addresses = 16;
+    if (OperationType != opDeviceFound || !worker_ || steps_ >= Addresses)
+        return {};
+    // Discovery steps the bar once per address polled; once a device answered, the steps run ahead
+    // of the address and the polling is over.
+    const int address = int(worker_->PollingAddress.load());
+    if (address < steps_ || address >= Addresses)
+        return {};
+    const qint64 leftMs = qMax<qint64>(0, qint64(Addresses - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
+    const qint64 seconds = (leftMs + 999) / 1000;
+    const QString left = seconds >= 60 ? QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60)
+                                       : QStringLiteral("%1 с").arg(seconds);
+    return QStringLiteral("Опрашивается адрес %1 из 0–15, осталось не более %2").arg(address).arg(left);
+}
+
+void TFWait::ShowPolling()
+{
+    const QString text = PollingText();
+    ui->LPolling->setText(text);
+    ui->LPolling->setVisible(!text.isEmpty());
+    if (text.isEmpty() && steps_ > 0)
+        pollingTimer_.stop();
 }
 
 void TFWait::BCancelClick()
@@ -82,6 +124,9 @@ void TFWait::done(int result)
 
 void TFWait::FormClose()
 {
+    pollingTimer_.stop();
+    ui->LPolling->clear();
+    ui->LPolling->setVisible(false);
     try {
         comPort_->Close();
     } catch (const std::exception&) {
@@ -96,6 +141,9 @@ void TFWait::FormClose()
 void TFWait::StepProgress(int step)
 {
     ui->PrBar->setValue(qMin(ui->PrBar->maximum(), ui->PrBar->value() + step));
+    ++steps_;
+    sinceStep_.restart();
+    ShowPolling();
 }
 
 void TFWait::CloseProgress()

@@ -4,6 +4,8 @@
 #include "worker/MainView.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,11 @@ public:
     void StepProgress(int step) override;
     void CloseProgress() override;
 
+    // While discovery polls: the address being tried and the most the search can still take.
+    QString PollingText() const;
+    // Worst case of one polling address: every attempt's pause, request and full reply wait.
+    static int PollingAddressWorstMs();
+
     void reject() override;      // Esc behaves like the cancel button
     void done(int result) override;
 
@@ -40,6 +47,7 @@ private:
     void FormShow();
     void BCancelClick();
     void FormClose();
+    void ShowPolling();
 
     std::unique_ptr<Ui::TFWait> ui;
     std::unique_ptr<TComPort> comPort_;
@@ -47,5 +55,8 @@ private:
     WorkerFactory factory_;
     FindThread* worker_ = nullptr;
     int session_ = 0;         // which showing a queued close belongs to
+    int steps_ = 0;           // progress steps of this showing
+    QElapsedTimer sinceStep_;
+    QTimer pollingTimer_;
     bool closing_ = false;
 };

@@ -1,0 +1,87 @@
+#include "ui/gui/TextFit.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+
+namespace {
+// QLineEdit keeps this much empty space at each side of its text, plus one pixel for the cursor.
+constexpr int LineEditTextMargin = 2;
+}
+
+int LineEditWidthFor(const QLineEdit* edit, const QStringList& texts)
+{
+    const QFontMetrics fm = edit->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = qMax(widest, fm.horizontalAdvance(text));
+    const QMargins text = edit->textMargins();
+    const QMargins contents = edit->contentsMargins();
+    const int width = widest + 2 * LineEditTextMargin + 1 + text.left() + text.right() + contents.left() + contents.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(width, fm.height()), edit).width();
+}
+
+void FitLineEdit(QLineEdit* edit, const QStringList& texts)
+{
+    const int width = LineEditWidthFor(edit, texts);
+    edit->setMinimumWidth(width);
+    if (edit->maximumWidth() < width)
+        edit->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+int HeaderSectionWidthFor(const QHeaderView* header, int section, int atLeast)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.section = section;
+    opt.text = header->model() ? header->model()->headerData(section, header->orientation()).toString() : QString();
+    opt.fontMetrics = header->fontMetrics();
+    const QSize size = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header);
+    // The style's size holds the caption and its margins; one more margin keeps it off the grip.
+    return qMax(atLeast, size.width() + header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, header));
+}
+
+void FitComboBox(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumWidth(0);
+    combo->setMinimumWidth(combo->sizeHint().width());
+}
+
+void FitListRows(QListWidget* list)
+{
+    int width = 0;
+    int height = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QSize hint = list->sizeHintForIndex(list->model()->index(row, 0));
+        width = qMax(width, hint.width());
+        height += hint.height() + 2 * list->spacing();
+    }
+    const int frame = 2 * list->frameWidth();
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedWidth(width + frame + 2 * list->spacing());
+    list->setMinimumHeight(height + frame);
+}
+
+void FitWindowTitle(QWidget* window)
+{
+    // Room for the caption and the title bar's buttons, whatever the window manager draws.
+    const int buttons = 4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    window->setMinimumWidth(qMax(window->minimumWidth(), window->fontMetrics().horizontalAdvance(window->windowTitle()) + buttons));
+}
+
+QString DecimalSample(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
