@@ -259,6 +259,10 @@ void TestSim::faults_data()
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0D 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 1F");
     QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity
         << reply;
+    // A delayed command met by the same command with other data while it is pending.
+    QTest::newRow("delayed response conflict") << "delayed33"
+        << hex("FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 00 14 FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 02 16")
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 21 20 12 FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 24 00 37");
 }
 
 void TestSim::faults()
@@ -283,6 +287,8 @@ void TestSim::faults()
         f.shortReply = hartsim::kAnyCommand;
     else if (fault == "after2")
         f.answerAfter = 2;
+    else if (fault == "delayed33")
+        f.delayedCommand = 33;
     hartsim::Options o = FastGauge();
     o.faults = f;
     auto sim = hartsim::Simulator::Start(o);
@@ -320,6 +326,7 @@ void TestSim::stateKept()
         Port port(sim->SlavePath());
         QCOMPARE(port.Codes(kAllow1234).first, 0);
         QCOMPARE(port.Codes(kRange4to0).first, 0);
+        QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 13 03 12 34 56 54").first, 0);
     }
     auto sim = hartsim::Simulator::Start(o);
     QVERIFY(sim);
@@ -327,12 +334,14 @@ void TestSim::stateKept()
     const QByteArray r = Body(Frames(port.Transact(readUpper)).value(0));
     QCOMPARE(r.mid(8, 8), hex("00 60 8C 2D 40 80 00 00"));   // configuration changed, upper 4.0 m
     QCOMPARE(sim->AccessLevel(0), 230);                      // access is not kept
+    QCOMPARE(Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 10 00 24")).value(0)).mid(10, 3), hex("12 34 56"));
 }
 
 void TestSim::devsimProgram()
 {
     QProcess devsim;
-    devsim.start(HART_DEVSIM, {"--fast"});
+    // Busy once, configuration changed from the start, HART-IP on a free port.
+    devsim.start(HART_DEVSIM, {"--fast", "--fault-busy", "1", "--config-changed", "--hart-ip", "127.0.0.1:0"});
     QVERIFY(devsim.waitForStarted());
     QElapsedTimer timer;
     timer.start();
@@ -343,7 +352,12 @@ void TestSim::devsimProgram()
     QVERIFY(port.IsOpen());
     port.Send(hex(kIdentityShort));
     const int left = int(std::max<qint64>(0, 1000 - timer.elapsed()));
-    QCOMPARE(Frames(port.Read(1, left)).value(0).mid(5, 6), hex("06 80 00 0E 00 20"));
+    QCOMPARE(Frames(port.Read(1, left)).value(0), hex("FF FF FF FF FF 06 80 00 02 20 60 C4"));
+    port.Send(hex(kIdentityShort));
+    QCOMPARE(Frames(port.Read(1)).value(0).mid(5, 6), hex("06 80 00 0E 00 40"));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += devsim.readAllStandardError()).contains("HART-IP on port "), 2000);
+    QVERIFY(said.split(' ').value(4).toInt() > 0);
     devsim.terminate();
     QVERIFY(devsim.waitForFinished(2000));
     QCOMPARE(devsim.exitStatus(), QProcess::NormalExit);
