@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Simulated HART field devices (level gauge, gas detector) on a pseudo-terminal.\n"
+        "Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
+        "with --hart-ip, over HART-IP (UDP and TCP).\n"
         "The first line of output is the path of the serial end; the program serves until\n"
         "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();

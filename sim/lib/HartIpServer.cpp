@@ -11,7 +11,7 @@ namespace hartsim {
 
 namespace {
 constexpr uint8_t kVersion = 1;
-constexpr uint8_t kRequest = 0, kResponse = 1;
+constexpr uint8_t kRequest = 0, kResponse = 1, kPublish = 2;
 constexpr uint8_t kInitiate = 0, kClose = 1, kKeepAlive = 2, kPassThrough = 3;
 // Session status codes, as the HART response codes they are modelled on.
 constexpr uint8_t kOk = 0, kInvalidSelection = 2, kTooFewBytes = 5, kAllSessionsInUse = 15;
@@ -141,6 +141,22 @@ void HartIpServer::Send(Session& session, const Bytes& pdu, const Tracer& trace,
     }
     if (trace)
         trace(true, command, pdu);
+}
+
+void HartIpServer::Publish(const Bytes& frame, const Tracer& trace)
+{
+    size_t k = 0;
+    while (k < frame.size() && frame[k] == 0xFF)
+        ++k;
+    const Bytes body(frame.begin() + long(k), frame.end());
+    const int command = body.size() > 6 ? body[(body[0] & 0x80) ? 6 : 2] : -1;
+    for (Session& s : sessions_) {
+        if (!s.established)
+            continue;
+        Bytes pdu = HartIpHeader(kPublish, kPassThrough, 0, s.publishSequence++, body.size());
+        pdu.insert(pdu.end(), body.begin(), body.end());
+        Send(s, pdu, trace, command);
+    }
 }
 
 void HartIpServer::OnMessage(Session& session, const Bytes& message, Clock::time_point now, const Answerer& answer,

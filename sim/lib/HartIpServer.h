@@ -35,6 +35,8 @@ public:
     void AddPollFds(std::vector<pollfd>& fds) const;
     void Service(const std::vector<pollfd>& fds, size_t first, Clock::time_point now,
                  const Answerer& answer, const Tracer& trace);
+    // Sends a burst frame to every session as a publish PDU (message type 2, id 3).
+    void Publish(const Bytes& frame, const Tracer& trace);
     // When the next session runs out of its inactivity time.
     Clock::time_point NextDeadline(Clock::time_point fallback) const;
 
@@ -47,6 +49,7 @@ private:
         uint32_t inactivityMs = 0;
         Clock::time_point lastSeen;
         Bytes stream;              // TCP bytes not yet cut into messages
+        uint16_t publishSequence = 0;
     };
 
     void OnMessage(Session& session, const Bytes& message, Clock::time_point now, const Answerer& answer,

@@ -200,8 +200,9 @@ void Simulator::Impl::MaybeBurst(Clock::time_point now)
         address[0] |= uint8_t(0x40 | (burstPrimary[i] ? 0x80 : 0));
         burstPrimary[i] = !burstPrimary[i];
         const uint8_t status = dev.TakeStatus(Seconds(now));
-        out.push_back(Out{BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now))),
-                          "burst", dev.BurstCommand(), now});
+        Bytes frame = BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now)));
+        hartIp.Publish(frame, [this](bool, int command, const Bytes& pdu) { Record(true, "ip-publish", command, pdu); });
+        out.push_back(Out{std::move(frame), "burst", dev.BurstCommand(), now});
         lastBurst[i] = now;
         return;   // one frame at a time; the next device waits for the line to be quiet again
     }

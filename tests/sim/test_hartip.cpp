@@ -55,6 +55,10 @@ public:
     {
         if (send(fd_, pdu.constData(), size_t(pdu.size()), MSG_NOSIGNAL) != pdu.size())
             return {};
+        return Receive(timeoutMs);
+    }
+    QByteArray Receive(int timeoutMs)
+    {
         QElapsedTimer timer;
         timer.start();
         while (!timer.hasExpired(timeoutMs)) {
@@ -148,6 +152,7 @@ private slots:
     void sessionRoundTrip();
     void sessionRules();
     void sessionsRunTogether();
+    void burstFramesArePublished();
     void dissectorReadsEveryPdu();
 };
 
@@ -207,6 +212,22 @@ void TestHartIp::sessionsRunTogether()
         QVERIFY(Matches(udp.Exchange(Request(3, 2 + i, hex(kIdentityPrimary))).mid(8), kIdentityReply));
         QCOMPARE(tcp.Exchange(Request(3, 2 + i, hex("82 26 0A 0A 10 00 00 00 B4"))).mid(8, 9), hex("86 26 0A 0A 10 00 00 0E 00"));
     }
+}
+
+void TestHartIp::burstFramesArePublished()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Burst mode on: its own reply already carries the burst bit.
+    QCOMPARE(c.Exchange(Request(3, 2, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11), hex("86 E6 0A 0A 10 00 6D 03 00 60 01"));
+    // Publish PDUs (type 2, id 3) with their own sequence numbers; the master bit alternates.
+    const QByteArray first = c.Receive(2000), second = c.Receive(2000);
+    QCOMPARE(first.left(6), hex("01 02 03 00 00 00"));
+    QCOMPARE(first.mid(8, 9), hex("81 66 0A 0A 10 00 21 1A 00"));
+    QCOMPARE(second.left(6), hex("01 02 03 00 00 01"));
+    QCOMPARE(second.mid(8, 9), hex("81 E6 0A 0A 10 00 21 1A 00"));
 }
 
 void TestHartIp::dissectorReadsEveryPdu()
