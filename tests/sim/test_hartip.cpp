@@ -152,6 +152,7 @@ private slots:
     void sessionRoundTrip();
     void sessionRules();
     void sessionsRunTogether();
+    void everyCommandFromBothMasters();
     void burstFramesArePublished();
     void dissectorReadsEveryPdu();
 };
@@ -211,6 +212,35 @@ void TestHartIp::sessionsRunTogether()
     for (int i = 0; i < 3; ++i) {
         QVERIFY(Matches(udp.Exchange(Request(3, 2 + i, hex(kIdentityPrimary))).mid(8), kIdentityReply));
         QCOMPARE(tcp.Exchange(Request(3, 2 + i, hex("82 26 0A 0A 10 00 00 00 B4"))).mid(8, 9), hex("86 26 0A 0A 10 00 00 0E 00"));
+    }
+}
+
+void TestHartIp::everyCommandFromBothMasters()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(true, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Command, request data, response code (34 and 44 are metrological: 7 at access level 230).
+    const QList<std::tuple<int, QByteArray, int>> commands = {
+        {0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}, {7, {}, 0}, {12, {}, 0}, {13, {}, 0},
+        {14, {}, 0}, {15, {}, 0}, {16, {}, 0}, {17, QByteArray(24, char(0x82)), 0},
+        {18, hex("31 4B 71 C3 18 20") + QByteArray(12, char(0x82)) + hex("01 01 7E"), 0},
+        {19, hex("00 00 07"), 0}, {33, hex("00 02"), 0}, {34, hex("3F 80 00 00"), 7}, {38, {}, 0},
+        {44, hex("2D"), 7}, {48, {}, 0}, {183, hex("01"), 0}, {6, hex("00"), 0}};
+    int sequence = 2;
+    for (uint8_t master : {uint8_t(0x80), uint8_t(0x00)}) {
+        for (const auto& [command, data, code] : commands) {
+            QByteArray frame = hex("82") + char(0x26 | master) + hex("0A 0A 10 00") + char(command) + char(data.size()) + data;
+            char checksum = 0;
+            for (char b : frame)
+                checksum ^= b;
+            const QByteArray reply = c.Exchange(Request(3, sequence++, frame + checksum));
+            const QString what = QStringLiteral("command %1, master bit %2").arg(command).arg(master, 0, 16);
+            QVERIFY2(reply.size() > 18, qPrintable(what));
+            QCOMPARE(reply.mid(8, 2), QByteArray("\x86") + char(0x26 | master));
+            QVERIFY2(uint8_t(reply[14]) == command && uint8_t(reply[16]) == code, qPrintable(what));
+        }
     }
 }
 
