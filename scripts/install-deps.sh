@@ -13,6 +13,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   dpkg-dev fakeroot lintian desktop-file-utils appstream
+  tshark
 )
 
 missing=()

@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Simulated HART field devices (level gauge, gas detector) on a pseudo-terminal.\n"
+        "Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
+        "with --hart-ip, over HART-IP (UDP and TCP).\n"
         "The first line of output is the path of the serial end; the program serves until\n"
         "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();
@@ -91,9 +92,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption fAfter("fault-answer-after", "Leave the first N requests for each device unanswered.", "n");
     const QCommandLineOption fClose("fault-close-after", "Close the pseudo-terminal when frame N arrives.", "n");
     const QCommandLineOption fMalfunction("malfunction", "Report a device malfunction (status bit 0x80).");
+    const QCommandLineOption fChanged("config-changed", "Start with the configuration-changed flag set (status bit 0x40, cleared by command 38).");
+    const QCommandLineOption fBusy("fault-busy", "Answer the next N requests for each device with response code 32 (busy).", "n");
+    const QCommandLineOption fDelayed("fault-delayed", "Answer command CMD with 33 (delayed response), then N times 34 (running) to the same request, then the result (N default 1).", "cmd[:n]");
+    const QCommandLineOption fSlow("fault-slow", "Answer late: the turnaround plus up to the slave time-out (28 characters).");
+    const QCommandLineOption fMore("fault-more-status", "Set more status available (status bit 0x10) until command 48 has been read.");
+    const QCommandLineOption hartIp("hart-ip", "Also serve the devices over HART-IP (UDP and TCP) at ADDRESS:PORT, e.g. 127.0.0.1:5094.", "address:port");
     for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
                                         &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError,
-                                        &fNoise, &fEcho, &fChecksum, &fOther, &fShort, &fAfter, &fClose, &fMalfunction})
+                                        &fNoise, &fEcho, &fChecksum, &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy,
+                                        &fDelayed, &fSlow, &fMore, &hartIp})
         p.addOption(*o);
     p.process(app);
 
@@ -135,11 +143,24 @@ int main(int argc, char* argv[])
     options.traceMemory = 0;
     options.stateFile = p.value(state).toStdString();
     options.linkPath = p.value(link).toStdString();
+    options.hartIp = p.value(hartIp).toStdString();
 
     hartsim::Faults& f = options.faults;
     f.silent = p.isSet(fSilent);
     f.echo = p.isSet(fEcho);
     f.malfunction = p.isSet(fMalfunction);
+    f.configChanged = p.isSet(fChanged);
+    f.slowReplies = p.isSet(fSlow);
+    f.moreStatus = p.isSet(fMore);
+    if (p.isSet(fDelayed)) {
+        const QStringList parts = p.value(fDelayed).split(':');
+        if (parts.size() > 2 || !ParseCommand(parts[0], f.delayedCommand))
+            return Fail("bad --fault-delayed, expected CMD[:N]");
+        if (parts.size() == 2)
+            f.delayedRunning = number(parts[1]);
+    }
+    if (p.isSet(fBusy))
+        f.busyReplies = number(p.value(fBusy));
     if (p.isSet(fSilentCmd) && !ParseCommand(p.value(fSilentCmd), f.silentCommand))
         return Fail("bad --fault-silent-command");
     if (p.isSet(fError)) {
@@ -170,7 +191,8 @@ int main(int argc, char* argv[])
         f.answerAfter = number(p.value(fAfter));
     if (p.isSet(fClose))
         f.closeAfterFrames = number(p.value(fClose));
-    if (!ok || f.noiseBytes < 0 || f.answerAfter < 0 || f.closeAfterFrames < 0)
+    if (!ok || f.noiseBytes < 0 || f.answerAfter < 0 || f.closeAfterFrames < 0 || f.busyReplies < 0
+        || f.delayedRunning < 0)
         return Fail("bad fault count");
 
     std::string error;
@@ -178,6 +200,8 @@ int main(int argc, char* argv[])
     if (!sim)
         return Fail(QString::fromStdString(error));
     std::printf("%s\n", sim->SlavePath().c_str());
+    if (sim->HartIpPort() > 0)
+        std::fprintf(stderr, "hart-devsim: HART-IP on port %d (UDP and TCP)\n", sim->HartIpPort());
     std::fflush(stdout);
 
     int signal = 0;

@@ -35,12 +35,18 @@ public:
         Bytes data;
     };
 
-    // A request frame meant for this device: short address only with command 0.
+    // A request frame meant for this device, from either master: short address only with
+    // command 0; command 11 also at the broadcast address, and then only for this device's tag.
     bool Accepts(const WireFrame& frame) const;
     // Carries out a command at `seconds` since the simulator started.
     Answer Handle(uint8_t command, const Bytes& data, double seconds);
     // Status byte 2 for the frame about to be sent; the first one after a start carries cold start.
-    uint8_t TakeStatus(double seconds, bool malfunction);
+    uint8_t TakeStatus(double seconds);
+
+    // Conditions driven from outside (fault options).
+    void SetMalfunction(bool on) { malfunction_ = on; }
+    void SetConfigChanged() { configChanged_ = true; }
+    void SetMoreStatusAvailable() { moreStatus_ = true; }
 
     Bytes LongAddress() const;           // manufacturer (masked), type, device id
     int Preambles() const { return preambles_; }
@@ -63,6 +69,15 @@ public:
     static std::vector<CalPoint> DefaultTable();
 
 private:
+    Answer Universal(uint8_t command, const Bytes& data, double seconds);
+    Answer CommonPractice(uint8_t command, const Bytes& data, double seconds);
+    Answer Family(uint8_t command, const Bytes& data, double seconds);
+    Answer TableCommand(uint8_t command, const Bytes& data);
+    // 0 when a configuration write may go ahead: 16 while locked, 7 for a metrological one at 230.
+    uint8_t WriteGuard(bool metrological) const;
+    Bytes Identity() const;                        // command 0 / 11 reply data
+    Bytes AdditionalStatus(double seconds) const;  // command 48 reply data
+
     bool Gauge() const { return options_.kind == DeviceKind::LevelGauge; }
     bool IsLevelUnitVariable(uint8_t code) const;
     // Value and unit of a device variable; false for a code the device does not have.
@@ -80,12 +95,14 @@ private:
     bool ConvertIn(uint8_t unit, float& value) const;
 
     void Changed() { configChanged_ = true; dirty_ = true; }
+    void SetPollingAddress(int address);
     void Restart();
 
     DeviceOptions options_;
     // identity and texts
     std::string tag_, descriptor_, message_;
     uint8_t date_[3] = {24, 12, 126};
+    uint32_t finalAssembly_ = 0;   // commands 16 / 19
     int pollingAddress_ = 0;
     int preambles_ = 5;
     int loopMode_ = 1;
@@ -110,6 +127,8 @@ private:
     bool coldStart_ = true;
     bool restartPending_ = false;   // command 42: restart once its reply has gone
     bool configChanged_ = false;
+    bool malfunction_ = false;
+    bool moreStatus_ = false;       // status 0x10 until command 48 has been read
     int access_ = 230;
     int badPasswords_ = 0;
     int minimaSaves_ = 0;           // command 182 sub-command 8

@@ -78,6 +78,22 @@ Bytes PackAscii(const std::string& text, size_t bytes)
     return out;
 }
 
+std::string UnpackAscii(const Bytes& in, size_t at, size_t bytes)
+{
+    std::string text;
+    for (size_t g = at; g + 3 <= at + bytes && g + 3 <= in.size(); g += 3) {
+        const uint32_t v = uint32_t(in[g]) << 16 | uint32_t(in[g + 1]) << 8 | in[g + 2];
+        for (int k = 3; k >= 0; --k) {
+            const uint8_t c = uint8_t((v >> (6 * k)) & 0x3F);
+            // Codes 0x00..0x1F stand for 0x40..0x5F ('@', 'A'..'Z', ...); 0x20..0x3F for themselves.
+            text += char(c < 0x20 ? c + 0x40 : c);
+        }
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 namespace {
 Bytes BuildFrame(int preambles, uint8_t delimiter, const Bytes& address, uint8_t command,
                  uint8_t responseCode, uint8_t deviceStatus, const Bytes& data)

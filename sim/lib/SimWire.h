@@ -48,6 +48,9 @@ private:
 // spaces to `bytes` * 4 / 3 characters.
 Bytes PackAscii(const std::string& text, size_t bytes);
 
+// Unpacks `bytes` bytes of packed ASCII from `at`; trailing spaces are dropped.
+std::string UnpackAscii(const Bytes& in, size_t at, size_t bytes);
+
 // Reply (ACK) frame: preambles, 0x06/0x86, the address, command, count, response code, status, data.
 Bytes BuildReply(int preambles, bool longAddress, const Bytes& address, uint8_t command,
                  uint8_t responseCode, uint8_t deviceStatus, const Bytes& data);

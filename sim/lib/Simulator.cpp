@@ -1,4 +1,6 @@
-#include "Simulator.h"
+#include "SimulatorImpl.h"
+
+#include "SimTrace.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,61 +28,9 @@
 
 namespace hartsim {
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 // A frame that stalls this long in the middle is dropped, as a device's receiver does.
 constexpr auto kGapReset = std::chrono::milliseconds(200);
-
-int64_t MonotonicUs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-std::string WallTime()
-{
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t;
-    gmtime_r(&ts.tv_sec, &t);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06ldZ", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, long(ts.tv_nsec / 1000));
-    return buf;
-}
-
-// Hex of a frame with the password of a command-182 request (data bytes 3..6) and the
-// checksum that would give it away replaced by **.
-std::string TraceHex(const Bytes& raw, bool secrets)
-{
-    size_t i = 0;
-    while (i < raw.size() && raw[i] == 0xFF)
-        ++i;
-    std::vector<bool> hide(raw.size(), false);
-    if (!secrets && i < raw.size() && (raw[i] & 0x07) == 0x02) {
-        const size_t cmd = i + 1 + ((raw[i] & 0x80) ? 5 : 1);
-        if (cmd < raw.size() && raw[cmd] == 182) {
-            for (size_t k = cmd + 5; k <= cmd + 8 && k < raw.size(); ++k)
-                hide[k] = true;
-            hide[raw.size() - 1] = true;
-        }
-    }
-    std::string text;
-    char buf[4];
-    for (size_t k = 0; k < raw.size(); ++k) {
-        if (k)
-            text += ' ';
-        if (hide[k]) {
-            text += "**";
-        } else {
-            std::snprintf(buf, sizeof buf, "%02X", raw[k]);
-            text += buf;
-        }
-    }
-    return text;
-}
 
 Bytes Noise(int count)
 {
@@ -92,57 +42,7 @@ Bytes Noise(int count)
     return out;
 }
 
-bool Selects(int selector, uint8_t command)
-{
-    return selector == kAnyCommand || selector == int(command);
-}
 } // namespace
-
-struct Simulator::Impl {
-    struct Out {
-        Bytes bytes;
-        std::string kind;
-        int command = -1;
-        Clock::time_point start;
-        size_t sent = 0;
-    };
-
-    Options opt;
-    std::vector<Device> devices;
-    std::vector<int> requestsSeen;
-    std::vector<Clock::time_point> lastBurst;
-    mutable std::mutex mu;
-    Faults faults;
-    std::deque<TraceEntry> trace;
-    FILE* traceFile = nullptr;
-
-    int masterFd = -1, slaveFd = -1, wakeFd = -1;
-    std::string slavePath;
-    std::thread thread;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> closed{false};
-    bool linked = false;
-
-    Clock::time_point start;
-    Clock::duration byteTime;
-    RequestCutter cutter;
-    std::deque<Out> out;
-    Clock::time_point lastRx, lastTx, lastByte;
-    int framesIn = 0;
-
-    bool Open(std::string* error);
-    void Run();
-    void Wake();
-    void CloseLine(bool byFault);
-    double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start).count(); }
-    void OnFrame(const WireFrame& frame, Clock::time_point now);
-    void Record(bool isOut, const std::string& kind, int command, const Bytes& raw);
-    void Pump(Clock::time_point now);
-    void MaybeBurst(Clock::time_point now);
-    Clock::time_point NextEvent(Clock::time_point now) const;
-    void LoadState();
-    void SaveState();
-};
 
 bool Simulator::Impl::Open(std::string* error)
 {
@@ -237,53 +137,22 @@ void Simulator::Impl::OnFrame(const WireFrame& f, Clock::time_point now)
         CloseLine(true);
         return;
     }
-    if (!f.checksumOk || !f.IsRequest())
-        return;
-    size_t index = 0;
-    while (index < devices.size() && !devices[index].Accepts(f))
-        ++index;
-    if (index == devices.size())
-        return;
-    Device& dev = devices[index];
-    if (++requestsSeen[index] <= faults.answerAfter)
-        return;
-    if (faults.silent || Selects(faults.silentCommand, f.command))
+    Bytes reply;
+    uint8_t command = 0;
+    if (!Answer(f, now, reply, command))
         return;
 
-    Device::Answer answer;
-    if (Selects(faults.errorCommand, f.command))
-        answer.code = faults.errorCode;
-    else
-        answer = dev.Handle(f.command, f.data, Seconds(now));
-    const uint8_t status = dev.TakeStatus(Seconds(now), faults.malfunction);
-
-    uint8_t command = f.command;
-    if (Selects(faults.otherCommand, command))
-        command = uint8_t(command == 253 ? 0 : command + 1);
-    if (Selects(faults.shortReply, f.command) && !answer.data.empty())
-        answer.data.pop_back();
-    Bytes address = f.address;
-    if (dev.BurstOn())
-        address[0] |= 0x40;
-    Bytes reply = BuildReply(dev.Preambles(), f.IsLong(), address, command, answer.code, status, answer.data);
-    if (faults.checksum != Faults::Checksum::Good) {
-        reply.back() ^= 0x5A;
-        if (faults.checksum == Faults::Checksum::BadOnce)
-            faults.checksum = Faults::Checksum::Good;
+    Clock::time_point due = opt.fast ? now : now + std::chrono::milliseconds(opt.turnaroundMs);
+    if (faults.slowReplies) {
+        // Late, but never later than the slave time-out of 28 characters: 1/8 .. 8/8 of it in turn.
+        due += byteTime * 28 * (slowCount % 8 + 1) / 8;
+        ++slowCount;
     }
-
-    const Clock::time_point due = opt.fast ? now : now + std::chrono::milliseconds(opt.turnaroundMs);
     if (faults.echo)
         out.push_back(Out{f.raw, "echo", f.command, now});
     if (faults.noiseBytes > 0)
         out.push_back(Out{Noise(faults.noiseBytes), "noise", -1, due});
     out.push_back(Out{reply, "reply", command, due});
-
-    bool dirty = false;
-    for (Device& d : devices)
-        dirty = d.TakeDirty() || dirty;
-    if (dirty)
-        SaveState();
 }
 
 void Simulator::Impl::Pump(Clock::time_point now)
@@ -326,11 +195,14 @@ void Simulator::Impl::MaybeBurst(Clock::time_point now)
         Device& dev = devices[i];
         if (!dev.BurstOn() || now - lastBurst[i] < period)
             continue;
+        // Burst bit set; the master bit alternates, so that each master gets its turn after a frame.
         Bytes address = dev.LongAddress();
-        address[0] |= 0x40;   // burst bit, master bit clear
-        const uint8_t status = dev.TakeStatus(Seconds(now), faults.malfunction);
-        out.push_back(Out{BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now))),
-                          "burst", dev.BurstCommand(), now});
+        address[0] |= uint8_t(0x40 | (burstPrimary[i] ? 0x80 : 0));
+        burstPrimary[i] = !burstPrimary[i];
+        const uint8_t status = dev.TakeStatus(Seconds(now));
+        Bytes frame = BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now)));
+        hartIp.Publish(frame, [this](bool, int command, const Bytes& pdu) { Record(true, "ip-publish", command, pdu); });
+        out.push_back(Out{std::move(frame), "burst", dev.BurstCommand(), now});
         lastBurst[i] = now;
         return;   // one frame at a time; the next device waits for the line to be quiet again
     }
@@ -359,18 +231,20 @@ Clock::time_point Simulator::Impl::NextEvent(Clock::time_point now) const
 void Simulator::Impl::Run()
 {
     uint8_t buf[512];
+    std::vector<pollfd> fds;
     while (!stop) {
         Clock::time_point now = Clock::now();
         Clock::time_point next;
         {
             std::lock_guard<std::mutex> lock(mu);
-            next = NextEvent(now);
+            next = hartIp.NextDeadline(NextEvent(now));
+            fds.assign({{wakeFd, POLLIN, 0}, {masterFd, POLLIN, 0}});
+            hartIp.AddPollFds(fds);
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now);
+        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(next - now, Clock::duration(0)));
         timespec ts{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {masterFd, POLLIN, 0}};
-        const int nfds = masterFd >= 0 ? 2 : 1;
-        const int ready = ppoll(fds, nfds_t(nfds), &ts, nullptr);
+        // A closed pty stays in the list with fd -1, which poll skips.
+        const int ready = ppoll(fds.data(), nfds_t(fds.size()), &ts, nullptr);
         if (ready < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN) {
@@ -383,7 +257,7 @@ void Simulator::Impl::Run()
             break;
         now = Clock::now();
         std::lock_guard<std::mutex> lock(mu);
-        if (nfds == 2 && masterFd >= 0 && (fds[1].revents & POLLIN)) {
+        if (masterFd >= 0 && fds[1].fd == masterFd && (fds[1].revents & POLLIN)) {
             const ssize_t n = read(masterFd, buf, sizeof buf);
             if (n > 0) {
                 if (cutter.InFrame() && now - lastByte > kGapReset)
@@ -394,10 +268,13 @@ void Simulator::Impl::Run()
                     if (cutter.Push(buf[i], frame))
                         OnFrame(frame, now);
             }
-        } else if (nfds == 2 && (fds[1].revents & (POLLHUP | POLLERR))) {
+        } else if (masterFd >= 0 && (fds[1].revents & (POLLHUP | POLLERR))) {
             // Nobody holds the serial end open; keep the line idle instead of spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        hartIp.Service(fds, 2, now,
+            [this, now](const WireFrame& f, Bytes& reply) { uint8_t command; return Answer(f, now, reply, command); },
+            [this](bool isOut, int command, const Bytes& pdu) { Record(isOut, isOut ? "ip-reply" : "ip-request", command, pdu); });
         if (cutter.InFrame() && now - lastByte > kGapReset)
             cutter.Reset();
         Pump(now);
@@ -448,12 +325,14 @@ std::unique_ptr<Simulator> Simulator::Start(const Options& options, std::string*
     for (const DeviceOptions& o : impl->opt.devices)
         impl->devices.emplace_back(o);
     impl->requestsSeen.assign(impl->devices.size(), 0);
+    impl->burstPrimary.assign(impl->devices.size(), false);
     impl->start = Clock::now();
     impl->lastRx = impl->lastTx = impl->lastByte = impl->start;
     impl->lastBurst.assign(impl->devices.size(), impl->start - std::chrono::hours(1));
     impl->byteTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(11.0 / impl->opt.baud));
     impl->LoadState();
-    if (!impl->Open(error)) {
+    impl->ApplyFaults();
+    if (!impl->Open(error) || (!options.hartIp.empty() && !impl->hartIp.Open(options.hartIp, error))) {
         impl->CloseLine(false);
         if (impl->wakeFd >= 0)
             close(impl->wakeFd);
@@ -480,6 +359,7 @@ void Simulator::Stop()
     d->thread.join();
     std::lock_guard<std::mutex> lock(d->mu);
     d->CloseLine(false);
+    d->hartIp.Close();
     close(d->wakeFd);
     d->wakeFd = -1;
     if (d->traceFile)
@@ -500,8 +380,7 @@ void Simulator::SetFaults(const Faults& faults)
 {
     std::lock_guard<std::mutex> lock(d->mu);
     d->faults = faults;
-    for (int& n : d->requestsSeen)
-        n = 0;
+    d->ApplyFaults();
 }
 
 Faults Simulator::CurrentFaults() const
@@ -562,6 +441,12 @@ void Simulator::ClearTrace()
 bool Simulator::LineClosed() const
 {
     return d->closed;
+}
+
+int Simulator::HartIpPort() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->hartIp.Port();
 }
 
 } // namespace hartsim

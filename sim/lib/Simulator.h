@@ -34,6 +34,12 @@ struct Faults {
     int answerAfter = 0;               // the first N requests for a device stay unanswered
     int closeAfterFrames = 0;          // the line goes away (pty closed) when frame N arrives; 0: never
     bool malfunction = false;          // status bit 0x80 in every reply
+    int busyReplies = 0;               // the next N requests for a device answer 32 (busy), not carried out
+    int delayedCommand = kOff;         // this command answers 33 (delayed response initiated), then
+    int delayedRunning = 1;            // this many 34 (running) to the same request, then its result
+    bool slowReplies = false;          // replies come up to the slave time-out (28 characters) late
+    bool moreStatus = false;           // status bit 0x10 until command 48 has been read
+    bool configChanged = false;        // raise the configuration-changed flag (cleared by 38)
 };
 
 struct TraceEntry {
@@ -60,6 +66,7 @@ struct Options {
     std::function<void(const TraceEntry&)> onTrace;
     std::string stateFile;         // JSON: configuration kept across runs
     std::string linkPath;          // symlink to the slave end, removed at stop
+    std::string hartIp;            // "address:port" to serve HART-IP on (UDP and TCP); empty: off
     Faults faults;
 };
 
@@ -91,6 +98,8 @@ public:
     void ClearTrace();
     // The pty was closed by the closeAfterFrames fault.
     bool LineClosed() const;
+    // The port HART-IP is served on (UDP and TCP), 0 when off.
+    int HartIpPort() const;
 
     struct Impl;
 

@@ -1,4 +1,5 @@
 // The simulator seen from the serial end of its pty, with frames written out by hand.
+#include "SimPort.h"
 #include "Simulator.h"
 
 #include <QProcess>
@@ -6,14 +7,10 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+
+using namespace simtest;
 
 namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 // Gauge at polling address 0: long address A6 0A 0A 10 00.
 const char* const kIdentityShort = "FF FF FF FF FF 02 80 00 00 82";
@@ -25,118 +22,6 @@ const char* const kAllow1234 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 
 const char* const kAllow1111 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 8A E0 00 43";
 const char* const kForbid = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E6 F4 FA 00 00 00 00 6D";
 const char* const kResetChanged = "FF FF FF FF FF 82 A6 0A 0A 10 00 26 00 12";
-
-// Splits a received stream into frames (each from its first preamble); bytes that are not
-// part of a frame are skipped. `slaveFrames` counts replies and burst frames.
-QList<QByteArray> Frames(const QByteArray& s, int* slaveFrames = nullptr)
-{
-    QList<QByteArray> frames;
-    int slaves = 0;
-    int i = 0;
-    while (i + 1 < s.size()) {
-        if (uint8_t(s[i]) != 0xFF || uint8_t(s[i + 1]) != 0xFF) {
-            ++i;
-            continue;
-        }
-        int k = i;
-        while (k < s.size() && uint8_t(s[k]) == 0xFF)
-            ++k;
-        if (k >= s.size())
-            break;
-        const uint8_t d = uint8_t(s[k]);
-        const int type = d & 0x07;
-        if (type != 1 && type != 2 && type != 6) {
-            i = k;
-            continue;
-        }
-        const int header = 1 + ((d & 0x80) ? 5 : 1) + 2;
-        if (k + header > s.size())
-            break;
-        const int end = k + header + uint8_t(s[k + header - 1]) + 1;
-        if (end > s.size())
-            break;
-        frames.append(s.mid(i, end - i));
-        if (type != 2)
-            ++slaves;
-        i = end;
-    }
-    if (slaveFrames)
-        *slaveFrames = slaves;
-    return frames;
-}
-
-// The part after the preambles.
-QByteArray Body(const QByteArray& frame)
-{
-    int k = 0;
-    while (k < frame.size() && uint8_t(frame[k]) == 0xFF)
-        ++k;
-    return frame.mid(k);
-}
-
-class Port {
-public:
-    explicit Port(const std::string& path)
-    {
-        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd_ >= 0) {
-            termios tio;
-            tcgetattr(fd_, &tio);
-            cfmakeraw(&tio);
-            tcsetattr(fd_, TCSANOW, &tio);
-        }
-    }
-    ~Port() { if (fd_ >= 0) close(fd_); }
-    bool IsOpen() const { return fd_ >= 0; }
-
-    void Send(const QByteArray& bytes) { QCOMPARE(write(fd_, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size())); }
-
-    // Reads until `count` replies or burst frames have arrived, or the time is up.
-    QByteArray Read(int count, int timeoutMs = 2000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        int got = 0;
-        while (got < count && !timer.hasExpired(timeoutMs)) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0) {
-                char buf[256];
-                const ssize_t n = read(fd_, buf, sizeof buf);
-                if (n <= 0) {
-                    hungUp_ = true;
-                    break;
-                }
-                stream_.append(buf, int(n));
-                Frames(stream_, &got);
-            }
-        }
-        const QByteArray all = stream_;
-        stream_.clear();
-        return all;
-    }
-
-    QByteArray Transact(const char* request, int replies = 1)
-    {
-        Send(hex(request));
-        return Read(replies);
-    }
-    // Response code and status of the single reply to `request`.
-    QPair<int, int> Codes(const char* request)
-    {
-        const QList<QByteArray> frames = Frames(Transact(request));
-        if (frames.size() != 1)
-            return {-1, -1};
-        const QByteArray b = Body(frames[0]);
-        const int at = 1 + ((uint8_t(b[0]) & 0x80) ? 5 : 1) + 2;
-        return {uint8_t(b[at]), uint8_t(b[at + 1])};
-    }
-    bool HungUp() const { return hungUp_; }
-
-private:
-    int fd_ = -1;
-    QByteArray stream_;
-    bool hungUp_ = false;
-};
 
 hartsim::Options FastGauge()
 {
@@ -200,7 +85,6 @@ void TestSim::ignoredFrames_data()
     QTest::addColumn<QByteArray>("request");
     QTest::newRow("short address, not command 0") << hex("FF FF FF FF FF 02 80 0D 00 8F");
     QTest::newRow("nobody at polling address 5") << hex("FF FF FF FF FF 02 85 00 00 87");
-    QTest::newRow("no master bit") << hex("FF FF FF FF FF 02 00 00 00 02");
     QTest::newRow("other device id") << hex("FF FF FF FF FF 82 A6 0A 0A 10 01 00 00 35");
     QTest::newRow("other manufacturer") << hex("FF FF FF FF FF 82 A5 0A 0A 10 00 00 00 37");
     QTest::newRow("bad checksum") << hex("FF FF FF FF FF 82 A6 0A 0A 10 00 0D 00 38");
@@ -305,11 +189,12 @@ void TestSim::burstFrames()
     QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6D 01 01 59").first, 0);
     QVERIFY(sim->BurstMode(0));
 
-    const QList<QByteArray> bursts = Frames(port.Read(2));
-    QCOMPARE(bursts.size(), 2);
-    for (const QByteArray& frame : bursts) {
-        const QByteArray b = Body(frame);
-        QCOMPARE(b.left(9), hex("81 66 0A 0A 10 00 21 1A 00"));
+    // The master bit alternates from one burst frame to the next; the burst bit stays.
+    const QList<QByteArray> bursts = Frames(port.Read(3));
+    QCOMPARE(bursts.size(), 3);
+    for (int i = 0; i < bursts.size(); ++i) {
+        const QByteArray b = Body(bursts[i]);
+        QCOMPARE(b.left(9), hex(i % 2 ? "81 E6 0A 0A 10 00 21 1A 00" : "81 66 0A 0A 10 00 21 1A 00"));
         QCOMPARE(b.mid(10, 2), hex("00 2D"));
         QCOMPARE(b.mid(28, 2), hex("C7 FA"));
     }
@@ -319,6 +204,7 @@ void TestSim::burstFrames()
     for (int i = 0; i < 5 && !answered; ++i)
         for (const QByteArray& frame : Frames(port.Read(1)))
             answered = answered || Body(frame).startsWith(hex("86 E6 0A 0A 10 00 00 0E 00"));
+    // A bursting device says so in its replies, too.
     QVERIFY(answered);
     QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 6D 01 00 58").first, 0);
     QVERIFY(!sim->BurstMode(0));
@@ -373,6 +259,10 @@ void TestSim::faults_data()
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0D 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 1F");
     QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity
         << reply;
+    // A delayed command met by the same command with other data while it is pending.
+    QTest::newRow("delayed response conflict") << "delayed33"
+        << hex("FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 00 14 FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 02 16")
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 21 20 12 FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 24 00 37");
 }
 
 void TestSim::faults()
@@ -397,6 +287,8 @@ void TestSim::faults()
         f.shortReply = hartsim::kAnyCommand;
     else if (fault == "after2")
         f.answerAfter = 2;
+    else if (fault == "delayed33")
+        f.delayedCommand = 33;
     hartsim::Options o = FastGauge();
     o.faults = f;
     auto sim = hartsim::Simulator::Start(o);
@@ -434,6 +326,7 @@ void TestSim::stateKept()
         Port port(sim->SlavePath());
         QCOMPARE(port.Codes(kAllow1234).first, 0);
         QCOMPARE(port.Codes(kRange4to0).first, 0);
+        QCOMPARE(port.Codes("FF FF FF FF FF 82 A6 0A 0A 10 00 13 03 12 34 56 54").first, 0);
     }
     auto sim = hartsim::Simulator::Start(o);
     QVERIFY(sim);
@@ -441,12 +334,14 @@ void TestSim::stateKept()
     const QByteArray r = Body(Frames(port.Transact(readUpper)).value(0));
     QCOMPARE(r.mid(8, 8), hex("00 60 8C 2D 40 80 00 00"));   // configuration changed, upper 4.0 m
     QCOMPARE(sim->AccessLevel(0), 230);                      // access is not kept
+    QCOMPARE(Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 10 00 24")).value(0)).mid(10, 3), hex("12 34 56"));
 }
 
 void TestSim::devsimProgram()
 {
     QProcess devsim;
-    devsim.start(HART_DEVSIM, {"--fast"});
+    // Busy once, configuration changed from the start, HART-IP on a free port.
+    devsim.start(HART_DEVSIM, {"--fast", "--fault-busy", "1", "--config-changed", "--hart-ip", "127.0.0.1:0"});
     QVERIFY(devsim.waitForStarted());
     QElapsedTimer timer;
     timer.start();
@@ -457,7 +352,12 @@ void TestSim::devsimProgram()
     QVERIFY(port.IsOpen());
     port.Send(hex(kIdentityShort));
     const int left = int(std::max<qint64>(0, 1000 - timer.elapsed()));
-    QCOMPARE(Frames(port.Read(1, left)).value(0).mid(5, 6), hex("06 80 00 0E 00 20"));
+    QCOMPARE(Frames(port.Read(1, left)).value(0), hex("FF FF FF FF FF 06 80 00 02 20 60 C4"));
+    port.Send(hex(kIdentityShort));
+    QCOMPARE(Frames(port.Read(1)).value(0).mid(5, 6), hex("06 80 00 0E 00 40"));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += devsim.readAllStandardError()).contains("HART-IP on port "), 2000);
+    QVERIFY(said.split(' ').value(4).toInt() > 0);
     devsim.terminate();
     QVERIFY(devsim.waitForFinished(2000));
     QCOMPARE(devsim.exitStatus(), QProcess::NormalExit);

@@ -1,0 +1,86 @@
+#pragma once
+// The simulator's insides, shared by the files that make it up.
+#include "HartIpServer.h"
+#include "Simulator.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace hartsim {
+
+using Clock = std::chrono::steady_clock;
+
+inline bool Selects(int selector, uint8_t command)
+{
+    return selector == kAnyCommand || selector == int(command);
+}
+
+struct Simulator::Impl {
+    struct Out {
+        Bytes bytes;
+        std::string kind;
+        int command = -1;
+        Clock::time_point start;
+        size_t sent = 0;
+    };
+
+    // A delayed response in progress: the request it belongs to and the 34s still to come.
+    struct Delayed {
+        bool pending = false;
+        uint8_t command = 0;
+        Bytes data;
+        int running = 0;
+    };
+
+    Options opt;
+    std::vector<Device> devices;
+    std::vector<int> requestsSeen;
+    std::vector<int> busyLeft;
+    std::vector<Delayed> delayed;
+    std::vector<Clock::time_point> lastBurst;
+    std::vector<bool> burstPrimary;   // the master bit of the next burst frame
+    int slowCount = 0;
+    HartIpServer hartIp;
+    mutable std::mutex mu;
+    Faults faults;
+    std::deque<TraceEntry> trace;
+    FILE* traceFile = nullptr;
+
+    int masterFd = -1, slaveFd = -1, wakeFd = -1;
+    std::string slavePath;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> closed{false};
+    bool linked = false;
+
+    Clock::time_point start;
+    Clock::duration byteTime;
+    RequestCutter cutter;
+    std::deque<Out> out;
+    Clock::time_point lastRx, lastTx, lastByte;
+    int framesIn = 0;
+
+    bool Open(std::string* error);
+    void Run();
+    void Wake();
+    void CloseLine(bool byFault);
+    double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start).count(); }
+    void OnFrame(const WireFrame& frame, Clock::time_point now);
+    // The addressed device's reply to a request, faults applied; false when none is due.
+    bool Answer(const WireFrame& frame, Clock::time_point now, Bytes& reply, uint8_t& command);
+    Device::Answer Carry(size_t index, const WireFrame& frame, Clock::time_point now);
+    void ApplyFaults();
+    void Record(bool isOut, const std::string& kind, int command, const Bytes& raw);
+    void Pump(Clock::time_point now);
+    void MaybeBurst(Clock::time_point now);
+    Clock::time_point NextEvent(Clock::time_point now) const;
+    void LoadState();
+    void SaveState();
+};
+
+
+} // namespace hartsim

@@ -1,0 +1,311 @@
+// The simulator over HART-IP, driven by a minimal client of this test's own on UDP and TCP;
+// a capture on the loopback interface checks the PDUs against Wireshark's dissector.
+#include "Simulator.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+// Version 1, message type 0 (request), message id, status 0, sequence number, length.
+QByteArray Request(int id, int sequence, const QByteArray& body = {})
+{
+    QByteArray pdu;
+    const int length = 8 + body.size();
+    for (int b : {1, 0, id, 0, sequence >> 8, sequence & 0xFF, length >> 8, length & 0xFF})
+        pdu.append(char(b));
+    return pdu + body;
+}
+
+QByteArray Initiate(int masterType, uint32_t inactivityMs)
+{
+    QByteArray body(1, char(masterType));
+    for (int shift : {24, 16, 8, 0})
+        body.append(char((inactivityMs >> shift) & 0xFF));
+    return body;
+}
+
+// A client on one socket: a datagram is one message; on TCP a message is cut by its length field.
+class Client {
+public:
+    Client(bool tcp, int port) : tcp_(tcp)
+    {
+        fd_ = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~Client() { if (fd_ >= 0) close(fd_); }
+    bool Connected() const { return connected_; }
+
+    // The reply to `pdu`, or an empty array after `timeoutMs` (or when the server closed).
+    QByteArray Exchange(const QByteArray& pdu, int timeoutMs = 1000)
+    {
+        if (send(fd_, pdu.constData(), size_t(pdu.size()), MSG_NOSIGNAL) != pdu.size())
+            return {};
+        return Receive(timeoutMs);
+    }
+    QByteArray Receive(int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!timer.hasExpired(timeoutMs)) {
+            if (tcp_ && stream_.size() >= 8) {
+                const int length = uint8_t(stream_[6]) << 8 | uint8_t(stream_[7]);
+                if (stream_.size() >= length) {
+                    const QByteArray message = stream_.left(length);
+                    stream_.remove(0, length);
+                    return message;
+                }
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[1024];
+            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                closed_ = true;
+                return {};
+            }
+            if (!tcp_)
+                return QByteArray(buf, int(n));
+            stream_.append(buf, int(n));
+        }
+        return {};
+    }
+    bool Closed() const { return closed_; }
+
+private:
+    bool tcp_;
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+    QByteArray stream_;
+};
+
+// A gauge at polling address 0 and a gas detector at 3, served over HART-IP on a free port.
+std::unique_ptr<hartsim::Simulator> StartServer()
+{
+    hartsim::Options o;
+    o.fast = true;
+    o.devices[0].level = 2.5f;
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    gas.pollingAddress = 3;
+    o.devices.push_back(gas);
+    o.hartIp = "127.0.0.1:0";
+    return hartsim::Simulator::Start(o);
+}
+
+const char* const kIdentityPrimary = "82 A6 0A 0A 10 00 00 00 34";
+const char* const kIdentityReply = "86 A6 0A 0A 10 00 00 0E 00 ?? FE E6 0A 05 05 01 03 08 00 0A 10 00 ??";
+
+// A reply frame against its hand-built form; "??" stands for the status byte (cold start only
+// in a device's first reply) and the checksum that follows from it.
+bool Matches(const QByteArray& got, const char* pattern)
+{
+    const QStringList bytes = QString::fromLatin1(pattern).split(' ', Qt::SkipEmptyParts);
+    if (got.size() != bytes.size())
+        return false;
+    for (int i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != "??" && uint8_t(got[i]) != bytes[i].toUInt(nullptr, 16))
+            return false;
+    return true;
+}
+
+// One whole session: initiate, keep-alive, frames of both masters and of the second device, close.
+void RunSession(Client& c)
+{
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))), hex("01 01 00 00 00 01 00 0D 01 00 00 75 30"));
+    QCOMPARE(c.Exchange(Request(2, 2)), hex("01 01 02 00 00 02 00 08"));
+    const QByteArray identity = c.Exchange(Request(3, 3, hex(kIdentityPrimary)));
+    QCOMPARE(identity.left(8), hex("01 01 03 00 00 03 00 1F"));
+    QVERIFY(Matches(identity.mid(8), kIdentityReply));
+    // Secondary master, command 13: the master bit stays clear in the reply.
+    const QByteArray tag = c.Exchange(Request(3, 4, hex("82 26 0A 0A 10 00 0D 00 B9")));
+    QCOMPARE(tag.left(17), hex("01 01 03 00 00 04 00 28 86 26 0A 0A 10 00 0D 17 00"));
+    // Preambles in the PDU are allowed; multidrop: the gas detector at short address 3.
+    QCOMPARE(c.Exchange(Request(3, 5, hex("FF FF 02 83 00 00 81"))).mid(8, 4), hex("06 83 00 0E"));
+    // Nobody at short address 5: no PDU back.
+    QCOMPARE(c.Exchange(Request(3, 6, hex("02 85 00 00 87")), 300), QByteArray());
+    QCOMPARE(c.Exchange(Request(1, 7)), hex("01 01 01 00 00 07 00 08"));
+}
+
+} // namespace
+
+class TestHartIp : public QObject {
+    Q_OBJECT
+private slots:
+    void sessionRoundTrip_data();
+    void sessionRoundTrip();
+    void sessionRules();
+    void sessionsRunTogether();
+    void everyCommandFromBothMasters();
+    void burstFramesArePublished();
+    void dissectorReadsEveryPdu();
+};
+
+void TestHartIp::sessionRoundTrip_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("UDP") << false;
+    QTest::newRow("TCP") << true;
+}
+
+void TestHartIp::sessionRoundTrip()
+{
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    QVERIFY(sim->HartIpPort() > 0);
+    Client c(tcp, sim->HartIpPort());
+    QVERIFY(c.Connected());
+    RunSession(c);
+    // After the close a frame finds no session: nothing back, and TCP is hung up.
+    QCOMPARE(c.Exchange(Request(3, 8, hex(kIdentityPrimary)), 300), QByteArray());
+    QCOMPARE(c.Closed(), tcp);
+}
+
+void TestHartIp::sessionRules()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const int port = sim->HartIpPort();
+    Client c(false, port);
+    // A frame before the session, a short initiate, an unknown master type.
+    QCOMPARE(c.Exchange(Request(3, 1, hex(kIdentityPrimary)), 300), QByteArray());
+    QCOMPARE(c.Exchange(Request(0, 2, hex("01 00 00"))), hex("01 01 00 05 00 02 00 08"));
+    QCOMPARE(c.Exchange(Request(0, 3, Initiate(2, 1000))), hex("01 01 00 02 00 03 00 08"));
+    // The inactivity close timer ends a quiet session.
+    QCOMPARE(c.Exchange(Request(0, 4, Initiate(0, 200))).mid(3, 1), hex("00"));
+    QTest::qWait(400);
+    QCOMPARE(c.Exchange(Request(3, 5, hex(kIdentityPrimary)), 300), QByteArray());
+    // Eight sessions at most.
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<Client>(false, port));
+        QCOMPARE(clients.back()->Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    }
+    QCOMPARE(c.Exchange(Request(0, 6, Initiate(1, 30000))), hex("01 01 00 0F 00 06 00 08"));
+}
+
+void TestHartIp::sessionsRunTogether()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client udp(false, sim->HartIpPort()), tcp(true, sim->HartIpPort());
+    QCOMPARE(udp.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    QCOMPARE(tcp.Exchange(Request(0, 1, Initiate(0, 30000))).mid(3, 1), hex("00"));
+    // Each session gets its own replies, the secondary master's with its master bit clear.
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(Matches(udp.Exchange(Request(3, 2 + i, hex(kIdentityPrimary))).mid(8), kIdentityReply));
+        QCOMPARE(tcp.Exchange(Request(3, 2 + i, hex("82 26 0A 0A 10 00 00 00 B4"))).mid(8, 9), hex("86 26 0A 0A 10 00 00 0E 00"));
+    }
+}
+
+void TestHartIp::everyCommandFromBothMasters()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(true, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Command, request data, response code (34 and 44 are metrological: 7 at access level 230).
+    const QList<std::tuple<int, QByteArray, int>> commands = {
+        {0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}, {7, {}, 0}, {12, {}, 0}, {13, {}, 0},
+        {14, {}, 0}, {15, {}, 0}, {16, {}, 0}, {17, QByteArray(24, char(0x82)), 0},
+        {18, hex("31 4B 71 C3 18 20") + QByteArray(12, char(0x82)) + hex("01 01 7E"), 0},
+        {19, hex("00 00 07"), 0}, {33, hex("00 02"), 0}, {34, hex("3F 80 00 00"), 7}, {38, {}, 0},
+        {44, hex("2D"), 7}, {48, {}, 0}, {183, hex("01"), 0}, {6, hex("00"), 0}};
+    int sequence = 2;
+    for (uint8_t master : {uint8_t(0x80), uint8_t(0x00)}) {
+        for (const auto& [command, data, code] : commands) {
+            QByteArray frame = hex("82") + char(0x26 | master) + hex("0A 0A 10 00") + char(command) + char(data.size()) + data;
+            char checksum = 0;
+            for (char b : frame)
+                checksum ^= b;
+            const QByteArray reply = c.Exchange(Request(3, sequence++, frame + checksum));
+            const QString what = QStringLiteral("command %1, master bit %2").arg(command).arg(master, 0, 16);
+            QVERIFY2(reply.size() > 18, qPrintable(what));
+            QCOMPARE(reply.mid(8, 2), QByteArray("\x86") + char(0x26 | master));
+            QVERIFY2(uint8_t(reply[14]) == command && uint8_t(reply[16]) == code, qPrintable(what));
+        }
+    }
+}
+
+void TestHartIp::burstFramesArePublished()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Burst mode on: its own reply already carries the burst bit.
+    QCOMPARE(c.Exchange(Request(3, 2, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11), hex("86 E6 0A 0A 10 00 6D 03 00 60 01"));
+    // Publish PDUs (type 2, id 3) with their own sequence numbers; the master bit alternates.
+    const QByteArray first = c.Receive(2000), second = c.Receive(2000);
+    QCOMPARE(first.left(6), hex("01 02 03 00 00 00"));
+    QCOMPARE(first.mid(8, 9), hex("81 66 0A 0A 10 00 21 1A 00"));
+    QCOMPARE(second.left(6), hex("01 02 03 00 00 01"));
+    QCOMPARE(second.mid(8, 9), hex("81 E6 0A 0A 10 00 21 1A 00"));
+}
+
+void TestHartIp::dissectorReadsEveryPdu()
+{
+    const QString tshark = QStandardPaths::findExecutable("tshark");
+    if (tshark.isEmpty())
+        QSKIP("tshark is not installed (scripts/install-deps.sh installs it)");
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const QString port = QString::number(sim->HartIpPort());
+    QTemporaryDir dir;
+    const QString pcap = dir.filePath("hartip.pcapng");
+    QProcess capture;
+    capture.setReadChannel(QProcess::StandardError);
+    capture.start(tshark, {"-i", "lo", "-f", "port " + port, "-w", pcap});
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray said;
+    while (!said.contains("Capturing on") && capture.state() != QProcess::NotRunning && !timer.hasExpired(15000)) {
+        capture.waitForReadyRead(100);
+        said += capture.readAllStandardError();
+    }
+    if (!said.contains("Capturing on")) {
+        capture.kill();
+        capture.waitForFinished();
+        QSKIP(qPrintable("capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed()));
+    }
+    QTest::qWait(300);   // the capture filter is in place once tshark says so; leave it a moment
+    for (bool tcp : {false, true}) {
+        Client c(tcp, sim->HartIpPort());
+        RunSession(c);
+    }
+    QTest::qWait(300);
+    capture.terminate();
+    QVERIFY(capture.waitForFinished(10000));
+
+    QProcess read;
+    read.start(tshark, {"-r", pcap, "-d", "udp.port==" + port + ",hart_ip", "-d", "tcp.port==" + port + ",hart_ip",
+                        "-Y", "hart_ip", "-T", "fields", "-E", "separator=,", "-e", "hart_ip.message_type",
+                        "-e", "hart_ip.message_id", "-e", "hart_ip.status", "-e", "hart_ip.pt.command",
+                        "-e", "hart_ip.pt.response_code"});
+    QVERIFY(read.waitForFinished(30000));
+    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput()).replace(QLatin1Char(','), QLatin1Char('/')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Type / id / status / command / response code; requests carry no response code.
+    const QStringList session = {"0/0/0//", "1/0/0//", "0/2/0//", "1/2/0//", "0/3/0/0/", "1/3/0/0/0",
+                                 "0/3/0/13/", "1/3/0/13/0", "0/3/0/0/", "1/3/0/0/0", "0/3/0/0/", "0/1/0//", "1/1/0//"};
+    QCOMPARE(lines, session + session);
+}
+
+QTEST_GUILESS_MAIN(TestHartIp)
+#include "test_hartip.moc"
