@@ -2,16 +2,22 @@
 #include "DemoMode.h"
 #include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
+#include "link/PortCheck.h"
+#include "link/TraceFile.h"
 #include "link/gui/TFCom.h"
+#include "link/gui/TFMonitor.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "ui/gui/TFHART.h"
 #include "worker/gui/TFWait.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTextStream>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -20,8 +26,31 @@
 // Floating-point traps stay masked (the default): NaN values from a device must pass through
 // conversions and comparisons without a signal.
 
+namespace {
+// --check-port PORT: the port's findings on standard output, without a window or a display.
+std::optional<int> CheckPortFromArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::optional<QString> port = hart::doctor::OptionValue(arguments, QStringLiteral("--check-port"));
+    if (!port)
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (port->isEmpty()) {
+        QTextStream(stderr) << QStringLiteral("Укажите порт: --check-port /dev/ttyUSB0") << '\n';
+        return 2;
+    }
+    return hart::doctor::CheckPort(*port, out);
+}
+}
+
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = CheckPortFromArguments(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.1"));
@@ -29,6 +58,13 @@ int main(int argc, char** argv)
 
     try {
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
+        const std::optional<QString> traceName = hart::doctor::OptionValue(QApplication::arguments(), QStringLiteral("--trace"));
+        if (traceName && traceName->isEmpty())
+            throw std::invalid_argument("--trace needs a file name");
+        // Written when the window has closed; declared first so it outlives every worker.
+        std::unique_ptr<TraceFile> trace;
+        if (traceName)
+            trace = std::make_unique<TraceFile>(*traceName);
         // Outlives the window, whose destructor may still end a worker on the simulated line.
         std::unique_ptr<hartsim::Simulator> simulator;
 
@@ -43,6 +79,14 @@ int main(int argc, char** argv)
         forms.Command = new TFCommand(&FHART);
         FHART.SetForms(forms);
 
+        // The frame monitor sits under "Подключение" beside the port settings.
+        auto* monitor = new TFMonitor(&FHART);
+        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2"))) {
+            QAction* show = connection->addAction(QStringLiteral("Монитор обмена"));
+            show->setObjectName(QStringLiteral("FrameMonitor"));
+            QObject::connect(show, &QAction::triggered, monitor, &TFMonitor::ShowMonitor);
+        }
+
         if (demo) {
             QString error;
             simulator = StartDemo(*demo, FHART, forms.Com, &error);
@@ -51,7 +95,13 @@ int main(int argc, char** argv)
         }
 
         FHART.show();
-        return app.exec();
+        const int status = app.exec();
+        if (trace) {
+            QString error;
+            if (!trace->Finish(&error))
+                QMessageBox::critical(nullptr, QStringLiteral("hartconf"), error);
+        }
+        return status;
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("hartconf"), QString::fromLocal8Bit(error.what()));
         return 1;
