@@ -31,9 +31,9 @@ TFCom::TFCom(QWidget* parent)
 
 TFCom::~TFCom() = default;
 
-void TFCom::SetSystemRoot(const QString& root)
+void TFCom::SetSystemEnvironment(const DiagnosisEnvironment& environment)
 {
-    root_ = root;
+    environment_ = environment;
     btnRefreshClick();
     WatchPortFolders();
 }
@@ -44,7 +44,7 @@ void TFCom::WatchPortFolders()
         watcher_->removePaths(watcher_->directories());
     // /dev/serial/by-id exists only while an adapter is plugged in; /dev tells when it comes.
     for (const char* folder : {"/dev/serial/by-id", "/dev/serial", "/dev"}) {
-        const QString path = hart::ports::Under(root_, QLatin1String(folder));
+        const QString path = hart::ports::Under(environment_.Root, QLatin1String(folder));
         if (QFileInfo(path).isDir())
             watcher_->addPath(path);
     }
@@ -54,7 +54,7 @@ void TFCom::FillPortList()
 {
     QComboBox* list = ui->ComComboBox1;
     list->clear();
-    for (const SerialPortEntry& port : hart::ports::List(root_)) {
+    for (const SerialPortEntry& port : hart::ports::List(environment_.Root)) {
         list->addItem(port.Label, port.Path);
         list->setItemData(list->count() - 1, port.Device, Qt::ToolTipRole);
     }
@@ -79,9 +79,7 @@ void TFCom::btnRefreshClick()
 
 void TFCom::btnCheckPortClick()
 {
-    DiagnosisEnvironment environment = DiagnosisEnvironment::Current();
-    environment.Root = root_;
-    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), environment);
+    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), environment_);
     ui->LFindings->setText(diagnosis.Text());
     ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
 }
@@ -112,7 +110,7 @@ void TFCom::SelectPort(const QString& path)
 {
     QComboBox* list = ui->ComComboBox1;
     for (int i = extraPorts_.size() - 1; i >= 0; --i) {
-        if (extraPorts_[i] != path && !QFileInfo::exists(extraPorts_[i])) {
+        if (extraPorts_[i] != path && !QFileInfo::exists(hart::ports::Under(environment_.Root, extraPorts_[i]))) {
             list->removeItem(list->findData(extraPorts_[i]));
             extraPorts_.removeAt(i);
         }
@@ -122,12 +120,12 @@ void TFCom::SelectPort(const QString& path)
     int index = list->findData(path);
     if (index < 0) {
         // A port remembered by its node while the list names it by its by-id link.
-        const QString device = hart::ports::ResolveDevice(root_, path);
+        const QString device = hart::ports::ResolveDevice(environment_.Root, path);
         for (int i = 0; i < list->count() && index < 0; ++i)
             if (list->itemData(i, Qt::ToolTipRole).toString() == device)
                 index = i;
     }
-    if (index < 0 && QFileInfo::exists(path)) {
+    if (index < 0 && QFileInfo::exists(hart::ports::Under(environment_.Root, path))) {
         // A pseudo-terminal or another node that is not enumerated, yet the user chose it.
         list->addItem(path, path);
         index = list->count() - 1;

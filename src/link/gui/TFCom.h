@@ -3,6 +3,8 @@
 // which are written back to the settings file on every close. The list names each adapter
 // (by-id links first) and follows adapters being plugged in and out; "Проверить порт" tells
 // why a port cannot be used.
+#include "link/PortDiagnosis.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -24,8 +26,9 @@ public:
     // Demo mode: the dialog offers this port first and never writes the settings file, so a
     // temporary simulated line is not remembered as the user's port.
     void SetDemoPort(const QString& path);
-    // The folder the system's /dev, /sys and /proc are read under (tests build their own).
-    void SetSystemRoot(const QString& root);
+    // Whose rights and which system the port check and the list look at (tests build their own
+    // tree and user); the running process and "/" by default.
+    void SetSystemEnvironment(const DiagnosisEnvironment& environment);
 
     void done(int result) override;
 
@@ -46,7 +49,7 @@ private:
     std::unique_ptr<TComPort> comPort_;
     QFileSystemWatcher* watcher_;
     QTimer* settle_;           // udev makes the by-id link a moment after the node
-    QString root_ = QStringLiteral("/");
+    DiagnosisEnvironment environment_ = DiagnosisEnvironment::Current();
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
     QString demoPort_;
 };
