@@ -12,7 +12,6 @@
 #include "ui/gui/TFHART.h"
 #include "worker/gui/TFWait.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLocale>
 #include <QMenu>
@@ -80,12 +79,8 @@ int main(int argc, char** argv)
         FHART.SetForms(forms);
 
         // The frame monitor sits under "Подключение" beside the port settings.
-        auto* monitor = new TFMonitor(&FHART);
-        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2"))) {
-            QAction* show = connection->addAction(QStringLiteral("Монитор обмена"));
-            show->setObjectName(QStringLiteral("FrameMonitor"));
-            QObject::connect(show, &QAction::triggered, monitor, &TFMonitor::ShowMonitor);
-        }
+        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2")))
+            AddFrameMonitor(connection, &FHART);
 
         if (demo) {
             QString error;

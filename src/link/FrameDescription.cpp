@@ -33,7 +33,7 @@ QString Decode(uint8_t command, bool reply, const uint8_t* d, int n)
     switch (command) {
     case 0:
         if (n >= 12)
-            f << QStringLiteral("изготовитель %1").arg(d[1]) << QStringLiteral("тип %1").arg(d[2]) << QStringLiteral("преамбул %1").arg(d[3])
+            f << QStringLiteral("изготовитель %1").arg(d[1] & 0x3F) << QStringLiteral("тип %1").arg(d[2]) << QStringLiteral("преамбул %1").arg(d[3])
               << QStringLiteral("ревизии %1/%2/%3/%4").arg(d[4]).arg(d[5]).arg(d[6]).arg(d[7] >> 3)
               << QStringLiteral("номер %1").arg((uint32_t(d[9]) << 16) | (uint32_t(d[10]) << 8) | d[11]);
         break;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -122,4 +123,13 @@ void TFMonitor::btnClearClick()
 {
     FrameRecorder::Instance().Clear();
     Refresh();
+}
+
+TFMonitor* AddFrameMonitor(QMenu* menu, QWidget* owner)
+{
+    auto* monitor = new TFMonitor(owner);
+    QAction* show = menu->addAction(QStringLiteral("Монитор обмена"));
+    show->setObjectName(QStringLiteral("FrameMonitor"));
+    QObject::connect(show, &QAction::triggered, monitor, &TFMonitor::ShowMonitor);
+    return monitor;
 }

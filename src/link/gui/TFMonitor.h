@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class FrameTableModel;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -36,3 +37,6 @@ private:
     QTimer* refresh_;
     bool recording_ = false;
 };
+
+// Adds "Монитор обмена" to `menu` (the main window's "Подключение") with a monitor owned by `owner`.
+TFMonitor* AddFrameMonitor(QMenu* menu, QWidget* owner);
