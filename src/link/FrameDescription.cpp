@@ -119,7 +119,7 @@ FrameRow DescribeEvent(const TraceEvent& e, qint64 startUs)
     if (e.TurnaroundMs >= 0)
         notes << QStringLiteral("ответ через %1 мс").arg(locale.toString(e.TurnaroundMs, 'f', 1));
     if (e.RtsLowUs >= 0)
-        notes << QStringLiteral("RTS снят через %1 мкс").arg(e.RtsLowUs);
+        notes << QStringLiteral("RTS снят через %1 мкс после запроса").arg(e.RtsLowUs);
 
     const FrameLayout f = FrameLayout::Of(e.Bytes);
     const auto* bytes = reinterpret_cast<const uint8_t*>(e.Bytes.constData());

@@ -58,18 +58,16 @@ void FrameRecorder::Add(TraceEvent event)
     emit EventAdded();
 }
 
-void FrameRecorder::NoteRequest(const TComPort& port, const uint8_t* bytes, int count)
+void FrameRecorder::NoteRequest(const uint8_t* bytes, int count)
 {
     TraceEvent e;
     e.What = TraceEvent::Kind::Request;
     e.UtcUs = NowUs();
     e.Bytes = QByteArray(reinterpret_cast<const char*>(bytes), count);
     e.Masked = MaskSecrets(e.Bytes);
-    if (port.FlowControl.Rts == TComPort::RtsControl::Toggle)
-        e.RtsLowUs = port.LastRtsLowDelayUs();
     {
         QMutexLocker lock(&mutex_);
-        requestEnd_ = std::chrono::steady_clock::now();
+        requestStart_ = std::chrono::steady_clock::now();
         awaitingFirstByte_ = true;
         haveFirstByte_ = false;
     }
@@ -85,17 +83,25 @@ void FrameRecorder::NoteBytesArrived()
     }
 }
 
-void FrameRecorder::NoteReply(const QByteArray& frame)
+void FrameRecorder::NoteReply(const TComPort& port, const QByteArray& frame)
 {
     TraceEvent e;
     e.What = TraceEvent::Kind::Reply;
     e.UtcUs = NowUs();
     e.Bytes = frame;
     e.Masked = MaskSecrets(e.Bytes);
+    if (port.FlowControl.Rts == TComPort::RtsControl::Toggle)
+        e.RtsLowUs = port.LastRtsLowDelayUs();
     {
         QMutexLocker lock(&mutex_);
-        if (awaitingFirstByte_ && haveFirstByte_)
-            e.TurnaroundMs = std::chrono::duration<double, std::milli>(firstByte_ - requestEnd_).count();
+        // The first byte can be handled before the writer has seen the queue empty; then the
+        // answer started as the request ended, as far as this machine can tell.
+        if (awaitingFirstByte_ && haveFirstByte_) {
+            auto drained = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(port.LastWriteDrainedNs()));
+            if (drained < requestStart_)   // this request's drain is not noted yet
+                drained = firstByte_;
+            e.TurnaroundMs = std::max(0.0, std::chrono::duration<double, std::milli>(firstByte_ - drained).count());
+        }
         awaitingFirstByte_ = haveFirstByte_ = false;
     }
     Add(std::move(e));

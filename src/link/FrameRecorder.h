@@ -21,7 +21,7 @@ struct TraceEvent {
     QString Reason;            // why a frame was dropped
     int Attempt = 0;           // a retry: the number of the attempt that starts (2, 3, 4)
     double TurnaroundMs = -1;  // a reply: end of the request to the first byte of the answer
-    long long RtsLowUs = -1;   // a request under RTS toggle: last byte gone to RTS low
+    long long RtsLowUs = -1;   // a reply to a request sent under RTS toggle: request's last byte gone to RTS low
     bool Masked = false;
 };
 
@@ -55,9 +55,9 @@ public:
     static constexpr int MaxEvents = 200000;   // the oldest go first
 
     // Hooks of the transaction and the receive path (any thread).
-    void NoteRequest(const TComPort& port, const uint8_t* bytes, int count);   // after the write drained
+    void NoteRequest(const uint8_t* bytes, int count);   // just before the write
     void NoteBytesArrived();
-    void NoteReply(const QByteArray& frame);
+    void NoteReply(const TComPort& port, const QByteArray& frame);
     void NoteDropped(const QByteArray& bytes, const QString& reason);
     void NoteRetry(int attempt);
 
@@ -71,7 +71,7 @@ private:
     static std::atomic<int> users_;
     mutable QMutex mutex_;
     QList<TraceEvent> events_;
-    std::chrono::steady_clock::time_point requestEnd_{};
+    std::chrono::steady_clock::time_point requestStart_{};
     std::chrono::steady_clock::time_point firstByte_{};
     bool awaitingFirstByte_ = false;
     bool haveFirstByte_ = false;
@@ -79,20 +79,21 @@ private:
 
 // One-line hooks: nothing happens while recording is off.
 namespace hart::trace {
-inline void Request(const TComPort& port, const uint8_t* bytes, int count)
+// Before the write, so the request is in the record before any byte of its answer.
+inline void Request(const uint8_t* bytes, int count)
 {
     if (FrameRecorder::Active())
-        FrameRecorder::Instance().NoteRequest(port, bytes, count);
+        FrameRecorder::Instance().NoteRequest(bytes, count);
 }
 inline void BytesArrived()
 {
     if (FrameRecorder::Active())
         FrameRecorder::Instance().NoteBytesArrived();
 }
-inline void Reply(const QByteArray& frame)
+inline void Reply(const TComPort& port, const QByteArray& frame)
 {
     if (FrameRecorder::Active())
-        FrameRecorder::Instance().NoteReply(frame);
+        FrameRecorder::Instance().NoteReply(port, frame);
 }
 inline void Dropped(const QByteArray& bytes, const QString& reason)
 {

@@ -346,6 +346,8 @@ int TComPort::Write(const uint8_t* bytes, int count)
         try {
             const auto delay = SendWithRtsToggle(*lines_, [&] { done = SendAndWait(path, bytes, count); });
             lastRtsLowUs_ = delay.count();
+            lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count()
+                - delay.count() * 1000;
         } catch (const std::runtime_error& e) {
             if (QByteArray(e.what()).startsWith(path.toLocal8Bit()))
                 throw;
@@ -374,8 +376,10 @@ int TComPort::SendAndWait(const QString& path, const uint8_t* bytes, int count)
             int queued = 0;
             if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
                 throw OsError(path, "output queue", errno);
-            if (queued <= 0)
+            if (queued <= 0) {
+                lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
                 return done;
+            }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)

@@ -74,6 +74,8 @@ public:
     void SetLineControl(std::unique_ptr<LineControl> lines);
     // RTS toggle: microseconds from the end of the last Write's drain to RTS low, -1 without toggle.
     long long LastRtsLowDelayUs() const { return lastRtsLowUs_.load(); }
+    // When the last Write had every byte out (steady clock, ns), for the device's turnaround.
+    long long LastWriteDrainedNs() const { return lastDrainedNs_.load(); }
 
     // One handler at a time; it is dropped when `receiver` is destroyed.
     void SetOnRxChar(QObject* receiver, RxCharHandler handler);
@@ -105,6 +107,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     std::unique_ptr<LineControl> lines_;
     std::atomic<long long> lastRtsLowUs_{-1};
+    std::atomic<long long> lastDrainedNs_{0};
     QPointer<QObject> rxReceiver_;
     RxCharHandler rxHandler_;
 };

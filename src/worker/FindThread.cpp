@@ -189,8 +189,8 @@ int16_t FindThread::Transact()
             ArmCapture(Send.Command(), false);
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
+            hart::trace::Request(Send.Bytes(), int(Send.Length()));
             port_->Write(Send.Bytes(), int(Send.Length()));
-            hart::trace::Request(*port_, Send.Bytes(), int(Send.Length()));
             if (hWait_.Wait(timing::ReplyWaitMs())) {
                 CheckAbort();
                 if (TakeCapture()) {
@@ -265,7 +265,7 @@ void FindThread::ComPortRxChar(TComPort& port, int count)
             hart::trace::Dropped(frame, hart::trace::BadChecksum);
             continue;
         }
-        hart::trace::Reply(frame);
+        hart::trace::Reply(port, frame);
         if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
             BurstFlag = true;
             hBurst_.Set();
