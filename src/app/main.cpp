@@ -2,7 +2,10 @@
 #include "DemoMode.h"
 #include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
+#include "catalogue/IniFile.h"
+#include "link/ModemLineSettings.h"
 #include "link/PortCheck.h"
+#include "link/TComPort.h"
 #include "link/TraceFile.h"
 #include "link/gui/TFCom.h"
 #include "link/gui/TFMonitor.h"
@@ -77,6 +80,12 @@ int main(int argc, char** argv)
         forms.Access = new TFAccess(TFHART::IsServiceSwitch(QApplication::arguments()), &FHART);
         forms.Command = new TFCommand(&FHART);
         FHART.SetForms(forms);
+        // The modem lines chosen in the port dialog, for both exchange ports.
+        {
+            const IniFile settings(QString::fromLatin1(SettingsFileName));
+            LoadModemLines(settings, FHART.ComPort());
+            LoadModemLines(settings, forms.Wait->ComPort());
+        }
 
         // The frame monitor sits under "Подключение" beside the port settings.
         if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2")))

@@ -25,6 +25,7 @@ private slots:
     void vanishedPortIsNotShown();
     void adaptersListedByNameAndStoredById();
     void listFollowsAdaptersPluggedInAndOut();
+    void modemLinesChosenAndStored();
     void checkExplainsBusyAndForbiddenPorts_data();
     void checkExplainsBusyAndForbiddenPorts();
 
@@ -162,6 +163,37 @@ void TestTFCom::listFollowsAdaptersPluggedInAndOut()
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->currentData().toString(), QStringLiteral("/dev/serial/by-id/usb-Modem_0001-if00"));
     form.close();
+}
+
+void TestTFCom::modemLinesChosenAndStored()
+{
+    PtyPair pty;
+    writeSettings("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=None\n");
+    {
+        TFCom form;
+        form.show();
+        auto* dtr = form.findChild<QComboBox*>("cbDtr");
+        auto* rts = form.findChild<QComboBox*>("cbRts");
+        QCOMPARE(dtr->currentText(), QStringLiteral("Выключена"));
+        QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
+        form.close();
+        // Lines left off add nothing to the file.
+        QCOMPARE(IniFile(SettingsFileName).ReadString("ComPort", "RTS", "absent"), QStringLiteral("absent"));
+        form.show();
+        dtr->setCurrentIndex(dtr->findText(QStringLiteral("Включена")));
+        rts->setCurrentIndex(rts->findText(QStringLiteral("Включена на время передачи")));
+        form.close();
+    }
+    IniFile ini(SettingsFileName);
+    QCOMPARE(ini.ReadString("ComPort", "DTR", ""), QStringLiteral("Enable"));
+    QCOMPARE(ini.ReadString("ComPort", "RTS", ""), QStringLiteral("Toggle"));
+    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("Custom"));
+    TFCom again;
+    again.show();
+    QCOMPARE(again.findChild<QComboBox*>("cbRts")->currentText(), QStringLiteral("Включена на время передачи"));
+    QCOMPARE(again.ComPort().FlowControl.Rts, TComPort::RtsControl::Toggle);
+    QCOMPARE(again.ComPort().FlowControl.Dtr, TComPort::DtrControl::Enable);
+    again.close();
 }
 
 void TestTFCom::checkExplainsBusyAndForbiddenPorts_data()

@@ -1,5 +1,7 @@
 #include "link/gui/TFCom.h"
 
+#include "catalogue/IniFile.h"
+#include "link/ModemLineSettings.h"
 #include "link/PortDiagnosis.h"
 #include "link/SerialPortList.h"
 #include "link/TComPort.h"
@@ -94,6 +96,10 @@ void TFCom::showEvent(QShowEvent* event)
 void TFCom::FormShow()
 {
     comPort_->LoadSettings(QString::fromLatin1(SettingsFileName));
+    LoadModemLines(IniFile(QString::fromLatin1(SettingsFileName)), *comPort_);
+    // DTR handshake does not exist on Linux; the list offers what the port can do.
+    ui->cbDtr->setCurrentIndex(comPort_->FlowControl.Dtr == TComPort::DtrControl::Enable ? 1 : 0);
+    ui->cbRts->setCurrentIndex(int(comPort_->FlowControl.Rts));
     if (!demoPort_.isEmpty())
         comPort_->Port = demoPort_;
     ui->LFindings->clear();
@@ -144,10 +150,17 @@ void TFCom::done(int result)
 void TFCom::FormClose()
 {
     comPort_->Port = SelectedPath();
+    comPort_->FlowControl.Dtr = ui->cbDtr->currentIndex() == 1 ? TComPort::DtrControl::Enable : TComPort::DtrControl::Disable;
+    // Handshake needs CTS as well, which the "Hardware" flow-control preset sets.
+    comPort_->FlowControl.Rts = TComPort::RtsControl(ui->cbRts->currentIndex());
+    comPort_->FlowControl.OutCtsFlow = comPort_->FlowControl.Rts == TComPort::RtsControl::Handshake;
     if (!demoPort_.isEmpty())
         return;
     try {
         comPort_->StoreSettings(QString::fromLatin1(SettingsFileName));
+        IniFile ini(QString::fromLatin1(SettingsFileName));
+        StoreModemLines(ini, *comPort_);
+        ini.Save();
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
     }
