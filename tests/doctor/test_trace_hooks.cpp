@@ -7,6 +7,7 @@
 #include "link/FrameDescription.h"
 #include "link/FrameRecorder.h"
 #include "link/TComPort.h"
+#include "link/TraceFile.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 
@@ -29,6 +30,7 @@ class TestTraceHooks : public QObject {
 private slots:
     void retriesAndDroppedFramesAreRecorded();
     void nothingIsRecordedWhileNobodyListens();
+    void traceFileWrittenAtTheEnd();
     void statistics_data();
     void statistics();
 };
@@ -116,6 +118,32 @@ void TestTraceHooks::nothingIsRecordedWhileNobodyListens()
     recorder.Release();
     hart::trace::Request(frame, 6);
     QCOMPARE(recorder.Events().size(), 1);
+}
+
+void TestTraceHooks::traceFileWrittenAtTheEnd()
+{
+    FrameRecorder::Instance().Clear();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("run.pcapng");
+    {
+        TraceFile trace(file);
+        QVERIFY(FrameRecorder::Active());
+        const uint8_t frame[] = {0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x82};
+        hart::trace::Request(frame, 7);
+        QVERIFY(!QFile::exists(file));
+    }   // the end of the run writes it
+    QVERIFY(!FrameRecorder::Active());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes.left(4), QByteArray::fromHex("0A0D0D0A"));
+    // The frame from its delimiter, behind the 8-byte HART-IP header: version 1, request, pass-through.
+    QVERIFY(bytes.contains(QByteArray::fromHex("010003000001000D") + QByteArray::fromHex("0280000082")));
+
+    TraceFile unwritable(dir.filePath("no-such-folder/run.pcapng"));
+    QString error;
+    QVERIFY(!unwritable.Finish(&error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
 }
 
 void TestTraceHooks::statistics_data()
