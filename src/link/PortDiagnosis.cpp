@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -278,7 +279,7 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
 
     if (realLine && !adapter.VendorId.isEmpty() && ProcessRuns(env.Root, QStringLiteral("ModemManager"))
         && !UdevPropertySet(env.Root, st, QStringLiteral("ID_MM_DEVICE_IGNORE"))) {
-        result.Findings.append(Warning(QStringLiteral("Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1. "
+        result.Findings.append(Warning(QStringLiteral("Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. "
                                                       "Добавьте в /etc/udev/rules.d/99-hart.rules строку ATTRS{idVendor}==\"%2\", "
                                                       "ATTRS{idProduct}==\"%3\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")
                                            .arg(device, adapter.VendorId, adapter.ProductId)));

@@ -15,6 +15,10 @@
 #include <QShowEvent>
 #include <QTimer>
 
+namespace {
+const int DeviceRole = Qt::UserRole + 1;   // the node behind an entry, "/dev/ttyUSB0"
+}
+
 TFCom::TFCom(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFCom>()), comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort"))),
       watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this))
@@ -58,7 +62,8 @@ void TFCom::FillPortList()
     list->clear();
     for (const SerialPortEntry& port : hart::ports::List(environment_.Root)) {
         list->addItem(port.Label, port.Path);
-        list->setItemData(list->count() - 1, port.Device, Qt::ToolTipRole);
+        list->setItemData(list->count() - 1, port.Device, DeviceRole);
+        list->setItemData(list->count() - 1, port.Driver.isEmpty() ? port.Device : port.Device + QStringLiteral(", ") + port.Driver, Qt::ToolTipRole);
     }
     for (const QString& extra : extraPorts_)
         if (list->findData(extra) < 0)
@@ -128,7 +133,7 @@ void TFCom::SelectPort(const QString& path)
         // A port remembered by its node while the list names it by its by-id link.
         const QString device = hart::ports::ResolveDevice(environment_.Root, path);
         for (int i = 0; i < list->count() && index < 0; ++i)
-            if (list->itemData(i, Qt::ToolTipRole).toString() == device)
+            if (list->itemData(i, DeviceRole).toString() == device)
                 index = i;
     }
     if (index < 0 && QFileInfo::exists(hart::ports::Under(environment_.Root, path))) {
