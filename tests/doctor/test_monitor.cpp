@@ -118,7 +118,13 @@ void TestMonitor::showsDiscoveryAndReadLive()
     FloatToBigEndian(1234.0f, password);
     QVERIFY(!saved.readAll().contains(QByteArray(reinterpret_cast<const char*>(password), 4)));
 
+    // ThreadSanitizer cannot follow a fork from a threaded process; test_doctor decodes files
+    // with tshark outside it.
+#if defined(__SANITIZE_THREAD__)
+    const QString tshark;
+#else
     const QString tshark = QStandardPaths::findExecutable("tshark");
+#endif
     if (!tshark.isEmpty()) {
         QProcess p;
         p.start(tshark, {"-r", file, "-T", "fields", "-E", "separator=,", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.length"});
@@ -136,7 +142,7 @@ void TestMonitor::showsDiscoveryAndReadLive()
     QCOMPARE(GrantWriteAccess(w, *sim), 0);
     QCOMPARE(FrameRecorder::Instance().Events().size(), recorded);
     if (tshark.isEmpty())
-        QSKIP("tshark is not installed (scripts/install-deps.sh installs it); the saved file was not decoded");
+        QSKIP("the saved file was not decoded: tshark is absent (scripts/install-deps.sh installs it) or cannot run under ThreadSanitizer");
 }
 
 QTEST_MAIN(TestMonitor)
