@@ -38,6 +38,21 @@ bool IsRealUart(const QString& root, const QString& name)
     return !type.isEmpty() && type != QLatin1String("0");
 }
 
+// Newer kernels put a serial-core "port" and "ctrl" device between the tty and the UART's own
+// device; the driver worth naming is the UART's.
+QString DriverName(const QString& deviceDir)
+{
+    QDir dir(deviceDir);
+    for (int level = 0; level < 4; ++level) {
+        const QString driver = QFileInfo(QFileInfo(dir.filePath(QStringLiteral("driver"))).canonicalFilePath()).fileName();
+        if (!driver.isEmpty() && driver != QLatin1String("port") && driver != QLatin1String("ctrl"))
+            return driver;
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 QString Under(const QString& root, const QString& absolutePath)
@@ -71,7 +86,7 @@ SerialPortEntry Describe(const QString& root, const QString& name)
     const QString classDir = Under(root, QStringLiteral("/sys/class/tty/") + name);
     const QString deviceDir = QFileInfo(classDir + QStringLiteral("/device")).canonicalFilePath();
     if (!deviceDir.isEmpty()) {
-        entry.Driver = QFileInfo(QFileInfo(deviceDir + QStringLiteral("/driver")).canonicalFilePath()).fileName();
+        entry.Driver = DriverName(deviceDir);
         const QString usb = UsbDeviceDir(deviceDir);
         if (!usb.isEmpty()) {
             entry.Vendor = ReadAttribute(usb, "manufacturer");

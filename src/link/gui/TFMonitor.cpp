@@ -35,6 +35,11 @@ TFMonitor::TFMonitor(QWidget* parent)
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setWordWrap(false);
+    // Widths from the font, not from the rows: measuring a long record would cost on every batch.
+    const QFontMetrics columnMetrics(view_->font());
+    const int widths[FrameTableModel::ColumnCount] = {9, 4, 20, 16, 8, 5, 30, 36, 40, 30};
+    for (int column = 0; column < FrameTableModel::ColumnCount; ++column)
+        view_->setColumnWidth(column, columnMetrics.horizontalAdvance(QLatin1Char('0')) * widths[column]);
     statistics_->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
@@ -46,7 +51,7 @@ TFMonitor::TFMonitor(QWidget* parent)
     layout->addLayout(buttons);
 
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(QLatin1Char('x')) * 160, metrics.height() * 30);
+    resize(metrics.horizontalAdvance(QLatin1Char('x')) * 200, metrics.height() * 30);
 
     // Frames arrive on the worker and window threads; the view follows in small batches.
     refresh_->setSingleShot(true);
