@@ -100,8 +100,11 @@ bool ProcessRuns(const QString& root, const QString& name)
     return false;
 }
 
-bool MayReadWrite(const struct stat& st, const DiagnosisEnvironment& env)
+bool MayReadWrite(const QByteArray& node, const struct stat& st, const DiagnosisEnvironment& env)
 {
+    // For this very process the kernel knows best (access-control lists, capabilities).
+    if ((env.Root.isEmpty() || env.Root == QLatin1String("/")) && env.Uid == geteuid())
+        return faccessat(AT_FDCWD, node.constData(), R_OK | W_OK, AT_EACCESS) == 0;
     if (env.Uid == 0)
         return true;
     const mode_t need = S_IRUSR | S_IWUSR;
@@ -228,7 +231,7 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
     // A pseudo-terminal (demo mode, tests) has no line behind it: nothing in sysfs.
     const bool realLine = QFileInfo::exists(Under(env.Root, QStringLiteral("/sys/class/tty/") + name + QStringLiteral("/device")));
 
-    bool permitted = MayReadWrite(st, env);
+    const bool permitted = MayReadWrite(nativeNode, st, env);
     if (!permitted) {
         const QString group = GroupName(env.Root, st.st_gid);
         const bool groupMay = ((st.st_mode << 3) & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR);
