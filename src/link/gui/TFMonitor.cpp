@@ -37,7 +37,7 @@ TFMonitor::TFMonitor(QWidget* parent)
     view_->setWordWrap(false);
     // Widths from the font, not from the rows: measuring a long record would cost on every batch.
     const QFontMetrics columnMetrics(view_->font());
-    const int widths[FrameTableModel::ColumnCount] = {9, 4, 20, 16, 8, 5, 30, 36, 40, 30};
+    const int widths[FrameTableModel::ColumnCount] = {10, 6, 20, 16, 8, 5, 30, 36, 40, 30};
     for (int column = 0; column < FrameTableModel::ColumnCount; ++column)
         view_->setColumnWidth(column, columnMetrics.horizontalAdvance(QLatin1Char('0')) * widths[column]);
     statistics_->setWordWrap(true);
