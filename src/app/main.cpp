@@ -2,8 +2,15 @@
 #include "DemoMode.h"
 #include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
+#include "catalogue/IniFile.h"
+#include "link/ModemLineSettings.h"
+#include "link/PortCheck.h"
+#include "link/TComPort.h"
+#include "link/TraceFile.h"
 #include "link/gui/TFCom.h"
+#include "platform/AppPaths.h"
 #include "platform/InterfaceLanguage.h"
+#include "link/gui/TFMonitor.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
@@ -14,6 +21,10 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextStream>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -25,6 +36,26 @@
 // Floating-point traps stay masked (the default): NaN values from a device must pass through
 // conversions and comparisons without a signal.
 
+namespace {
+// --check-port PORT: the port's findings on standard output, without a window or a display.
+std::optional<int> CheckPortFromArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::optional<QString> port = hart::doctor::OptionValue(arguments, QStringLiteral("--check-port"));
+    if (!port)
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (port->isEmpty()) {
+        QTextStream(stderr) << QStringLiteral("Укажите порт: --check-port /dev/ttyUSB0") << '\n';
+        return 2;
+    }
+    return hart::doctor::CheckPort(*port, out);
+}
+}
+
 int main(int argc, char** argv)
 {
     // Answered before QApplication, which needs a display.
@@ -34,6 +65,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+
+    if (const std::optional<int> status = CheckPortFromArguments(argc, argv))
+        return *status;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
@@ -53,6 +87,13 @@ int main(int argc, char** argv)
             useLanguage(fromOption);
 
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
+        const std::optional<QString> traceName = hart::doctor::OptionValue(QApplication::arguments(), QStringLiteral("--trace"));
+        if (traceName && traceName->isEmpty())
+            throw std::invalid_argument("--trace needs a file name");
+        // Written when the window has closed; declared first so it outlives every worker.
+        std::unique_ptr<TraceFile> trace;
+        if (traceName)
+            trace = std::make_unique<TraceFile>(*traceName);
         // Outlives the window, whose destructor may still end a worker on the simulated line.
         std::unique_ptr<hartsim::Simulator> simulator;
 
@@ -66,6 +107,16 @@ int main(int argc, char** argv)
         forms.Access = new TFAccess(TFHART::IsServiceSwitch(QApplication::arguments()), &FHART);
         forms.Command = new TFCommand(&FHART);
         FHART.SetForms(forms);
+        // The modem lines chosen in the port dialog, for both exchange ports.
+        {
+            const IniFile settings(SettingsFilePath());
+            LoadModemLines(settings, FHART.ComPort());
+            LoadModemLines(settings, forms.Wait->ComPort());
+        }
+
+        // The frame monitor sits under "Подключение" beside the port settings.
+        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2")))
+            AddFrameMonitor(connection, &FHART);
 
         if (demo) {
             QString error;
@@ -75,7 +126,13 @@ int main(int argc, char** argv)
         }
 
         FHART.show();
-        return app.exec();
+        const int status = app.exec();
+        if (trace) {
+            QString error;
+            if (!trace->Finish(&error))
+                QMessageBox::critical(nullptr, QStringLiteral("hartconf"), error);
+        }
+        return status;
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("hartconf"), QString::fromLocal8Bit(error.what()));
         return 1;

@@ -2,6 +2,7 @@
 
 #include "catalogue/IniFile.h"
 #include "link/PortOpenError.h"
+#include "link/LineControl.h"
 #include "link/SerialBaud.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
@@ -206,8 +208,6 @@ void TComPort::Configure()
 
     if (FlowControl.Dtr == DtrControl::Handshake)
         throw PortError(path, QStringLiteral("DTR handshake is not available on Linux"));
-    if (FlowControl.Rts == RtsControl::Toggle)
-        throw PortError(path, QStringLiteral("RTS toggle is not available on Linux"));
     if (FlowControl.OutDsrFlow)
         throw PortError(path, QStringLiteral("DSR flow control is not available on Linux"));
     const bool hardware = FlowControl.Rts == RtsControl::Handshake || FlowControl.OutCtsFlow;
@@ -262,18 +262,40 @@ void TComPort::Configure()
             throw PortError(path, QStringLiteral("the driver does not keep XON/XOFF flow control"));
     }
 
-    // Modem lines; a pseudo-terminal has none.
-    auto line = [&](int bit, bool on) {
-        if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && !pty_)
-            throw OsError(path, "modem lines", errno);
-    };
-    line(TIOCM_DTR, FlowControl.Dtr == DtrControl::Enable);
-    if (FlowControl.Rts != RtsControl::Handshake)
-        line(TIOCM_RTS, FlowControl.Rts == RtsControl::Enable);
+    // An FTDI adapter holds received bytes up to its latency timer (16 ms by default) before it
+    // hands them on; low-latency mode sets it to 1 ms. Drivers without it ignore the flag.
+    if (!pty_) {
+        serial_struct serial;
+        if (ioctl(fd_, TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+            serial.flags |= ASYNC_LOW_LATENCY;
+            (void)ioctl(fd_, TIOCSSERIAL, &serial);
+        }
+    }
+
+    // Modem lines; a pseudo-terminal has none and is never asked for them.
+    lines_.reset();
+    lastRtsLowUs_ = -1;
+    if (pty_)
+        return;
+    lines_ = std::make_unique<TermiosLineControl>(fd_);
+    try {
+        lines_->SetDtr(FlowControl.Dtr == DtrControl::Enable);
+        // Toggle keeps RTS low between requests; handshake leaves it to the driver.
+        if (FlowControl.Rts != RtsControl::Handshake)
+            lines_->SetRts(FlowControl.Rts == RtsControl::Enable);
+    } catch (const std::exception& e) {
+        throw PortError(path, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TComPort::SetLineControl(std::unique_ptr<LineControl> lines)
+{
+    lines_ = std::move(lines);
 }
 
 void TComPort::CloseHandles()
 {
+    lines_.reset();
     if (wakeFd_ >= 0) {
         ::close(wakeFd_);
         wakeFd_ = -1;
@@ -301,6 +323,7 @@ void TComPort::Close()
     tcflush(fd_, TCIOFLUSH);
     ioctl(fd_, TIOCNXCL);   // other descriptors of the device (a pty's far end) may reopen it
     flock(fd_, LOCK_UN);
+    lines_.reset();
     const int rc = ::close(fd_);
     const int error = errno;
     fd_ = -1;
@@ -314,12 +337,31 @@ void TComPort::Close()
 
 int TComPort::Write(const uint8_t* bytes, int count)
 {
-    using Clock = std::chrono::steady_clock;
     std::lock_guard<std::mutex> lock(writeMutex_);
     const QString path = DevicePath(Port);
     if (fd_ < 0)
         throw PortError(path, QStringLiteral("the port is not open"));
     DrainWake(wakeFd_);
+    if (FlowControl.Rts == RtsControl::Toggle && lines_) {
+        int done = 0;
+        try {
+            const auto delay = SendWithRtsToggle(*lines_, [&] { done = SendAndWait(path, bytes, count); });
+            lastRtsLowUs_ = delay.count();
+            lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count()
+                - delay.count() * 1000;
+        } catch (const std::runtime_error& e) {
+            if (QByteArray(e.what()).startsWith(path.toLocal8Bit()))
+                throw;
+            throw PortError(path, QString::fromLocal8Bit(e.what()));
+        }
+        return done;
+    }
+    return SendAndWait(path, bytes, count);
+}
+
+int TComPort::SendAndWait(const QString& path, const uint8_t* bytes, int count)
+{
+    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(1000 + 100 * count);
     int done = 0;
     for (;;) {
@@ -335,8 +377,10 @@ int TComPort::Write(const uint8_t* bytes, int count)
             int queued = 0;
             if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
                 throw OsError(path, "output queue", errno);
-            if (queued <= 0)
+            if (queued <= 0) {
+                lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
                 return done;
+            }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)

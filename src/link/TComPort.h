@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class IniFile;
+class LineControl;
 class QSocketNotifier;
 
 // The settings file of the port objects, relative to the working folder.
@@ -65,6 +68,15 @@ public:
     int Read(uint8_t* buffer, int count);          // returns at once with what has arrived
     void AbortAllAsync();
 
+    // Modem lines of the open port; none on a pseudo-terminal, which is never asked for them.
+    bool HasModemLines() const { return lines_ != nullptr; }
+    // Replaces the open port's modem lines (tests give a pty a fake line to watch the order).
+    void SetLineControl(std::unique_ptr<LineControl> lines);
+    // RTS toggle: microseconds from the end of the last Write's drain to RTS low, -1 without toggle.
+    long long LastRtsLowDelayUs() const { return lastRtsLowUs_.load(); }
+    // When the last Write had every byte out (steady clock, ns), for the device's turnaround.
+    long long LastWriteDrainedNs() const { return lastDrainedNs_.load(); }
+
     // One handler at a time; it is dropped when `receiver` is destroyed.
     void SetOnRxChar(QObject* receiver, RxCharHandler handler);
     void ClearOnRxChar(QObject* receiver);   // only if `receiver` is the one bound
@@ -86,12 +98,16 @@ private:
     void OnReadyRead();
     void Configure();    // line settings onto fd_, read back; throws
     void CloseHandles();
+    int SendAndWait(const QString& path, const uint8_t* bytes, int count);
 
     int fd_ = -1;
     int wakeFd_ = -1;           // eventfd that cancels a pending Write
     bool pty_ = false;
     std::mutex writeMutex_;     // Write against Close
     QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<LineControl> lines_;
+    std::atomic<long long> lastRtsLowUs_{-1};
+    std::atomic<long long> lastDrainedNs_{0};
     QPointer<QObject> rxReceiver_;
     RxCharHandler rxHandler_;
 };

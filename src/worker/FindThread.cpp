@@ -1,5 +1,6 @@
 #include "worker/FindThread.h"
 
+#include "link/FrameRecorder.h"
 #include "link/TComPort.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
@@ -177,6 +178,7 @@ int16_t FindThread::Transact()
     };
     try {
         for (int attempt = 0; attempt < timing::Attempts(); ++attempt) {
+            if (attempt > 0) hart::trace::Retry(attempt + 1);
             if (BurstFlag) {
                 hBurst_.Reset();
                 hBurst_.Wait(timing::BurstPreWaitMs());   // the next burst frame; none is no error
@@ -187,6 +189,7 @@ int16_t FindThread::Transact()
             ArmCapture(Send.Command(), false);
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
+            hart::trace::Request(Send.Bytes(), int(Send.Length()));
             port_->Write(Send.Bytes(), int(Send.Length()));
             if (hWait_.Wait(timing::ReplyWaitMs())) {
                 CheckAbort();
@@ -252,18 +255,23 @@ void FindThread::ComPortRxChar(TComPort& port, int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);
+    if (n > 0) hart::trace::BytesArrived();
     QByteArray frame;
     for (int i = 0; i < n; ++i) {
         if (!assembler_.Push(uint8_t(bytes[i]), frame))
             continue;
         reply_.Load(frame);
-        if (!reply_.IsValid())
+        if (!reply_.IsValid()) {
+            hart::trace::Dropped(frame, hart::trace::BadChecksum);
             continue;
+        }
+        hart::trace::Reply(port, frame);
         if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
             BurstFlag = true;
             hBurst_.Set();
         }
         std::lock_guard<std::mutex> lock(replyMutex_);
+        if (awaiting_ && !captured_ && reply_.Command() != expectedCommand_) hart::trace::Dropped(frame, hart::trace::WrongCommand);
         if (awaiting_ && !captured_ && reply_.Command() == expectedCommand_ && IsBurstFrame(reply_) == expectBurst_) {
             snapshot_ = reply_;
             captured_ = true;

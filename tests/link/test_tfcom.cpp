@@ -1,4 +1,5 @@
 #include "PtyPair.h"
+#include "SysTree.h"
 
 #include "catalogue/IniFile.h"
 #include "link/TComPort.h"
@@ -6,10 +7,14 @@
 #include "platform/AppPaths.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestTFCom : public QObject {
     Q_OBJECT
@@ -20,6 +25,11 @@ private slots:
     void unlistedPortThatExistsIsOffered();
     void vanishedPortIsNotShown();
     void firstStoreMakesTheConfigFolder();
+    void adaptersListedByNameAndStoredById();
+    void listFollowsAdaptersPluggedInAndOut();
+    void modemLinesChosenAndStored();
+    void checkExplainsBusyAndForbiddenPorts_data();
+    void checkExplainsBusyAndForbiddenPorts();
 
 private:
     void writeSettings(const QByteArray& text);
@@ -56,8 +66,11 @@ void TestTFCom::form()
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
     QVERIFY(list);
     QVERIFY(!list->isEditable());
-    for (int i = 1; i < list->count(); ++i)
-        QVERIFY(list->itemText(i - 1) < list->itemText(i));
+    // Each entry names a device node; what is stored is the entry's path.
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY(list->itemData(i).toString().startsWith("/dev/"));
+    QCOMPARE(form.findChild<QPushButton*>("btnRefresh")->text(), QStringLiteral("Обновить"));
+    QCOMPARE(form.findChild<QPushButton*>("btnCheckPort")->text(), QStringLiteral("Проверить порт"));
 }
 
 void TestTFCom::unlistedPortThatExistsIsOffered()
@@ -88,8 +101,8 @@ void TestTFCom::vanishedPortIsNotShown()
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
     form.show();
     QCOMPARE(list->findText("/dev/hart-unplugged-modem"), -1);
-    const QString shown = list->count() ? list->itemText(0) : QString();
-    QCOMPARE(list->currentText(), shown);
+    const QString shown = list->count() ? list->itemData(0).toString() : QString();
+    QCOMPARE(list->currentData().toString(), shown);
     form.close();
     QCOMPARE(storedPort(), shown);
 }
@@ -103,10 +116,146 @@ void TestTFCom::firstStoreMakesTheConfigFolder()
     TFCom form;
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
     form.show();
-    list->addItem(pty.path);
+    list->addItem(pty.path, pty.path);
     list->setCurrentIndex(list->count() - 1);
     form.close();
     QCOMPARE(storedPort(), pty.path);
+}
+
+namespace {
+const char* const FtdiLink = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+
+DiagnosisEnvironment Environment(const SysTree& tree)
+{
+    DiagnosisEnvironment env = DiagnosisEnvironment::Current();
+    env.Root = tree.root();
+    env.ProbeLine = false;
+    return env;
+}
+}
+
+void TestTFCom::adaptersListedByNameAndStoredById()
+{
+    PtyPair pty;
+    SysTree t;
+    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
+    t.link("../../ttyUSB0", FtdiLink);
+    // Remembered by its node from an older run: the by-id entry of the same adapter is chosen.
+    writeSettings("[ComPort]\nPort=/dev/ttyUSB0\n");
+    TFCom form;
+    form.SetSystemEnvironment(Environment(t));
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    form.show();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->currentText(), QStringLiteral("FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"));
+    form.close();
+    QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
+}
+
+void TestTFCom::listFollowsAdaptersPluggedInAndOut()
+{
+    PtyPair a, b;
+    SysTree t;
+    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", a.path);
+    t.link("../../ttyUSB0", FtdiLink);
+    TFCom form;
+    form.SetSystemEnvironment(Environment(t));
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    form.show();
+    QCOMPARE(list->count(), 1);
+    // A second adapter: udev adds its node and its by-id link, and the list follows unasked.
+    t.link(b.path, "/dev/ttyACM0");
+    QDir().mkpath(t.path("/sys/devices/acm/tty/ttyACM0"));
+    t.link(t.path("/sys/devices/acm"), "/sys/devices/acm/tty/ttyACM0/device");
+    t.link(t.path("/sys/devices/acm/tty/ttyACM0"), "/sys/class/tty/ttyACM0");
+    t.link("../../ttyACM0", "/dev/serial/by-id/usb-Modem_0001-if00");
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(list->currentData().toString(), QString::fromLatin1(FtdiLink));   // the choice stays
+    // Unplugged: the link goes, and "Обновить" shows it at once.
+    QVERIFY(QFile::remove(t.path(FtdiLink)));
+    QVERIFY(QFile::remove(t.path("/dev/ttyUSB0")));
+    QTest::mouseClick(form.findChild<QPushButton*>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->currentData().toString(), QStringLiteral("/dev/serial/by-id/usb-Modem_0001-if00"));
+    form.close();
+}
+
+void TestTFCom::modemLinesChosenAndStored()
+{
+    PtyPair pty;
+    writeSettings("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=None\n");
+    {
+        TFCom form;
+        form.show();
+        auto* dtr = form.findChild<QComboBox*>("cbDtr");
+        auto* rts = form.findChild<QComboBox*>("cbRts");
+        QCOMPARE(dtr->currentText(), QStringLiteral("Выключена"));
+        QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
+        form.close();
+        // Lines left off add nothing to the file.
+        QCOMPARE(IniFile(SettingsFilePath()).ReadString("ComPort", "RTS", "absent"), QStringLiteral("absent"));
+        form.show();
+        dtr->setCurrentIndex(dtr->findText(QStringLiteral("Включена")));
+        rts->setCurrentIndex(rts->findText(QStringLiteral("Включена на время передачи")));
+        form.close();
+    }
+    IniFile ini(SettingsFilePath());
+    QCOMPARE(ini.ReadString("ComPort", "DTR", ""), QStringLiteral("Enable"));
+    QCOMPARE(ini.ReadString("ComPort", "RTS", ""), QStringLiteral("Toggle"));
+    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("Custom"));
+    TFCom again;
+    again.show();
+    QCOMPARE(again.findChild<QComboBox*>("cbRts")->currentText(), QStringLiteral("Включена на время передачи"));
+    QCOMPARE(again.ComPort().FlowControl.Rts, TComPort::RtsControl::Toggle);
+    QCOMPARE(again.ComPort().FlowControl.Dtr, TComPort::DtrControl::Enable);
+    again.close();
+}
+
+void TestTFCom::checkExplainsBusyAndForbiddenPorts_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("busy") << true << QStringLiteral("занят службой ModemManager (PID 812). Остановите ее: «sudo systemctl stop ModemManager»");
+    QTest::newRow("no permission") << false << QStringLiteral("не входит в группу dialout. Выполните «sudo usermod -aG dialout hart» и войдите в систему заново.");
+}
+
+void TestTFCom::checkExplainsBusyAndForbiddenPorts()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, expected);
+    PtyPair pty;
+    SysTree t;
+    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
+    t.link("../../ttyUSB0", FtdiLink);
+    DiagnosisEnvironment env = Environment(t);
+    if (busy) {
+        t.write("/proc/812/comm", "ModemManager\n");
+        t.link("/dev/ttyUSB0", "/proc/812/fd/9");
+    } else {
+        const QByteArray node = QFile::encodeName(pty.path);
+        QCOMPARE(::chmod(node.constData(), 0660), 0);
+        struct stat st;
+        QCOMPARE(::stat(node.constData(), &st), 0);
+        // Root's ptys may belong to group root, which nobody should be told to join.
+        if (st.st_gid == 0 && geteuid() == 0) {
+            QCOMPARE(::chown(node.constData(), uid_t(-1), 20), 0);
+            st.st_gid = 20;
+        }
+        t.write("/etc/group", "dialout:x:" + QByteArray::number(st.st_gid) + ":\n");
+        // Judged for a plain user, so it holds when the suite runs as root.
+        env.Uid = st.st_uid + 1000;
+        env.Groups = {gid_t(st.st_gid + 1000)};
+        env.UserName = "hart";
+        if (st.st_gid == 0)
+            QSKIP("the pseudo-terminal belongs to group root here; the finding is covered by test_doctor");
+    }
+    TFCom form;
+    form.SetSystemEnvironment(env);
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("btnCheckPort"), Qt::LeftButton);
+    const QString shown = form.findChild<QLabel*>("LFindings")->text();
+    QVERIFY2(shown.contains(expected), qPrintable(shown));
+    form.close();
 }
 
 QTEST_MAIN(TestTFCom)

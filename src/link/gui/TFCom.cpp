@@ -1,29 +1,96 @@
 #include "link/gui/TFCom.h"
 
+#include "catalogue/IniFile.h"
+#include "link/ModemLineSettings.h"
+#include "link/PortDiagnosis.h"
+#include "link/SerialPortList.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "ui_TFCom.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
-#include <QSerialPortInfo>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
+
+namespace {
+const int DeviceRole = Qt::UserRole + 1;   // the node behind an entry, "/dev/ttyUSB0"
+}
 
 TFCom::TFCom(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFCom>()), comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort")))
+    : QDialog(parent), ui(std::make_unique<Ui::TFCom>()), comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort"))),
+      watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this))
 {
     ui->setupUi(this);
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        if (!ports.contains(info.systemLocation()))
-            ports.append(info.systemLocation());
-    ports.sort();
-    ui->ComComboBox1->addItems(ports);
-    ui->ComComboBox1->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    settle_->setSingleShot(true);
+    settle_->setInterval(300);
+    connect(settle_, &QTimer::timeout, this, &TFCom::btnRefreshClick);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TFCom::btnRefreshClick);
+    connect(ui->btnCheckPort, &QPushButton::clicked, this, &TFCom::btnCheckPortClick);
+    FillPortList();
+    ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
+    WatchPortFolders();
 }
 
 TFCom::~TFCom() = default;
+
+void TFCom::SetSystemEnvironment(const DiagnosisEnvironment& environment)
+{
+    environment_ = environment;
+    btnRefreshClick();
+    WatchPortFolders();
+}
+
+void TFCom::WatchPortFolders()
+{
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
+    // /dev/serial/by-id exists only while an adapter is plugged in; /dev tells when it comes.
+    for (const char* folder : {"/dev/serial/by-id", "/dev/serial", "/dev"}) {
+        const QString path = hart::ports::Under(environment_.Root, QLatin1String(folder));
+        if (QFileInfo(path).isDir())
+            watcher_->addPath(path);
+    }
+}
+
+void TFCom::FillPortList()
+{
+    QComboBox* list = ui->ComComboBox1;
+    list->clear();
+    for (const SerialPortEntry& port : hart::ports::List(environment_.Root)) {
+        list->addItem(port.Label, port.Path);
+        list->setItemData(list->count() - 1, port.Device, DeviceRole);
+        list->setItemData(list->count() - 1, port.Driver.isEmpty() ? port.Device : port.Device + QStringLiteral(", ") + port.Driver, Qt::ToolTipRole);
+    }
+    for (const QString& extra : extraPorts_)
+        if (list->findData(extra) < 0)
+            list->addItem(extra, extra);
+}
+
+QString TFCom::SelectedPath() const
+{
+    return ui->ComComboBox1->currentData().toString();
+}
+
+void TFCom::btnRefreshClick()
+{
+    const QString selected = SelectedPath();
+    FillPortList();
+    const int index = ui->ComComboBox1->findData(selected);
+    ui->ComComboBox1->setCurrentIndex(index >= 0 ? index : (ui->ComComboBox1->count() ? 0 : -1));
+    WatchPortFolders();
+}
+
+void TFCom::btnCheckPortClick()
+{
+    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), environment_);
+    ui->LFindings->setText(diagnosis.Text());
+    ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
+}
 
 void TFCom::showEvent(QShowEvent* event)
 {
@@ -35,8 +102,13 @@ void TFCom::showEvent(QShowEvent* event)
 void TFCom::FormShow()
 {
     comPort_->LoadSettings(SettingsFilePath());
+    LoadModemLines(IniFile(SettingsFilePath()), *comPort_);
+    // DTR handshake does not exist on Linux; the list offers what the port can do.
+    ui->cbDtr->setCurrentIndex(comPort_->FlowControl.Dtr == TComPort::DtrControl::Enable ? 1 : 0);
+    ui->cbRts->setCurrentIndex(int(comPort_->FlowControl.Rts));
     if (!demoPort_.isEmpty())
         comPort_->Port = demoPort_;
+    ui->LFindings->clear();
     SelectPort(TComPort::DevicePath(comPort_->Port));
 }
 
@@ -50,20 +122,25 @@ void TFCom::SelectPort(const QString& path)
 {
     QComboBox* list = ui->ComComboBox1;
     for (int i = extraPorts_.size() - 1; i >= 0; --i) {
-        if (extraPorts_[i] != path && !QFileInfo::exists(extraPorts_[i])) {
-            list->removeItem(list->findText(extraPorts_[i]));
+        if (extraPorts_[i] != path && !QFileInfo::exists(hart::ports::Under(environment_.Root, extraPorts_[i]))) {
+            list->removeItem(list->findData(extraPorts_[i]));
             extraPorts_.removeAt(i);
         }
     }
     if (path.isEmpty())
         return;
-    int index = list->findText(path);
-    if (index < 0 && QFileInfo::exists(path)) {
-        // A pseudo-terminal or a /dev/serial/by-id link is not enumerated, yet the user chose it.
-        index = 0;
-        while (index < list->count() && list->itemText(index) < path)
-            ++index;
-        list->insertItem(index, path);
+    int index = list->findData(path);
+    if (index < 0) {
+        // A port remembered by its node while the list names it by its by-id link.
+        const QString device = hart::ports::ResolveDevice(environment_.Root, path);
+        for (int i = 0; i < list->count() && index < 0; ++i)
+            if (list->itemData(i, DeviceRole).toString() == device)
+                index = i;
+    }
+    if (index < 0 && QFileInfo::exists(hart::ports::Under(environment_.Root, path))) {
+        // A pseudo-terminal or another node that is not enumerated, yet the user chose it.
+        list->addItem(path, path);
+        index = list->count() - 1;
         extraPorts_.append(path);
     }
     if (index >= 0)
@@ -78,14 +155,21 @@ void TFCom::done(int result)
 
 void TFCom::FormClose()
 {
-    comPort_->Port = ui->ComComboBox1->currentText();
+    comPort_->Port = SelectedPath();
+    comPort_->FlowControl.Dtr = ui->cbDtr->currentIndex() == 1 ? TComPort::DtrControl::Enable : TComPort::DtrControl::Disable;
+    // Handshake needs CTS as well, which the "Hardware" flow-control preset sets.
+    comPort_->FlowControl.Rts = TComPort::RtsControl(ui->cbRts->currentIndex());
+    comPort_->FlowControl.OutCtsFlow = comPort_->FlowControl.Rts == TComPort::RtsControl::Handshake;
     if (!demoPort_.isEmpty())
         return;
     try {
         comPort_->StoreSettings(SettingsFilePath());
+        IniFile ini(SettingsFilePath());
+        StoreModemLines(ini, *comPort_);
+        ini.Save();
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QStringLiteral("Настройка COM-порта"),
                               QStringLiteral("Не удалось сохранить настройки порта в файл %1.\n%2")
-                                  .arg(QString::fromLatin1(SettingsFileName), QString::fromLocal8Bit(e.what())));
+                                  .arg(SettingsFilePath(), QString::fromLocal8Bit(e.what())));
     }
 }

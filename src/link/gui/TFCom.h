@@ -1,11 +1,17 @@
 #pragma once
 // Port choice. Its port object is never opened: it only carries the settings being edited,
-// which are written back to the settings file on every close.
+// which are written back to the settings file on every close. The list names each adapter
+// (by-id links first) and follows adapters being plugged in and out; "Проверить порт" tells
+// why a port cannot be used.
+#include "link/PortDiagnosis.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <memory>
 
 class TComPort;
+class QFileSystemWatcher;
+class QTimer;
 namespace Ui {
 class TFCom;
 }
@@ -13,13 +19,16 @@ class TFCom;
 class TFCom : public QDialog {
     Q_OBJECT
 public:
-    explicit TFCom(QWidget* parent = nullptr);   // lists the ports the system reports, once
+    explicit TFCom(QWidget* parent = nullptr);
     ~TFCom() override;
 
     TComPort& ComPort() { return *comPort_; }
     // Demo mode: the dialog offers this port first and never writes the settings file, so a
     // temporary simulated line is not remembered as the user's port.
     void SetDemoPort(const QString& path);
+    // Whose rights and which system the port check and the list look at (tests build their own
+    // tree and user); the running process and "/" by default.
+    void SetSystemEnvironment(const DiagnosisEnvironment& environment);
 
     void done(int result) override;
 
@@ -30,9 +39,17 @@ private:
     void FormShow();
     void FormClose();
     void SelectPort(const QString& path);
+    void FillPortList();
+    void WatchPortFolders();
+    void btnRefreshClick();
+    void btnCheckPortClick();
+    QString SelectedPath() const;
 
     std::unique_ptr<Ui::TFCom> ui;
     std::unique_ptr<TComPort> comPort_;
+    QFileSystemWatcher* watcher_;
+    QTimer* settle_;           // udev makes the by-id link a moment after the node
+    DiagnosisEnvironment environment_ = DiagnosisEnvironment::Current();
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
     QString demoPort_;
 };

@@ -1,0 +1,108 @@
+#pragma once
+// Every frame on the line, in both directions, for the frame monitor and the capture file.
+// Recording is off until someone asks for it (the monitor window, --trace); while it is off the
+// hooks cost one atomic load.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+class TComPort;
+
+struct TraceEvent {
+    enum class Kind { Request, Reply, Dropped, Retry };
+    Kind What = Kind::Request;
+    qint64 UtcUs = 0;          // wall-clock microseconds since 1970
+    QByteArray Bytes;          // the frame as on the line, secrets masked
+    QString Reason;            // why a frame was dropped
+    int Attempt = 0;           // a retry: the number of the attempt that starts (2, 3, 4)
+    double TurnaroundMs = -1;  // a reply: end of the request to the first byte of the answer
+    long long RtsLowUs = -1;   // a reply to a request sent under RTS toggle: request's last byte gone to RTS low
+    bool Masked = false;
+};
+
+struct TraceStatistics {
+    int Requests = 0, Replies = 0, Retries = 0, BadChecksums = 0, Dropped = 0;
+    double MedianTurnaroundMs = -1, MaxTurnaroundMs = -1;
+    static TraceStatistics Of(const QList<TraceEvent>& events);
+    QString Text() const;
+};
+
+namespace hart::trace {
+// Reasons for a dropped frame the receive path gives.
+inline const QString BadChecksum = QStringLiteral("неверная контрольная сумма");
+inline const QString WrongCommand = QStringLiteral("ответ на другую команду");
+inline const QString StrayBytes = QStringLiteral("посторонние байты");
+inline const QString Echo = QStringLiteral("эхо запроса");
+}
+
+class FrameRecorder : public QObject {
+    Q_OBJECT
+public:
+    static FrameRecorder& Instance();
+    static bool Active() { return users_.load(std::memory_order_relaxed) > 0; }
+
+    // Recording runs while at least one user holds it.
+    void Acquire();
+    void Release();
+
+    QList<TraceEvent> Events() const;
+    void Clear();
+    static constexpr int MaxEvents = 200000;   // the oldest go first
+
+    // Hooks of the transaction and the receive path (any thread).
+    void NoteRequest(const uint8_t* bytes, int count);   // just before the write
+    void NoteBytesArrived();
+    void NoteReply(const TComPort& port, const QByteArray& frame);
+    void NoteDropped(const QByteArray& bytes, const QString& reason);
+    void NoteRetry(int attempt);
+
+signals:
+    void EventAdded();   // emitted on the recording thread; connect queued
+
+private:
+    FrameRecorder() = default;
+    void Add(TraceEvent event);
+
+    static std::atomic<int> users_;
+    mutable QMutex mutex_;
+    QList<TraceEvent> events_;
+    std::chrono::steady_clock::time_point requestStart_{};
+    std::chrono::steady_clock::time_point firstByte_{};
+    bool awaitingFirstByte_ = false;
+    bool haveFirstByte_ = false;
+};
+
+// One-line hooks: nothing happens while recording is off.
+namespace hart::trace {
+// Before the write, so the request is in the record before any byte of its answer.
+inline void Request(const uint8_t* bytes, int count)
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteRequest(bytes, count);
+}
+inline void BytesArrived()
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteBytesArrived();
+}
+inline void Reply(const TComPort& port, const QByteArray& frame)
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteReply(port, frame);
+}
+inline void Dropped(const QByteArray& bytes, const QString& reason)
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteDropped(bytes, reason);
+}
+inline void Retry(int attempt)
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteRetry(attempt);
+}
+}

@@ -1,0 +1,148 @@
+#include "link/PcapngWriter.h"
+
+#include "link/FrameLayout.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace hart::pcapng {
+namespace {
+
+constexpr quint32 SectionHeaderBlock = 0x0A0D0D0A;
+constexpr quint32 InterfaceBlock = 1;
+constexpr quint32 EnhancedPacketBlock = 6;
+constexpr quint16 LinkTypeRaw = 101;   // raw IPv4 packets
+
+// Blocks are written in the host's byte order, which the byte-order magic announces.
+template <typename T>
+void Put(QByteArray& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutBe16(QByteArray& out, quint16 value)
+{
+    out.append(char(value >> 8));
+    out.append(char(value & 0xFF));
+}
+
+QByteArray Block(quint32 type, const QByteArray& body)
+{
+    QByteArray padded = body;
+    while (padded.size() % 4)
+        padded.append('\0');
+    const quint32 total = quint32(12 + padded.size());
+    QByteArray out;
+    Put(out, type);
+    Put(out, total);
+    out.append(padded);
+    Put(out, total);
+    return out;
+}
+
+quint16 Ipv4Checksum(const QByteArray& header)
+{
+    quint32 sum = 0;
+    for (int i = 0; i + 1 < header.size(); i += 2)
+        sum += (quint32(quint8(header[i])) << 8) | quint8(header[i + 1]);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return quint16(~sum);
+}
+
+QByteArray Datagram(const QByteArray& payload, bool toDevice, quint16 id)
+{
+    QByteArray udp;
+    PutBe16(udp, toDevice ? MasterPort : HartIpPort);
+    PutBe16(udp, toDevice ? HartIpPort : MasterPort);
+    PutBe16(udp, quint16(8 + payload.size()));
+    PutBe16(udp, 0);   // no UDP checksum, allowed over IPv4
+    udp.append(payload);
+
+    QByteArray ip;
+    ip.append(char(0x45));
+    ip.append('\0');
+    PutBe16(ip, quint16(20 + udp.size()));
+    PutBe16(ip, id);
+    PutBe16(ip, 0x4000);   // don't fragment
+    ip.append(char(64));
+    ip.append(char(17));   // UDP
+    PutBe16(ip, 0);
+    const char loopback[4] = {127, 0, 0, 1};
+    ip.append(loopback, 4);
+    ip.append(loopback, 4);
+    const quint16 checksum = Ipv4Checksum(ip);
+    ip[10] = char(checksum >> 8);
+    ip[11] = char(checksum & 0xFF);
+    return ip + udp;
+}
+
+// HART-IP header: version, message type, message id, status, sequence number, byte count.
+QByteArray HartIp(const QByteArray& pdu, quint8 messageType, quint16 sequence)
+{
+    QByteArray out;
+    out.append(char(1));             // version 1
+    out.append(char(messageType));   // 0 request, 1 response, 2 publish
+    out.append(char(3));             // pass-through (token-passing PDU)
+    out.append('\0');
+    PutBe16(out, sequence);
+    PutBe16(out, quint16(8 + pdu.size()));
+    return out + pdu;
+}
+
+} // namespace
+
+QByteArray Encode(const QList<TraceEvent>& events)
+{
+    QByteArray file;
+    QByteArray shb;
+    Put(shb, quint32(0x1A2B3C4D));
+    Put(shb, quint16(1));
+    Put(shb, quint16(0));
+    Put(shb, qint64(-1));   // section length not given
+    file += Block(SectionHeaderBlock, shb);
+
+    QByteArray idb;
+    Put(idb, LinkTypeRaw);
+    Put(idb, quint16(0));
+    Put(idb, quint32(0));   // no snapshot limit; time stamps in microseconds (the default)
+    file += Block(InterfaceBlock, idb);
+
+    quint16 sequence = 0;
+    quint16 packetId = 0;
+    for (const TraceEvent& e : events) {
+        if (e.What == TraceEvent::Kind::Retry || e.Bytes.isEmpty())
+            continue;
+        const FrameLayout layout = FrameLayout::Of(e.Bytes);
+        // HART-IP carries the frame from its delimiter; stray bytes travel as they came.
+        const QByteArray pdu = layout.Delimiter >= 0 ? e.Bytes.mid(layout.Delimiter) : e.Bytes;
+        const bool request = e.What == TraceEvent::Kind::Request;
+        if (request)
+            ++sequence;
+        const quint8 type = request ? 0 : (layout.Burst ? 2 : 1);
+        const QByteArray packet = Datagram(HartIp(pdu, type, sequence), request, ++packetId);
+
+        QByteArray epb;
+        Put(epb, quint32(0));
+        Put(epb, quint32(quint64(e.UtcUs) >> 32));
+        Put(epb, quint32(quint64(e.UtcUs) & 0xFFFFFFFFu));
+        Put(epb, quint32(packet.size()));
+        Put(epb, quint32(packet.size()));
+        epb.append(packet);
+        file += Block(EnhancedPacketBlock, epb);
+    }
+    return file;
+}
+
+bool Save(const QString& fileName, const QList<TraceEvent>& events, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(events)) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace hart::pcapng
