@@ -5,6 +5,7 @@
 #include "caltable/CalLevelText.h"
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
+#include "trend/gui/CalCurveView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -132,6 +133,11 @@ CalTablePage::CalTablePage(QWidget* parent)
     connect(ui->btnBack, &QPushButton::clicked, this, &CalTablePage::btnBackClick);
     connect(ui->btnClearCode, &QPushButton::clicked, this, &CalTablePage::btnClearCodeClick);
     // btnStartStopCalibr, btnReadCalTable and btnWriteCalTable belong to the window's actions.
+
+    auto* curve = new CalCurveView(this);
+    curve->setObjectName(QStringLiteral("CalCurve"));
+    curve->Watch(grid, ui->edCurCode);
+    ui->pageLayout->addWidget(curve, 1);
 
     SetCalGridRowCount(2);
     CalSelectedRow = 1;

@@ -1,0 +1,147 @@
+#include "trend/gui/TrendChart.h"
+
+#include <QDateTimeAxis>
+#include <QGraphicsLineItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor SlotColours[TrendSlots] = {QColor(0, 90, 200), QColor(200, 60, 0), QColor(0, 140, 60), QColor(140, 0, 160)};
+
+QString LegendText(const TrendSeries& series)
+{
+    return series.Unit.isEmpty() ? series.Name : series.Name + QStringLiteral(", ") + series.Unit;
+}
+
+// A little room above and below, and a span even when the value stands still.
+std::pair<double, double> PaddedRange(double low, double high)
+{
+    if (!(high > low)) {
+        const double pad = std::max(std::abs(low) * 0.05, 0.5);
+        return {low - pad, high + pad};
+    }
+    const double pad = (high - low) * 0.05;
+    return {low - pad, high + pad};
+}
+
+} // namespace
+
+TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
+{
+    auto* chart = new QChart;
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins());
+    timeAxis_ = new QDateTimeAxis;
+    timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
+    timeAxis_->setTickCount(5);
+    chart->addAxis(timeAxis_, Qt::AlignBottom);
+    for (int slot = 0; slot < TrendSlots; ++slot) {
+        lines_[slot] = new QLineSeries;
+        lines_[slot]->setColor(SlotColours[slot]);
+        lines_[slot]->setUseOpenGL(false);
+        chart->addSeries(lines_[slot]);
+        valueAxes_[slot] = new QValueAxis;
+        valueAxes_[slot]->setLinePenColor(SlotColours[slot]);
+        valueAxes_[slot]->setLabelsColor(SlotColours[slot]);
+        valueAxes_[slot]->setTickCount(5);
+        valueAxes_[slot]->setGridLineVisible(slot == 0);
+        chart->addAxis(valueAxes_[slot], slot % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        lines_[slot]->attachAxis(timeAxis_);
+        lines_[slot]->attachAxis(valueAxes_[slot]);
+        valueAxes_[slot]->setVisible(false);
+        chart->legend()->markers(lines_[slot]).value(0)->setVisible(false);
+    }
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    cursor_ = new QGraphicsLineItem(chart);
+    cursor_->setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DashLine));
+    cursor_->setZValue(10);
+    cursor_->hide();
+}
+
+void TrendChart::ShowModel(const TrendModel& model)
+{
+    const qint64 end = model.LastMsecs();
+    const qint64 start = model.WindowStartMsecs();
+    for (int slot = 0; slot < TrendSlots; ++slot) {
+        const TrendSeries& series = model.Series(slot);
+        QLineSeries* line = lines_[slot];
+        const bool shown = series.Active && !series.Points.isEmpty();
+        QList<QPointF> points;
+        double low = 0.0;
+        double high = 0.0;
+        bool first = true;
+        // Only the window's points go to the chart; the model keeps the rest for a longer window.
+        auto from = std::lower_bound(series.Points.begin(), series.Points.end(), start,
+                                     [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
+        points.reserve(int(series.Points.end() - from));
+        for (auto p = from; p != series.Points.end(); ++p) {
+            points.append(QPointF(double(p->Msecs), p->Value));
+            if (!std::isfinite(p->Value))
+                continue;
+            low = first ? p->Value : std::min(low, p->Value);
+            high = first ? p->Value : std::max(high, p->Value);
+            first = false;
+        }
+        line->replace(points);
+        line->setName(LegendText(series));
+        chart()->legend()->markers(line).value(0)->setVisible(shown);
+        valueAxes_[slot]->setVisible(shown);
+        if (!first) {
+            const auto [a, b] = PaddedRange(low, high);
+            valueAxes_[slot]->setRange(a, b);
+        }
+    }
+    if (end > 0)
+        timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(start), QDateTime::fromMSecsSinceEpoch(end));
+    PlaceCursor();
+}
+
+void TrendChart::SetCursorTime(qint64 msecs)
+{
+    cursorMsecs_ = msecs;
+    PlaceCursor();
+}
+
+void TrendChart::PlaceCursor()
+{
+    const QRectF area = chart()->plotArea();
+    const qint64 start = timeAxis_->min().toMSecsSinceEpoch();
+    const qint64 end = timeAxis_->max().toMSecsSinceEpoch();
+    if (cursorMsecs_ < 0 || end <= start || cursorMsecs_ < start || cursorMsecs_ > end) {
+        cursor_->hide();
+        return;
+    }
+    const double x = area.left() + area.width() * double(cursorMsecs_ - start) / double(end - start);
+    cursor_->setLine(x, area.top(), x, area.bottom());
+    cursor_->show();
+}
+
+void TrendChart::mouseMoveEvent(QMouseEvent* event)
+{
+    QChartView::mouseMoveEvent(event);
+    const QRectF area = chart()->plotArea();
+    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (!area.contains(at))
+        return;
+    const qint64 start = timeAxis_->min().toMSecsSinceEpoch();
+    const qint64 end = timeAxis_->max().toMSecsSinceEpoch();
+    const qint64 msecs = start + qint64(double(end - start) * (at.x() - area.left()) / area.width());
+    SetCursorTime(msecs);
+    emit cursorMoved(msecs);
+}
+
+void TrendChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    PlaceCursor();
+}

@@ -1,0 +1,208 @@
+#include "trend/gui/TrendPanel.h"
+
+#include "trend/gui/TrendChart.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QString RecordText = QStringLiteral("Записывать в файл…");
+const QString StopRecordText = QStringLiteral("Остановить запись");
+const QString PauseText = QStringLiteral("Пауза");
+const QString ResumeText = QStringLiteral("Продолжить");
+const QString CsvFilter = QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)");
+}
+
+TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
+{
+    chart_ = new TrendChart(this);
+    window_ = new QComboBox(this);
+    for (int minutes : TrendModel::WindowChoices())
+        window_->addItem(QStringLiteral("%1 мин").arg(minutes), minutes);
+    window_->setCurrentIndex(window_->findData(model_.WindowMinutes()));
+    pause_ = new QPushButton(PauseText, this);
+    pause_->setCheckable(true);
+    record_ = new QPushButton(RecordText, this);
+    record_->setCheckable(true);
+    save_ = new QPushButton(QStringLiteral("Сохранить тренд…"), this);
+    rate_ = new QLabel(this);
+    cursor_ = new QLabel(this);
+    cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* controls = new QHBoxLayout;
+    auto* windowLabel = new QLabel(QStringLiteral("Окно:"), this);
+    windowLabel->setBuddy(window_);
+    controls->addWidget(windowLabel);
+    controls->addWidget(window_);
+    controls->addWidget(pause_);
+    controls->addWidget(rate_);
+    controls->addStretch(1);
+    controls->addWidget(record_);
+    controls->addWidget(save_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(QMargins());
+    layout->addLayout(controls);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(cursor_);
+    // Room for four axes and a legend, in lines of the panel's font.
+    chart_->setMinimumHeight(fontMetrics().height() * 14);
+    rate_->setText(RateText());
+
+    connect(window_, &QComboBox::activated, this, [this] { SetWindowMinutes(window_->currentData().toInt()); });
+    connect(pause_, &QPushButton::toggled, this, &TrendPanel::SetPaused);
+    connect(record_, &QPushButton::clicked, this, &TrendPanel::RecordClicked);
+    connect(save_, &QPushButton::clicked, this, &TrendPanel::SaveClicked);
+    connect(chart_, &TrendChart::cursorMoved, this, &TrendPanel::ShowCursorValues);
+}
+
+TrendPanel* TrendPanel::AddDock(QMainWindow* window, QDockWidget** dockOut)
+{
+    auto* dock = new QDockWidget(QStringLiteral("Тренд"), window);
+    dock->setObjectName(QStringLiteral("TrendDock"));
+    auto* panel = new TrendPanel(dock);
+    dock->setWidget(panel);
+    window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    if (dockOut)
+        *dockOut = dock;
+    return panel;
+}
+
+void TrendPanel::AddRead(const QDateTime& when, const QVector<TrendReading>& readings)
+{
+    model_.AddRead(when, readings);
+    if (recorder_.IsOpen() && !recorder_.Write(when, readings)) {
+        const QString text = QStringLiteral("Запись в файл %1 остановлена: %2").arg(recorder_.Path(), recorder_.ErrorText());
+        StopRecording();
+        // Not inside the worker's synchronous call: the box would hold the readout.
+        QTimer::singleShot(0, this, [this, text] { Warn(text); });
+    }
+    rate_->setText(RateText());
+    if (!Paused() && isVisible())
+        Redraw();
+}
+
+void TrendPanel::Redraw()
+{
+    chart_->ShowModel(model_);
+}
+
+void TrendPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!Paused())
+        Redraw();
+}
+
+void TrendPanel::SetPaused(bool paused)
+{
+    if (pause_->isChecked() != paused)
+        pause_->setChecked(paused);   // comes back here through toggled
+    pause_->setText(paused ? ResumeText : PauseText);
+    if (!paused)
+        Redraw();
+}
+
+bool TrendPanel::Paused() const
+{
+    return pause_->isChecked();
+}
+
+void TrendPanel::SetWindowMinutes(int minutes)
+{
+    model_.SetWindowMinutes(minutes);
+    window_->setCurrentIndex(window_->findData(model_.WindowMinutes()));
+    if (!Paused())
+        Redraw();
+}
+
+QString TrendPanel::RateText() const
+{
+    return QStringLiteral("Опросов в секунду: %1").arg(QLocale().toString(model_.ReadsPerSecond(), 'f', 2));
+}
+
+QString TrendPanel::CursorText() const
+{
+    return cursor_->text();
+}
+
+void TrendPanel::ShowCursorValues(qint64 msecs)
+{
+    const QVector<double> values = model_.ValuesAt(msecs);
+    QStringList parts{QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("HH:mm:ss.zzz"))};
+    for (int slot = 0; slot < TrendSlots; ++slot) {
+        const TrendSeries& series = model_.Series(slot);
+        if (!series.Active || std::isnan(values[slot]))
+            continue;
+        parts << QStringLiteral("%1: %2 %3").arg(series.Name, QLocale().toString(values[slot], 'g', 6), series.Unit).trimmed();
+    }
+    cursor_->setText(parts.join(QStringLiteral("; ")));
+}
+
+bool TrendPanel::StartRecording(const QString& path)
+{
+    if (!recorder_.Open(path)) {
+        Warn(QStringLiteral("Невозможно записать файл %1: %2").arg(path, recorder_.ErrorText()));
+        record_->setChecked(false);
+        record_->setText(RecordText);
+        return false;
+    }
+    record_->setChecked(true);
+    record_->setText(StopRecordText);
+    return true;
+}
+
+void TrendPanel::StopRecording()
+{
+    recorder_.Close();
+    record_->setChecked(false);
+    record_->setText(RecordText);
+}
+
+void TrendPanel::RecordClicked(bool checked)
+{
+    if (!checked) {
+        StopRecording();
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, RecordText, QString(), CsvFilter);
+    if (path.isEmpty()) {
+        record_->setChecked(false);
+        return;
+    }
+    StartRecording(path);
+}
+
+bool TrendPanel::SaveTrend(const QString& path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((model_.CsvLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        if (file.commit())
+            return true;
+    }
+    Warn(QStringLiteral("Невозможно записать файл %1: %2").arg(path, file.errorString()));
+    return false;
+}
+
+void TrendPanel::SaveClicked()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить тренд…"), QString(), CsvFilter);
+    if (!path.isEmpty())
+        SaveTrend(path);
+}
+
+void TrendPanel::Warn(const QString& text)
+{
+    QMessageBox::warning(this, QStringLiteral("Предупреждение"), text);
+}
