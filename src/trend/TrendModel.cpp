@@ -18,6 +18,25 @@ QString CsvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// Device values are singles: the fewest digits that give the same single back, else the double's.
+QString DecimalText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    const QLocale c = QLocale::c();
+    const float single = float(value);
+    if (double(single) == value) {
+        for (int digits = 1; digits <= 9; ++digits) {
+            const QString text = c.toString(value, 'g', digits);
+            if (float(c.toDouble(text)) == single)
+                return text;
+        }
+    }
+    return c.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
 qint64 LongestWindowMs()
 {
     const QList<int> choices = TrendModel::WindowChoices();
@@ -124,10 +143,10 @@ QString TrendModel::CsvHeader()
 QString TrendModel::CsvLine(const QDateTime& when, uint8_t code, const QString& name, double value,
                             const QString& unit)
 {
-    // A decimal point whatever the user's locale: the file is for other programs.
-    const QString number = std::isfinite(value) ? QLocale::c().toString(value, 'g', 9)
-                                                : QString::fromLatin1(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
-    return when.toString(Qt::ISODateWithMs) + QLatin1Char(',') + QString::number(code) + QLatin1Char(',')
+    // A decimal point whatever the user's locale, and the time with its offset: the file is for
+    // other programs, perhaps in another time zone.
+    const QString number = DecimalText(value);
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODateWithMs) + QLatin1Char(',') + QString::number(code) + QLatin1Char(',')
            + CsvField(name) + QLatin1Char(',') + number + QLatin1Char(',') + CsvField(unit);
 }
 

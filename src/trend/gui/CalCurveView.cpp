@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -39,7 +40,7 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     chart->legend()->setAlignment(Qt::AlignBottom);
     codeAxis_ = new QValueAxis;
     codeAxis_->setTitleText(QStringLiteral("Код"));
-    codeAxis_->setLabelFormat(QStringLiteral("%d"));
+    codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
     levelAxis_ = new QValueAxis;
     levelAxis_->setTitleText(QStringLiteral("Уровень, м"));
     chart->addAxis(codeAxis_, Qt::AlignBottom);
@@ -66,7 +67,11 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
         series->attachAxis(codeAxis_);
         series->attachAxis(levelAxis_);
     }
-    line_->setColor(good_->color());
+    line_->setColor(palette().color(QPalette::Mid));
+    good_->setColor(QColor(0, 90, 200));
+    good_->setBorderColor(QColor(0, 90, 200));
+    // The line only joins the points; the legend names the points.
+    chart->legend()->markers(line_).value(0)->setVisible(false);
 
     view_ = new QChartView(chart, this);
     view_->setRenderHint(QPainter::Antialiasing);

@@ -93,9 +93,12 @@ void TrendChart::ShowModel(const TrendModel& model)
             first = false;
         }
         line->replace(points);
-        line->setName(LegendText(series));
-        chart()->legend()->markers(line).value(0)->setVisible(shown);
-        valueAxes_[slot]->setVisible(shown);
+        if (line->name() != LegendText(series))
+            line->setName(LegendText(series));
+        if (valueAxes_[slot]->isVisible() != shown) {
+            valueAxes_[slot]->setVisible(shown);
+            chart()->legend()->markers(line).value(0)->setVisible(shown);
+        }
         if (!first) {
             const auto [a, b] = PaddedRange(low, high);
             valueAxes_[slot]->setRange(a, b);
