@@ -22,7 +22,31 @@ const QString StopRecordText = QStringLiteral("Остановить запись
 const QString PauseText = QStringLiteral("Пауза");
 const QString ResumeText = QStringLiteral("Продолжить");
 const QString CsvFilter = QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)");
-}
+
+// Puts the floating dock beside the window when the window is first shown.
+class DockPlacer : public QObject {
+public:
+    DockPlacer(QMainWindow* window, QDockWidget* dock) : QObject(window), window_(window), dock_(dock) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            if (dock_->isFloating()) {
+                const QRect frame = window_->frameGeometry();
+                dock_->move(frame.topRight() + QPoint(1, 0));
+                dock_->resize(dock_->width(), frame.height());
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* window_;
+    QDockWidget* dock_;
+};
+
+} // namespace
 
 TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
 {
@@ -72,7 +96,13 @@ TrendPanel* TrendPanel::AddDock(QMainWindow* window, QDockWidget** dockOut)
     dock->setObjectName(QStringLiteral("TrendDock"));
     auto* panel = new TrendPanel(dock);
     dock->setWidget(panel);
-    window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    // Floating beside the window at first, so that the pages keep the room they were laid out
+    // for; the user may dock it into the window.
+    dock->setFloating(true);
+    dock->resize(panel->sizeHint().expandedTo(QSize(panel->fontMetrics().averageCharWidth() * 100, 0)));
+    auto* placer = new DockPlacer(window, dock);
+    window->installEventFilter(placer);
     if (dockOut)
         *dockOut = dock;
     return panel;

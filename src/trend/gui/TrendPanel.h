@@ -19,7 +19,7 @@ class TrendPanel : public QWidget {
 public:
     explicit TrendPanel(QWidget* parent = nullptr);
 
-    // The panel in a dock "Тренд" at the bottom of the window.
+    // The panel in a dock "Тренд", floating beside the window at first.
     static TrendPanel* AddDock(QMainWindow* window, QDockWidget** dock = nullptr);
 
     // One read of the readout, on the window thread; drawn at once unless paused or hidden.
