@@ -108,11 +108,17 @@ private slots:
         panel.show();
         FeedPanel(panel, 200);   // about 114 s
         panel.SetWindowMinutes(1);
-        const int inMinute = panel.Chart()->Line(0)->count();
-        QVERIFY(inMinute < 200);
-        QVERIFY(inMinute >= 60000 / 570);
+        const QLineSeries* line = panel.Chart()->Line(0);
         const QDateTimeAxis* time = panel.Chart()->TimeAxis();
         QCOMPARE(time->max().msecsTo(time->min()), qint64(-60000));
+        // The axis steps on by 5 s: the last read stands inside its last step, the first drawn
+        // point inside the window.
+        const qint64 last = panel.Model().LastMsecs();
+        QVERIFY(time->max().toMSecsSinceEpoch() >= last && time->max().toMSecsSinceEpoch() < last + 5000);
+        QVERIFY(line->count() < 200);
+        QVERIFY(line->count() >= 55000 / 570);
+        QVERIFY(line->at(0).x() >= double(time->min().toMSecsSinceEpoch()));
+        QCOMPARE(line->at(line->count() - 1).x(), double(last));
         panel.SetWindowMinutes(5);
         QCOMPARE(panel.Chart()->Line(0)->count(), 200);
     }

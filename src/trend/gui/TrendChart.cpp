@@ -19,15 +19,24 @@ QString LegendText(const TrendSeries& series)
     return series.Unit.isEmpty() ? series.Name : series.Name + QStringLiteral(", ") + series.Unit;
 }
 
-// A little room above and below, and a span even when the value stands still.
-std::pair<double, double> PaddedRange(double low, double high)
+// Ends on round numbers, so that a value moving a little inside them leaves the axis (and the
+// chart's layout) as it is; a value standing still still gets a span.
+std::pair<double, double> RoundRange(double low, double high)
 {
     if (!(high > low)) {
         const double pad = std::max(std::abs(low) * 0.05, 0.5);
-        return {low - pad, high + pad};
+        low -= pad;
+        high += pad;
     }
-    const double pad = (high - low) * 0.05;
-    return {low - pad, high + pad};
+    const double rough = (high - low) / 4;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * magnitude;
+        if (step >= rough)
+            break;
+    }
+    return {std::floor(low / step) * step, std::ceil(high / step) * step};
 }
 
 } // namespace
@@ -60,7 +69,8 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
         chart->legend()->markers(lines_[slot]).value(0)->setVisible(false);
     }
     setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
+    // Drawn at each read: plain lines cost far less to paint than smoothed ones.
+    chart->setBackgroundRoundness(0);
     setMouseTracking(true);
     cursor_ = new QGraphicsLineItem(chart);
     cursor_->setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DashLine));
@@ -70,8 +80,12 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
 
 void TrendChart::ShowModel(const TrendModel& model)
 {
-    const qint64 end = model.LastMsecs();
-    const qint64 start = model.WindowStartMsecs();
+    // The time axis moves on in steps of a twelfth of the window, not at every read: its labels
+    // are laid out again only then, which is most of what a redraw would cost.
+    const qint64 span = model.LastMsecs() - model.WindowStartMsecs();
+    const qint64 step = std::max<qint64>(span / 12, 1000);
+    const qint64 end = (model.LastMsecs() + step - 1) / step * step;
+    const qint64 start = end - span;
     for (int slot = 0; slot < TrendSlots; ++slot) {
         const TrendSeries& series = model.Series(slot);
         QLineSeries* line = lines_[slot];
@@ -100,11 +114,12 @@ void TrendChart::ShowModel(const TrendModel& model)
             chart()->legend()->markers(line).value(0)->setVisible(shown);
         }
         if (!first) {
-            const auto [a, b] = PaddedRange(low, high);
-            valueAxes_[slot]->setRange(a, b);
+            const auto [a, b] = RoundRange(low, high);
+            if (a != valueAxes_[slot]->min() || b != valueAxes_[slot]->max())
+                valueAxes_[slot]->setRange(a, b);
         }
     }
-    if (end > 0)
+    if (model.LastMsecs() > 0 && (timeAxis_->min().toMSecsSinceEpoch() != start || timeAxis_->max().toMSecsSinceEpoch() != end))
         timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(start), QDateTime::fromMSecsSinceEpoch(end));
     PlaceCursor();
 }

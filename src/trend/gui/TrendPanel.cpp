@@ -34,7 +34,6 @@ public:
             if (dock_->isFloating()) {
                 const QRect frame = window_->frameGeometry();
                 dock_->move(frame.topRight() + QPoint(1, 0));
-                dock_->resize(dock_->width(), frame.height());
             }
             deleteLater();
         }
@@ -82,6 +81,8 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
     // Room for four axes and a legend, in lines of the panel's font.
     chart_->setMinimumHeight(fontMetrics().height() * 14);
     rate_->setText(RateText());
+    // A width that the changing figure never alters, so a read does not lay the controls out again.
+    rate_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Опросов в секунду: 00,00")));
 
     connect(window_, &QComboBox::activated, this, [this] { SetWindowMinutes(window_->currentData().toInt()); });
     connect(pause_, &QPushButton::toggled, this, &TrendPanel::SetPaused);
@@ -100,7 +101,10 @@ TrendPanel* TrendPanel::AddDock(QMainWindow* window, QDockWidget** dockOut)
     // Floating beside the window at first, so that the pages keep the room they were laid out
     // for; the user may dock it into the window.
     dock->setFloating(true);
-    dock->resize(panel->sizeHint().expandedTo(QSize(panel->fontMetrics().averageCharWidth() * 100, 0)));
+    // Each read repaints the chart: its area is what the trend costs, so it starts no bigger than
+    // it needs to be read.
+    const QFontMetrics metrics = panel->fontMetrics();
+    dock->resize(panel->sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 90, metrics.height() * 20)));
     auto* placer = new DockPlacer(window, dock);
     window->installEventFilter(placer);
     if (dockOut)
