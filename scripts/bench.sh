@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into ./build-bench (or $BENCH_BUILD_DIR) and prints the one table.
-#   scripts/bench.sh           full run (about three minutes)
+#   scripts/bench.sh           full run (about six minutes)
 #   scripts/bench.sh --quick   fewer repetitions and shorter windows, for a first look
 set -euo pipefail
 cd "$(dirname "$0")/.."
