@@ -138,6 +138,21 @@ private slots:
         QCOMPARE(panel.Chart()->Line(0)->count(), 15);
     }
 
+    // A NaN from the device stays in the model and the file but is no point on a scale.
+    void nanIsKeptButNotDrawn()
+    {
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 3);
+        QVector<TrendReading> read = Read(3);
+        read[0].Value = NAN;
+        panel.AddRead(Start.addSecs(10), read);
+        QCOMPARE(panel.Model().Series(0).Points.size(), 4);
+        QCOMPARE(panel.Chart()->Line(0)->count(), 3);
+        QCOMPARE(panel.Chart()->Line(1)->count(), 4);
+        QVERIFY(panel.Model().CsvLines().join(QLatin1Char('\n')).contains(QStringLiteral(",Уровень,nan,м")));
+    }
+
     void cursorShowsTheValuesAtItsTime()
     {
         TrendPanel panel;

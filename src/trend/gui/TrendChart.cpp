@@ -69,7 +69,7 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
         chart->legend()->markers(lines_[slot]).value(0)->setVisible(false);
     }
     setChart(chart);
-    // Drawn at each read: plain lines cost far less to paint than smoothed ones.
+    // Redrawn at each read: lines without smoothing and a square background cost the least.
     chart->setBackgroundRoundness(0);
     setMouseTracking(true);
     cursor_ = new QGraphicsLineItem(chart);
@@ -99,9 +99,10 @@ void TrendChart::ShowModel(const TrendModel& model)
                                      [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
         points.reserve(int(series.Points.end() - from));
         for (auto p = from; p != series.Points.end(); ++p) {
-            points.append(QPointF(double(p->Msecs), p->Value));
+            // A NaN from the device has no place on a scale; the file keeps it.
             if (!std::isfinite(p->Value))
                 continue;
+            points.append(QPointF(double(p->Msecs), p->Value));
             low = first ? p->Value : std::min(low, p->Value);
             high = first ? p->Value : std::max(high, p->Value);
             first = false;
