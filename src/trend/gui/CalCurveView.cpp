@@ -91,6 +91,12 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     Redraw();
 }
 
+// The view does not free its chart (Qt 6.4, seen by LeakSanitizer).
+CalCurveView::~CalCurveView()
+{
+    delete view_->chart();
+}
+
 void CalCurveView::Watch(QTableWidget* grid, QLineEdit* currentCode)
 {
     grid_ = grid;

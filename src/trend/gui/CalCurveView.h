@@ -18,6 +18,7 @@ class CalCurveView : public QWidget {
     Q_OBJECT
 public:
     explicit CalCurveView(QWidget* parent = nullptr);
+    ~CalCurveView() override;
 
     // The grid (one row per point, column 1 level, column 2 code) and the current-code box,
     // which is enabled while a calibration run is on.

@@ -41,9 +41,10 @@ std::pair<double, double> RoundRange(double low, double high)
 
 } // namespace
 
-TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
+// Given its chart at once: a chart set later leaves the view's own first chart behind.
+TrendChart::TrendChart(QWidget* parent) : QChartView(new QChart, parent)
 {
-    auto* chart = new QChart;
+    QChart* chart = QChartView::chart();
     chart->setLocale(QLocale());
     chart->setLocalizeNumbers(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -68,7 +69,6 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
         valueAxes_[slot]->setVisible(false);
         chart->legend()->markers(lines_[slot]).value(0)->setVisible(false);
     }
-    setChart(chart);
     // Redrawn at each read: lines without smoothing and a square background cost the least.
     chart->setBackgroundRoundness(0);
     setMouseTracking(true);
@@ -76,6 +76,12 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
     cursor_->setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DashLine));
     cursor_->setZValue(10);
     cursor_->hide();
+}
+
+// The view does not free its chart (Qt 6.4, seen by LeakSanitizer).
+TrendChart::~TrendChart()
+{
+    delete chart();
 }
 
 void TrendChart::ShowModel(const TrendModel& model)

@@ -14,6 +14,7 @@ class TrendChart : public QChartView {
     Q_OBJECT
 public:
     explicit TrendChart(QWidget* parent = nullptr);
+    ~TrendChart() override;
 
     // Redraws every series and the axes from the model.
     void ShowModel(const TrendModel& model);
