@@ -39,23 +39,23 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     chart->setMargins(QMargins());
     chart->legend()->setAlignment(Qt::AlignBottom);
     codeAxis_ = new QValueAxis;
-    codeAxis_->setTitleText(QStringLiteral("Код"));
+    codeAxis_->setTitleText(tr("Код"));
     codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
     levelAxis_ = new QValueAxis;
-    levelAxis_->setTitleText(QStringLiteral("Уровень, м"));
+    levelAxis_->setTitleText(tr("Уровень, м"));
     chart->addAxis(codeAxis_, Qt::AlignBottom);
     chart->addAxis(levelAxis_, Qt::AlignLeft);
 
     line_ = new QLineSeries;
-    line_->setName(QStringLiteral("Таблица"));
+    line_->setName(tr("Таблица"));
     good_ = new QScatterSeries;
-    good_->setName(QStringLiteral("Точки"));
+    good_->setName(tr("Точки"));
     bad_ = new QScatterSeries;
-    bad_->setName(QStringLiteral("Нарушение монотонности"));
+    bad_->setName(tr("Нарушение монотонности"));
     bad_->setColor(Qt::red);
     bad_->setBorderColor(Qt::red);
     marker_ = new QScatterSeries;
-    marker_->setName(QStringLiteral("Текущий код"));
+    marker_->setName(tr("Текущий код"));
     marker_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     marker_->setColor(QColor(0, 140, 60));
     const int dot = fontMetrics().height() / 2 + 2;
@@ -158,7 +158,7 @@ void CalCurveView::Redraw()
     }
     badRows_->setText(curve_.BadRows.isEmpty()
                           ? QString()
-                          : QStringLiteral("Уровень или код не возрастает в строках: %1").arg(CalCurveRowList(curve_.BadRows)));
+                          : tr("Уровень или код не возрастает в строках: %1").arg(CalCurveRowList(curve_.BadRows)));
     badRows_->setVisible(!curve_.BadRows.isEmpty());
     ShowMarker();
 }
@@ -173,9 +173,9 @@ void CalCurveView::ShowMarker()
             const std::optional<double> level = curve_.LevelAtCode(code);
             if (level) {
                 at << QPointF(double(code), *level);
-                text = QStringLiteral("Код %1: уровень %2 м").arg(code).arg(QLocale().toString(*level, 'f', 4));
+                text = tr("Код %1: уровень %2 м").arg(code).arg(QLocale().toString(*level, 'f', 4));
             } else {
-                text = QStringLiteral("Код %1: вне таблицы").arg(code);
+                text = tr("Код %1: вне таблицы").arg(code);
             }
         } catch (const ConversionError&) {
             // Not a code (yet): no marker.

@@ -17,11 +17,11 @@
 #include <cmath>
 
 namespace {
-const QString RecordText = QStringLiteral("Записывать в файл…");
-const QString StopRecordText = QStringLiteral("Остановить запись");
-const QString PauseText = QStringLiteral("Пауза");
-const QString ResumeText = QStringLiteral("Продолжить");
-const QString CsvFilter = QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)");
+QString RecordText() { return TrendPanel::tr("Записывать в файл…"); }
+QString StopRecordText() { return TrendPanel::tr("Остановить запись"); }
+QString PauseText() { return TrendPanel::tr("Пауза"); }
+QString ResumeText() { return TrendPanel::tr("Продолжить"); }
+QString CsvFilter() { return TrendPanel::tr("Файлы CSV (*.csv);;Все файлы (*)"); }
 
 // Puts the floating dock beside the window when the window is first shown.
 class DockPlacer : public QObject {
@@ -52,19 +52,19 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
     chart_ = new TrendChart(this);
     window_ = new QComboBox(this);
     for (int minutes : TrendModel::WindowChoices())
-        window_->addItem(QStringLiteral("%1 мин").arg(minutes), minutes);
+        window_->addItem(tr("%1 мин").arg(minutes), minutes);
     window_->setCurrentIndex(window_->findData(model_.WindowMinutes()));
-    pause_ = new QPushButton(PauseText, this);
+    pause_ = new QPushButton(PauseText(), this);
     pause_->setCheckable(true);
-    record_ = new QPushButton(RecordText, this);
+    record_ = new QPushButton(RecordText(), this);
     record_->setCheckable(true);
-    save_ = new QPushButton(QStringLiteral("Сохранить тренд…"), this);
+    save_ = new QPushButton(tr("Сохранить тренд…"), this);
     rate_ = new QLabel(this);
     cursor_ = new QLabel(this);
     cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* controls = new QHBoxLayout;
-    auto* windowLabel = new QLabel(QStringLiteral("Окно:"), this);
+    auto* windowLabel = new QLabel(tr("Окно:"), this);
     windowLabel->setBuddy(window_);
     controls->addWidget(windowLabel);
     controls->addWidget(window_);
@@ -82,7 +82,7 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
     chart_->setMinimumHeight(fontMetrics().height() * 14);
     rate_->setText(RateText());
     // A width that the changing figure never alters, so a read does not lay the controls out again.
-    rate_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Опросов в секунду: 00,00")));
+    rate_->setMinimumWidth(fontMetrics().horizontalAdvance(tr("Опросов в секунду: %1").arg(QStringLiteral("00,00"))));
 
     connect(window_, &QComboBox::activated, this, [this] { SetWindowMinutes(window_->currentData().toInt()); });
     connect(pause_, &QPushButton::toggled, this, &TrendPanel::SetPaused);
@@ -93,7 +93,7 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
 
 TrendPanel* TrendPanel::AddDock(QMainWindow* window, QDockWidget** dockOut)
 {
-    auto* dock = new QDockWidget(QStringLiteral("Тренд"), window);
+    auto* dock = new QDockWidget(tr("Тренд"), window);
     dock->setObjectName(QStringLiteral("TrendDock"));
     auto* panel = new TrendPanel(dock);
     dock->setWidget(panel);
@@ -116,7 +116,7 @@ void TrendPanel::AddRead(const QDateTime& when, const QVector<TrendReading>& rea
 {
     model_.AddRead(when, readings);
     if (recorder_.IsOpen() && !recorder_.Write(when, readings)) {
-        const QString text = QStringLiteral("Запись в файл %1 остановлена: %2").arg(recorder_.Path(), recorder_.ErrorText());
+        const QString text = tr("Запись в файл %1 остановлена: %2").arg(recorder_.Path(), recorder_.ErrorText());
         StopRecording();
         // Not inside the worker's synchronous call: the box would hold the readout.
         QTimer::singleShot(0, this, [this, text] { Warn(text); });
@@ -142,7 +142,7 @@ void TrendPanel::SetPaused(bool paused)
 {
     if (pause_->isChecked() != paused)
         pause_->setChecked(paused);   // comes back here through toggled
-    pause_->setText(paused ? ResumeText : PauseText);
+    pause_->setText(paused ? ResumeText() : PauseText());
     if (!paused)
         Redraw();
 }
@@ -162,7 +162,7 @@ void TrendPanel::SetWindowMinutes(int minutes)
 
 QString TrendPanel::RateText() const
 {
-    return QStringLiteral("Опросов в секунду: %1").arg(QLocale().toString(model_.ReadsPerSecond(), 'f', 2));
+    return tr("Опросов в секунду: %1").arg(QLocale().toString(model_.ReadsPerSecond(), 'f', 2));
 }
 
 QString TrendPanel::CursorText() const
@@ -186,13 +186,13 @@ void TrendPanel::ShowCursorValues(qint64 msecs)
 bool TrendPanel::StartRecording(const QString& path)
 {
     if (!recorder_.Open(path)) {
-        Warn(QStringLiteral("Невозможно записать файл %1: %2").arg(path, recorder_.ErrorText()));
+        Warn(tr("Невозможно записать файл %1: %2").arg(path, recorder_.ErrorText()));
         record_->setChecked(false);
-        record_->setText(RecordText);
+        record_->setText(RecordText());
         return false;
     }
     record_->setChecked(true);
-    record_->setText(StopRecordText);
+    record_->setText(StopRecordText());
     return true;
 }
 
@@ -200,7 +200,7 @@ void TrendPanel::StopRecording()
 {
     recorder_.Close();
     record_->setChecked(false);
-    record_->setText(RecordText);
+    record_->setText(RecordText());
 }
 
 void TrendPanel::RecordClicked(bool checked)
@@ -209,7 +209,7 @@ void TrendPanel::RecordClicked(bool checked)
         StopRecording();
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, RecordText, QString(), CsvFilter);
+    const QString path = QFileDialog::getSaveFileName(this, RecordText(), QString(), CsvFilter());
     if (path.isEmpty()) {
         record_->setChecked(false);
         return;
@@ -225,18 +225,18 @@ bool TrendPanel::SaveTrend(const QString& path)
         if (file.commit())
             return true;
     }
-    Warn(QStringLiteral("Невозможно записать файл %1: %2").arg(path, file.errorString()));
+    Warn(tr("Невозможно записать файл %1: %2").arg(path, file.errorString()));
     return false;
 }
 
 void TrendPanel::SaveClicked()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить тренд…"), QString(), CsvFilter);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить тренд…"), QString(), CsvFilter());
     if (!path.isEmpty())
         SaveTrend(path);
 }
 
 void TrendPanel::Warn(const QString& text)
 {
-    QMessageBox::warning(this, QStringLiteral("Предупреждение"), text);
+    QMessageBox::warning(this, tr("Предупреждение"), text);
 }
