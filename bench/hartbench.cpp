@@ -4,6 +4,7 @@
 //   hartbench transact [N]                         last reply byte -> Transact returns, N exchanges
 //   hartbench gui [RUNS] [READOUT_S] [IDLE_S]      discovery + read, reply to screen, CPU
 //   hartbench startup [RUNS]                       process start -> window shown, RSS after a search
+//   hartbench trend [READOUT_S]                    the readout with the trend hidden, then shown
 //
 // Time stamps of the simulator's trace and of this program are both CLOCK_MONOTONIC.
 #include "BenchCommon.h"
@@ -14,6 +15,8 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "trend/gui/TrendChart.h"
+#include "trend/gui/TrendPanel.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
@@ -24,6 +27,8 @@
 #include "catalogue/clProperties.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QLineSeries>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -424,6 +429,102 @@ int Startup(int runs)
     return 0;
 }
 
+// ---- the trend ------------------------------------------------------------------------------
+
+// What drawing the trend adds to the readout: the same readout with the dock hidden, then shown.
+int Trend(int readoutSeconds)
+{
+    const QString trace = TracePath("trend");
+    bench::ExternalSim sim;
+    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return 1;
+    }
+    Program program;
+    program.PointAt(sim.Path());
+    program.FHART.show();
+    Dispatch(200);
+    program.FHART.DeviceFound->trigger();
+    if (!program.Found()) {
+        std::fprintf(stderr, "hartbench: device not found\n");
+        return 1;
+    }
+    auto* dock = program.FHART.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+    TrendPanel* trend = program.FHART.TrendPanelWidget();
+    std::vector<int64_t> shownText, shownChart;
+    QObject::connect(program.FHART.var1, &QLineEdit::textChanged, [&](const QString&) { shownText.push_back(MonoUs()); });
+    QObject::connect(trend->Chart()->Line(0), &QXYSeries::pointsReplaced, [&] { shownChart.push_back(MonoUs()); });
+
+    struct Run {
+        std::vector<double> cpu;
+        int64_t start = 0, end = 0;
+    };
+    auto readout = [&](bool visible) {
+        Run run;
+        dock->setVisible(visible);
+        Dispatch(300);
+        const int windows = 6;
+        run.start = MonoUs();
+        program.FHART.RunStop->trigger();
+        for (int w = 0; w < windows && program.FHART.LoopRunning; ++w) {
+            const rusage a = Usage();
+            const int64_t t0 = MonoUs();
+            Dispatch(readoutSeconds * 1000 / windows);
+            const rusage b = Usage();
+            run.cpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
+        }
+        run.end = MonoUs();
+        if (program.FHART.LoopRunning) {
+            program.FHART.RunStop->trigger();
+            DispatchUntil([&] { return !program.FHART.LoopRunning; }, 10000);
+        }
+        Dispatch(300);
+        return run;
+    };
+    const Run hidden = readout(false);
+    const Run shown = readout(true);
+    sim.Stop();
+    const std::vector<bench::TraceLine> lines = bench::ReadTrace(trace);
+    QFile::remove(trace);
+
+    // Last command-33 reply byte -> the screen, for the changes inside one run.
+    auto toScreen = [&](const std::vector<int64_t>& at, const Run& run) {
+        std::vector<double> ms;
+        for (int64_t tc : at) {
+            if (tc < run.start || tc > run.end)
+                continue;
+            int64_t last = -1;
+            for (const bench::TraceLine& t : lines)
+                if (t.out && t.kind == "reply" && t.command == 33 && t.us <= tc)
+                    last = t.us;
+            if (last > 0 && tc - last < 400000)
+                ms.push_back(double(tc - last) / 1000.0);
+        }
+        return bench::Summarize(ms);
+    };
+    const bench::Stats cpuHidden = bench::Summarize(hidden.cpu);
+    const bench::Stats cpuShown = bench::Summarize(shown.cpu);
+    const std::string windowsText = std::to_string(cpuShown.n) + " x " + Seconds(readoutSeconds * 1000 / 6);
+    bench::PrintRow("7. CPU, readout, trend hidden", "%", cpuHidden, -1, -1, "(reference)", cpuHidden.n > 0, windowsText);
+    bench::PrintRow("7. CPU, readout, trend shown", "%", cpuShown, -1, -1, "<= hidden + 0.2", cpuShown.n > 0 &&
+                    cpuShown.median <= cpuHidden.median + 0.2, windowsText);
+    bench::Stats added = cpuShown;
+    added.median = cpuShown.median - cpuHidden.median;
+    added.min = cpuShown.min - cpuHidden.max;
+    added.max = cpuShown.max - cpuHidden.min;
+    bench::PrintRow("7. CPU added by the trend", "pp", added, -1, -1, "<= 0.2 pp", added.median <= 0.2, "median - median");
+    const bench::Stats text = toScreen(shownText, shown);
+    bench::PrintRow("7. reply to screen (var1), trend shown", "ms", text, -1, -1, "median <= 2 ms",
+                    text.n > 0 && text.median <= 2.0, std::to_string(text.n) + " updates");
+    const bench::Stats chart = toScreen(shownChart, shown);
+    bench::PrintRow("7. reply to trend series", "ms", chart, -1, -1, "median <= 2 ms", chart.n > 0 && chart.median <= 2.0,
+                    std::to_string(chart.n) + " updates");
+    const int drawnHidden = int(std::count_if(shownChart.begin(), shownChart.end(),
+                                              [&](int64_t t) { return t >= hidden.start && t <= hidden.end; }));
+    std::fprintf(stderr, "trend: series redrawn %d times while hidden\n", drawnHidden);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -434,8 +535,9 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return Transact(arg(2, 200));
     }
-    if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")) {
-        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS]\n");
+    if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")
+        && mode != QLatin1String("trend")) {
+        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -446,5 +548,7 @@ int main(int argc, char** argv)
         return argc > 3 ? StartupChild(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3])) : 2;
     if (mode == QLatin1String("startup"))
         return Startup(arg(2, 5));
+    if (mode == QLatin1String("trend"))
+        return Trend(arg(2, 60));
     return Gui(arg(2, 5), arg(3, 60), arg(4, 10));
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into ./build-bench (or $BENCH_BUILD_DIR) and prints the one table.
-#   scripts/bench.sh           full run (about three minutes)
+#   scripts/bench.sh           full run (about six minutes)
 #   scripts/bench.sh --quick   fewer repetitions and shorter windows, for a first look
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,11 +31,13 @@ if ((QUICK)); then
   run ./hartbench transact 40
   run ./hartbench gui 2 12 5
   run ./hartbench startup 3
+  run ./hartbench trend 12
   run ./bench_codec --benchmark_repetitions=3
 else
   run ./hartbench transact 200
   run ./hartbench gui 5 60 10
   run ./hartbench startup 7
+  run ./hartbench trend 60
   run ./bench_codec
 fi
 

@@ -6,6 +6,7 @@
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
 #include "ui/gui/TextFit.h"
+#include "trend/gui/CalCurveView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -170,6 +171,11 @@ CalTablePage::CalTablePage(QWidget* parent)
     connect(ui->btnBack, &QPushButton::clicked, this, &CalTablePage::btnBackClick);
     connect(ui->btnClearCode, &QPushButton::clicked, this, &CalTablePage::btnClearCodeClick);
     // btnStartStopCalibr, btnReadCalTable and btnWriteCalTable belong to the window's actions.
+
+    auto* curve = new CalCurveView(this);
+    curve->setObjectName(QStringLiteral("CalCurve"));
+    curve->Watch(grid, ui->edCurCode);
+    ui->pageLayout->addWidget(curve, 1);
 
     SetCalGridRowCount(2);
     CalSelectedRow = 1;

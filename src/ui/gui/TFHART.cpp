@@ -8,6 +8,8 @@
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
+#include "trend/TrendSource.h"
+#include "trend/gui/TrendPanel.h"
 #include "ui/gui/Icons.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
@@ -29,6 +31,7 @@
 #include <QTabBar>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDockWidget>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -104,6 +107,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     VLayoutTabSheet2->addWidget(paramPage_);
     calTablePage_ = new CalTablePage(TabSheet4);
     VLayoutTabSheet4->addWidget(calTablePage_);
+    QDockWidget* trendDock = nullptr;
+    trendPanel_ = TrendPanel::AddDock(this, &trendDock);
+    N1->addSeparator();
+    N1->addAction(trendDock->toggleViewAction());
 
     // Images of the actions.
     const std::pair<QAction*, int> images[] = {{DeviceFound, 0}, {Download, 4}, {Upload, 3},   {RunStop, 1},
@@ -441,6 +448,9 @@ void TFHART::SetFieldText(Field field, const QString& text)
         label->setText(text);
     else
         calTablePage_->SetFieldText(field, text);
+    // The update time is written once per successful read: the moment the trend takes its values.
+    if (field == Field::Edit1 && catalogue_)
+        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(*catalogue_));
 }
 
 QString TFHART::FieldText(Field field) const

@@ -20,6 +20,7 @@ class TFCom;
 class TComPort;
 class ParamPage;
 class CalTablePage;
+class TrendPanel;
 class FindThread;
 class clProperties;
 
@@ -89,6 +90,8 @@ public:
     // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
     CalTablePage* CalTablePageWidget() const { return calTablePage_; }
+    // The readout's trend, in a dock of the window.
+    TrendPanel* TrendPanelWidget() const { return trendPanel_; }
 
     // The dialogs the start-up code creates after the window; each is created on first use when not set.
     struct Forms {
@@ -166,6 +169,7 @@ private:
     TFWait* wait_ = nullptr;
     TFCom* com_ = nullptr;
     CalTablePage* calTablePage_ = nullptr;
+    TrendPanel* trendPanel_ = nullptr;
     int activePage_ = 0;
     bool pageGuard_ = false;
     bool sizedToPages_ = false;

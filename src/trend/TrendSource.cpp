@@ -1,0 +1,19 @@
+#include "trend/TrendSource.h"
+
+#include "catalogue/clProperties.h"
+
+QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue)
+{
+    QVector<TrendReading> readings;
+    const VariableSlotsT& variables = VariableSlots();
+    for (int slot = 0; slot < TrendSlots; ++slot) {
+        const int index = variables.Entry[slot];
+        if (index < 0 || index >= catalogue.Count())
+            continue;
+        const Properties& entry = catalogue.Item(index);
+        if (!entry.Valid)
+            continue;
+        readings.append({slot, entry.Code, entry.Name, UnitText(entry.UnitCode), entry.Value});
+    }
+    return readings;
+}

@@ -1,0 +1,204 @@
+#include "trend/gui/CalCurveView.h"
+
+#include "catalogue/ValueFormats.h"
+
+#include <QChartView>
+#include <QEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+void Spread(QValueAxis* axis, double low, double high)
+{
+    if (!(high > low)) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    const double pad = (high - low) * 0.05;
+    axis->setRange(low - pad, high + pad);
+}
+
+} // namespace
+
+CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
+{
+    auto* chart = new QChart;
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+    chart->setMargins(QMargins());
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    codeAxis_ = new QValueAxis;
+    codeAxis_->setTitleText(tr("Код"));
+    codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    levelAxis_ = new QValueAxis;
+    levelAxis_->setTitleText(tr("Уровень, м"));
+    chart->addAxis(codeAxis_, Qt::AlignBottom);
+    chart->addAxis(levelAxis_, Qt::AlignLeft);
+
+    line_ = new QLineSeries;
+    line_->setName(tr("Таблица"));
+    good_ = new QScatterSeries;
+    good_->setName(tr("Точки"));
+    bad_ = new QScatterSeries;
+    bad_->setName(tr("Нарушение монотонности"));
+    bad_->setColor(Qt::red);
+    bad_->setBorderColor(Qt::red);
+    marker_ = new QScatterSeries;
+    marker_->setName(tr("Текущий код"));
+    marker_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    marker_->setColor(QColor(0, 140, 60));
+    const int dot = fontMetrics().height() / 2 + 2;
+    good_->setMarkerSize(dot);
+    bad_->setMarkerSize(dot + 2);
+    marker_->setMarkerSize(dot + 4);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{line_, good_, bad_, marker_}) {
+        chart->addSeries(series);
+        series->attachAxis(codeAxis_);
+        series->attachAxis(levelAxis_);
+    }
+    line_->setColor(palette().color(QPalette::Mid));
+    good_->setColor(QColor(0, 90, 200));
+    good_->setBorderColor(QColor(0, 90, 200));
+    // The line only joins the points; the legend names the points.
+    chart->legend()->markers(line_).value(0)->setVisible(false);
+
+    view_ = new QChartView(chart, this);
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 16);
+    badRows_ = new QLabel(this);
+    badRows_->setWordWrap(true);
+    QPalette red = badRows_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    badRows_->setPalette(red);
+    markerText_ = new QLabel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(view_, 1);
+    layout->addWidget(badRows_);
+    layout->addWidget(markerText_);
+    Redraw();
+}
+
+// The view does not free its chart (Qt 6.4, seen by LeakSanitizer).
+CalCurveView::~CalCurveView()
+{
+    delete view_->chart();
+}
+
+void CalCurveView::Watch(QTableWidget* grid, QLineEdit* currentCode)
+{
+    grid_ = grid;
+    currentCode_ = currentCode;
+    QAbstractItemModel* model = grid->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, &CalCurveView::ScheduleRedraw);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CalCurveView::ScheduleRedraw);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CalCurveView::ScheduleRedraw);
+    connect(model, &QAbstractItemModel::modelReset, this, &CalCurveView::ScheduleRedraw);
+    connect(currentCode, &QLineEdit::textChanged, this, &CalCurveView::ShowMarker);
+    currentCode->installEventFilter(this);
+    Redraw();
+}
+
+// A table read or a new run rewrites every cell: one redraw after them, not one per cell.
+void CalCurveView::ScheduleRedraw()
+{
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        redrawPending_ = false;
+        Redraw();
+    });
+}
+
+void CalCurveView::Redraw()
+{
+    QVector<QPair<QString, QString>> rows;
+    if (grid_) {
+        for (int r = 0; r < grid_->rowCount(); ++r) {
+            const QTableWidgetItem* level = grid_->item(r, 1);
+            const QTableWidgetItem* code = grid_->item(r, 2);
+            rows.append({level ? level->text() : QString(), code ? code->text() : QString()});
+        }
+    }
+    curve_ = CalCurveFromRows(rows);
+    QList<QPointF> all, good, bad;
+    double codeLow = 0, codeHigh = 0, levelLow = 0, levelHigh = 0;
+    for (const CalCurvePoint& p : curve_.Points) {
+        const QPointF at(double(p.Code), p.Level);
+        all << at;
+        (p.Bad ? bad : good) << at;
+        if (all.size() == 1) {
+            codeLow = codeHigh = at.x();
+            levelLow = levelHigh = at.y();
+        }
+        codeLow = std::min(codeLow, at.x());
+        codeHigh = std::max(codeHigh, at.x());
+        levelLow = std::min(levelLow, at.y());
+        levelHigh = std::max(levelHigh, at.y());
+    }
+    line_->replace(all);
+    good_->replace(good);
+    bad_->replace(bad);
+    if (!all.isEmpty()) {
+        Spread(codeAxis_, codeLow, codeHigh);
+        Spread(levelAxis_, levelLow, levelHigh);
+    }
+    badRows_->setText(curve_.BadRows.isEmpty()
+                          ? QString()
+                          : tr("Уровень или код не возрастает в строках: %1").arg(CalCurveRowList(curve_.BadRows)));
+    badRows_->setVisible(!curve_.BadRows.isEmpty());
+    ShowMarker();
+}
+
+void CalCurveView::ShowMarker()
+{
+    QList<QPointF> at;
+    QString text;
+    if (currentCode_ && currentCode_->isEnabled()) {
+        try {
+            const int64_t code = ParseInteger(currentCode_->text());
+            const std::optional<double> level = curve_.LevelAtCode(code);
+            if (level) {
+                at << QPointF(double(code), *level);
+                text = tr("Код %1: уровень %2 м").arg(code).arg(QLocale().toString(*level, 'f', 4));
+            } else {
+                text = tr("Код %1: вне таблицы").arg(code);
+            }
+        } catch (const ConversionError&) {
+            // Not a code (yet): no marker.
+        }
+    }
+    marker_->replace(at);
+    markerText_->setText(text);
+    markerText_->setVisible(!text.isEmpty());
+}
+
+QString CalCurveView::BadRowsText() const
+{
+    return badRows_->text();
+}
+
+QString CalCurveView::MarkerText() const
+{
+    return markerText_->text();
+}
+
+bool CalCurveView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == currentCode_ && event->type() == QEvent::EnabledChange)
+        ShowMarker();
+    return QWidget::eventFilter(watched, event);
+}

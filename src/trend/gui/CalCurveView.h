@@ -1,0 +1,56 @@
+#pragma once
+// The calibration table drawn as level against code beside its grid, redrawn as the grid changes:
+// points that do not rise are red and their rows listed; during the calibration run the current
+// timer code is a marker on the curve at the level the table maps it to.
+#include "trend/CalCurve.h"
+
+#include <QWidget>
+
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QScatterSeries;
+class QTableWidget;
+class QValueAxis;
+
+class CalCurveView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalCurveView(QWidget* parent = nullptr);
+    ~CalCurveView() override;
+
+    // The grid (one row per point, column 1 level, column 2 code) and the current-code box,
+    // which is enabled while a calibration run is on.
+    void Watch(QTableWidget* grid, QLineEdit* currentCode);
+
+    const CalCurve& Curve() const { return curve_; }
+    QChartView* ChartView() const { return view_; }
+    QScatterSeries* BadPoints() const { return bad_; }
+    QScatterSeries* Marker() const { return marker_; }
+    QString BadRowsText() const;
+    QString MarkerText() const;
+
+    void Redraw();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ScheduleRedraw();
+    void ShowMarker();
+
+    QTableWidget* grid_ = nullptr;
+    QLineEdit* currentCode_ = nullptr;
+    bool redrawPending_ = false;
+    CalCurve curve_;
+    QChartView* view_ = nullptr;
+    QLineSeries* line_ = nullptr;
+    QScatterSeries* good_ = nullptr;
+    QScatterSeries* bad_ = nullptr;
+    QScatterSeries* marker_ = nullptr;
+    QValueAxis* codeAxis_ = nullptr;
+    QValueAxis* levelAxis_ = nullptr;
+    QLabel* badRows_ = nullptr;
+    QLabel* markerText_ = nullptr;
+};

@@ -1,0 +1,262 @@
+// The trend panel and the calibration curve on the offscreen platform: what reaches their series,
+// and a screenshot of each in the build folder.
+#include "caltable/gui/CalTablePage.h"
+#include "trend/gui/CalCurveView.h"
+#include "trend/gui/TrendChart.h"
+#include "trend/gui/TrendPanel.h"
+
+#include <QApplication>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+
+namespace {
+
+const QDateTime Start = QDateTime::currentDateTime().addSecs(-120);
+
+QVector<TrendReading> Read(int i)
+{
+    return {{0, 0, QStringLiteral("Уровень"), QStringLiteral("м"), 2.5f + float(i % 10) / 20},
+            {1, 1, QStringLiteral("Ток"), QStringLiteral("мА"), 12.0f + float(i % 7) / 10},
+            {2, 2, QStringLiteral("Процент диапазона"), QStringLiteral("%"), 50.0f},
+            {3, 3, QStringLiteral("Код таймера"), QString(), 3000.0f + float(i)}};
+}
+
+void FeedPanel(TrendPanel& panel, int count)
+{
+    for (int i = 0; i < count; ++i)
+        panel.AddRead(Start.addMSecs(qint64(i) * 570), Read(i));
+}
+
+// Pixels near `colour` in an image: whether the chart drew something in it.
+int PixelsNear(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                     && std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return count;
+}
+
+QImage Screenshot(QWidget& widget, const QString& name)
+{
+    // The chart lays itself out from the event loop.
+    QTest::qWait(50);
+    const QImage image = widget.grab().toImage();
+    const QString path = QDir::current().filePath(name);
+    image.save(path);
+    return image;
+}
+
+void FillGrid(QTableWidget& grid, const QList<QPair<QString, QString>>& rows)
+{
+    grid.setColumnCount(3);
+    grid.setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        grid.setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        grid.setItem(r, 1, new QTableWidgetItem(rows.at(r).first));
+        grid.setItem(r, 2, new QTableWidgetItem(rows.at(r).second));
+    }
+}
+
+} // namespace
+
+class TestTrendCharts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void trendDrawsEachSlotOnItsOwnAxis()
+    {
+        TrendPanel panel;
+        panel.resize(900, 420);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        FeedPanel(panel, 60);
+        TrendChart* chart = panel.Chart();
+        for (int slot = 0; slot < TrendSlots; ++slot) {
+            QCOMPARE(chart->Line(slot)->count(), 60);
+            QVERIFY(chart->ValueAxis(slot)->isVisible());
+        }
+        QCOMPARE(chart->Line(0)->name(), QStringLiteral("Уровень, м"));
+        QCOMPARE(chart->Line(3)->name(), QStringLiteral("Код таймера"));
+        // A current and a level each fill their own scale.
+        QVERIFY(chart->ValueAxis(0)->max() < 4.0);
+        QVERIFY(chart->ValueAxis(1)->min() > 11.0);
+        QVERIFY(chart->ValueAxis(3)->max() > 3000.0);
+        QCOMPARE(panel.RateText(), QStringLiteral("Опросов в секунду: 1,75"));
+
+        const QImage image = Screenshot(panel, QStringLiteral("trend-chart.png"));
+        QVERIFY(QFile::exists(QStringLiteral("trend-chart.png")));
+        QVERIFY(PixelsNear(image, QColor(0, 90, 200)) > 50);
+        QVERIFY(PixelsNear(image, QColor(200, 60, 0)) > 50);
+    }
+
+    void windowLimitsWhatIsDrawn()
+    {
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 200);   // about 114 s
+        panel.SetWindowMinutes(1);
+        const QLineSeries* line = panel.Chart()->Line(0);
+        const QDateTimeAxis* time = panel.Chart()->TimeAxis();
+        QCOMPARE(time->max().msecsTo(time->min()), qint64(-60000));
+        // The axis steps on by 5 s: the last read stands inside its last step, the first drawn
+        // point inside the window.
+        const qint64 last = panel.Model().LastMsecs();
+        QVERIFY(time->max().toMSecsSinceEpoch() >= last && time->max().toMSecsSinceEpoch() < last + 5000);
+        QVERIFY(line->count() < 200);
+        QVERIFY(line->count() >= 55000 / 570);
+        QVERIFY(line->at(0).x() >= double(time->min().toMSecsSinceEpoch()));
+        QCOMPARE(line->at(line->count() - 1).x(), double(last));
+        panel.SetWindowMinutes(5);
+        QCOMPARE(panel.Chart()->Line(0)->count(), 200);
+    }
+
+    // Paused, the chart stands while the model goes on; resumed, it catches up.
+    void pauseFreezesTheView()
+    {
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 10);
+        panel.SetPaused(true);
+        for (int i = 10; i < 15; ++i)
+            panel.AddRead(Start.addMSecs(qint64(i) * 570), Read(i));
+        QCOMPARE(panel.Chart()->Line(0)->count(), 10);
+        QCOMPARE(panel.Model().Series(0).Points.size(), 15);
+        panel.SetPaused(false);
+        QCOMPARE(panel.Chart()->Line(0)->count(), 15);
+    }
+
+    // A NaN from the device stays in the model and the file but is no point on a scale.
+    void nanIsKeptButNotDrawn()
+    {
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 3);
+        QVector<TrendReading> read = Read(3);
+        read[0].Value = NAN;
+        panel.AddRead(Start.addSecs(10), read);
+        QCOMPARE(panel.Model().Series(0).Points.size(), 4);
+        QCOMPARE(panel.Chart()->Line(0)->count(), 3);
+        QCOMPARE(panel.Chart()->Line(1)->count(), 4);
+        QVERIFY(panel.Model().CsvLines().join(QLatin1Char('\n')).contains(QStringLiteral(",Уровень,nan,м")));
+    }
+
+    void cursorShowsTheValuesAtItsTime()
+    {
+        TrendPanel panel;
+        panel.resize(900, 420);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        FeedPanel(panel, 20);
+        TrendChart* chart = panel.Chart();
+        const QRectF area = chart->chart()->plotArea();
+        const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(area.center()));
+        QTest::mouseMove(chart->viewport(), at);
+        QTRY_VERIFY(chart->CursorTime() > 0);
+        const QString text = panel.CursorText();
+        QVERIFY2(text.contains(QStringLiteral("Уровень: ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Процент диапазона: 50 %")), qPrintable(text));
+        // The values are the nearest read's, in the user's notation.
+        const QVector<double> values = panel.Model().ValuesAt(chart->CursorTime());
+        QVERIFY2(text.contains(QLocale().toString(values.at(1), 'g', 6) + QStringLiteral(" мА")), qPrintable(text));
+    }
+
+    void exportHoldsWhatTheChartHolds()
+    {
+        QTemporaryDir dir;
+        TrendPanel panel;
+        FeedPanel(panel, 3);
+        const QString path = dir.filePath(QStringLiteral("export.csv"));
+        QVERIFY(panel.SaveTrend(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, panel.Model().CsvLines());
+        QCOMPARE(lines.size(), 1 + 3 * 4);
+    }
+
+    void curveMarksBadPointsRed()
+    {
+        QTableWidget grid;
+        QLineEdit code;
+        code.setEnabled(false);
+        FillGrid(grid, {{"0,0000", "1000"}, {"1,0000", "2000"}, {"0,8000", "3000"}, {"3,0000", "4000"}, {"4,0000", "3900"}});
+        CalCurveView view;
+        view.resize(520, 420);
+        view.Watch(&grid, &code);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.BadPoints()->count(), 2);
+        QCOMPARE(view.BadRowsText(), QStringLiteral("Уровень или код не возрастает в строках: 3, 5"));
+        const QImage image = Screenshot(view, QStringLiteral("calibration-curve.png"));
+        QVERIFY(PixelsNear(image, Qt::red) > 20);
+
+        // Mended in the grid, the curve follows.
+        grid.item(2, 1)->setText(QStringLiteral("2,0000"));
+        grid.item(4, 2)->setText(QStringLiteral("5000"));
+        QTRY_COMPARE(view.BadPoints()->count(), 0);
+        QVERIFY(view.BadRowsText().isEmpty());
+        grid.insertRow(5);
+        grid.setItem(5, 1, new QTableWidgetItem(QStringLiteral("3,5000")));
+        grid.setItem(5, 2, new QTableWidgetItem(QStringLiteral("4500")));
+        QTRY_COMPARE(view.Curve().BadRows, QList<int>{6});
+    }
+
+    // During a run the current code moves along the curve at the level the table maps it to.
+    void runMarkerFollowsTheCurrentCode()
+    {
+        QTableWidget grid;
+        QLineEdit code;
+        code.setEnabled(false);
+        FillGrid(grid, {{"0,0000", "1000"}, {"2,0000", "2000"}, {"5,0000", "5000"}});
+        CalCurveView view;
+        view.resize(520, 420);
+        view.Watch(&grid, &code);
+        view.show();
+        code.setText(QStringLiteral("1500"));
+        QCOMPARE(view.Marker()->count(), 0);   // no run
+        code.setEnabled(true);
+        QCOMPARE(view.Marker()->count(), 1);
+        QCOMPARE(view.Marker()->at(0), QPointF(1500, 1.0));
+        QCOMPARE(view.MarkerText(), QStringLiteral("Код 1500: уровень 1,0000 м"));
+        code.setText(QStringLiteral("3500"));
+        QCOMPARE(view.Marker()->at(0), QPointF(3500, 3.5));
+        Screenshot(view, QStringLiteral("calibration-curve-run.png"));
+        code.setText(QStringLiteral("9000"));
+        QCOMPARE(view.Marker()->count(), 0);
+        QCOMPARE(view.MarkerText(), QStringLiteral("Код 9000: вне таблицы"));
+        code.setEnabled(false);
+        QVERIFY(view.MarkerText().isEmpty());
+    }
+
+    // On the table page the curve watches the page's own grid.
+    void tablePageShowsTheCurve()
+    {
+        CalTablePage page;
+        auto* view = page.findChild<CalCurveView*>();
+        QVERIFY(view);
+        page.SetCalGridRowCount(4);
+        const QList<QPair<QString, QString>> rows = {{"0,0000", "100"}, {"1,0000", "90"}, {"2,0000", "300"}};
+        for (int r = 0; r < rows.size(); ++r) {
+            page.SetCalGridCell(r + 1, 1, rows.at(r).first);
+            page.SetCalGridCell(r + 1, 2, rows.at(r).second);
+        }
+        QTRY_COMPARE(view->Curve().BadRows, QList<int>{2});
+        QCOMPARE(view->Curve().Points.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestTrendCharts)
+#include "test_trend_charts.moc"
