@@ -1,0 +1,13 @@
+#pragma once
+// The device summary in each output form.
+#include "cli/CliDevice.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace hart::cli {
+// Numbers as numbers, texts as texts, rows never written as null.
+QJsonObject IdentityJson(const Identity& identity);
+QStringList IdentityCsvHeader();
+QStringList IdentityCsvRow(const Identity& identity);
+}

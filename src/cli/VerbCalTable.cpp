@@ -1,0 +1,112 @@
+// caltable read / write: the level gauge's calibration table from and to a file.
+#include "cli/CalTableFile.h"
+#include "cli/CliOutput.h"
+#include "cli/Verbs.h"
+
+#include "caltable/CalLevelText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace hart::cli {
+
+namespace {
+
+constexpr int TableDeviceType = 10;
+
+bool HasTable(const CliDevice& device)
+{
+    const int type = device.DeviceIdentity().DeviceType();
+    if (type == TableDeviceType)
+        return true;
+    Err(QStringLiteral("Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
+            .arg(TableDeviceType)
+            .arg(type));
+    return false;
+}
+
+int ReadTable(VerbContext& context)
+{
+    const QString file = context.Args.OutputFile;
+    auto device = context.MakeDevice();
+    const Outcome located = context.Locate(*device, false);
+    if (!located.ok())
+        return context.Finish(located);
+    if (!HasTable(*device))
+        return ExitUsage;
+    QVector<TCalPoint> points;
+    const Outcome outcome = device->ReadTable(points);
+    if (!outcome.ok())
+        return context.Finish(outcome);
+
+    const Identity& id = device->DeviceIdentity();
+    const CalTableFile table{id.DeviceType(), id.SoftwareRevision(), id.Rows[8], points};
+    const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    if (!file.isEmpty()) {
+        const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+            Err(QStringLiteral("Не удалось записать файл %1: %2").arg(file, out.errorString()));
+            return ExitFile;
+        }
+        if (context.Human())
+            Out(QStringLiteral("Таблица (%1 точек) записана в %2.").arg(points.size()).arg(file));
+        return ExitOk;
+    }
+    if (context.Args.Format == OutputFormat::Human) {
+        Out(QStringLiteral("   №  Уровень  Код"));
+        for (int i = 0; i < points.size(); ++i)
+            Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
+    } else {
+        const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
+        Out(QString::fromUtf8(bytes).trimmed());
+    }
+    return ExitOk;
+}
+
+int WriteTable(VerbContext& context, const QString& file)
+{
+    // The file is read and checked whole before the line is touched.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Err(QStringLiteral("Не удалось открыть файл %1: %2").arg(file, in.errorString()));
+        return ExitFile;
+    }
+    QString error;
+    const std::optional<CalTableFile> table = ParseCalTable(in.readAll(), &error);
+    if (!table) {
+        Err(file + QStringLiteral(": ") + error);
+        return ExitFile;
+    }
+    auto device = context.MakeDevice();
+    const Outcome located = context.Locate(*device, false);
+    if (!located.ok())
+        return context.Finish(located);
+    if (!HasTable(*device))
+        return ExitUsage;
+    const int type = device->DeviceIdentity().DeviceType();
+    if (table->DeviceType >= 0 && table->DeviceType != type) {
+        Err(QStringLiteral("%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
+        return ExitFile;
+    }
+    if (!context.Confirmed(QStringLiteral("Записать таблицу из %1 точек в устройство?").arg(table->Points.size())))
+        return ExitUsage;
+    return context.Finish(device->WriteTable(table->Points));
+}
+
+} // namespace
+
+int RunCalTable(VerbContext& context)
+{
+    const QStringList& operands = context.Args.Operands;
+    if (operands.value(0) == QLatin1String("read") && operands.size() == 1)
+        return ReadTable(context);
+    if (operands.value(0) == QLatin1String("write") && operands.size() == 2) {
+        if (context.Args.Has(QStringLiteral("-o")))
+            throw UsageError(QStringLiteral("-o относится к caltable read."));
+        return WriteTable(context, operands[1]);
+    }
+    throw UsageError(QStringLiteral("Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
+}
+
+} // namespace hart::cli
