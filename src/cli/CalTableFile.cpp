@@ -112,8 +112,12 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
 QByteArray CalTableCsv(const QVector<TCalPoint>& points)
 {
     QByteArray out = QByteArray(CsvHeader) + '\n';
-    for (const TCalPoint& point : points)
-        out += RawText(point.Level).toLatin1() + ',' + QByteArray::number(point.Code) + '\n';
+    for (const TCalPoint& point : points) {
+        QByteArray level = RawText(point.Level).toLatin1();
+        if (!level.contains('.') && !level.contains('e'))
+            level += ".0";   // a decimal point whatever the value, so no reader takes it for a code
+        out += level + ',' + QByteArray::number(point.Code) + '\n';
+    }
     return out;
 }
 
