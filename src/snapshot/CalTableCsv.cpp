@@ -60,26 +60,30 @@ std::optional<QVector<TCalPoint>> CalTableFromCsv(const QByteArray& csv, QString
             return fail(LineError(lineNo, QStringLiteral("ожидаются два поля: уровень и код")));
         const QByteArray levelText = fields[0].trimmed();
         const QByteArray codeText = fields[1].trimmed();
-        bool ok = false;
-        const double level = levelText.toDouble(&ok);
-        if (!ok || !std::isfinite(level) || std::fabs(level) > 3.4e38)
+        // Read straight into a single: through a double, a rounding twice could miss the written bits.
+        float level = 0.0f;
+        const char* end = levelText.constData() + levelText.size();
+        const auto parsed = std::from_chars(levelText.constData(), end, level);
+        if (levelText.isEmpty() || parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(level)
+            || std::fabs(level) > 3.4e38f)
             return fail(LineError(lineNo, QStringLiteral("уровень «%1» не является числом с десятичной точкой")
                                               .arg(QString::fromUtf8(levelText))));
+        bool ok = false;
         const int code = codeText.toInt(&ok);
         if (!ok)
             return fail(LineError(lineNo, QStringLiteral("код «%1» не является целым числом")
                                               .arg(QString::fromUtf8(codeText))));
-        const TCalPoint point{float(level), int32_t(code)};
+        const TCalPoint point{level, int32_t(code)};
         if (!points.isEmpty() && !(point.Level > points.last().Level))
             return fail(LineError(lineNo, QStringLiteral("уровень не больше предыдущего")));
         if (!points.isEmpty() && !(point.Code > points.last().Code))
             return fail(LineError(lineNo, QStringLiteral("код не больше предыдущего")));
         if (points.size() == MaxCalPoints)
-            return fail(LineError(lineNo, QStringLiteral("в таблице не больше %1 точек").arg(MaxCalPoints)));
+            return fail(LineError(lineNo, QStringLiteral("в таблице может быть не больше %1 точки").arg(MaxCalPoints)));
         points.append(point);
     }
     if (points.size() < 2)
-        return fail(QStringLiteral("В таблице %1 точек, нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints));
+        return fail(QStringLiteral("Точек в таблице: %1; нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints));
     return points;
 }
 
