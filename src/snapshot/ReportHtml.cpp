@@ -2,6 +2,7 @@
 
 #include "caltable/CalLevelText.h"
 #include "snapshot/CalCurveSvg.h"
+#include "snapshot/SnapshotCompare.h"
 
 #include <QLocale>
 
@@ -43,7 +44,7 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
         const QString leftText = after ? after->ValueText : QStringLiteral("нет");
-        const bool differs = left && leftText != e.ValueText;
+        const bool differs = left && e.Group != MeasuredGroup && leftText != e.ValueText;
         changed += differs;
         html += differs ? QStringLiteral("<tr style=\"background-color:#fff2b3; font-weight:bold\">")
                         : QStringLiteral("<tr>");

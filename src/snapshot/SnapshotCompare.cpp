@@ -32,7 +32,7 @@ QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const S
     QVector<uint8_t> seen;
     for (int i = 0; i < device.Count(); ++i) {
         const Properties& p = device.Item(i);
-        if (seen.contains(p.Code))
+        if (p.Group == MeasuredGroup || seen.contains(p.Code))
             continue;
         seen.append(p.Code);
         const SnapshotEntry* e = file.Find(p.Code);
@@ -42,7 +42,7 @@ QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const S
             out.append({p.Code, p.Name, p.Group, deviceText, fileText});
     }
     for (const SnapshotEntry& e : file.Entries) {
-        if (seen.contains(e.Code))
+        if (e.Group == MeasuredGroup || seen.contains(e.Code))
             continue;
         seen.append(e.Code);
         out.append({e.Code, e.Name, e.Group, NotInCatalogue(), FileTextFor(e, nullptr)});

@@ -17,7 +17,10 @@ struct ValueDifference {
     QString FileText;
 };
 
-// Entries compared by code, as the parameter page shows them now (both sides formatted in the same
+// Group of the measured values: they move with the process, so they are recorded but never compared.
+constexpr uint8_t MeasuredGroup = 0;
+
+// Configuration entries (every group but the measured values) compared by code, as the parameter page shows them now (both sides formatted in the same
 // locale, so a file saved under another decimal separator compares equal). Order: the device's catalogue,
 // then codes only the file has.
 QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const Snapshot& file);

@@ -25,6 +25,7 @@ ReportInput SampleReport()
     ReportInput in;
     in.AsFound = TakeSnapshot(c, id, QVector<TCalPoint>{{0.25f, 100}, {1.5f, 900}, {3.0f, 2000}}, QString());
     c.SetValue(140, 12.25f, 45);
+    c.SetValue(0, 2.0f, 45);   // the level moved: not a change of configuration
     in.AsLeft = TakeSnapshot(c, id, in.AsFound.CalTable, QStringLiteral("Замена зонда"));
     in.EventLog = QStringList{QStringLiteral("24.12.2026 10:00:00 - Устройство найдено."),
                               QStringLiteral("24.12.2026 10:01:00 - Параметр <b> & записан")};

@@ -175,6 +175,7 @@ void TestSnapshot::diffListsChangedEntries()
     c->SetValue(140, 12.25f, 45);
     c->SetValue(7, 49.0f, KeepUnitCode);   // list: м -> мм
     c->SetValue(141, FloatFromBits(FloatBits(c->Item(8).Value) + 1), 45);   // below the displayed decimals
+    c->SetValue(0, 99.0f, 45);   // a measured value: recorded, never compared
     QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
              QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
 }
