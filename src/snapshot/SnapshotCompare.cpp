@@ -3,6 +3,8 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 
+#include <algorithm>
+
 namespace {
 const Properties* FindEntry(const clProperties& c, uint8_t code)
 {
@@ -87,6 +89,14 @@ RestorePlan PlanRestore(const clProperties& device, const Snapshot& file)
     }
     if (plan.Rows.isEmpty())
         return plan;
+    const Properties* lock = FindEntry(device, DeviceLockCode);
+    const bool othersThanLock = std::any_of(plan.Rows.begin(), plan.Rows.end(),
+                                            [](const RestoreRow& r) { return r.Code != DeviceLockCode; });
+    if (lock && lock->Valid && TruncateValue(lock->Value) != 0 && othersThanLock) {
+        plan.DeviceLocked = true;
+        plan.LockText = QStringLiteral("Прибор заблокирован: запись параметров будет отклонена, пока блокировка "
+                                       "не снята.");
+    }
     const Properties* access = FindEntry(device, AccessWordCode);
     if (!access || !access->Valid) {
         plan.Access = AccessNeed::Unknown;

@@ -55,6 +55,9 @@ struct RestorePlan {
     QVector<RestoreRow> Rows;
     AccessNeed Access = AccessNeed::NotNeeded;
     QString AccessText;   // Russian line for the user, empty when nothing needs saying
+    // The device is locked: it refuses every row but the lock itself until the lock is released.
+    bool DeviceLocked = false;
+    QString LockText;
 };
 
 // Group-1 entries whose file value differs from the device's; identity and groups 0, 2-4 never enter it.
@@ -63,3 +66,5 @@ RestorePlan PlanRestore(const clProperties& device, const Snapshot& file);
 // Catalogue code of the device's access word; its value is the access level in force.
 constexpr uint8_t AccessWordCode = 245;
 constexpr int AccessLevelForbidMetrological = 230;
+// Catalogue code of the device lock (written with command 71); nonzero: locked.
+constexpr uint8_t DeviceLockCode = 144;

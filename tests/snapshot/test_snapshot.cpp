@@ -237,10 +237,12 @@ void TestSnapshot::restorePlanAccess_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<float>("level");
     QTest::addColumn<int>("need");
-    QTest::newRow("forbidden") << true << 230.0f << int(AccessNeed::Needed);
-    QTest::newRow("metrological allowed") << true << 231.0f << int(AccessNeed::Granted);
-    QTest::newRow("full access") << true << 232.0f << int(AccessNeed::Granted);
-    QTest::newRow("not read") << false << 0.0f << int(AccessNeed::Unknown);
+    QTest::addColumn<float>("lock");
+    QTest::newRow("forbidden") << true << 230.0f << int(AccessNeed::Needed) << 0.0f;
+    QTest::newRow("metrological allowed") << true << 231.0f << int(AccessNeed::Granted) << 0.0f;
+    QTest::newRow("full access") << true << 232.0f << int(AccessNeed::Granted) << 0.0f;
+    QTest::newRow("full access, locked") << true << 232.0f << int(AccessNeed::Granted) << 1.0f;
+    QTest::newRow("not read") << false << 0.0f << int(AccessNeed::Unknown) << 0.0f;
 }
 
 void TestSnapshot::restorePlanAccess()
@@ -248,8 +250,10 @@ void TestSnapshot::restorePlanAccess()
     QFETCH(bool, read);
     QFETCH(float, level);
     QFETCH(int, need);
+    QFETCH(float, lock);
     auto c = LoadGaugeCatalogue();
     c->SetValue(140, 4.0f, 45);
+    c->SetValue(DeviceLockCode, lock, KeepUnitCode);
     if (read)
         c->SetValue(AccessWordCode, level, KeepUnitCode);
     const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
@@ -258,6 +262,8 @@ void TestSnapshot::restorePlanAccess()
     QCOMPARE(plan.Rows.size(), 1);
     QCOMPARE(int(plan.Access), need);
     QCOMPARE(plan.AccessText.isEmpty(), need == int(AccessNeed::Granted));
+    QCOMPARE(plan.DeviceLocked, lock != 0.0f);
+    QCOMPARE(plan.LockText.isEmpty(), lock == 0.0f);
 }
 
 QTEST_GUILESS_MAIN(TestSnapshot)
