@@ -31,7 +31,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive catalogue values; do
+for target in receive catalogue values snapshot; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"
