@@ -31,7 +31,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive catalogue values; do
+for target in receive catalogue values snapshot; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"
@@ -56,5 +56,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.hartconf.hartconf.m
 # The unpacked programs find their data through ../share/hartconf/data; --version needs no display.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/hartconf" --version)
 [ "$version" = "hartconf $(dpkg-deb -f "$deb" Version)" ] || { echo "hartconf --version says: $version" >&2; exit 1; }
-"$root/usr/bin/hart-devsim" --help | grep -q -- '--device' || { echo "hart-devsim --help failed" >&2; exit 1; }
+# Whole output first: grep -q would end the pipe early and pipefail would count the broken pipe.
+help=$("$root/usr/bin/hart-devsim" --help) || { echo "hart-devsim --help failed" >&2; exit 1; }
+grep -q -- '--device' <<<"$help" || { echo "hart-devsim --help lacks --device" >&2; exit 1; }
 stage_end "Debian package"
