@@ -1,6 +1,7 @@
 #include "cli/CalTableFile.h"
 
 #include "cli/CliOutput.h"
+#include "snapshot/CalTableCsv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,11 +14,7 @@ namespace hart::cli {
 
 namespace {
 
-const char* const CsvHeader = "level,code";
-
-QString LineError(int line, const QString& what) { return QStringLiteral("Строка %1: %2.").arg(line).arg(what); }
-
-// Increasing levels and codes, 2 to 51 points.
+// Increasing levels and codes, 2 to 51 points: what the CSV reader checks, for JSON files too.
 bool CheckPoints(const QVector<TCalPoint>& points, QString* error)
 {
     if (points.size() < 2 || points.size() > MaxCalPoints) {
@@ -31,51 +28,6 @@ bool CheckPoints(const QVector<TCalPoint>& points, QString* error)
         }
     }
     return true;
-}
-
-std::optional<CalTableFile> ParseCsv(const QByteArray& text, QString* error)
-{
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray& line : lines)
-        line = line.trimmed();
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty()) {
-        *error = QStringLiteral("Файл пуст.");
-        return std::nullopt;
-    }
-    QByteArray header = lines.first();
-    if (header.startsWith("\xEF\xBB\xBF"))
-        header.remove(0, 3);
-    if (header.toLower().replace(';', ',') != CsvHeader) {
-        *error = LineError(1, QStringLiteral("ожидается заголовок «%1»").arg(QLatin1String(CsvHeader)));
-        return std::nullopt;
-    }
-    CalTableFile table;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(lines[i].contains(';') ? ';' : ',');
-        if (fields.size() != 2) {
-            *error = LineError(i + 1, QStringLiteral("ожидаются два поля: уровень и код"));
-            return std::nullopt;
-        }
-        const QByteArray levelText = fields[0].trimmed();
-        float level = 0.0f;
-        const char* end = levelText.constData() + levelText.size();
-        const auto parsed = std::from_chars(levelText.constData(), end, level);
-        if (levelText.isEmpty() || parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(level)) {
-            *error = LineError(i + 1, QStringLiteral("уровень «%1» не является числом с десятичной точкой")
-                                          .arg(QString::fromUtf8(levelText)));
-            return std::nullopt;
-        }
-        bool ok = false;
-        const int code = fields[1].trimmed().toInt(&ok);
-        if (!ok) {
-            *error = LineError(i + 1, QStringLiteral("код «%1» не является целым числом").arg(QString::fromUtf8(fields[1].trimmed())));
-            return std::nullopt;
-        }
-        table.Points.append({level, int32_t(code)});
-    }
-    return table;
 }
 
 std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
@@ -111,14 +63,7 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
 
 QByteArray CalTableCsv(const QVector<TCalPoint>& points)
 {
-    QByteArray out = QByteArray(CsvHeader) + '\n';
-    for (const TCalPoint& point : points) {
-        QByteArray level = RawText(point.Level).toLatin1();
-        if (!level.contains('.') && !level.contains('e'))
-            level += ".0";   // a decimal point whatever the value, so no reader takes it for a code
-        out += level + ',' + QByteArray::number(point.Code) + '\n';
-    }
-    return out;
+    return CalTableToCsv(points);
 }
 
 QByteArray CalTableJson(const CalTableFile& table)
@@ -136,7 +81,15 @@ QByteArray CalTableJson(const CalTableFile& table)
 std::optional<CalTableFile> ParseCalTable(const QByteArray& text, QString* error)
 {
     const QByteArray trimmed = text.trimmed();
-    std::optional<CalTableFile> table = trimmed.startsWith('{') ? ParseJson(trimmed, error) : ParseCsv(text, error);
+    if (!trimmed.startsWith('{')) {
+        const std::optional<QVector<TCalPoint>> points = CalTableFromCsv(text, error);
+        if (!points)
+            return std::nullopt;
+        CalTableFile table;
+        table.Points = *points;
+        return table;
+    }
+    std::optional<CalTableFile> table = ParseJson(trimmed, error);
     if (table && !CheckPoints(table->Points, error))
         return std::nullopt;
     return table;

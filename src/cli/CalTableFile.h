@@ -1,6 +1,6 @@
 #pragma once
-// The calibration table as a file: CSV (the header "level,code", then one point a line, the level
-// with a decimal point) or JSON, which also names the device the table was read from.
+// The calibration table as a file: the snapshot's CSV (the header "level,code", then one point a
+// line, the level with a decimal point) or JSON, which also names the device the table came from.
 #include "caltable/TCalPoint.h"
 
 #include <QByteArray>

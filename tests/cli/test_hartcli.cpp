@@ -480,7 +480,7 @@ void TestHartCli::calTableOfAnotherDevice()
     sim->ClearTrace();
     run = Cli(WithPort(*sim, {"caltable", "write", broken, "--yes"}));
     CHECK_EXIT(run, 5);
-    QVERIFY(run.err.contains(QStringLiteral("Точка 2: уровень и код должны быть больше, чем у предыдущей.")));
+    QVERIFY(run.err.contains(QStringLiteral("Строка 3: код не больше предыдущего.")));
     run = Cli(WithPort(*sim, {"caltable", "write", dir.filePath("none.csv"), "--yes"}));
     CHECK_EXIT(run, 5);
     QVERIFY(run.err.contains(QStringLiteral("Не удалось открыть файл")));
