@@ -167,8 +167,10 @@ struct CliDevice::Impl {
                 CliWorker** running = nullptr)
     {
         View.Lines.clear();
-        if (InterruptFlag)
+        if (InterruptFlag) {
+            View.AddLogLine(rkAborted, QStringLiteral("Операция прервана."));
             return {ExitInterrupted, {}};
+        }
         CliWorker worker(&Port, &View);
         worker.Body = std::move(body);
         if (!Port.Connected()) {

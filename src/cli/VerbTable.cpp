@@ -121,8 +121,7 @@ Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
 
 int VerbContext::Finish(const Outcome& outcome) const
 {
-    if (outcome.Exit == ExitInterrupted)
-        Err(QStringLiteral("Операция прервана."));
+    // The log has already said why: the device's refusal, the silence, the port, the interrupt.
     return outcome.Exit;
 }
 

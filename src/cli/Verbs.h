@@ -18,7 +18,7 @@ struct VerbContext {
     std::unique_ptr<CliDevice> MakeDevice() const;
     // Polls for the device (at --address, or 0..15) and loads its catalogue; prints why not.
     Outcome Locate(CliDevice& device, bool fullIdentity) const;
-    // Prints an outcome's lines that the log has not printed already and returns its exit status.
+    // The exit status of an outcome whose lines the log has printed.
     int Finish(const Outcome& outcome) const;
     // True when the user agreed, or --yes was given; prints why not otherwise.
     bool Confirmed(const QString& question) const;
