@@ -37,11 +37,11 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
         int width = 0;
         for (const ParameterValue& v : values)
             width = std::max<int>(width, v.Name.size());
-        for (const ParameterValue& v : values)
-            Out(QStringLiteral("%1  %2  %3 %4  (%5)")
-                    .arg(CodeText(v.Code), v.Name.leftJustified(width), v.Text, v.Unit,
-                         v.Valid ? RawText(v.Raw) : QStringLiteral("-"))
-                    .replace(QStringLiteral("  ()"), QString()));
+        for (const ParameterValue& v : values) {
+            const QString value = v.Unit.isEmpty() ? v.Text : v.Text + QLatin1Char(' ') + v.Unit;
+            const QString raw = v.Valid && !RawText(v.Raw).isEmpty() ? QStringLiteral("  (%1)").arg(RawText(v.Raw)) : QString();
+            Out(QStringLiteral("%1  %2  %3%4").arg(CodeText(v.Code), v.Name.leftJustified(width), value, raw));
+        }
         break;
     }
     }
