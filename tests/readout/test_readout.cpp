@@ -154,7 +154,12 @@ public:
             if (!modal || !modal->isVisible() || handled_.contains(modal))
                 return;
             handled_ << modal;
-            QTimer::singleShot(0, modal, [this, modal] { act_(modal); });
+            // The call belongs to this handler, not to the widget: the progress dialog outlives
+            // the handler, and a call still queued when the handler goes must go with it.
+            QTimer::singleShot(0, &calls_, [this, modal = QPointer<QWidget>(modal)] {
+                if (modal)
+                    act_(modal);
+            });
         });
         timer_.start(5);
     }
@@ -163,6 +168,7 @@ private:
     std::function<void(QWidget*)> act_;
     QList<QPointer<QWidget>> handled_;
     QTimer timer_;
+    QObject calls_;
 };
 
 // The access dialog as a user fills it; the progress dialog that follows closes by itself.
