@@ -298,6 +298,8 @@ void FindThread::LineQuiet()
     } catch (const std::exception&) {
         // a port that fails to read has nothing more for this frame either
     }
+    if (resetAssembler_.exchange(false))
+        assembler_.Reset();
     if (n > 0) {
         ReceiveBytes(bytes, n);
         if (assembler_.Gathering())
