@@ -110,6 +110,7 @@ struct Simulator::Impl {
     Options opt;
     std::vector<Device> devices;
     std::vector<int> requestsSeen;
+    int repliesSent = 0;
     std::vector<Clock::time_point> lastBurst;
     mutable std::mutex mu;
     Faults faults;
@@ -277,7 +278,20 @@ void Simulator::Impl::OnFrame(const WireFrame& f, Clock::time_point now)
         out.push_back(Out{f.raw, "echo", f.command, now});
     if (faults.noiseBytes > 0)
         out.push_back(Out{Noise(faults.noiseBytes), "noise", -1, due});
+    if (faults.frameLikeNoise)
+        out.push_back(Out{Bytes{0xFF, 0xFF, 0x81}, "noise", -1, due});
+    if (faults.foreignReplyFirst) {
+        Bytes foreign = address;
+        foreign.back() ^= 0x01;
+        out.push_back(Out{BuildReply(dev.Preambles(), f.IsLong(), foreign, command, answer.code, status, answer.data),
+                          "foreign", command, due});
+    }
+    if (faults.cutEveryOtherReply && (repliesSent++ % 2) == 0)
+        reply.resize(std::min<size_t>(reply.size(), 9));
     out.push_back(Out{reply, "reply", command, due});
+    // The copy comes late enough to fall into the next request's wait.
+    if (faults.doubledReplies)
+        out.push_back(Out{reply, "reply", command, due + std::chrono::milliseconds(30)});
 
     bool dirty = false;
     for (Device& d : devices)

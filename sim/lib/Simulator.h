@@ -34,6 +34,10 @@ struct Faults {
     int answerAfter = 0;               // the first N requests for a device stay unanswered
     int closeAfterFrames = 0;          // the line goes away (pty closed) when frame N arrives; 0: never
     bool malfunction = false;          // status bit 0x80 in every reply
+    bool frameLikeNoise = false;       // FF FF 81 (preambles and a burst delimiter) before each reply
+    bool cutEveryOtherReply = false;   // the 1st, 3rd, ... reply breaks off after 9 bytes
+    bool doubledReplies = false;       // every reply is sent again 30 ms later
+    bool foreignReplyFirst = false;    // another device's reply (last address byte differs) comes first
 };
 
 struct TraceEntry {

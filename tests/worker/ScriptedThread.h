@@ -10,9 +10,12 @@ public:
     std::function<void(ScriptedThread&)> body;
 
 protected:
-    void RunOperation(int32_t) override
+    // Without a body the real operation of `code` runs.
+    void RunOperation(int32_t code) override
     {
         if (body)
             body(*this);
+        else
+            FindThread::RunOperation(code);
     }
 };
