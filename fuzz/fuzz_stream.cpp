@@ -23,6 +23,14 @@ struct StreamFuzzAccess {
     static void Arm(FindThread& w, uint8_t command, bool burst) { w.ArmCapture(command, burst); }
     static bool Captured(FindThread& w) { return w.captured_; }
     static const clReceive& Snapshot(FindThread& w) { return w.snapshot_; }
+    // A worker as a new one starts: nothing gathered, no wait armed.
+    static void Fresh(FindThread& w)
+    {
+        w.assembler_.Reset();
+        w.resetAssembler_ = false;
+        w.awaiting_ = false;
+        w.captured_ = false;
+    }
 };
 
 namespace {
@@ -181,6 +189,7 @@ bool ReferenceTakes(const Request& r, const Bytes& f)
 
 TComPort* port = nullptr;
 HeadlessView* view = nullptr;
+FindThread* sharedWorker = nullptr;
 
 } // namespace
 
@@ -190,12 +199,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("hart.frames.debug=false"));
     port = new TComPort;
     view = new HeadlessView;
+    sharedWorker = new FindThread(port, view);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FindThread worker(port, view);
+    FindThread& worker = *sharedWorker;
+    StreamFuzzAccess::Fresh(worker);
     FrameAssembler assembler;
     std::vector<Cut> cut;
     const FrameAssembler::Sink collect = [&](const uint8_t* f, int length, bool ok) {

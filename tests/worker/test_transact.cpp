@@ -157,6 +157,9 @@ void TestTransact::reply_data()
     QTest::newRow("preambles and a delimiter as noise") << int(opDownload) << QByteArray::fromHex("ffff81") + right << 0 << 1
                                                         << Log() << 0xC0;
     QTest::newRow("reply cut, then whole") << int(opDownload) << right.left(9) + right << 0 << 1 << Log() << 0xC0;
+    // Noise announcing more bytes than follow: the silence after the reply ends it, within this attempt.
+    QTest::newRow("noise announcing 30 bytes") << int(opDownload) << QByteArray::fromHex("ffff0680001e") + right << 0 << 1
+                                               << Log() << 0xC0;
 }
 
 void TestTransact::reply()
