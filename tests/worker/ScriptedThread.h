@@ -8,14 +8,14 @@ class ScriptedThread : public FindThread {
 public:
     using FindThread::FindThread;
     std::function<void(ScriptedThread&)> body;
+    bool realOperation = false;   // without a body: run the operation of OperationType, not nothing
 
 protected:
-    // Without a body the real operation of `code` runs.
     void RunOperation(int32_t code) override
     {
         if (body)
             body(*this);
-        else
+        else if (realOperation)
             FindThread::RunOperation(code);
     }
 };

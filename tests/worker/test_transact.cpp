@@ -75,7 +75,7 @@ private slots:
     void responseCodeText();
 
 private:
-    // Runs `body` on a worker over a fresh pseudo-terminal until the worker ends.
+    // Runs `body` (or, without one, the real operation) on a worker over a fresh pseudo-terminal until it ends.
     void run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
              const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
 
@@ -114,6 +114,7 @@ void TestTransact::run(const Responder::Handler& handler, const std::function<vo
     responder_ = responder ? &*responder : nullptr;
     port_ = &port;
     worker.body = body;
+    worker.realOperation = !body;   // no body of the test's own: the operation of OperationType
     worker.start();
     if (whileRunning)
         whileRunning(worker);
