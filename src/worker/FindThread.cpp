@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <algorithm>
 #include <cstring>
 #include <condition_variable>
@@ -100,10 +101,16 @@ void FindThread::Free(FindThread* worker)
 
 void FindThread::WaitDispatching()
 {
+    // A loop worker frees itself on `finished` (deleteLater), and the loop below may run that
+    // deletion: nothing of this object is touched once it is gone. Its destructor has then waited
+    // for the thread's end.
+    QPointer<FindThread> self(this);
     QEventLoop loop;
     connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     if (isRunning())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return;
     // `finished` is emitted after the last callback; what is left of the thread does not call back.
     wait();
     HART_HAPPENS_AFTER(this);

@@ -52,7 +52,8 @@ public:
     // Window thread: lets the worker end while its synchronous callbacks keep running, then
     // deletes it. Never QThread::wait() for a worker that may still call Synchronize.
     static void Free(FindThread* worker);
-    // Window thread: runs the event loop until the worker thread has ended.
+    // Window thread: runs the event loop until the worker thread has ended. A worker that frees
+    // itself (a loop's) may be gone when this returns: hold it in a QPointer to know.
     void WaitDispatching();
 
     // ---- transaction ----

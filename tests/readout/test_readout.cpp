@@ -9,6 +9,7 @@
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "ui/gui/TFHART.h"
+#include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -254,6 +255,26 @@ private slots:
         QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(33, {0, 4, 2, 3}));
         STOP_READOUT(*w);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
+    }
+
+    // The window goes while its loop still runs: the worker ends, frees itself on `finished`,
+    // and the window must not free it a second time.
+    void windowDestroyedDuringReadout()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        QVERIFY(w->LoopRunning);
+        QPointer<FindThread> worker = w->LoopThread;
+        QVERIFY(worker);
+        w.reset();
+        QVERIFY(!worker);
+        // The line is quiet afterwards: no worker is left writing to it.
+        const int requests = Requests(*sim).size();
+        QTest::qWait(100);
+        QCOMPARE(Requests(*sim).size(), requests);
     }
 
     void firstPassLastsUntilAReadSucceeds()
