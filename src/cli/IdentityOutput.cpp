@@ -1,10 +1,13 @@
 #include "cli/IdentityOutput.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace hart::cli {
 
 namespace {
+constexpr int DateRow = 10;
 // Rows whose text is a decimal number; row 2 is "HART Revision N".
 bool NumericRow(int row) { return row == 0 || row == 1 || row == 2 || row == 3 || row == 4 || row == 5 || row == 9; }
 }
@@ -13,10 +16,18 @@ QJsonObject IdentityJson(const Identity& identity)
 {
     QJsonObject object;
     for (int row = 0; row < 14; ++row) {
-        const QString text = identity.Rows[row];
+        // Packed-ASCII fields come padded with blanks; the padding is no part of the text.
+        QString text = identity.Rows[row];
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
         QJsonValue value = text;
         if (text.isEmpty()) {
             value = QJsonValue::Null;
+        } else if (row == DateRow) {
+            // The row shows the locale's short date; machine output keeps the calendar date only.
+            const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
+            if (date.isValid())
+                value = date.toString(Qt::ISODate);
         } else if (NumericRow(row)) {
             const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)$")).match(text);
             if (number.hasMatch())
@@ -37,9 +48,13 @@ QStringList IdentityCsvHeader()
 
 QStringList IdentityCsvRow(const Identity& identity)
 {
+    // The same values as the JSON form, so both read alike.
+    const QJsonObject object = IdentityJson(identity);
     QStringList fields;
-    for (int row = 0; row < 14; ++row)
-        fields << identity.Rows[row];
+    for (int row = 0; row < 14; ++row) {
+        const QJsonValue value = object.value(IdentityKey(row));
+        fields << (value.isDouble() ? QString::number(value.toInt()) : value.toString());
+    }
     return fields;
 }
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 namespace hart::cli {
-// Numbers as numbers, texts as texts, rows never written as null.
+// Numbers as numbers, texts without their padding, rows never written as null.
 QJsonObject IdentityJson(const Identity& identity);
 QStringList IdentityCsvHeader();
 QStringList IdentityCsvRow(const Identity& identity);

@@ -105,7 +105,7 @@ int RunIdentify(VerbContext& context)
     case OutputFormat::Csv:
         Out(CsvLine({"field", "value"}));
         for (int row = 0; row < 14; ++row)
-            Out(CsvLine({IdentityKey(row), id.Rows[row]}));
+            Out(CsvLine({IdentityKey(row), IdentityCsvRow(id).value(row)}));
         Out(CsvLine({"catalogue", device->CataloguePath()}));
         break;
     case OutputFormat::Human: {

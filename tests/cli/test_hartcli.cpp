@@ -206,7 +206,8 @@ void TestHartCli::identify()
     QCOMPARE(identity.value("device_type").toInt(), 10);
     QCOMPARE(identity.value("protocol_revision").toInt(), 5);
     QCOMPARE(identity.value("long_address").toString(), QStringLiteral("260a0a1000"));
-    QCOMPARE(identity.value("tag").toString().trimmed(), QStringLiteral("LT-101"));
+    QCOMPARE(identity.value("tag").toString(), QStringLiteral("LT-101"));
+    QVERIFY(QDate::fromString(identity.value("date").toString(), Qt::ISODate).isValid());
     QVERIFY(object.value("catalogue").toString().endsWith(QLatin1String("/10-3.ini")));
     // With an address there is no parameter read and the machine output stays clean.
     QCOMPARE(Requests(*sim), (QList<int>{0, 7, 12, 13}));
