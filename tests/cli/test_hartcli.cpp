@@ -107,6 +107,8 @@ private slots:
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void missingPort();
+    void traceFileError();
+    void interruptedScan();
     void monitorCsv();
     void monitorInterruptedLeavesBurstMode();
     void commands_data();
@@ -165,6 +167,7 @@ void TestHartCli::usageErrors_data()
     QTest::newRow("command value not a number") << QStringList{"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.");
     QTest::newRow("command without value") << QStringList{"command", "trim-4ma"} << QStringLiteral("нужно значений: 1");
     QTest::newRow("write without equals") << QStringList{"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ");
+    QTest::newRow("empty port") << QStringList{"identify", "--port="} << QStringLiteral("Параметру --port нужно значение.");
     QTest::newRow("code out of range") << QStringList{"read", "300"} << QStringLiteral("от 0 до 255");
 }
 
@@ -329,6 +332,32 @@ void TestHartCli::missingPort()
     CHECK_EXIT(run, 4);
     QVERIFY2(run.err.contains(QStringLiteral("Невозможно открыть порт /dev/ttyUSB-hart-none.")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("такого устройства нет в системе")));
+}
+
+void TestHartCli::traceFileError()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"identify", "--address", "0", "--trace", "/nonexistent-hart-dir/t.pcapng"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QLatin1String("/nonexistent-hart-dir/t.pcapng")), qPrintable(run.err));
+}
+
+void TestHartCli::interruptedScan()
+{
+    // Nobody answers at 1..15: Ctrl+C cuts the long wait short and says so.
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcess p;
+    Prepare(p, CliEnvironment());
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"scan", "--from", "1"}));
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).size() >= 1, 10000);
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 130);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Операция прервана.")));
+    QVERIFY(Requests(*sim).size() <= 2);
 }
 
 void TestHartCli::monitorCsv()
