@@ -68,6 +68,10 @@ int Run(const CliArguments& arguments)
             return ExitPort;
         }
         context.PortPath = QString::fromStdString(simulator->SlavePath());
+        if (arguments.Verbose)
+            Err(QStringLiteral("Демо: имитатор %1 на %2; пароль %3")
+                    .arg(arguments.Demo == QLatin1String("gas") ? QStringLiteral("газоанализатора") : QStringLiteral("уровнемера"),
+                         context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
     } else if (context.PortPath.isEmpty() && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
         context.PortPath = SettingsPort();
     }
