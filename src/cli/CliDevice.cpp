@@ -243,13 +243,15 @@ CliDevice::~CliDevice()
 
 QString CliDevice::PortPath() const { return d->Port.Port; }
 
-Outcome CliDevice::Locate(int address, bool fullIdentity)
+Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
 {
     const int first = address < 0 ? 0 : address;
     const int last = address < 0 ? 15 : address;
     return d->Run(opDeviceFound, [&](CliWorker& w) {
         int16_t result = -1;
         for (int a = first; a <= last && result == -1; ++a) {
+            if (progress)
+                w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
             result = w.TransactForShow();
         }

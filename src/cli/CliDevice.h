@@ -71,8 +71,8 @@ public:
     QString PortPath() const;
 
     // Polls `address` (or 0..15 when negative) with command 0 and loads the device's catalogue;
-    // with `fullIdentity` also commands 7, 12 and 13.
-    Outcome Locate(int address, bool fullIdentity);
+    // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.
+    Outcome Locate(int address, bool fullIdentity, const std::function<void(int address)>& progress = {});
     // Discovery exactly as the window runs it: polling, identity, catalogue and the parameter read.
     Outcome Discover();
     // Every device at `from`..`to`: command 0, then 12 and 13. `progress` is called before each address.

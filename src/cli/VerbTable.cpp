@@ -116,7 +116,11 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
 
 Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
 {
-    return device.Locate(Args.Address, fullIdentity);
+    const Outcome outcome = device.Locate(Args.Address, fullIdentity, [](int address) {
+        Progress(QStringLiteral("Поиск устройства: адрес %1").arg(address));
+    });
+    EndProgress();
+    return outcome;
 }
 
 int VerbContext::Finish(const Outcome& outcome) const
