@@ -116,6 +116,8 @@ private slots:
     void zeroRefusedOnGauge();
     void calTableRoundTrip();
     void calTableOfAnotherDevice();
+    void calTableFileErrors_data();
+    void calTableFileErrors();
     void scanMultidrop();
     void portsAndDoctor();
 };
@@ -525,6 +527,40 @@ void TestHartCli::calTableOfAnotherDevice()
     CHECK_EXIT(run, 2);
     QVERIFY(run.err.contains(QStringLiteral("у этого устройства тип 11")));
     QCOMPARE(Requests(*gasSim), QList<int>{0});
+}
+
+void TestHartCli::calTableFileErrors_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Файл пуст.");
+    QTest::newRow("no header") << QByteArray("0.0,10\n1.0,20\n") << QStringLiteral("Строка 1: ожидается заголовок «level,code»");
+    QTest::newRow("decimal comma") << QByteArray("level;code\n0,5;10\n1,5;20\n") << QStringLiteral("не является числом с десятичной точкой");
+    QTest::newRow("one point") << QByteArray("level,code\n0.0,10\n") << QStringLiteral("нужно от 2 до 51");
+    QTest::newRow("json not an object") << QByteArray("{\"points\": [") << QStringLiteral("Файл не является таблицей в формате JSON");
+    QTest::newRow("json fractional code") << QByteArray(R"({"points": [{"level": 0, "code": 1.5}, {"level": 1, "code": 2}]})")
+                                          << QStringLiteral("Точка 1: нужны числа level и code (целое).");
+    QTest::newRow("json falling levels") << QByteArray(R"({"points": [{"level": 1, "code": 1}, {"level": 0.5, "code": 2}]})")
+                                         << QStringLiteral("Точка 2: уровень и код должны быть больше, чем у предыдущей.");
+}
+
+void TestHartCli::calTableFileErrors()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"caltable", "write", path, "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // The file is judged before the line is touched.
+    QVERIFY(Requests(*sim).isEmpty());
 }
 
 void TestHartCli::scanMultidrop()
