@@ -41,10 +41,10 @@ int RunAccess(VerbContext& context)
             return ExitUsage;
         }
     }
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
     const Outcome outcome = device->Command182(subCommand, password, true);
     password = 0.0f;
     if (context.Args.Format == OutputFormat::Json)

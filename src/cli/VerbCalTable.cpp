@@ -28,10 +28,10 @@ bool HasTable(const CliDevice& device)
 int ReadTable(VerbContext& context)
 {
     const QString file = context.Args.OutputFile;
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
     if (!HasTable(*device))
         return ExitUsage;
     QVector<TCalPoint> points;
@@ -78,10 +78,10 @@ int WriteTable(VerbContext& context, const QString& file)
         Err(file + QStringLiteral(": ") + error);
         return ExitFile;
     }
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
     if (!HasTable(*device))
         return ExitUsage;
     const int type = device->DeviceIdentity().DeviceType();

@@ -62,15 +62,12 @@ int RunMonitor(VerbContext& context)
     if (codes.size() > 4)
         throw UsageError(QStringLiteral("--codes: не больше четырех переменных."));
 
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
-    for (uint8_t code : codes)
-        if (!device->HasCode(code)) {
-            Err(QStringLiteral("Неизвестный код параметра %1: его нет в каталоге %2.").arg(CodeText(code), device->CataloguePath()));
-            return ExitUsage;
-        }
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+    if (!context.KnownCodes(*device, codes))
+        return ExitUsage;
 
     int lines = 0;
     bool headerDone = false;
@@ -130,10 +127,10 @@ int RunCommand(VerbContext& context)
         fields.append({int(spec->Fields[i]), text});
     }
 
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
     // The window never offers the zero of the level gauge.
     if (spec->Pending == 43 && device->DeviceIdentity().DeviceType() == 10) {
         Err(QStringLiteral("Установка нуля недоступна для устройства типа 10."));

@@ -91,11 +91,6 @@ const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
     return nullptr;
 }
 
-QString UnknownCode(uint8_t code, const CliDevice& device)
-{
-    return QStringLiteral("Неизвестный код параметра %1: его нет в каталоге %2.").arg(CodeText(code), device.CataloguePath());
-}
-
 } // namespace
 
 int RunRead(VerbContext& context)
@@ -103,15 +98,12 @@ int RunRead(VerbContext& context)
     QVector<uint8_t> codes;
     for (const QString& operand : context.Args.Operands)
         codes.append(ParseCode(operand));
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
-    for (uint8_t code : codes)
-        if (!device->HasCode(code)) {
-            Err(UnknownCode(code, *device));
-            return ExitUsage;
-        }
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+    if (!context.KnownCodes(*device, codes))
+        return ExitUsage;
     const Outcome outcome = device->Read(codes);
     QVector<uint8_t> shown = codes;
     if (shown.isEmpty())
@@ -133,10 +125,10 @@ int RunWrite(VerbContext& context)
             throw UsageError(QStringLiteral("«%1»: ожидается КОД=ТЕКСТ.").arg(operand));
         values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1)});
     }
-    auto device = context.MakeDevice();
-    const Outcome located = context.Locate(*device, false);
-    if (!located.ok())
-        return context.Finish(located);
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
 
     // Every value is checked before the first one goes out.
     const clProperties& catalogue = device->Catalogue();
@@ -144,7 +136,7 @@ int RunWrite(VerbContext& context)
     for (const Assignment& value : values) {
         const Properties* entry = EntryOf(catalogue, value.Code);
         if (!entry) {
-            Err(UnknownCode(value.Code, *device));
+            context.KnownCodes(*device, {value.Code});
             return ExitUsage;
         }
         if (entry->Group != 1) {

@@ -123,6 +123,24 @@ Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
     return outcome;
 }
 
+std::unique_ptr<CliDevice> VerbContext::FindDevice(int* status) const
+{
+    auto device = MakeDevice();
+    const Outcome located = Locate(*device, false);
+    *status = located.Exit;
+    return located.ok() ? std::move(device) : nullptr;
+}
+
+bool VerbContext::KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const
+{
+    for (uint8_t code : codes)
+        if (!device.HasCode(code)) {
+            Err(QStringLiteral("Неизвестный код параметра %1: его нет в каталоге %2.").arg(CodeText(code), device.CataloguePath()));
+            return false;
+        }
+    return true;
+}
+
 int VerbContext::Finish(const Outcome& outcome) const
 {
     // The log has already said why: the device's refusal, the silence, the port, the interrupt.

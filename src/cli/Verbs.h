@@ -18,6 +18,10 @@ struct VerbContext {
     std::unique_ptr<CliDevice> MakeDevice() const;
     // Polls for the device (at --address, or 0..15) and loads its catalogue; prints why not.
     Outcome Locate(CliDevice& device, bool fullIdentity) const;
+    // MakeDevice and Locate: null with the exit status in `status` when no device was found.
+    std::unique_ptr<CliDevice> FindDevice(int* status) const;
+    // False, with the reason printed, when a code is not in the device's catalogue.
+    bool KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const;
     // The exit status of an outcome whose lines the log has printed.
     int Finish(const Outcome& outcome) const;
     // True when the user agreed, or --yes was given; prints why not otherwise.
