@@ -14,26 +14,29 @@ namespace {
 
 constexpr int TableDeviceType = 10;
 
-bool HasTable(const CliDevice& device)
+// The device on the line when it is one with a table; null with the exit status otherwise.
+std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
 {
-    const int type = device.DeviceIdentity().DeviceType();
+    auto device = context.FindDevice(status);
+    if (!device)
+        return nullptr;
+    const int type = device->DeviceIdentity().DeviceType();
     if (type == TableDeviceType)
-        return true;
+        return device;
     Err(QStringLiteral("Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
             .arg(TableDeviceType)
             .arg(type));
-    return false;
+    *status = ExitUsage;
+    return nullptr;
 }
 
 int ReadTable(VerbContext& context)
 {
     const QString file = context.Args.OutputFile;
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = FindGauge(context, &status);
     if (!device)
         return status;
-    if (!HasTable(*device))
-        return ExitUsage;
     QVector<TCalPoint> points;
     const Outcome outcome = device->ReadTable(points);
     if (!outcome.ok())
@@ -79,11 +82,9 @@ int WriteTable(VerbContext& context, const QString& file)
         return ExitFile;
     }
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = FindGauge(context, &status);
     if (!device)
         return status;
-    if (!HasTable(*device))
-        return ExitUsage;
     const int type = device->DeviceIdentity().DeviceType();
     if (table->DeviceType >= 0 && table->DeviceType != type) {
         Err(QStringLiteral("%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
