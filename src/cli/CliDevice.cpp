@@ -21,11 +21,6 @@ namespace hart::cli {
 
 namespace {
 
-const char* const RowKeys[14] = {"manufacturer",      "device_type",      "protocol_revision", "device_revision",
-                                 "software_revision", "hardware_revision", "physical_layer",    "serial_number",
-                                 "long_address",      "polling_address",  "date",              "tag",
-                                 "descriptor",        "message"};
-
 std::atomic<FindThread*> CurrentWorker{nullptr};
 std::atomic<bool> InterruptFlag{false};
 
@@ -145,17 +140,6 @@ protected:
 
 int Identity::DeviceType() const { return DecimalOr(Rows[1], -1); }
 int Identity::SoftwareRevision() const { return DecimalOr(Rows[4], -1); }
-
-QString IdentityCaption(int row)
-{
-    static const char* const captions[14] = {
-        "Код производителя", "Тип прибора", "Версия протокола", "Версия команд прибора", "Версия программы",
-        "Версия модулей", "Физический интерфейс", "Заводской номер", "Полный адрес", "Короткий адрес", "Дата",
-        "Тэг", "Описание", "Заметки"};
-    return row >= 0 && row < 14 ? QString::fromUtf8(captions[row]) : QString();
-}
-
-QString IdentityKey(int row) { return row >= 0 && row < 14 ? QLatin1String(RowKeys[row]) : QString(); }
 
 struct CliDevice::Impl {
     TComPort Port;

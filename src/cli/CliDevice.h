@@ -22,9 +22,6 @@ struct Identity {
     int DeviceType() const;
     int SoftwareRevision() const;
 };
-// The row captions ("Код производителя" ...) and their machine names ("manufacturer" ...).
-QString IdentityCaption(int row);
-QString IdentityKey(int row);
 
 // One device that answered command 0 during a scan.
 struct ScanRow {

@@ -8,9 +8,25 @@ namespace hart::cli {
 
 namespace {
 constexpr int DateRow = 10;
+
+const char* const RowKeys[14] = {"manufacturer",      "device_type",       "protocol_revision", "device_revision",
+                                 "software_revision", "hardware_revision", "physical_layer",    "serial_number",
+                                 "long_address",      "polling_address",   "date",              "tag",
+                                 "descriptor",        "message"};
 // Rows whose text is a decimal number; row 2 is "HART Revision N".
 bool NumericRow(int row) { return row == 0 || row == 1 || row == 2 || row == 3 || row == 4 || row == 5 || row == 9; }
 }
+
+QString IdentityCaption(int row)
+{
+    static const char* const captions[14] = {
+        "Код производителя", "Тип прибора", "Версия протокола", "Версия команд прибора", "Версия программы",
+        "Версия модулей", "Физический интерфейс", "Заводской номер", "Полный адрес", "Короткий адрес", "Дата",
+        "Тэг", "Описание", "Заметки"};
+    return row >= 0 && row < 14 ? QString::fromUtf8(captions[row]) : QString();
+}
+
+QString IdentityKey(int row) { return row >= 0 && row < 14 ? QLatin1String(RowKeys[row]) : QString(); }
 
 QJsonObject IdentityJson(const Identity& identity)
 {
