@@ -1,5 +1,6 @@
 #include "link/gui/TFCom.h"
 
+#include "catalogue/IniFile.h"
 #include "link/TComPort.h"
 #include "ui_TFCom.h"
 
@@ -82,7 +83,11 @@ void TFCom::FormClose()
         return;
     try {
         comPort_->StoreSettings(QString::fromLatin1(SettingsFileName));
+    } catch (const FileSaveError& e) {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                              QStringLiteral("Настройки порта не сохранены.\n") + e.Text());
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                              QStringLiteral("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
     }
 }
