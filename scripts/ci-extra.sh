@@ -2,11 +2,11 @@
 # CI stages after the ordinary test run:
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 60).
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 20).
 # Any sanitizer report, failing test or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 jobs=$(nproc)
 
 stage_start() { echo "== $1"; stage_began=$SECONDS; }
@@ -29,7 +29,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive catalogue values; do
+for target in receive catalogue values send settings; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"

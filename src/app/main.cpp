@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write then fails and the settings save says so, instead of the
+    // kernel ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.1"));

@@ -2,10 +2,13 @@
 // that are no regular files, and catalogues that are cut short, binary or huge.
 #include "catalogue/IniFile.h"
 #include "catalogue/clProperties.h"
+#include "../dialogs/ModalWatcher.h"
 #include "link/TComPort.h"
+#include "link/gui/TFCom.h"
 #include "ui/gui/TFHART.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -156,6 +159,8 @@ private slots:
     void notRegularCatalogue();
     void startsWithDefaultsAndARedLine_data();
     void startsWithDefaultsAndARedLine();
+    void portDialogShowsAFailedSave_data();
+    void portDialogShowsAFailedSave();
     void repeatedByteOrderMark_data();
     void repeatedByteOrderMark();
     void truncatedCatalogue_data();
@@ -414,6 +419,63 @@ void TestFiles::startsWithDefaultsAndARedLine()
     }
     SetCatalogueFolderOverride(QString());
     QVERIFY(QDir::setCurrent(before));
+}
+
+void TestFiles::portDialogShowsAFailedSave_data()
+{
+    QTest::addColumn<bool>("fifo");   // else a regular file under a file-size limit of 0
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("settings a FIFO") << true << "Файл data/settings.ini не является обычным файлом; он не перезаписан.";
+    QTest::newRow("no room for the file")
+        << false << "Не удалось записать файл data/settings.ini: превышен допустимый размер файла. Прежний файл не изменён.";
+}
+
+void TestFiles::portDialogShowsAFailedSave()
+{
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("data")));
+    const QString path = work.filePath(QStringLiteral("data/settings.ini"));
+    const QByteArray old("[ComPort]\nPort=/dev/ttyS5\n");
+    if (fifo)
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        writeBytes(path, old);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            icon = box->icon();
+        }
+        modal->close();
+    });
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        TFCom form;
+        form.show();
+        const rlimit none{0, saved.rlim_max};
+        if (!fifo)
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
+        form.close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(QDir::setCurrent(before));
+
+    QCOMPARE(watcher.Seen(), 1);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(shown, QStringLiteral("Настройки порта не сохранены.\n") + reason);
+    if (fifo)
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    else
+        QCOMPARE(readAll(path), old);
 }
 
 void TestFiles::repeatedByteOrderMark_data()
