@@ -174,7 +174,7 @@ private:
 
 namespace {
 
-// Kinds of path that are no regular file; `make` puts one at the path and says what it made.
+// Kinds of path that are no regular file; `make` puts one at the path, false when it could not.
 using MakePath = std::function<bool(const QString& path)>;
 
 void addNotRegularRows()
