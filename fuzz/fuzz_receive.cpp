@@ -137,7 +137,7 @@ void CheckFrame(const uint8_t* bytes, size_t size, uint8_t flags)
 // The window as the reply handlers see it; what they write is only kept long enough to be touched.
 class FuzzView : public MainView {
 public:
-    explicit FuzzView(const QString& catalogue) : catalogue_(catalogue) {}
+    explicit FuzzView(const QString& catalogue) { session_.LoadCatalogue(catalogue); }
     void AddLogLine(int, const QString& text) override { sink_ += text.size(); }
     void SetSummaryText(int row, const QString& text) override
     {
@@ -149,15 +149,13 @@ public:
     void SetFieldText(Field, const QString& text) override { sink_ += text.size(); }
     QString FieldText(Field) const override { return QStringLiteral("1,0"); }
     void SetBurstBit(int index, bool) override { FUZZ_CHECK(index >= 0 && index < 8); }
-    clProperties& Catalogue() override { return catalogue_; }
+    DeviceSession& Session() override { return session_; }
     void SelectDeviceVariant(int, int) override {}
-    void LoadCatalogue(const QString&) override {}
     void RefreshParamPage() override {}
     void ComboBoxChange() override {}
     int ParamRowCount() const override { return 0; }
     ParamRow ParamRowAt(int) const override { return {}; }
     void SetParamRowChecked(int, bool) override {}
-    CalTableState& CalTable() override { return table_; }
     void SetCalGridRowCount(int rows) override
     {
         FUZZ_CHECK(rows >= 1 && rows <= MaxCalPoints + 1);
@@ -171,8 +169,7 @@ public:
     void LoopStopped() override {}
 
 private:
-    clProperties catalogue_;
-    CalTableState table_;
+    DeviceSession session_;
     QString summary_[14];
     int rows_ = 0;
     qsizetype sink_ = 0;

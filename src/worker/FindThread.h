@@ -77,7 +77,7 @@ public:
     void ShowReply();
     // Redraws the calibration page from the catalogue as the refresh flags below ask.
     void RefreshWindow();
-    // Makes the window use the catalogue of the device in the summary rows 1 and 4.
+    // Loads the catalogue named by the decoded identity into the session.
     void SelectDeviceCatalogue();
 
     // ---- helpers for operations ----

@@ -15,20 +15,6 @@ QString DeviceErrorText(int command, int code)
            + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
 }
 
-QString TrimmedRight(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-int DecimalOr999(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 999;
-}
-
 } // namespace
 
 void FindThread::RunDeviceFound()
@@ -83,8 +69,10 @@ void FindThread::RunDeviceFound()
 void FindThread::SelectDeviceCatalogue()
 {
     MainView& main = *Main();
-    const QString type = TrimmedRight(main.SummaryText(1));
-    const QString revision = TrimmedRight(main.SummaryText(4));
-    main.SelectDeviceVariant(DecimalOr999(type), DecimalOr999(revision));
-    main.LoadCatalogue(CatalogueFile(type + QStringLiteral("-") + revision + QStringLiteral(".ini")));
+    DeviceSession& session = main.Session();
+    const hart::decode::Identity& id = session.Identity().Ids;
+    main.SelectDeviceVariant(id.DeviceType, id.SoftwareRevision);
+    session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));
+    if (!session.Catalogue().LoadError().isEmpty())
+        main.AddLogLine(rkError, session.Catalogue().LoadError());
 }

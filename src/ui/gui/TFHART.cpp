@@ -203,6 +203,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     LoopRunning = false;
     ClosePending = false;
+    calTablePage_->UseCalTable(&session_.CalTable());
+    connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
@@ -449,8 +451,8 @@ void TFHART::SetFieldText(Field field, const QString& text)
     else
         calTablePage_->SetFieldText(field, text);
     // The update time is written once per successful read: the moment the trend takes its values.
-    if (field == Field::Edit1 && catalogue_)
-        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(*catalogue_));
+    if (field == Field::Edit1)
+        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue()));
 }
 
 QString TFHART::FieldText(Field field) const
@@ -470,11 +472,6 @@ void TFHART::SetBurstBit(int index, bool checked)
         bits[index]->setChecked(checked);
 }
 
-clProperties& TFHART::Catalogue()
-{
-    return *catalogue_;
-}
-
 void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
 {
     if (deviceType == 10) {
@@ -489,28 +486,23 @@ void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
 
 void TFHART::LoadCatalogue(const QString& path)
 {
-    catalogue_.reset();
-    catalogue_ = std::make_unique<clProperties>(path);
-    if (!catalogue_->LoadError().isEmpty())
-        AddLogLine(1, catalogue_->LoadError());
+    session_.LoadCatalogue(path);
+    if (!session_.Catalogue().LoadError().isEmpty())
+        AddLogLine(1, session_.Catalogue().LoadError());
+}
 
-    // The slots referred to entries of the catalogue just destroyed.
-    VariableSlotsT& variables = VariableSlots();
-    for (int& entry : variables.Entry)
-        entry = -1;
-
+void TFHART::ShowCatalogue()
+{
+    const clProperties& catalogue = session_.Catalogue();
     QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
     for (QComboBox* cb : selectors) {
         QSignalBlocker blocker(cb);
         cb->clear();
     }
-    for (int i = 0; i < catalogue_->Count(); ++i) {
-        Properties& entry = catalogue_->Item(i);
-        if (entry.Group != 0)
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const Properties& entry = catalogue.Item(i);
+        if (entry.MeasuredIndex < 0)
             continue;
-        entry.MeasuredIndex = cb1->count();
-        if (entry.MeasuredIndex < 4)
-            variables.Entry[entry.MeasuredIndex] = i;
         for (QComboBox* cb : selectors) {
             QSignalBlocker blocker(cb);
             cb->addItem(entry.Name);
@@ -526,7 +518,7 @@ void TFHART::LoadCatalogue(const QString& path)
 
 void TFHART::FillParamPage()
 {
-    paramPage_->SetCatalogue(catalogue_.get());
+    paramPage_->SetCatalogue(&session_.Catalogue());
     paramPage_->FillParamPage();
 }
 
@@ -537,22 +529,21 @@ void TFHART::RefreshParamPage()
 
 void TFHART::ComboBoxChange()
 {
-    if (!catalogue_)
-        return;
+    clProperties& catalogue = session_.Catalogue();
     QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
     QLineEdit* values[] = {var1, var2, var3, var4};
     QLineEdit* units[] = {ei1, ei2, ei3, ei4};
-    VariableSlotsT& variables = VariableSlots();
-    for (int i = 0; i < catalogue_->Count(); ++i) {
-        Properties& entry = catalogue_->Item(i);
+    VariableSlotsT& variables = session_.Slots();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        Properties& entry = catalogue.Item(i);
         if (entry.MeasuredIndex < 0)
             continue;
         for (int k = 0; k < 4; ++k) {
             if (selectors[k]->currentIndex() != entry.MeasuredIndex)
                 continue;
             const int previous = variables.Entry[k];
-            if (previous != i && previous >= 0 && previous < catalogue_->Count())
-                catalogue_->Item(previous).Valid = false;
+            if (previous != i && previous >= 0 && previous < catalogue.Count())
+                catalogue.Item(previous).Valid = false;
             variables.Entry[k] = i;
             values[k]->setText(FormatValue(entry));
             units[k]->setText(UnitText(entry.UnitCode));
@@ -573,11 +564,6 @@ ParamRow TFHART::ParamRowAt(int row) const
 void TFHART::SetParamRowChecked(int row, bool checked)
 {
     paramPage_->SetRowChecked(row, checked);
-}
-
-CalTableState& TFHART::CalTable()
-{
-    return calTablePage_->CalTable();
 }
 
 void TFHART::SetCalGridRowCount(int rows)

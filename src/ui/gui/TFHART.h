@@ -44,21 +44,21 @@ public:
     void SetFieldText(Field field, const QString& text) override;
     QString FieldText(Field field) const override;
     void SetBurstBit(int index, bool checked) override;
-    clProperties& Catalogue() override;
+    DeviceSession& Session() override { return session_; }
     void SelectDeviceVariant(int deviceType, int softwareRevision) override;
-    void LoadCatalogue(const QString& path) override;
     void RefreshParamPage() override;
     void ComboBoxChange() override;
     int ParamRowCount() const override;
     ParamRow ParamRowAt(int row) const override;
     void SetParamRowChecked(int row, bool checked) override;
-    CalTableState& CalTable() override;
     void SetCalGridRowCount(int rows) override;
     void SetCalGridCell(int row, int column, const QString& text) override;
     void SetCalGridCurrentRow(int row) override;
     void LoopStopped() override;
     Command182 PendingCommand182() const override;
 
+    // Loads a catalogue into the session; a file that does not load is said in the log.
+    void LoadCatalogue(const QString& path);
     void FillParamPage();
 
     // Calibration page
@@ -121,6 +121,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Selectors and parameter page follow the catalogue the session has just loaded.
+    void ShowCatalogue();
     void FormCloseQuery(bool& canClose);
     void FormKeyDown(QKeyEvent* event);
     void PageControl1Changing(bool& allowChange);
@@ -160,7 +162,7 @@ private:
 
     std::unique_ptr<TComPort> comPort_;
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
-    std::unique_ptr<clProperties> catalogue_;
+    DeviceSession session_;
     QStringList arguments_;
     ParamPage* paramPage_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
