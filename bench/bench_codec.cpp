@@ -109,15 +109,15 @@ void ReceivePath(benchmark::State& state)
     const qsizetype n = stream.size();
     FrameAssembler assembler;
     clReceive reply;
-    QByteArray frame;
     int64_t valid = 0;
+    const FrameAssembler::Sink load = [&](const uint8_t* frame, int length, bool checksumOk) {
+        if (!checksumOk)
+            return;
+        reply.Load(frame, uint32_t(length));
+        valid += reply.IsValid();
+    };
     for (auto _ : state) {
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!assembler.Push(bytes[i], frame))
-                continue;
-            reply.Load(frame);
-            valid += reply.IsValid();
-        }
+        assembler.Push(bytes, int(n), load);
         benchmark::DoNotOptimize(valid);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * n);

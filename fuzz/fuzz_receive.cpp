@@ -1,6 +1,7 @@
 // The receive path: bytes from the line cut into frames, each loaded as the reply buffer, copied into
 // the snapshot and read through every accessor, every data decoder and the worker's reply handlers.
-// The first input byte also picks the operation and the table flags the handlers look at.
+// The first input byte picks the operation and the table flags the handlers look at; the line bytes
+// follow it (a frame's own first byte is a preamble, always 0xFF, and would pick one case only).
 #include "FuzzCheck.h"
 #include "caltable/TCalPoint.h"
 #include "catalogue/clProperties.h"
@@ -69,12 +70,12 @@ Expected Expect(const uint8_t* b, size_t n)
         return e;
     e.longAddress = (b[pre] & 0x80) != 0;
     const size_t cmd = pre + (e.longAddress ? 6 : 2);
-    if (cmd + 1 >= n - 1 || b[cmd] == 254 || b[cmd] == 255)
+    // Both status bytes inside the frame and counted by the byte count.
+    if (cmd + 3 >= n - 1 || b[cmd + 1] < 2 || b[cmd] == 254 || b[cmd] == 255)
         return e;
     e.accepted = true;
     e.command = b[cmd];
-    if (cmd + 3 < n - 1)
-        e.status = uint16_t(b[cmd + 2] | (b[cmd + 3] << 8));
+    e.status = uint16_t(b[cmd + 2] | (b[cmd + 3] << 8));
     e.dataOffset = int(cmd + 4);
     const int carried = int(n) - 1 - e.dataOffset;
     e.dataLength = std::max(0, std::min(int(b[cmd + 1]) - 2, carried));
@@ -213,26 +214,29 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
-    // The raw input as one frame, then as a byte stream through the assembler.
-    const uint8_t flags = size ? data[0] : 0;
+    if (inputSize == 0)
+        return 0;
+    const uint8_t flags = input[0];
+    const uint8_t* data = input + 1;
+    const size_t size = inputSize - 1;
+    // The line bytes as one frame, then as a byte stream through the assembler.
     CheckFrame(data, size, flags);
 
     FrameAssembler assembler;
-    QByteArray frame;
-    for (size_t i = 0; i < size; ++i) {
-        if (!assembler.Push(data[i], frame))
-            continue;
-        FUZZ_CHECK(frame.size() >= 2 && frame.size() <= FrameAssembler::MaxFrame);
-        FUZZ_CHECK(uint8_t(frame[0]) == 0xFF && uint8_t(frame[1]) == 0xFF);
+    assembler.Push(data, int(size), [&](const uint8_t* frame, int length, bool checksumOk) {
+        FUZZ_CHECK(length >= 2 && length <= FrameAssembler::MaxFrame);
+        FUZZ_CHECK(frame[0] == 0xFF && frame[1] == 0xFF);
         // The frame ends exactly where its byte count says.
         int pre = 0;
-        while (uint8_t(frame[pre]) == 0xFF)
+        while (frame[pre] == 0xFF)
             ++pre;
-        const int countAt = pre + ((uint8_t(frame[pre]) & 0x80) ? 6 : 2) + 1;
-        FUZZ_CHECK(countAt < frame.size() && frame.size() == countAt + uint8_t(frame[countAt]) + 2);
-        CheckFrame(reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()), flags);
-    }
+        const int countAt = pre + ((frame[pre] & 0x80) ? 6 : 2) + 1;
+        FUZZ_CHECK(countAt < length && length == countAt + frame[countAt] + 2);
+        FUZZ_CHECK((hart::Checksum(frame + pre, uint32_t(length - pre)) == 0) == checksumOk);
+        if (checksumOk)
+            CheckFrame(frame, size_t(length), flags);
+    });
     return 0;
 }

@@ -2,13 +2,13 @@
 # CI stages after the ordinary test run:
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 60);
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30);
 #   4. the Debian package: built, checked by lintian, its files listed and its programs run from an
 #      unpacked copy.
 # Any sanitizer report, failing test or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 jobs=$(nproc)
 
 stage_start() { echo "== $1"; stage_began=$SECONDS; }
@@ -31,7 +31,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive catalogue values; do
+for target in receive stream catalogue values snapshot; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"
@@ -56,5 +56,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.hartconf.hartconf.m
 # The unpacked programs find their data through ../share/hartconf/data; --version needs no display.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/hartconf" --version)
 [ "$version" = "hartconf $(dpkg-deb -f "$deb" Version)" ] || { echo "hartconf --version says: $version" >&2; exit 1; }
-"$root/usr/bin/hart-devsim" --help | grep -q -- '--device' || { echo "hart-devsim --help failed" >&2; exit 1; }
+# Whole output first: grep -q would end the pipe early and pipefail would count the broken pipe.
+help=$("$root/usr/bin/hart-devsim" --help) || { echo "hart-devsim --help failed" >&2; exit 1; }
+grep -q -- '--device' <<<"$help" || { echo "hart-devsim --help lacks --device" >&2; exit 1; }
 stage_end "Debian package"

@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils
   dpkg-dev fakeroot lintian desktop-file-utils appstream
   tshark
 )

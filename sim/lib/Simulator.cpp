@@ -152,7 +152,27 @@ void Simulator::Impl::OnFrame(const WireFrame& f, Clock::time_point now)
         out.push_back(Out{f.raw, "echo", f.command, now});
     if (faults.noiseBytes > 0)
         out.push_back(Out{Noise(faults.noiseBytes), "noise", -1, due});
+    if (faults.frameLikeNoise)
+        out.push_back(Out{Bytes{0xFF, 0xFF, 0x81}, "noise", -1, due});
+    if (faults.foreignReplyFirst) {
+        // The same reply from a neighbour: last address byte flipped, and with it the checksum bit.
+        Bytes foreign = reply;
+        size_t delimiter = 0;
+        while (delimiter < foreign.size() && foreign[delimiter] == 0xFF)
+            ++delimiter;
+        const size_t lastAddressByte = delimiter + ((foreign[delimiter] & 0x80) ? 5 : 1);
+        if (lastAddressByte + 1 < foreign.size()) {
+            foreign[lastAddressByte] ^= 0x01;
+            foreign.back() ^= 0x01;
+            out.push_back(Out{foreign, "foreign", command, due});
+        }
+    }
+    if (faults.cutEveryOtherReply && (repliesSent++ % 2) == 0)
+        reply.resize(std::min<size_t>(reply.size(), 9));
     out.push_back(Out{reply, "reply", command, due});
+    // The copy comes late enough to fall into the next request's wait.
+    if (faults.doubledReplies)
+        out.push_back(Out{reply, "reply", command, due + std::chrono::milliseconds(30)});
 }
 
 void Simulator::Impl::Pump(Clock::time_point now)

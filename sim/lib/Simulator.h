@@ -40,6 +40,10 @@ struct Faults {
     bool slowReplies = false;          // replies come up to the slave time-out (28 characters) late
     bool moreStatus = false;           // status bit 0x10 until command 48 has been read
     bool configChanged = false;        // raise the configuration-changed flag (cleared by 38)
+    bool frameLikeNoise = false;       // FF FF 81 (preambles and a burst delimiter) before each reply
+    bool cutEveryOtherReply = false;   // the 1st, 3rd, ... reply breaks off after 9 bytes
+    bool doubledReplies = false;       // every reply is sent again 30 ms later
+    bool foreignReplyFirst = false;    // another device's reply (last address byte differs) comes first
 };
 
 struct TraceEntry {

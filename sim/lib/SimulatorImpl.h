@@ -44,6 +44,7 @@ struct Simulator::Impl {
     std::vector<Clock::time_point> lastBurst;
     std::vector<bool> burstPrimary;   // the master bit of the next burst frame
     int slowCount = 0;
+    int repliesSent = 0;               // counts replies for the cut-every-other fault
     HartIpServer hartIp;
     mutable std::mutex mu;
     Faults faults;

@@ -88,8 +88,9 @@ void clReceive::Load(const uint8_t* bytes, uint32_t length)
     }
     longAddress_ = (buffer_[i] & 0x80) != 0;
     commandPosition_ = i + (longAddress_ ? 6 : 2);
-    // The command byte and the byte count must lie inside the frame.
-    if (commandPosition_ + 1 >= length_ - 1) {
+    // The byte count counts the two status bytes: a frame without room for them carries no
+    // response code, and reading one there would report success for a reply that says nothing.
+    if (commandPosition_ + 3 >= length_ - 1 || buffer_[commandPosition_ + 1] < 2) {
         Clear();
         return;
     }
@@ -150,35 +151,89 @@ void FrameAssembler::Reset()
     expectedLength_ = 0;
 }
 
-bool FrameAssembler::Push(uint8_t b, QByteArray& frame)
+FrameAssembler::Step FrameAssembler::Take(uint8_t b)
 {
-    if (rawCount_ >= int32_t(sizeof raw_)) {
+    if (rawCount_ >= int32_t(sizeof raw_))
         Reset();
-    }
     raw_[rawCount_++] = b;
-    if ((rawCount_ < 3 && b != 0xFF) || rawCount_ > MaxFrame) {
-        Reset();
-        return false;
-    }
     if (delimiterMark_ <= 0) {
-        if (b == 0xFF)
-            return false;
-        if ((b & 0x7F) == 0x06 || (b & 0x7F) == 0x01) {
-            delimiterMark_ = rawCount_;
-            expectedLength_ = 0;
-        } else {
+        // The first two bytes of a frame are preambles; a run of them is followed by a delimiter.
+        if ((rawCount_ < 3 && b != 0xFF) || rawCount_ > MaxFrame) {
             Reset();
+        } else if (b != 0xFF) {
+            if ((b & 0x7F) == 0x06 || (b & 0x7F) == 0x01) {
+                delimiterMark_ = rawCount_;
+                expectedLength_ = 0;
+            } else {
+                Reset();   // a master's frame or noise: wait for the next preambles
+            }
         }
-        return false;
+        return Step::More;
     }
-    const uint8_t delimiter = raw_[delimiterMark_ - 1];
-    const bool longAddress = (delimiter & 0x80) != 0;
-    if ((longAddress && rawCount_ == delimiterMark_ + 7) || (!longAddress && rawCount_ == delimiterMark_ + 3))
+    if (rawCount_ > MaxFrame)
+        return Step::Failed;
+    const bool longAddress = (raw_[delimiterMark_ - 1] & 0x80) != 0;
+    if (rawCount_ == delimiterMark_ + (longAddress ? 7 : 3)) {
         expectedLength_ = b + rawCount_ + 1;
-    if (expectedLength_ == rawCount_) {
-        frame = QByteArray(reinterpret_cast<const char*>(raw_), rawCount_);
-        Reset();
-        return true;
+        if (expectedLength_ > MaxFrame)
+            return Step::Failed;
     }
-    return false;
+    if (expectedLength_ != rawCount_)
+        return Step::More;
+    const int from = delimiterMark_ - 1;
+    return hart::Checksum(raw_ + from, uint32_t(rawCount_ - from)) == 0 ? Step::Frame : Step::Failed;
+}
+
+bool FrameAssembler::Finish(Step step, const Sink& sink)
+{
+    if (step == Step::More)
+        return false;
+    // A candidate that reached its length is shown as it was cut, good or not.
+    if (expectedLength_ == rawCount_)
+        sink(raw_, rawCount_, step == Step::Frame);
+    if (step == Step::Frame)
+        Reset();
+    return step == Step::Failed;
+}
+
+void FrameAssembler::Rescan(const Sink& sink)
+{
+    // What is left to scan lies inside the first failed candidate: never more than one frame.
+    uint8_t pending[sizeof raw_];
+    int count = 0;
+    int next = 0;
+    for (;;) {
+        const int tail = rawCount_ - delimiterMark_;
+        std::memmove(pending + tail, pending + next, size_t(count - next));
+        std::memcpy(pending, raw_ + delimiterMark_, size_t(tail));
+        count = tail + count - next;
+        next = 0;
+        Reset();
+        bool failed = false;
+        while (next < count && !failed)
+            failed = Finish(Take(pending[next++]), sink);
+        if (!failed)
+            return;
+    }
+}
+
+void FrameAssembler::Push(uint8_t b, const Sink& sink)
+{
+    if (Finish(Take(b), sink))
+        Rescan(sink);
+}
+
+void FrameAssembler::Push(const uint8_t* bytes, int count, const Sink& sink)
+{
+    for (int i = 0; i < count; ++i)
+        Push(bytes[i], sink);
+}
+
+void FrameAssembler::LineSilent(const Sink& sink)
+{
+    // A candidate cut off by the silence fails; its tail may hold frames, and whatever the
+    // tail leaves half-built was followed by the same silence.
+    while (delimiterMark_ > 0)
+        Rescan(sink);
+    Reset();
 }

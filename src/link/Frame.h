@@ -3,6 +3,7 @@
 // No I/O and no timing here.
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 class clSend {
 public:
@@ -38,6 +39,7 @@ public:
     const uint8_t* Data() const;        // first byte after the two status bytes
     int DataLength() const;             // bytes from Data() to the checksum, 0 for an empty object
     uint8_t FirstAddressByte() const;
+    const uint8_t* Address() const { return buffer_ + delimiterIndex_ + 1; }   // 5 bytes long, 1 short
     uint32_t Length() const { return length_; }
     bool IsLongAddress() const { return longAddress_; }
     const uint8_t* Bytes() const { return buffer_; }
@@ -51,16 +53,34 @@ private:
 };
 
 // Cuts the received byte stream into frames: preambles, delimiter, address, byte count.
+// A candidate that fails (bad checksum, longer than a frame can be, or broken off by a silence) is
+// no frame, but its bytes after the delimiter may hold the real one: they are scanned again, so
+// noise never costs more than the bytes it occupies.
 class FrameAssembler {
 public:
     static constexpr int MaxFrame = 127;
 
-    bool Push(uint8_t b, QByteArray& frame);   // true when b completed a frame, which is then in `frame`
+    // Every candidate that reached its announced length; `checksumOk` is false for a failed one.
+    using Sink = std::function<void(const uint8_t* frame, int length, bool checksumOk)>;
+
+    void Push(uint8_t b, const Sink& sink);
+    void Push(const uint8_t* bytes, int count, const Sink& sink);
+    // The line has been quiet longer than a frame may pause: nothing gathered can still complete.
+    void LineSilent(const Sink& sink);
+    // Drops whatever was gathered (a transaction arms its wait: what came before is not its reply).
     void Reset();
+    bool Gathering() const { return rawCount_ > 0; }
 
 private:
+    enum class Step { More, Frame, Failed };
+    Step Take(uint8_t b);
+    // Hands a completed candidate to `sink`; true when it failed and must be scanned again.
+    bool Finish(Step step, const Sink& sink);
+    // Scans the bytes after the failed candidate's delimiter again.
+    void Rescan(const Sink& sink);
+
     uint8_t raw_[128] = {};
     int32_t rawCount_ = 0;
-    int32_t delimiterMark_ = 0;
-    int32_t expectedLength_ = 0;
+    int32_t delimiterMark_ = 0;    // raw count just after the delimiter, 0 = none yet
+    int32_t expectedLength_ = 0;   // whole frame once the byte count is in, 0 = not yet
 };

@@ -18,11 +18,16 @@
 #include "link/Frame.h"
 #include "worker/AutoResetEvent.h"
 
+#include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+
+// Frames the receive path cut from the line but did not take as a reply, in hex (qCDebug).
+Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class TComPort;
 class MainView;
@@ -47,7 +52,8 @@ public:
     // Window thread: lets the worker end while its synchronous callbacks keep running, then
     // deletes it. Never QThread::wait() for a worker that may still call Synchronize.
     static void Free(FindThread* worker);
-    // Window thread: runs the event loop until the worker thread has ended.
+    // Window thread: runs the event loop until the worker thread has ended. A worker that frees
+    // itself (a loop's) may be gone when this returns: hold it in a QPointer to know.
     void WaitDispatching();
 
     // ---- transaction ----
@@ -70,6 +76,12 @@ public:
     void OperationDone();
     void ShowDeviceStatus();
     void ComPortRxChar(TComPort& port, int count);
+    // The receive path after the port's read: cuts frames and hands the awaited reply over.
+    void ReceiveBytes(const uint8_t* bytes, int count);
+    // The line has been quiet longer than a frame may pause.
+    void LineQuiet();
+    // A frame cut from the line that completes no transaction, and why; the place to watch the line.
+    void NoteDroppedFrame(const QByteArray& frame, const char* reason);
     // Calibration table: the reply snapshot into the grid, the table arrays and the catalogue.
     void ShowCalReply();
     // Calibration table page: parameter page, current timer code and time of the last read.
@@ -130,6 +142,7 @@ protected:
 
 private:
     friend struct ReplyFuzzAccess;   // the receive-path fuzz target puts frames straight into the snapshot
+    friend struct StreamFuzzAccess;  // the stream fuzz target arms waits and reads the hand-over
 
     void ReportFailure(const QString& message);
 
@@ -167,10 +180,24 @@ private:
     void ArmCapture(uint8_t command, bool burstFrame);
     // Closes it; true when a frame was taken, whose status is then in StatusWord.
     bool TakeCapture();
+    // The frame that completes the wait: what the request asked, copied when the wait is armed.
+    struct Expectation {
+        uint8_t command = 0;
+        bool burst = false;           // AwaitBurstFrame takes burst frames; a request takes only replies
+        bool longAddress = false;
+        uint8_t address[5] = {};
+        uint8_t data[clSend::BufferSize] = {};
+        int dataCount = 0;
+    };
+    // Why `frame` is not the awaited one, or null when it is.
+    static const char* Mismatch(const Expectation& expected, const clReceive& frame);
+    void OnFrame(const uint8_t* bytes, int length, bool checksumOk);
     bool awaiting_ = false;
     bool captured_ = false;
-    uint8_t expectedCommand_ = 0;
-    bool expectBurst_ = false;   // AwaitBurstFrame takes burst frames; a request takes only replies
+    Expectation expected_;
+    // Set when a wait is armed; the receive path then drops what it had gathered before it.
+    std::atomic<bool> resetAssembler_{false};
+    QTimer lineQuiet_;   // window thread: runs while a frame is half gathered
 
     TComPort* port_;
     MainView* main_;

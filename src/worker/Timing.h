@@ -11,6 +11,9 @@ struct Values {
     int RunPauseMs = 250;         // between two steps of the calibration run
     int BurstWaitMs = 4000;       // waiting for a burst frame when burst mode is switched
     int BurstPreWaitMs = 1000;    // in burst mode, the wait for the next burst frame before a request
+    // A frame goes out without pauses; a USB modem hands it over in bursts some ms apart. Quiet this
+    // long with nothing queued means a half-gathered frame will never be completed.
+    int FrameGapMs = 100;
 };
 
 namespace detail {
@@ -29,6 +32,7 @@ inline int ReadoutPauseMs() { return Current().ReadoutPauseMs; }
 inline int RunPauseMs() { return Current().RunPauseMs; }
 inline int BurstWaitMs() { return Current().BurstWaitMs; }
 inline int BurstPreWaitMs() { return Current().BurstPreWaitMs; }
+inline int FrameGapMs() { return Current().FrameGapMs; }
 
 // Tests only; call it while no worker runs.
 inline void OverrideForTests(const Values& values) { detail::Store() = values; }

@@ -276,9 +276,10 @@ private slots:
         QTest::newRow("count sent most significant byte first")
             << QByteArray::fromHex("00000006") << -1 << -1 << 1 << QStringList{""}
             << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 100663296.");
+        // A reply naming another point is not the reply: all four attempts, then no answer.
         QTest::newRow("point index 60")
-            << LittleEndian(6) << -1 << 2 << 7 << QStringList{"100", "101", "", "103", "104", "105"}
-            << QStringLiteral("Команда: 183; Неверный номер точки калибровочной таблицы: 60.");
+            << LittleEndian(6) << -1 << 2 << 7 << QStringList{"100", "101", "", "", "", ""}
+            << QStringLiteral("Устройство не отвечает.");
     }
 
     void scriptedDevice()

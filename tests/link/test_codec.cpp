@@ -14,10 +14,11 @@ QList<QByteArray> assemble(const QByteArray& stream)
 {
     FrameAssembler assembler;
     QList<QByteArray> frames;
-    QByteArray frame;
     for (char c : stream)
-        if (assembler.Push(uint8_t(c), frame))
-            frames.append(frame);
+        assembler.Push(uint8_t(c), [&](const uint8_t* frame, int length, bool checksumOk) {
+            if (checksumOk)
+                frames.append(QByteArray(reinterpret_cast<const char*>(frame), length));
+        });
     return frames;
 }
 
@@ -46,6 +47,7 @@ private slots:
     void assembler_data();
     void assembler();
     void assemblerLengthLimit();
+    void assemblerSilenceAndReset();
     void unpackAscii_data();
     void unpackAscii();
     void hartDate_data();
@@ -100,6 +102,9 @@ void TestCodec::loadRejects_data()
     QTest::newRow("command 255") << reply(0x86, hex("A60A000001"), 255, hex("0000"));
     QTest::newRow("too short after preambles") << hex("FFFFFF 06 80 86");
     QTest::newRow("long frame cut before its byte count") << hex("FFFFFF 86 A6 0A 00 2C");
+    // No room for the two status bytes: it carries no response code at all.
+    QTest::newRow("byte count 0") << reply(0x86, hex("A60A000001"), 182, QByteArray());
+    QTest::newRow("byte count 1") << reply(0x86, hex("A60A000001"), 182, hex("07"));
     QTest::newRow("128 bytes") << QByteArray(100, char(0xFF)) + reply(0x06, hex("80"), 0, QByteArray(20, 0), 3);
 }
 
@@ -156,8 +161,12 @@ void TestCodec::assembler_data()
     QTest::newRow("back to back") << a + b << QList<QByteArray>{a, b};
     QTest::newRow("burst frame") << burst << QList<QByteArray>{burst};
     QTest::newRow("echo of our request dropped") << echoBytes + b << QList<QByteArray>{b};
-    // A cut reply swallows the head of the next frame (its checksum then fails); the retry gets through.
-    QTest::newRow("truncated reply, then two whole ones") << a.left(9) + b + b << QList<QByteArray>{a.left(9) + b.left(6), b};
+    // A failed candidate is scanned again from after its delimiter, so the frames it swallowed come out.
+    QTest::newRow("truncated reply, then two whole ones") << a.left(9) + b + b << QList<QByteArray>{b, b};
+    QTest::newRow("preambles and a burst delimiter as noise") << hex("FF FF 81") + a + b << QList<QByteArray>{a, b};
+    QTest::newRow("long frame cut in its address") << b.left(8) + a << QList<QByteArray>{a};
+    QTest::newRow("noise announcing 30 bytes hides two frames") << hex("FF FF 06 80 00 1E") + a + b << QList<QByteArray>{a, b};
+    QTest::newRow("byte count past the longest frame") << hex("FF FF 06 80 00 7C") + a << QList<QByteArray>{a};
 }
 
 void TestCodec::assembler()
@@ -180,6 +189,40 @@ void TestCodec::assemblerLengthLimit()
     const QByteArray tooLong = reply(0x06, hex("80"), 0, QByteArray(118, char(0x11)));
     QCOMPARE(tooLong.size(), 128);
     QVERIFY(assemble(tooLong).isEmpty());
+}
+
+void TestCodec::assemblerSilenceAndReset()
+{
+    const QByteArray a = reply(0x06, hex("80"), 0, hex("0000 FE E6 0A"));
+    FrameAssembler assembler;
+    QList<QPair<QByteArray, bool>> seen;
+    const FrameAssembler::Sink sink = [&](const uint8_t* frame, int length, bool checksumOk) {
+        seen.append({QByteArray(reinterpret_cast<const char*>(frame), length), checksumOk});
+    };
+    // Noise that announces more bytes than follow: only the silence after the reply ends it.
+    const QByteArray noisy = hex("FF FF 06 80 00 1E") + a;
+    assembler.Push(reinterpret_cast<const uint8_t*>(noisy.constData()), int(noisy.size()), sink);
+    QVERIFY(seen.isEmpty());
+    QVERIFY(assembler.Gathering());
+    assembler.LineSilent(sink);
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{a, true}}));
+    QVERIFY(!assembler.Gathering());
+
+    // A reset drops a half-gathered frame; its rest is no frame.
+    seen.clear();
+    assembler.Push(reinterpret_cast<const uint8_t*>(a.constData()), 10, sink);
+    assembler.Reset();
+    assembler.Push(reinterpret_cast<const uint8_t*>(a.constData()) + 10, int(a.size()) - 10, sink);
+    assembler.Push(reinterpret_cast<const uint8_t*>(a.constData()), int(a.size()), sink);
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{a, true}}));
+
+    // A candidate with a bad checksum is shown as failed before its tail is scanned again.
+    seen.clear();
+    QByteArray bad = a;
+    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 0x40);
+    const QByteArray stream = bad + a;
+    assembler.Push(reinterpret_cast<const uint8_t*>(stream.constData()), int(stream.size()), sink);
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{bad, false}, {a, true}}));
 }
 
 void TestCodec::unpackAscii_data()

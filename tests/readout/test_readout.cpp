@@ -9,6 +9,7 @@
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "ui/gui/TFHART.h"
+#include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -193,7 +194,12 @@ public:
             if (!modal || !modal->isVisible() || handled_.contains(modal))
                 return;
             handled_ << modal;
-            QTimer::singleShot(0, modal, [this, modal] { act_(modal); });
+            // The call belongs to this handler, not to the widget: the progress dialog outlives
+            // the handler, and a call still queued when the handler goes must go with it.
+            QTimer::singleShot(0, &calls_, [this, modal = QPointer<QWidget>(modal)] {
+                if (modal)
+                    act_(modal);
+            });
         });
         timer_.start(5);
     }
@@ -202,6 +208,7 @@ private:
     std::function<void(QWidget*)> act_;
     QList<QPointer<QWidget>> handled_;
     QTimer timer_;
+    QObject calls_;
 };
 
 // The access dialog as a user fills it; the progress dialog that follows closes by itself.
@@ -282,6 +289,26 @@ private slots:
         QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(33, {0, 4, 2, 3}));
         STOP_READOUT(*w);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
+    }
+
+    // The window goes while its loop still runs: the worker ends, frees itself on `finished`,
+    // and the window must not free it a second time.
+    void windowDestroyedDuringReadout()
+    {
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        auto w = Window(*sim, DeviceKind::LevelGauge);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        QVERIFY(w->LoopRunning);
+        QPointer<FindThread> worker = w->LoopThread;
+        QVERIFY(worker);
+        w.reset();
+        QVERIFY(!worker);
+        // The line is quiet afterwards: no worker is left writing to it.
+        const int requests = Requests(*sim).size();
+        QTest::qWait(100);
+        QCOMPARE(Requests(*sim).size(), requests);
     }
 
     // A refused first pass is said once; the loop goes on to the selected variables.
@@ -378,6 +405,9 @@ private slots:
         QVERIFY(pty.ok());
         Responder device(pty, [](Request& request, int) { return DeviceFrame(request.command, 0, 0, request.data); });
         auto w = WindowOn(pty.path, DeviceKind::LevelGauge, true);
+        // The burst frames below come from the scripted device's own address.
+        const QByteArray own = QByteArray::fromHex("260a010203");
+        std::copy(own.begin(), own.end(), DeviceAddress);
         w->chbBurst->setChecked(true);
         QByteArray variables = Slots(QByteArray::fromHex("00010203"), 2.5f);
         QTimer burst;

@@ -16,7 +16,10 @@ const QString Found = QStringLiteral("Устройство найдено.");
 const QString ReadOk = QStringLiteral("Параметры успешно считаны.");
 const QString ReadFailed = QStringLiteral("Возникла ошибка при чтении параметров.");
 
-enum class Fault { None, Noise, Echo, BadChecksumOnce, FourthAttempt, OtherCommand, ShortReply, SilentCommand };
+enum class Fault {
+    None, Noise, FrameLikeNoise, Echo, BadChecksumOnce, FourthAttempt, CutReplies, DoubledReplies, ForeignReplyFirst,
+    OtherCommand, ShortReply, SilentCommand
+};
 
 QStringList PageValues(TFHART& w)
 {
@@ -168,7 +171,12 @@ void TestFaults::search_data()
     QTest::addColumn<bool>("valuesRead");
     const QStringList fine{Found, ReadOk};
     QTest::newRow("noise before replies") << Fault::Noise << fine << true;
+    QTest::newRow("preambles and a delimiter as noise") << Fault::FrameLikeNoise << fine << true;
     QTest::newRow("echo of every request") << Fault::Echo << fine << true;
+    QTest::newRow("every other reply cut off") << Fault::CutReplies << fine << true;
+    // Each answer once more after it: a late copy is never taken for the next request's reply.
+    QTest::newRow("every reply twice") << Fault::DoubledReplies << fine << true;
+    QTest::newRow("another device answers first") << Fault::ForeignReplyFirst << fine << true;
     QTest::newRow("bad checksum once") << Fault::BadChecksumOnce << fine << true;
     QTest::newRow("answers on the fourth attempt") << Fault::FourthAttempt << fine << true;
     // The read stops at its first unanswered block; inside the search the transaction itself stays quiet.
@@ -190,7 +198,11 @@ void TestFaults::search()
     switch (fault) {
     case Fault::None: break;
     case Fault::Noise: f.noiseBytes = 5; break;
+    case Fault::FrameLikeNoise: f.frameLikeNoise = true; break;
     case Fault::Echo: f.echo = true; break;
+    case Fault::CutReplies: f.cutEveryOtherReply = true; break;
+    case Fault::DoubledReplies: f.doubledReplies = true; break;
+    case Fault::ForeignReplyFirst: f.foreignReplyFirst = true; break;
     case Fault::BadChecksumOnce: f.checksum = hartsim::Faults::Checksum::BadOnce; break;
     case Fault::FourthAttempt: f.answerAfter = 3; break;
     case Fault::OtherCommand: f.otherCommand = 33; break;

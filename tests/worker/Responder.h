@@ -13,6 +13,7 @@
 
 struct Request {
     uint8_t command = 0;
+    QByteArray address;   // as the request carried it
     QByteArray data;
     int tag = 0;   // what the handler noted when it saw the request
 };
@@ -33,6 +34,37 @@ inline QByteArray DeviceFrame(uint8_t command, uint8_t code, uint8_t deviceStatu
     uint8_t sum = hart::Checksum(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size()));
     body.append(char(badChecksum ? sum ^ 0x5A : sum));
     return QByteArray(5, char(0xFF)) + body;
+}
+
+// A device answers from the address it was asked at: frames of `answer` carrying the address of
+// DeviceFrame get the request's address instead (its master bit kept, burst bit as DeviceFrame set it).
+inline QByteArray AnsweredFrom(QByteArray answer, const QByteArray& requestAddress)
+{
+    const QByteArray standard = QByteArray::fromHex("0a010203");
+    if (requestAddress.size() != 5)
+        return answer;
+    for (int i = 1; i + 8 < answer.size(); ++i) {
+        const uint8_t delimiter = uint8_t(answer[i]);
+        if (uint8_t(answer[i - 1]) != 0xFF || (delimiter != 0x86 && delimiter != 0x81))
+            continue;
+        if ((uint8_t(answer[i + 1]) & 0x3F) != 0x26 || answer.mid(i + 2, 4) != standard)
+            continue;
+        const int count = uint8_t(answer[i + 7]);
+        const int end = i + 8 + count;   // checksum
+        if (end >= answer.size())
+            continue;
+        // The checksum changes by what the address changes, so a frame sent bad stays bad.
+        uint8_t sum = uint8_t(answer[end]);
+        for (int k = 0; k < 5; ++k) {
+            const uint8_t was = uint8_t(answer[i + 1 + k]);
+            const uint8_t now = k ? uint8_t(requestAddress[k]) : uint8_t((was & 0xC0) | (uint8_t(requestAddress[0]) & 0x3F));
+            answer[i + 1 + k] = char(now);
+            sum ^= was ^ now;
+        }
+        answer[end] = char(sum);
+        i = end;
+    }
+    return answer;
 }
 
 class Responder {
@@ -87,6 +119,7 @@ private:
                     break;
                 Request request;
                 request.command = uint8_t(buffer[head]);
+                request.address = buffer.mid(i + 1, address);
                 request.data = buffer.mid(head + 2, count);
                 buffer.remove(0, total);
                 int index;
@@ -94,7 +127,7 @@ private:
                     std::lock_guard<std::mutex> lock(mutex_);
                     index = requests_.size();
                 }
-                const QByteArray answer = handler_ ? handler_(request, index) : QByteArray();
+                const QByteArray answer = AnsweredFrom(handler_ ? handler_(request, index) : QByteArray(), request.address);
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     requests_.append(request);

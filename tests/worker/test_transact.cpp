@@ -6,6 +6,7 @@
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
+#include "link/Encodings.h"
 
 #include <QTimer>
 #include <optional>
@@ -27,6 +28,29 @@ timing::Values Quick()
 }
 
 using Log = QList<QPair<int, QString>>;
+
+// `frame` (a DeviceFrame) sent from `address` instead of the one it was asked at.
+QByteArray FromAddress(QByteArray frame, const QByteArray& address)
+{
+    uint8_t sum = uint8_t(frame[frame.size() - 1]);
+    for (int k = 0; k < 5; ++k) {
+        sum ^= uint8_t(frame[6 + k]) ^ uint8_t(address[k]);
+        frame[6 + k] = address[k];
+    }
+    frame[frame.size() - 1] = char(sum);
+    return frame;
+}
+
+// A frame whose byte count leaves no room for the status bytes: count 1, then one byte.
+QByteArray CountOne(uint8_t command, uint8_t byte)
+{
+    QByteArray body = QByteArray::fromHex("86a60a010203");
+    body += char(command);
+    body += char(1);
+    body += char(byte);
+    body += char(hart::Checksum(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size())));
+    return QByteArray(5, char(0xFF)) + body;
+}
 }
 
 class TestTransact : public QObject {
@@ -42,13 +66,16 @@ private slots:
     void firstMatchingReplyWins();
     void burstFrameThenWaitForBurst();
     void exceptionIsReported();
+    void replyNamesWhatWasAsked_data();
+    void replyNamesWhatWasAsked();
+    void countOneIsNoAccessChange();
     void loopAbort_data();
     void loopAbort();
     void responseCodeText_data();
     void responseCodeText();
 
 private:
-    // Runs `body` on a worker over a fresh pseudo-terminal until the worker ends.
+    // Runs `body` (or, without one, the real operation) on a worker over a fresh pseudo-terminal until it ends.
     void run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
              const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
 
@@ -87,6 +114,7 @@ void TestTransact::run(const Responder::Handler& handler, const std::function<vo
     responder_ = responder ? &*responder : nullptr;
     port_ = &port;
     worker.body = body;
+    worker.realOperation = !body;   // no body of the test's own: the operation of OperationType
     worker.start();
     if (whileRunning)
         whileRunning(worker);
@@ -117,6 +145,22 @@ void TestTransact::reply_data()
     QTest::newRow("bad checksum only") << int(opDownload) << DeviceFrame(1, 0, 0, {}, false, true) << -1 << 4 << noAnswer << 0;
     QTest::newRow("other command only") << int(opDownload) << DeviceFrame(3, 0, 0) << -1 << 4 << noAnswer << 0;
     QTest::newRow("silence in discovery") << int(opDeviceFound) << QByteArray() << -1 << 4 << Log() << 0;
+    // Only the device asked, answering this master, ends the wait.
+    const QByteArray otherDevice = FromAddress(DeviceFrame(1, 0, 0x80), QByteArray::fromHex("8000000001"));
+    const QByteArray otherMaster = FromAddress(DeviceFrame(1, 0, 0x80), QByteArray::fromHex("0000000000"));
+    QTest::newRow("another device first") << int(opDownload) << otherDevice + right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("another device only") << int(opDownload) << otherDevice << -1 << 4 << noAnswer << 0;
+    QTest::newRow("answer to the other master only") << int(opDownload) << otherMaster << -1 << 4 << noAnswer << 0;
+    // No room for the status bytes: no response code, so no reply.
+    QTest::newRow("byte count 1 only") << int(opDownload) << CountOne(1, 0) << -1 << 4 << noAnswer << 0;
+    QTest::newRow("byte count 1, then the reply") << int(opDownload) << CountOne(1, 0) + right << 0 << 1 << Log() << 0xC0;
+    // Noise that looks like the start of a frame costs nothing when the reply follows.
+    QTest::newRow("preambles and a delimiter as noise") << int(opDownload) << QByteArray::fromHex("ffff81") + right << 0 << 1
+                                                        << Log() << 0xC0;
+    QTest::newRow("reply cut, then whole") << int(opDownload) << right.left(9) + right << 0 << 1 << Log() << 0xC0;
+    // Noise announcing more bytes than follow: the silence after the reply ends it, within this attempt.
+    QTest::newRow("noise announcing 30 bytes") << int(opDownload) << QByteArray::fromHex("ffff0680001e") + right << 0 << 1
+                                               << Log() << 0xC0;
 }
 
 void TestTransact::reply()
@@ -293,6 +337,60 @@ void TestTransact::exceptionIsReported()
 {
     run([](Request&, int) { return QByteArray(); }, [](ScriptedThread&) { throw std::runtime_error("bad number"); });
     QCOMPARE(view_.log, (Log{{1, QStringLiteral("Возникло исключение. bad number")}}));
+}
+
+void TestTransact::replyNamesWhatWasAsked_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("stale");   // data of a reply to the request before, arriving first
+    QTest::addColumn<QByteArray>("right");
+    const QByteArray slot = QByteArray::fromHex("2d40200000");
+    QTest::newRow("command 33: other slot codes") << 33 << QByteArray::fromHex("08090a8f")
+        << QByteArray::fromHex("00") + slot + QByteArray::fromHex("01") + slot + QByteArray::fromHex("02") + slot
+               + QByteArray::fromHex("03") + slot
+        << QByteArray::fromHex("08") + slot + QByteArray::fromHex("09") + slot + QByteArray::fromHex("0a") + slot
+               + QByteArray::fromHex("8f") + slot;
+    QTest::newRow("command 183: the point before") << 183 << QByteArray::fromHex("0003")
+        << QByteArray::fromHex("02 3fc00000 e8030000") << QByteArray::fromHex("03 40000000 e9030000");
+    QTest::newRow("command 183: the header reply") << 183 << QByteArray::fromHex("0000")
+        << QByteArray::fromHex("06000000") << QByteArray::fromHex("00 00000000 64000000");
+    QTest::newRow("command 184: the point before") << 184 << QByteArray::fromHex("0005 3fc00000 e8030000")
+        << QByteArray::fromHex("04") << QByteArray::fromHex("05");
+    QTest::newRow("command 79: another parameter") << 79 << QByteArray::fromHex("21002740800000f0")
+        << QByteArray::fromHex("20002740800000f0") << QByteArray::fromHex("21002740800000f0");
+}
+
+void TestTransact::replyNamesWhatWasAsked()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, stale);
+    QFETCH(QByteArray, right);
+    QByteArray got;
+    int result = 99;
+    run([&](Request&, int) { return DeviceFrame(uint8_t(command), 0, 0, stale) + DeviceFrame(uint8_t(command), 0, 0, right); },
+        [&](ScriptedThread& t) {
+            t.BuildLong(uint8_t(command), reinterpret_cast<const uint8_t*>(request.constData()), uint8_t(request.size()));
+            result = t.Transact();
+            got = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
+        });
+    QCOMPARE(result, 0);
+    QCOMPARE(requests_.size(), 1);
+    QCOMPARE(got.toHex(' '), right.toHex(' '));
+}
+
+void TestTransact::countOneIsNoAccessChange()
+{
+    // A device that answers the access change with byte count 1 carrying code 7.
+    OperationType = opModeChange;
+    timing::Values v = Quick();
+    v.ReplyWaitMs = 50;
+    timing::OverrideForTests(v);
+    run([](Request& r, int) { return CountOne(r.command, 7); }, {});
+    QCOMPARE(requests_.size(), 4);
+    QCOMPARE(requests_[0].command, uint8_t(182));
+    QCOMPARE(view_.log, (Log{{1, NoAnswer}}));
 }
 
 void TestTransact::loopAbort_data()

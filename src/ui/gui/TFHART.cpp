@@ -330,12 +330,13 @@ TFHART::~TFHART()
 {
     qApp->removeEventFilter(this);
     // A loop worker talks to this window and its port: it must be gone before they are.
-    if (FindThread* worker = loopWorker_.data()) {
-        if (!worker->isFinished()) {
-            worker->Abort();
-            worker->WaitDispatching();
-        }
-        delete worker;
+    // The wait runs the event loop, where the worker's own deleteLater may free it: only the
+    // QPointer says whether it is still there to delete.
+    if (loopWorker_) {
+        if (!loopWorker_->isFinished())
+            loopWorker_->Abort();
+        loopWorker_->WaitDispatching();
+        delete loopWorker_.data();
     }
 }
 

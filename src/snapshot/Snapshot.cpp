@@ -1,0 +1,112 @@
+#include "snapshot/Snapshot.h"
+
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+
+#include <QFileInfo>
+#include <cstring>
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatFromBits(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+
+bool DeviceIdentity::operator==(const DeviceIdentity& o) const
+{
+    return Manufacturer == o.Manufacturer && DeviceType == o.DeviceType && HartRevision == o.HartRevision
+        && CommandRevision == o.CommandRevision && SoftwareRevision == o.SoftwareRevision
+        && HardwareRevision == o.HardwareRevision && PhysicalSignaling == o.PhysicalSignaling
+        && SerialNumber == o.SerialNumber && LongAddress == o.LongAddress && PollingAddress == o.PollingAddress
+        && Tag == o.Tag && Descriptor == o.Descriptor && Message == o.Message && Date == o.Date
+        && Command0Data == o.Command0Data;
+}
+
+DeviceIdentity IdentityFromCommand0(const QByteArray& data)
+{
+    DeviceIdentity id;
+    id.Command0Data = data;
+    auto byte = [&data](int i) { return i < data.size() ? uint8_t(data[i]) : uint8_t(0); };
+    if (data.size() < 12)
+        return id;
+    id.Manufacturer = byte(1) & 0x3F;
+    id.DeviceType = byte(2);
+    id.HartRevision = byte(4);
+    id.CommandRevision = byte(5);
+    id.SoftwareRevision = byte(6);
+    id.HardwareRevision = byte(7) >> 3;
+    id.PhysicalSignaling = byte(7) & 0x07;
+    id.SerialNumber = QString::asprintf("%.2x%.2x%.2x", byte(9), byte(10), byte(11));
+    id.LongAddress = QString::asprintf("%.2x%.2x%.2x%.2x%.2x", id.Manufacturer, byte(2), byte(9), byte(10), byte(11));
+    return id;
+}
+
+bool SnapshotEntry::operator==(const SnapshotEntry& o) const
+{
+    return Code == o.Code && Name == o.Name && Designation == o.Designation && Group == o.Group && Type == o.Type
+        && UnitCode == o.UnitCode && UnitText == o.UnitText && Valid == o.Valid && SameBits(Value, o.Value)
+        && ValueText == o.ValueText;
+}
+
+const SnapshotEntry* Snapshot::Find(uint8_t code) const
+{
+    for (const SnapshotEntry& e : Entries)
+        if (e.Code == code)
+            return &e;
+    return nullptr;
+}
+
+bool Snapshot::operator==(const Snapshot& o) const
+{
+    auto sameTable = [](const std::optional<QVector<TCalPoint>>& a, const std::optional<QVector<TCalPoint>>& b) {
+        if (a.has_value() != b.has_value())
+            return false;
+        if (!a)
+            return true;
+        if (a->size() != b->size())
+            return false;
+        for (int i = 0; i < a->size(); ++i)
+            if (!SameBits(a->at(i).Level, b->at(i).Level) || a->at(i).Code != b->at(i).Code)
+                return false;
+        return true;
+    };
+    return Identity == o.Identity && Entries == o.Entries && sameTable(CalTable, o.CalTable)
+        && CatalogueFile == o.CatalogueFile && Taken == o.Taken && ProgramVersion == o.ProgramVersion && Note == o.Note;
+}
+
+Snapshot TakeSnapshot(const clProperties& catalogue, const DeviceIdentity& identity,
+                      const std::optional<QVector<TCalPoint>>& calTable, const QString& note, const QDateTime& taken)
+{
+    Snapshot s;
+    s.Identity = identity;
+    s.CalTable = calTable;
+    s.CatalogueFile = QFileInfo(catalogue.LoadedPath()).fileName();
+    s.Taken = taken;
+    s.Note = note;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const Properties& p = catalogue.Item(i);
+        SnapshotEntry e;
+        e.Code = p.Code;
+        e.Name = p.Name;
+        e.Designation = p.Designation;
+        e.Group = p.Group;
+        e.Type = p.Type;
+        e.UnitCode = p.UnitCode;
+        e.UnitText = UnitText(p.UnitCode);
+        e.Valid = p.Valid;
+        e.Value = p.Value;
+        e.ValueText = FormatValue(p);
+        s.Entries.append(e);
+    }
+    return s;
+}

@@ -1,0 +1,70 @@
+#include "snapshot/gui/ReportPdf.h"
+
+#include <QSaveFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+// The rich-text engine knows no inline SVG: each picture becomes a document image resource.
+QString ReplaceSvgWithImages(const QString& html, QTextDocument& doc)
+{
+    static const QRegularExpression svgElement(QStringLiteral("<svg\\b.*?</svg>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype from = 0;
+    int index = 0;
+    auto it = svgElement.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        QSvgRenderer renderer(m.captured().toUtf8());
+        if (!renderer.isValid())
+            continue;
+        const QSize size = renderer.defaultSize();
+        QImage image(size * 3, QImage::Format_ARGB32);   // three times the size: sharp when printed
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        const QUrl name(QStringLiteral("svg-image:%1").arg(index++));
+        doc.addResource(QTextDocument::ImageResource, name, image);
+        out += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"/>")
+                   .arg(name.toString()).arg(size.width()).arg(size.height());
+    }
+    return out + html.mid(from);
+}
+}
+
+bool WriteReportPdf(const QString& html, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(QStringLiteral("Отчет о настройке прибора"));
+        writer.setCreator(QStringLiteral("hartconf " HART_VERSION));
+        QTextDocument doc;
+        doc.setHtml(ReplaceSvgWithImages(html, doc));
+        doc.print(&writer);
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

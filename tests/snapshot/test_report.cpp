@@ -1,0 +1,119 @@
+#include "catalogue/clProperties.h"
+#include "snapshot/ReportHtml.h"
+#include "snapshot/gui/ReportPdf.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// As found: "Верхний предел диапазона" 7.5; as left: 12.25. The tag and one log line carry markup characters.
+ReportInput SampleReport()
+{
+    clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini"));
+    if (c.Count() == 0)
+        qFatal("10-3.ini did not load");
+    DeviceIdentity id = IdentityFromCommand0(QByteArray::fromHex("fee60a05050103080000" "0aff"));
+    id.Tag = QStringLiteral("LT<101>");
+    c.SetValue(140, 7.5f, 45);
+    c.SetValue(141, 0.5f, 45);
+    ReportInput in;
+    in.AsFound = TakeSnapshot(c, id, QVector<TCalPoint>{{0.25f, 100}, {1.5f, 900}, {3.0f, 2000}}, QString());
+    c.SetValue(140, 12.25f, 45);
+    c.SetValue(0, 2.0f, 45);   // the level moved: not a change of configuration
+    in.AsLeft = TakeSnapshot(c, id, in.AsFound.CalTable, QStringLiteral("Замена зонда"));
+    in.EventLog = QStringList{QStringLiteral("24.12.2026 10:00:00 - Устройство найдено."),
+                              QStringLiteral("24.12.2026 10:01:00 - Параметр <b> & записан")};
+    in.Operator = QStringLiteral("Петров П. П.");
+    in.Date = QDateTime(QDate(2026, 12, 24), QTime(11, 30));
+    return in;
+}
+
+QString LineWith(const QString& text, const QString& part)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(part))
+            return line.simplified();
+    return QString();
+}
+}
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void htmlContent();
+    void asFoundOnly();
+    void pdfText();
+};
+
+void TestReport::htmlContent()
+{
+    const QString html = BuildReportHtml(SampleReport());
+    QTextDocument doc;
+    doc.setHtml(html);
+    const QString text = doc.toPlainText();
+    QVERIFY(text.contains(QStringLiteral("Тэг")));
+    QVERIFY(text.contains(QStringLiteral("LT<101>")));   // escaped in the page, plain in the text
+    QVERIFY(text.contains(QStringLiteral("Параметр <b> & записан")));
+    QVERIFY(text.contains(QStringLiteral("Изменено параметров: 1.")));
+    QVERIFY(text.contains(QStringLiteral("Исполнитель: Петров П. П.")));
+    QVERIFY(text.contains(QStringLiteral("Подпись: ____")));
+    QVERIFY(text.contains(QStringLiteral("Замена зонда")));
+    QCOMPARE(html.count(QStringLiteral("изменено</td>")), 1);
+    QVERIFY(html.contains(QStringLiteral("<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td>"
+                                         "<td>12.2500</td><td>изменено</td>")));
+    // The curve: codes 100..2000 across 400 units from x=40, levels 0.25..3 over 220 units up from y=260.
+    const QRegularExpressionMatch curve =
+        QRegularExpression(QStringLiteral("<polyline points=\"([^\"]*)\" fill=\"none\" stroke=\"#1f4e9c\"")).match(html);
+    QVERIFY(curve.hasMatch());
+    QCOMPARE(curve.captured(1), QStringLiteral("40.0,260.0 208.4,160.0 440.0,40.0"));
+}
+
+void TestReport::asFoundOnly()
+{
+    ReportInput in = SampleReport();
+    in.AsLeft.reset();
+    in.AsFound.CalTable.reset();
+    const QString html = BuildReportHtml(in);
+    QVERIFY(!html.contains(QStringLiteral("После работ")));
+    QVERIFY(!html.contains(QStringLiteral("<svg")));
+    QVERIFY(html.contains(QStringLiteral("Таблица не считывалась.")));
+}
+
+void TestReport::pdfText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QFAIL("pdftotext is missing: run scripts/install-deps.sh");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    QVERIFY2(WriteReportPdf(BuildReportHtml(SampleReport()), pdf, &error), qPrintable(error));
+
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("LT<101>")), qPrintable(text));
+    const QString row = LineWith(text, QStringLiteral("0x8c "));   // the name may wrap; the code cell starts the row
+    QVERIFY2(row.contains(QStringLiteral("7.5000 12.2500 изменено")), qPrintable(row));
+    QVERIFY2(LineWith(text, QStringLiteral("0x8d ")).endsWith(QStringLiteral("0.5000 0.5000")),
+             qPrintable(text));
+
+    QProcess images;   // the curve reached the page as a picture
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QVERIFY(images.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 3);
+
+    QVERIFY(!WriteReportPdf(QStringLiteral("<p>x</p>"), dir.filePath(QStringLiteral("absent/r.pdf")), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
+}
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"

@@ -1,0 +1,270 @@
+#include "catalogue/clProperties.h"
+#include "snapshot/SnapshotCompare.h"
+#include "snapshot/SnapshotJson.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+std::unique_ptr<clProperties> LoadGaugeCatalogue()
+{
+    auto c = std::make_unique<clProperties>(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini"));
+    if (!c->LoadError().isEmpty() || c->Count() == 0)
+        qFatal("10-3.ini did not load");
+    return c;
+}
+
+// Every entry read, with a value its type shows sensibly.
+void FillAll(clProperties& c)
+{
+    for (int i = 0; i < c.Count(); ++i) {
+        const Properties& p = c.Item(i);
+        const float listValue = p.Type == ptList ? p.ListEntries->first().section(QLatin1Char('='), 0, 0).toFloat() : 0.0f;
+        c.SetValue(p.Code, p.Type == ptList ? listValue : float(i) + 0.5f, KeepUnitCode);
+    }
+}
+
+DeviceIdentity Gauge(const QString& serial = QStringLiteral("000aff"))
+{
+    QByteArray cmd0 = QByteArray::fromHex("fee60a05050103080000" "0aff");
+    cmd0.replace(9, 3, QByteArray::fromHex(serial.toLatin1()));
+    DeviceIdentity id = IdentityFromCommand0(cmd0);
+    id.Tag = QStringLiteral("LT-101  ");
+    id.Descriptor = QStringLiteral("РЕЗЕРВУАР 3");
+    id.Message = QStringLiteral("\"кавычки\" и \\ слэш");
+    id.Date = QStringLiteral("24.12.2026");
+    id.PollingAddress = 2;
+    return id;
+}
+
+QStringList Codes(const QVector<ValueDifference>& d)
+{
+    QStringList out;
+    for (const ValueDifference& v : d)
+        out.append(QStringLiteral("%1:%2>%3").arg(v.Code).arg(v.DeviceText, v.FileText));
+    return out;
+}
+}
+
+class TestSnapshot : public QObject {
+    Q_OBJECT
+private slots:
+    void identityFromCommand0();
+    void jsonRoundTripIsBitExact_data();
+    void jsonRoundTripIsBitExact();
+    void badFileNamesTheProblem_data();
+    void badFileNamesTheProblem();
+    void failedSaveIsReported();
+    void diffListsChangedEntries();
+    void compatibility_data();
+    void compatibility();
+    void restorePlanTakesDifferingGroupOneRows();
+    void restorePlanAccess_data();
+    void restorePlanAccess();
+};
+
+void TestSnapshot::identityFromCommand0()
+{
+    const DeviceIdentity id = Gauge();
+    QCOMPARE(id.Manufacturer, 38);
+    QCOMPARE(id.DeviceType, 10);
+    QCOMPARE(id.SoftwareRevision, 3);
+    QCOMPARE(id.HardwareRevision, 1);
+    QCOMPARE(id.SerialNumber, QStringLiteral("000aff"));
+    QCOMPARE(id.LongAddress, QStringLiteral("260a000aff"));
+    QCOMPARE(IdentityFromCommand0(QByteArray(5, '\0')).DeviceType, 0);   // too short: nothing decoded
+}
+
+void TestSnapshot::jsonRoundTripIsBitExact_data()
+{
+    QTest::addColumn<uint32_t>("bits");
+    QTest::newRow("failure NaN") << 0x7FE00000u;
+    QTest::newRow("NaN with payload") << 0x7FA00001u;
+    QTest::newRow("negative NaN") << 0xFFC00000u;
+    QTest::newRow("minus zero") << 0x80000000u;
+    QTest::newRow("smallest denormal") << 0x00000001u;
+    QTest::newRow("largest single") << 0x7F7FFFFFu;
+    QTest::newRow("minus infinity") << 0xFF800000u;
+    QTest::newRow("0.1") << 0x3DCCCCCDu;
+}
+
+void TestSnapshot::jsonRoundTripIsBitExact()
+{
+    QFETCH(uint32_t, bits);
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    c->SetValue(8, FloatFromBits(bits), 45);
+    const QVector<TCalPoint> table{{FloatFromBits(bits), 10}, {2.5f, 2000}};
+    const Snapshot s = TakeSnapshot(*c, Gauge(), table, QStringLiteral("Иванов; поверка"),
+                                    QDateTime(QDate(2026, 12, 24), QTime(10, 5, 7, 123), Qt::OffsetFromUTC, 3 * 3600));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("snap.json"));
+    QString error;
+    QVERIFY2(SaveSnapshot(path, s, &error), qPrintable(error));
+    const std::optional<Snapshot> back = LoadSnapshot(path, &error);
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(FloatBits(back->Find(8)->Value), bits);
+    QCOMPARE(FloatBits(back->CalTable->at(0).Level), bits);
+    QVERIFY(*back == s);   // every field, identity bytes and texts included
+    QCOMPARE(back->CatalogueFile, QStringLiteral("10-3.ini"));
+    QCOMPARE(back->ProgramVersion, QStringLiteral(HART_VERSION));
+    QCOMPARE(back->Identity.Command0Data.size(), 12);
+}
+
+void TestSnapshot::badFileNamesTheProblem_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("not JSON") << "{" << "{{" << "не является документом JSON";
+    QTest::newRow("other schema") << "hartconf-snapshot" << "something" << "нет поля «schema»";
+    QTest::newRow("newer schema") << "\"schemaVersion\": 1" << "\"schemaVersion\": 2" << "Версия формата снимка 2 не поддерживается";
+    QTest::newRow("bits missing") << "\"valueBits\"" << "\"valueBitz\"" << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits not hex") << "\"valueBits\": \"0x" << "\"valueBits\": \"0xq" << "Параметр 1, поле «valueBits»";
+    QTest::newRow("code out of range") << "\"code\": 0" << "\"code\": 300" << "Параметр 1, поле «code»";
+    QTest::newRow("unknown type") << "\"float32\"" << "\"double\"" << "поле «type»: неизвестный тип";
+    QTest::newRow("identity field") << "\"deviceType\": 10" << "\"deviceType\": \"10\"" << "Раздел «identity», поле «deviceType»";
+    QTest::newRow("identity bytes") << "\"command0Data\": \"fe" << "\"command0Data\": \"zz" << "поле «command0Data»";
+    QTest::newRow("bad date") << "\"taken\": \"2026" << "\"taken\": \"x2026" << "поле «taken»";
+    QTest::newRow("table not array") << "\"calibrationTable\": [" << "\"calibrationTable\": {\"a\":1}, \"x\": [" << "поле «calibrationTable»";
+}
+
+void TestSnapshot::badFileNamesTheProblem()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, expected);
+    auto c = LoadGaugeCatalogue();
+    const Snapshot s = TakeSnapshot(*c, Gauge(), QVector<TCalPoint>{{1.0f, 1}, {2.0f, 2}}, QString(),
+                                    QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    QString json = QString::fromUtf8(SnapshotToJson(s));
+    const int at = json.indexOf(from);
+    QVERIFY2(at >= 0, qPrintable(from));
+    json.replace(at, from.size(), to);
+    QString error;
+    QVERIFY(!SnapshotFromJson(json.toUtf8(), &error));
+    QVERIFY2(error.contains(expected), qPrintable(error));
+}
+
+void TestSnapshot::failedSaveIsReported()
+{
+    auto c = LoadGaugeCatalogue();
+    const Snapshot s = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    QTemporaryDir dir;
+    QString error;
+    // A folder in the way of the file, and a folder that does not exist.
+    QVERIFY(!SaveSnapshot(dir.path(), s, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
+    QVERIFY(QFileInfo(dir.path()).isDir());
+    error.clear();
+    QVERIFY(!SaveSnapshot(dir.filePath(QStringLiteral("absent/snap.json")), s, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
+    QVERIFY(!LoadSnapshot(dir.filePath(QStringLiteral("absent.json")), &error));
+    QVERIFY2(error.contains(QStringLiteral("Не удалось открыть")), qPrintable(error));
+}
+
+void TestSnapshot::diffListsChangedEntries()
+{
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    QVERIFY(CompareWithSnapshot(*c, file).isEmpty());
+    c->SetValue(140, 12.25f, 45);
+    c->SetValue(7, 49.0f, KeepUnitCode);   // list: м -> мм
+    c->SetValue(141, FloatFromBits(FloatBits(c->Item(8).Value) + 1), 45);   // below the displayed decimals
+    c->SetValue(0, 99.0f, 45);   // a measured value: recorded, never compared
+    QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
+             QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
+}
+
+void TestSnapshot::compatibility_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<int>("softwareRevision");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("insist");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("same device") << 10 << 3 << "000aff" << false << true << "" << "";
+    QTest::newRow("other serial") << 10 << 3 << "000b00" << false << true << "" << "заводской номер 000aff, у прибора 000b00";
+    QTest::newRow("other type") << 11 << 3 << "000aff" << false << false << "Тип прибора: у прибора 11, в файле 10." << "";
+    QTest::newRow("other revision") << 10 << 4 << "000aff" << false << false << "Версия программы: у прибора 4, в файле 3." << "";
+    QTest::newRow("other type insisted") << 11 << 3 << "000aff" << true << true << "Тип прибора: у прибора 11, в файле 10." << "";
+}
+
+void TestSnapshot::compatibility()
+{
+    QFETCH(int, deviceType);
+    QFETCH(int, softwareRevision);
+    QFETCH(QString, serial);
+    QFETCH(bool, insist);
+    QFETCH(bool, allowed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, warning);
+    DeviceIdentity device = Gauge(serial);
+    device.DeviceType = deviceType;
+    device.SoftwareRevision = softwareRevision;
+    const Compatibility c = CheckCompatibility(device, Gauge(), insist);
+    QCOMPARE(c.Allowed, allowed);
+    QCOMPARE(c.Refusals.join(QLatin1Char(' ')), refusal);
+    QVERIFY2(warning.isEmpty() ? c.Warnings.isEmpty() : c.Warnings.join(QLatin1Char(' ')).contains(warning),
+             qPrintable(c.Warnings.join(QLatin1Char(' '))));
+}
+
+void TestSnapshot::restorePlanTakesDifferingGroupOneRows()
+{
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    c->SetValue(140, 1.23456f, 45);   // four displayed decimals: the text cannot carry it exactly
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    for (uint8_t code : {0, 199, 140, 141, 7, 143, 11, 245, 13, 200})   // groups 0, 0, 1, 1, 1, 1, 2, 3, 4, 4
+        c->SetValue(code, code == 7 ? 44.0f : code == 143 ? 1.0f : 77.0f, KeepUnitCode);
+    const RestorePlan plan = PlanRestore(*c, file);
+    QStringList rows;
+    for (const RestoreRow& r : plan.Rows)
+        rows.append(QStringLiteral("%1=%2%3").arg(r.Code).arg(r.Text, r.Exact ? "" : "~"));
+    QCOMPARE(rows, QStringList({"140=1.2346~", "141=8.5000", "7=м", "143=Аналоговый"}));
+    QVERIFY(plan.Access == AccessNeed::Granted);   // 77 is not the forbidding level
+    QVERIFY(PlanRestore(*c, TakeSnapshot(*c, Gauge(), std::nullopt, QString())).Rows.isEmpty());
+}
+
+void TestSnapshot::restorePlanAccess_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<float>("level");
+    QTest::addColumn<int>("need");
+    QTest::addColumn<float>("lock");
+    QTest::newRow("forbidden") << true << 230.0f << int(AccessNeed::Needed) << 0.0f;
+    QTest::newRow("metrological allowed") << true << 231.0f << int(AccessNeed::Granted) << 0.0f;
+    QTest::newRow("full access") << true << 232.0f << int(AccessNeed::Granted) << 0.0f;
+    QTest::newRow("full access, locked") << true << 232.0f << int(AccessNeed::Granted) << 1.0f;
+    QTest::newRow("not read") << false << 0.0f << int(AccessNeed::Unknown) << 0.0f;
+}
+
+void TestSnapshot::restorePlanAccess()
+{
+    QFETCH(bool, read);
+    QFETCH(float, level);
+    QFETCH(int, need);
+    QFETCH(float, lock);
+    auto c = LoadGaugeCatalogue();
+    c->SetValue(140, 4.0f, 45);
+    c->SetValue(DeviceLockCode, lock, KeepUnitCode);
+    if (read)
+        c->SetValue(AccessWordCode, level, KeepUnitCode);
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    c->SetValue(140, 5.0f, 45);
+    const RestorePlan plan = PlanRestore(*c, file);
+    QCOMPARE(plan.Rows.size(), 1);
+    QCOMPARE(int(plan.Access), need);
+    QCOMPARE(plan.AccessText.isEmpty(), need == int(AccessNeed::Granted));
+    QCOMPARE(plan.DeviceLocked, lock != 0.0f);
+    QCOMPARE(plan.LockText.isEmpty(), lock == 0.0f);
+}
+
+QTEST_GUILESS_MAIN(TestSnapshot)
+#include "test_snapshot.moc"
