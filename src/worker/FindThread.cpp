@@ -34,7 +34,8 @@
 #define HART_HAPPENS_AFTER(addr) ((void)(addr))
 #endif
 
-Q_LOGGING_CATEGORY(lcFrames, "hart.frames")
+// Off unless asked for: a loop logs every frame.
+Q_LOGGING_CATEGORY(lcFrames, "hart.frames", QtInfoMsg)
 
 namespace {
 // Device status rows and their bit in status byte 2.
@@ -204,6 +205,8 @@ int16_t FindThread::Transact()
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
             hart::trace::Request(Send.Bytes(), int(Send.Length()));
+            qCDebug(lcFrames).noquote()
+                << "sent:" << QByteArray(reinterpret_cast<const char*>(Send.Bytes()), int(Send.Length())).toHex(' ');
             port_->Write(Send.Bytes(), int(Send.Length()));
             if (hWait_.Wait(timing::ReplyWaitMs())) {
                 CheckAbort();
@@ -417,6 +420,7 @@ void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
         return;
     }
     hart::trace::Reply(*port_, frame());
+    qCDebug(lcFrames).noquote() << "received:" << frame().toHex(' ');
     if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
         BurstFlag = true;
         hBurst_.Set();

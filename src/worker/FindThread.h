@@ -26,7 +26,8 @@
 #include <mutex>
 #include <stdexcept>
 
-// Frames the receive path cut from the line but did not take as a reply, in hex (qCDebug).
+// Frames on the line in hex (qCDebug): each request sent, each frame received, and each frame the
+// receive path did not take as a reply with the reason. QT_LOGGING_RULES="hart.frames.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class TComPort;

@@ -37,3 +37,8 @@ QString ResponseCodeText(int code)
     };
     return code >= 0 && code < 22 ? texts[code] : unknown;
 }
+
+QString DeviceErrorText(int command, int code)
+{
+    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
+}

@@ -37,5 +37,7 @@ extern QMutex DataLock;
 
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);
+// The event log's line for a device that refused `command` with response code `code`.
+QString DeviceErrorText(int command, int code);
 
 inline bool IsLoopOperation(int32_t code) { return code == opRunStop || code == opCalibr; }

@@ -58,11 +58,6 @@ bool TodayHartDate(uint8_t date[3])
     return true;
 }
 
-QString ErrorLine(int command, int code)
-{
-    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
-}
-
 } // namespace
 
 // ---- operations (worker thread) ----------------------------------------------------------
@@ -125,7 +120,7 @@ void FindThread::ReadCalTable()
             continue;
         }
         if (r != -1)
-            Report(ErrorLine(reply.Command(), r), rkError);
+            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
@@ -174,7 +169,7 @@ void FindThread::WriteCalTable()
             continue;
         }
         if (r != -1)
-            Report(ErrorLine(reply.Command(), r), rkError);
+            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
     if (r == 0)
@@ -228,7 +223,7 @@ void FindThread::Calibr()
                 RefreshCalPage();
             });
         } else if (r != -1) {
-            Report(ErrorLine(ReplySnapshot().Command(), r), rkError);
+            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
         }
         CurrentCommand = ReadVariablesCommand;
         QMutexLocker lock(&DataLock);

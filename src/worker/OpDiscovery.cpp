@@ -9,12 +9,6 @@ namespace {
 
 constexpr uint32_t PollingAddresses = 16;
 
-QString DeviceErrorText(int command, int code)
-{
-    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
-           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
-}
-
 } // namespace
 
 void FindThread::RunDeviceFound()

@@ -11,12 +11,6 @@ namespace {
 
 constexpr uint8_t LockCode = 144;
 
-QString DeviceErrorText(int command, int code)
-{
-    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
-           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
-}
-
 // The parts joined by single blanks, however the code's text is spaced.
 QString WriteErrorText(uint8_t code, int command, int responseCode)
 {

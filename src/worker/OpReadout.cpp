@@ -179,11 +179,7 @@ void FindThread::RunReadout()
             });
         }
         if (r != 0 && r != -1) {
-            Report(QStringLiteral("Команда: %1; Код ошибки: %2 %3")
-                       .arg(ReplySnapshot().Command())
-                       .arg(r)
-                       .arg(ResponseCodeText(r)),
-                   rkError);
+            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
         }
         // A refused first-pass read is reported once, not repeated: asking again at once would
         // flood the line and never reach the selected variables.

@@ -16,6 +16,7 @@ class TestSessionSim : public QObject {
     Q_OBJECT
 private slots:
     void discoveryFillsTheSession();
+    void framesAreLoggedInHex();
 };
 
 namespace {
@@ -26,9 +27,16 @@ public:
     void AddLogLine(int kind, const QString& text) override { log.append({kind, text}); }
 };
 
-} // namespace
+QStringList frameLines;
 
-void TestSessionSim::discoveryFillsTheSession()
+void KeepFrameLine(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QByteArray(context.category) == "hart.frames")
+        frameLines.append(text);
+}
+
+// Discovery, as the window's menu entry starts it, against a simulator of its own.
+void RunDiscovery(LogView& view)
 {
     hart::timing::Values v;
     v.ReplyWaitMs = 800;   // a paced reply takes about 300 ms
@@ -36,11 +44,6 @@ void TestSessionSim::discoveryFillsTheSession()
     std::string error;
     auto sim = hartsim::Simulator::Start(hartsim::Options(), &error);
     QVERIFY2(sim, error.c_str());
-
-    LogView view;
-    DeviceSession& session = view.Session();
-    QSignalSpy loaded(&session, &DeviceSession::CatalogueLoaded);
-    QSignalSpy values(&session, &DeviceSession::ValueChanged);
     TComPort port;
     port.Port = QString::fromStdString(sim->SlavePath());
     FindThread worker(&port, &view);
@@ -49,6 +52,19 @@ void TestSessionSim::discoveryFillsTheSession()
     worker.start();
     worker.WaitDispatching();
     port.Close();
+}
+
+} // namespace
+
+void TestSessionSim::discoveryFillsTheSession()
+{
+    LogView view;
+    DeviceSession& session = view.Session();
+    QSignalSpy loaded(&session, &DeviceSession::CatalogueLoaded);
+    QSignalSpy values(&session, &DeviceSession::ValueChanged);
+    RunDiscovery(view);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(view.log.value(0), qMakePair(int(rkSuccess), QStringLiteral("Устройство найдено.")));
     QCOMPARE(view.log.value(1), qMakePair(int(rkSuccess), QStringLiteral("Параметры успешно считаны.")));
@@ -73,6 +89,27 @@ void TestSessionSim::discoveryFillsTheSession()
     for (int i = 0; i < session.Catalogue().Count(); ++i)
         valid += session.Catalogue().Item(i).Valid ? 1 : 0;
     QVERIFY(valid > 0);
+}
+
+void TestSessionSim::framesAreLoggedInHex()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("hart.frames.debug=true"));
+    frameLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepFrameLine);
+    LogView view;
+    RunDiscovery(view);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    if (QTest::currentTestFailed())
+        return;
+    // The first request is command 0 to polling address 0, after the preambles.
+    QVERIFY(!frameLines.isEmpty());
+    QVERIFY2(frameLines.first().startsWith(QStringLiteral("sent: ff ff ff ff ff 02 80 00 00 82")),
+             qPrintable(frameLines.first()));
+    const auto received = std::find_if(frameLines.begin(), frameLines.end(),
+                                       [](const QString& line) { return line.startsWith(QStringLiteral("received: ")); });
+    QVERIFY(received != frameLines.end());
+    QVERIFY(received->contains(QStringLiteral(" 06 80 00 ")));   // reply to command 0 from address 0
 }
 
 QTEST_GUILESS_MAIN(TestSessionSim)
