@@ -140,12 +140,6 @@ class FuzzView : public MainView {
 public:
     explicit FuzzView(const QString& catalogue) { session_.LoadCatalogue(catalogue); }
     void AddLogLine(int, const QString& text) override { sink_ += text.size(); }
-    void SetSummaryText(int row, const QString& text) override
-    {
-        FUZZ_CHECK(row >= 0 && row < 14);
-        summary_[row] = text;
-    }
-    QString SummaryText(int row) const override { return summary_[row]; }
     void SetStatusRow(int row, bool) override { FUZZ_CHECK(row >= 0 && row < 5); }
     void SetFieldText(Field, const QString& text) override { sink_ += text.size(); }
     QString FieldText(Field) const override { return QStringLiteral("1,0"); }
@@ -171,7 +165,6 @@ public:
 
 private:
     DeviceSession session_;
-    QString summary_[14];
     int rows_ = 0;
     qsizetype sink_ = 0;
 };

@@ -155,9 +155,3 @@ void DeviceSession::SetTablePoint(const hart::decode::TablePoint& point)
     calTable_.CalTableRead[point.Index] = {point.Level, point.Code};
     emit CalTableChanged();
 }
-
-void DeviceSession::ForgetDevice()
-{
-    identity_ = DeviceIdentity();
-    emit IdentityChanged();
-}

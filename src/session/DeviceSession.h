@@ -55,8 +55,8 @@ public:
     // The count a table write reports back.
     void SetWrittenPointCount(int32_t count);
     void SetTablePoint(const hart::decode::TablePoint& point);
-    // Forgets the device (a new search starts).
-    void ForgetDevice();
+    // A readout cycle has read the selected variables: their values in the catalogue are the latest.
+    void NoteReadoutCycle() { emit ReadoutUpdated(); }
 
 signals:
     void IdentityChanged();
@@ -64,6 +64,7 @@ signals:
     // The catalogue value of `code` was set from a reply.
     void ValueChanged(uint8_t code);
     void CalTableChanged();
+    void ReadoutUpdated();
 
 private:
     void SetValue(uint8_t code, float value, uint8_t unitCode);

@@ -523,6 +523,11 @@ void FindThread::Execute()
 
 // ---- callbacks -----------------------------------------------------------------------------
 
+DeviceSession& FindThread::Session() const
+{
+    return main_->Session();
+}
+
 void FindThread::ShowResult()
 {
     main_->AddLogLine(ResultKind, ResultMessage);

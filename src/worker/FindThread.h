@@ -31,6 +31,7 @@
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class TComPort;
+class DeviceSession;
 class MainView;
 class ProgressView;
 
@@ -103,6 +104,8 @@ public:
 
     TComPort* Port() const { return port_; }
     MainView* Main() const { return main_; }
+    // The device model; touched only inside Synchronize, like the window.
+    DeviceSession& Session() const;
     ProgressView* Progress() const { return progress_; }
 
     // ---- worker state ----

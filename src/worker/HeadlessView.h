@@ -7,8 +7,6 @@
 class HeadlessView : public MainView {
 public:
     void AddLogLine(int, const QString&) override {}
-    void SetSummaryText(int, const QString&) override {}
-    QString SummaryText(int) const override { return {}; }
     void SetStatusRow(int, bool) override {}
     void SetFieldText(Field, const QString&) override {}
     QString FieldText(Field) const override { return {}; }

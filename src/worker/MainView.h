@@ -36,10 +36,6 @@ public:
     // Event log: one coloured, time-stamped line (kind 0 olive, 1 red, 2 black, 3 green).
     virtual void AddLogLine(int kind, const QString& text) = 0;
 
-    // LVSummary value cells, rows 0..13.
-    virtual void SetSummaryText(int row, const QString& text) = 0;
-    virtual QString SummaryText(int row) const = 0;
-
     // LVStatus check marks, rows 0..4.
     virtual void SetStatusRow(int row, bool checked) = 0;
 
@@ -50,9 +46,8 @@ public:
     virtual void SetBurstBit(int index, bool checked) = 0;
 
     // The device as decoded values; the worker reads it directly, writes only inside callbacks.
+    // Front ends observe its signals: the window's summary, pages and trend are views of it.
     virtual DeviceSession& Session() = 0;
-    clProperties& Catalogue() { return Session().Catalogue(); }
-    CalTableState& CalTable() { return Session().CalTable(); }
     // The window's parts that depend on the device found (its catalogue is loaded after this).
     virtual void SelectDeviceVariant(int deviceType, int softwareRevision) = 0;
     virtual void RefreshParamPage() = 0;

@@ -64,7 +64,7 @@ bool TodayHartDate(uint8_t date[3])
 
 void FindThread::ReadCalTable()
 {
-    CalTableState& table = Main()->CalTable();
+    CalTableState& table = Session().CalTable();
     ProgressStep = 10;
     ReadHeaderFlag = 1;
     bool tableFault = false;   // a count or point index that does not fit the table
@@ -133,7 +133,7 @@ void FindThread::ReadCalTable()
 
 void FindThread::WriteCalTable()
 {
-    const CalTableState& table = Main()->CalTable();
+    const CalTableState& table = Session().CalTable();
     ProgressStep = RoundedStep(100.0 / table.CalWriteCount);
     WriteHeaderFlag = 1;
     int16_t r = 0;
@@ -243,7 +243,7 @@ void FindThread::ShowCalReply()
     const uint8_t* d = reply.Data();
     const int length = reply.DataLength();
     MainView& main = *Main();
-    DeviceSession& session = main.Session();
+    DeviceSession& session = Session();
     switch (reply.Command()) {
     case ReadVariablesCommand:
         if (const auto variable = decode::DecodeVariableSlot(d, length))
@@ -291,7 +291,7 @@ void FindThread::RefreshCalPage()
     MainView& main = *Main();
     main.RefreshParamPage();
     if (CurrentCodeFlag) {
-        main.SetFieldText(Field::edCurCode, main.Catalogue().ValueTextFor(TimerCodeVariable));
+        main.SetFieldText(Field::edCurCode, Session().Catalogue().ValueTextFor(TimerCodeVariable));
         CurrentCodeFlag = false;
     }
     if (UpdateTimeRefresh) {

@@ -63,7 +63,7 @@ void FindThread::RunDeviceFound()
 void FindThread::SelectDeviceCatalogue()
 {
     MainView& main = *Main();
-    DeviceSession& session = main.Session();
+    DeviceSession& session = Session();
     const hart::decode::Identity& id = session.Identity().Ids;
     main.SelectDeviceVariant(id.DeviceType, id.SoftwareRevision);
     session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));

@@ -29,7 +29,7 @@ void FindThread::RunDownload()
     int count = 0;
     QVector<uint8_t> codes;
     Synchronize([&] {
-        const clProperties& catalogue = Main()->Catalogue();
+        const clProperties& catalogue = Session().Catalogue();
         count = catalogue.Count();
         for (int i = 0; i < count; ++i)
             codes.append(catalogue.Item(i).Code);
@@ -88,9 +88,9 @@ void FindThread::RunUpload()
                 return;
             }
             code = uint8_t(ParseInteger(r.CodeText) & 0xFF);
-            value = Main()->Catalogue().ParseValue(code, r.ValueText);
+            value = Session().Catalogue().ParseValue(code, r.ValueText);
             block[0] = code;
-            block[2] = Main()->Catalogue().FindUnitCode(code);
+            block[2] = Session().Catalogue().FindUnitCode(code);
             send = true;
         });
         if (send) {

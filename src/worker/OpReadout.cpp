@@ -2,6 +2,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "session/DeviceSession.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
@@ -16,10 +17,10 @@ constexpr int32_t ReadCommand = 33;
 // An empty slot asks for nothing the device knows.
 constexpr uint8_t NoVariableCode = 250;
 
-void SlotCodes(MainView& main, uint8_t codes[4])
+void SlotCodes(DeviceSession& session, uint8_t codes[4])
 {
-    clProperties& catalogue = main.Catalogue();
-    const VariableSlotsT& variables = VariableSlots();
+    const clProperties& catalogue = session.Catalogue();
+    const VariableSlotsT& variables = session.Slots();
     for (int k = 0; k < 4; ++k) {
         const int entry = variables.Entry[k];
         codes[k] = entry >= 0 && entry < catalogue.Count() ? catalogue.Item(entry).Code : NoVariableCode;
@@ -32,7 +33,7 @@ void FindThread::StartBurstMode()
 {
     BurstFlag = false;
     uint8_t codes[4];
-    Synchronize([&] { SlotCodes(*Main(), codes); });
+    Synchronize([&] { SlotCodes(Session(), codes); });
     BuildLong(107, codes, 4);
     int16_t r = Transact();
     if (r == 0) {
@@ -66,7 +67,7 @@ QString FindThread::BuildReadoutRequest()
     };
     auto unitOf = [this](uint8_t code) {
         uint8_t unit = EmptyUnitCode;
-        Synchronize([&] { unit = Main()->Catalogue().FindUnitCode(code); });
+        Synchronize([&] { unit = Session().Catalogue().FindUnitCode(code); });
         return unit;
     };
     uint8_t data[9] = {};
@@ -143,7 +144,7 @@ QString FindThread::BuildReadoutRequest()
         const uint8_t firstCodes[4] = {201, 202, 140, 141};
         BuildLong(ReadCommand, firstCodes, 4);
     } else {
-        Synchronize([&] { SlotCodes(*Main(), data); });
+        Synchronize([&] { SlotCodes(Session(), data); });
         BuildLong(ReadCommand, data, 4);
     }
     return QString();

@@ -1,5 +1,5 @@
-// A reply into the session, then into summary rows and edit texts, by its command number; and
-// the calibration page redrawn from the catalogue.
+// A reply into the session (the window renders the identity from there) and into edit texts, by
+// its command number; and the calibration page redrawn from the catalogue.
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
@@ -10,63 +10,6 @@
 
 #include <QTime>
 #include <algorithm>
-
-namespace {
-
-QString PhysicalLayerText(uint8_t code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("Bell 202 Current");
-    case 1: return QStringLiteral("Bell 202 Voltage");
-    case 2: return QStringLiteral("RS-485");
-    case 3: return QStringLiteral("RS-232");
-    case 6: return QStringLiteral("Special");
-    default: return QStringLiteral("Unknown");
-    }
-}
-
-QString HexText(const uint8_t* bytes, int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += QString::asprintf("%.2x", bytes[i]);
-    return text;
-}
-
-// The summary rows that show what the session knows of the device after a reply of `command`.
-void ShowIdentityRows(MainView& main, const DeviceIdentity& identity, uint8_t command)
-{
-    switch (command) {
-    case 0: {
-        const hart::decode::Identity& id = identity.Ids;
-        main.SetSummaryText(0, QString::number(id.Manufacturer));
-        main.SetSummaryText(1, QString::number(id.DeviceType));
-        main.SetSummaryText(2, QStringLiteral("HART Revision ") + QString::number(id.UniversalRevision));
-        main.SetSummaryText(3, QString::number(id.DeviceRevision));
-        main.SetSummaryText(4, QString::number(id.SoftwareRevision));
-        main.SetSummaryText(5, QString::number(id.HardwareRevision));
-        main.SetSummaryText(6, PhysicalLayerText(id.PhysicalSignalling));
-        main.SetSummaryText(7, HexText(id.DeviceId.data(), 3));
-        main.SetSummaryText(8, HexText(id.Address.data(), 5));
-        break;
-    }
-    case 7:
-        main.SetSummaryText(9, QString::number(identity.Polling->Address));
-        break;
-    case 12:
-        main.SetSummaryText(13, *identity.Message);
-        break;
-    case 13:
-        main.SetSummaryText(10, HartDateText(identity.Tag->Date.data()));
-        main.SetSummaryText(11, identity.Tag->Tag);
-        main.SetSummaryText(12, identity.Tag->Descriptor);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 int FindThread::ReplyDataNeeded(const clReceive& reply)
 {
@@ -89,12 +32,11 @@ void FindThread::ShowReply()
 {
     const clReceive& reply = ReplySnapshot();
     MainView& main = *Main();
-    DeviceSession& session = main.Session();
+    DeviceSession& session = Session();
     // The operations refuse a short reply before they get here; the session refuses it too, so
     // no caller reads past the frame.
     if (!session.ApplyReply(reply.Command(), reply.Data(), reply.DataLength()))
         return;
-    ShowIdentityRows(main, session.Identity(), reply.Command());
     switch (reply.Command()) {
     case 0:
         std::copy(session.Identity().Ids.Address.begin(), session.Identity().Ids.Address.end(), DeviceAddress);
@@ -117,7 +59,7 @@ void FindThread::ShowReply()
 void FindThread::RefreshWindow()
 {
     MainView& main = *Main();
-    const clProperties& catalogue = main.Catalogue();
+    const clProperties& catalogue = Session().Catalogue();
     auto showUpperRange = [&] {
         main.SetFieldText(Field::Ehbp, catalogue.ValueTextFor(140));
         const QString unit = catalogue.UnitTextFor(140);
@@ -152,8 +94,10 @@ void FindThread::RefreshWindow()
         main.SetFieldText(Field::eCL, catalogue.ValueTextFor(147));
     if (Trim20Refresh)
         main.SetFieldText(Field::eCH, catalogue.ValueTextFor(148));
-    if (UpdateTimeRefresh)
+    if (UpdateTimeRefresh) {
         main.SetFieldText(Field::Edit1, QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        Session().NoteReadoutCycle();
+    }
     main.RefreshParamPage();
     UpperRangeRefresh = LowerRangeRefresh = Trim4Refresh = Trim20Refresh = UpdateTimeRefresh = false;
 }

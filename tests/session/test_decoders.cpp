@@ -1,5 +1,6 @@
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
+#include "session/SummaryRows.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -170,6 +171,13 @@ void TestDecoders::sessionStoresAReply()
     QCOMPARE(identity.count(), 1);
     QVERIFY(session.Identity().Found);
     QCOMPARE(session.CatalogueFileName(), QStringLiteral("10-3.ini"));
+    // Rows the device has not spoken of yet are not written.
+    const QVector<QPair<int, QString>> rows{{0, "38"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"},
+                                           {5, "1"}, {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
+    QCOMPARE(IdentityRowTexts(session.Identity()), rows);
+    const QByteArray c7 = Hex("00 00");
+    QVERIFY(session.ApplyReply(7, Bytes(c7), c7.size()));
+    QCOMPARE(IdentityRowTexts(session.Identity()).last(), qMakePair(9, QStringLiteral("0")));
     // A later-revision device is named by its whole expanded type.
     const QByteArray c0v7 = Hex("fe e0 0a 05 07 01 03 08 00 01 02 03 05 00 00 00 00 00 26");
     QVERIFY(session.ApplyReply(0, Bytes(c0v7), c0v7.size()));

@@ -8,6 +8,7 @@
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
+#include "session/SummaryRows.h"
 #include "trend/TrendSource.h"
 #include "trend/gui/TrendPanel.h"
 #include "ui/gui/Icons.h"
@@ -205,6 +206,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     ClosePending = false;
     calTablePage_->UseCalTable(&session_.CalTable());
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
+    connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
+    // Once per successful read: the moment the trend takes the slots' values.
+    connect(&session_, &DeviceSession::ReadoutUpdated, this,
+            [this] { trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue())); });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
@@ -451,9 +456,6 @@ void TFHART::SetFieldText(Field field, const QString& text)
         label->setText(text);
     else
         calTablePage_->SetFieldText(field, text);
-    // The update time is written once per successful read: the moment the trend takes its values.
-    if (field == Field::Edit1)
-        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue()));
 }
 
 QString TFHART::FieldText(Field field) const
@@ -490,6 +492,12 @@ void TFHART::LoadCatalogue(const QString& path)
     session_.LoadCatalogue(path);
     if (!session_.Catalogue().LoadError().isEmpty())
         AddLogLine(1, session_.Catalogue().LoadError());
+}
+
+void TFHART::ShowIdentity()
+{
+    for (const auto& [row, text] : IdentityRowTexts(session_.Identity()))
+        SetSummaryText(row, text);
 }
 
 void TFHART::ShowCatalogue()

@@ -38,13 +38,15 @@ public:
 
     // MainView
     void AddLogLine(int kind, const QString& text) override;
-    void SetSummaryText(int row, const QString& text) override;
-    QString SummaryText(int row) const override;
+    // LVSummary value cells, rows 0..13.
+    void SetSummaryText(int row, const QString& text);
+    QString SummaryText(int row) const;
     void SetStatusRow(int row, bool checked) override;
     void SetFieldText(Field field, const QString& text) override;
     QString FieldText(Field field) const override;
     void SetBurstBit(int index, bool checked) override;
     DeviceSession& Session() override { return session_; }
+    clProperties& Catalogue() { return session_.Catalogue(); }
     void SelectDeviceVariant(int deviceType, int softwareRevision) override;
     void RefreshParamPage() override;
     void ComboBoxChange() override;
@@ -123,6 +125,8 @@ protected:
 private:
     // Selectors and parameter page follow the catalogue the session has just loaded.
     void ShowCatalogue();
+    // Summary rows from the session's identity.
+    void ShowIdentity();
     void FormCloseQuery(bool& canClose);
     void FormKeyDown(QKeyEvent* event);
     void PageControl1Changing(bool& allowChange);
