@@ -1,11 +1,34 @@
 #include "worker/Globals.h"
 
+#include <utility>
+
 int32_t OperationType = 0;
-int32_t PendingCommand = NoPendingCommand;
 uint8_t DeviceAddress[5] = {};
 QString ResultMessage;
 int32_t ResultKind = 0;
 QMutex DataLock;
+
+namespace {
+int32_t PendingCommand = NoPendingCommand;   // under DataLock
+}
+
+void QueuePendingCommand(int32_t command)
+{
+    QMutexLocker lock(&DataLock);
+    PendingCommand = command;
+}
+
+int32_t TakePendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return std::exchange(PendingCommand, NoPendingCommand);
+}
+
+int32_t PeekPendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return PendingCommand;
+}
 
 QString ResponseCodeText(int code)
 {

@@ -182,7 +182,7 @@ void FindThread::WriteCalTable()
 void FindThread::Calibr()
 {
     // Read, not taken: a save that fails in the first cycle is still pending and is sent again.
-    CurrentCommand = PendingCommand;
+    CurrentCommand = PeekPendingCommand();
     for (;;) {
         if (CurrentCommand == SaveMinimaCommand) {
             // Sub-command 8, 8 + 14, the fill byte, then the single 0.0.
@@ -212,10 +212,7 @@ void FindThread::Calibr()
                 UpdateTimeRefresh = true;
                 CurrentCodeFlag = true;
             } else {
-                {
-                    QMutexLocker lock(&DataLock);
-                    PendingCommand = NoPendingCommand;
-                }
+                TakePendingCommand();
                 Report(QStringLiteral("Минимумы отраженного сигнала сохранены."), rkSuccess);
             }
             Synchronize([this] {
@@ -225,12 +222,8 @@ void FindThread::Calibr()
         } else if (r != -1) {
             Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
         }
-        CurrentCommand = ReadVariablesCommand;
-        QMutexLocker lock(&DataLock);
-        if (PendingCommand != NoPendingCommand) {
-            CurrentCommand = PendingCommand;
-            PendingCommand = NoPendingCommand;
-        }
+        const int32_t pending = TakePendingCommand();
+        CurrentCommand = pending != NoPendingCommand ? pending : ReadVariablesCommand;
     }
 }
 

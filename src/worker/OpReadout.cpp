@@ -8,7 +8,6 @@
 #include "worker/MainView.h"
 #include "worker/Timing.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -154,12 +153,8 @@ void FindThread::RunReadout()
 {
     if (BurstFlag)
         StartBurstMode();
-    {
-        // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
-        QMutexLocker lock(&DataLock);
-        CurrentCommand = PendingCommand;
-        PendingCommand = NoPendingCommand;
-    }
+    // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
+    CurrentCommand = TakePendingCommand();
     FirstPass = true;
     for (;;) {
         const QString success = BuildReadoutRequest();
@@ -186,11 +181,7 @@ void FindThread::RunReadout()
         // flood the line and never reach the selected variables.
         if (r == 0 || r == -1 || CurrentCommand == ReadCommand)
             FirstPass = false;
-        CurrentCommand = ReadCommand;
-        QMutexLocker lock(&DataLock);
-        if (PendingCommand != NoPendingCommand) {
-            CurrentCommand = PendingCommand;
-            PendingCommand = NoPendingCommand;
-        }
+        const int32_t pending = TakePendingCommand();
+        CurrentCommand = pending != NoPendingCommand ? pending : ReadCommand;
     }
 }

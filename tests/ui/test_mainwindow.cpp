@@ -538,11 +538,7 @@ private slots:
         TFHART w;
         w.QueueCommand(QStringLiteral("первая"), 36);
         w.QueueCommand(QStringLiteral("вторая"), 821);
-        {
-            QMutexLocker lock(&DataLock);
-            QCOMPARE(PendingCommand, 821);
-            PendingCommand = NoPendingCommand;
-        }
+        QCOMPARE(TakePendingCommand(), 821);
         QCOMPARE(LogLines(w).size(), 2);
     }
 
