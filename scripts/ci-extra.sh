@@ -22,12 +22,12 @@ export TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1:second_dea
 
 stage_start "ASan+UBSan build and whole suite"
 BUILD_DIR=build-asan scripts/build.sh -DHART_SANITIZE=address,undefined
-(cd build-asan && ctest --output-on-failure --parallel "$jobs" -LE long)
+(cd build-asan && ctest --output-on-failure --parallel "$jobs")
 stage_end "ASan+UBSan"
 
 stage_start "TSan build and thread suites"
 BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
-(cd build-tsan && ctest --output-on-failure --parallel "$jobs" -L threads -LE long)
+(cd build-tsan && ctest --output-on-failure --parallel "$jobs" -L threads)
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
