@@ -3,7 +3,7 @@
 function(hart_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} hartsupport Qt6::Test)
   target_compile_definitions(${name} PRIVATE HART_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_dependencies(${name} hartdata)
   add_test(NAME ${name} COMMAND ${name})

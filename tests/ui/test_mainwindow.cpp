@@ -1,3 +1,4 @@
+#include "TestSetup.h"
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
@@ -69,8 +70,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::ShortenPausesForTests(100, 300);
     }
 
