@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # CI stages after the ordinary test run:
+#   0. a build with warnings as errors (build-werror), no test run: the suites ran already;
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
 #   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30);
@@ -19,6 +20,10 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Qt itself is not instrumented: only accesses from our own code count, and the hand-overs inside
 # Qt are marked in the worker.
 export TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+
+stage_start "build with warnings as errors"
+BUILD_DIR=build-werror scripts/build.sh -DCMAKE_CXX_FLAGS=-Werror
+stage_end "warnings as errors"
 
 stage_start "ASan+UBSan build and whole suite"
 BUILD_DIR=build-asan scripts/build.sh -DHART_SANITIZE=address,undefined
