@@ -101,7 +101,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
-    comPort_->LoadSettings(SettingsFilePath());
+    const QString settingsProblem = comPort_->LoadSettings(SettingsFilePath());
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -204,6 +204,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     LoopRunning = false;
     ClosePending = false;
+    if (!settingsProblem.isEmpty())
+        AddLogLine(1, settingsProblem + QStringLiteral("; используются параметры по умолчанию."));
     calTablePage_->UseCalTable(&session_.CalTable());
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
