@@ -3,6 +3,8 @@
 // The progress dialog frees its worker with Free(); a loop worker is freed through
 // `finished` -> deleteLater (its OperationDone has closed the port and called LoopStopped).
 //
+// FindThread.cpp: the thread's life, Synchronize and the dispatch of operations; Transaction.cpp:
+// requests, the receive path and reply matching; ReplyIntoSession.cpp: a reply into the session.
 // For the operations (one Op*.cpp per operation, each defining FindThread members; add the case
 // to RunOperation in FindThread.cpp):
 //  - BuildLong(command, data, count) / BuildShort(...) fill the request buffer `Send`.

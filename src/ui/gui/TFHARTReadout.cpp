@@ -1,4 +1,4 @@
-// The calibration page: the live readout, its one-shot command buttons and their number boxes.
+// The window's calibration page: the live readout, its one-shot command buttons and their number boxes.
 #include "ui/gui/TFHART.h"
 
 #include "catalogue/ValueFormats.h"
