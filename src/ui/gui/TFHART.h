@@ -123,6 +123,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int TablePage = 3;          // index of the calibration-table tab
+    static constexpr int DeviceStatusRows = 5;
+    static constexpr int SummaryRows = 14;
+
     // Selectors and parameter page follow the catalogue the session has just loaded.
     void ShowCatalogue();
     // Summary rows from the session's identity.
