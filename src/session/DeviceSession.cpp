@@ -61,11 +61,6 @@ void DeviceSession::LoadCatalogue(const QString& path)
     emit CatalogueLoaded();
 }
 
-VariableSlotsT& DeviceSession::Slots()
-{
-    return VariableSlots();
-}
-
 void DeviceSession::SetValue(uint8_t code, float value, uint8_t unitCode)
 {
     Catalogue().SetValue(code, value, unitCode);

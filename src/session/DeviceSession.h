@@ -37,7 +37,9 @@ public:
     // Replaces the catalogue; the variable slots take its first four measured entries.
     void LoadCatalogue(const QString& path);
 
-    VariableSlotsT& Slots();
+    // The catalogue entries behind the four variable selectors.
+    VariableSlotsT& Slots() { return slots_; }
+    const VariableSlotsT& Slots() const { return slots_; }
     CalTableState& CalTable() { return calTable_; }
 
     // The fixed current of the last command-40 reply.
@@ -71,6 +73,7 @@ private:
 
     DeviceIdentity identity_;
     mutable std::unique_ptr<clProperties> catalogue_;
+    VariableSlotsT slots_;
     CalTableState calTable_;
     std::optional<float> fixedCurrent_;
     std::optional<std::array<bool, 8>> burstBits_;

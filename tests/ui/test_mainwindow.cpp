@@ -644,9 +644,9 @@ private slots:
         QCOMPARE(w.cb2->currentIndex(), 1);
         QCOMPARE(w.cb3->currentIndex(), -1);
         QCOMPARE(w.cb4->currentIndex(), -1);
-        QCOMPARE(VariableSlots().Entry[0], 0);
-        QCOMPARE(VariableSlots().Entry[1], 2);
-        QCOMPARE(VariableSlots().Entry[2], -1);
+        QCOMPARE(w.Session().Slots().Entry[0], 0);
+        QCOMPARE(w.Session().Slots().Entry[1], 2);
+        QCOMPARE(w.Session().Slots().Entry[2], -1);
         QCOMPARE(w.Catalogue().Item(1).MeasuredIndex, -1);
         QCOMPARE(w.ei1->text(), QStringLiteral("м"));
         QCOMPARE(w.ei2->text(), QStringLiteral("мА"));
@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(w.cb2->currentIndex(), 0);
         QCOMPARE(w.var2->text(), w.var1->text());
         QCOMPARE(w.ei2->text(), QStringLiteral("м"));
-        QCOMPARE(VariableSlots().Entry[1], 0);
+        QCOMPARE(w.Session().Slots().Entry[1], 0);
         QVERIFY(!w.Catalogue().Item(2).Valid);
 
         // Back to the current: its value has to be read again.

@@ -207,7 +207,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
     // Once per successful read: the moment the trend takes the slots' values.
     connect(&session_, &DeviceSession::ReadoutUpdated, this,
-            [this] { trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue())); });
+            [this] { trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots())); });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
