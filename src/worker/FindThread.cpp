@@ -151,7 +151,7 @@ void FindThread::Report(const QString& message, int kind)
 {
     ResultMessage = message;
     ResultKind = kind;
-    Synchronize([this] { ShowResult(); });
+    Synchronize([this, &message, kind] { ShowResult(kind, message); });
 }
 
 void FindThread::ShowDeviceStatus()
@@ -241,9 +241,9 @@ DeviceSession& FindThread::Session() const
     return main_->Session();
 }
 
-void FindThread::ShowResult()
+void FindThread::ShowResult(int kind, const QString& message)
 {
-    main_->AddLogLine(ResultKind, ResultMessage);
+    main_->AddLogLine(kind, message);
 }
 
 void FindThread::StepProgress()

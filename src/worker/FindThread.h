@@ -12,7 +12,7 @@
 //    (except during discovery). It throws AbortException when aborted: never catch that.
 //  - ReplySnapshot() is the matching reply of the last successful Transact(); it is stable until
 //    the next Transact(), for the worker and for the window-thread callbacks alike.
-//  - Report(message, kind) sets ResultMessage/ResultKind and logs them (ShowResult).
+//  - Report(message, kind) logs the line (ShowResult) and keeps it as ResultMessage/ResultKind.
 //  - Step() advances the progress bar by ProgressStep.
 //  - Synchronize(fn) runs fn on the window thread and waits for it; an exception thrown by fn is
 //    re-thrown on the worker. Only inside fn may the window (Main(), Progress()) be touched.
@@ -75,7 +75,7 @@ public:
     static int ReplyDataNeeded(const clReceive& reply);
 
     // ---- window-thread callbacks (call them through Synchronize) ----
-    void ShowResult();
+    void ShowResult(int kind, const QString& message);
     void StepProgress();
     void OperationDone();
     void ShowDeviceStatus();
@@ -103,6 +103,8 @@ public:
     void Pause(int ms);
     void CheckAbort() const;
     bool AbortRequested() const { return abort_; }
+    // Why the last Transact() returned -1 (said in the log unless discovery keeps quiet).
+    const QString& LastFailure() const { return lastFailure_; }
 
     TComPort* Port() const { return port_; }
     MainView* Main() const { return main_; }
@@ -198,6 +200,7 @@ private:
     // Why `frame` is not the awaited one, or null when it is.
     static const char* Mismatch(const Expectation& expected, const clReceive& frame);
     void OnFrame(const uint8_t* bytes, int length, bool checksumOk);
+    QString lastFailure_;
     bool awaiting_ = false;
     bool captured_ = false;
     Expectation expected_;

@@ -46,7 +46,7 @@ void FindThread::RunDeviceFound()
         }
         if (result == -1) {
             // The transaction keeps quiet during the search; its line is still the reason.
-            Synchronize([this] { ShowResult(); });
+            Synchronize([this] { ShowResult(rkError, LastFailure()); });
             return;
         }
         Synchronize([this] {

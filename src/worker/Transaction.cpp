@@ -44,7 +44,7 @@ int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
     WriteFailed = false;
-    ResultMessage = QStringLiteral("Устройство не отвечает.");
+    lastFailure_ = QStringLiteral("Устройство не отвечает.");
     auto disarm = [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
         awaiting_ = false;
@@ -84,12 +84,14 @@ int16_t FindThread::Transact()
             throw AbortException();
         WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
-        ResultMessage = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
+        lastFailure_ = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
     }
+    // The last result is kept; the line itself goes to the log by value.
+    ResultMessage = lastFailure_;
     ResultKind = rkError;
     if (OperationType != opDeviceFound)
-        Synchronize([this] { ShowResult(); });
+        Synchronize([this] { ShowResult(rkError, lastFailure_); });
     return -1;
 }
 
