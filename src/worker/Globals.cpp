@@ -1,11 +1,34 @@
 #include "worker/Globals.h"
 
+#include <utility>
+
 int32_t OperationType = 0;
-int32_t PendingCommand = NoPendingCommand;
 uint8_t DeviceAddress[5] = {};
 QString ResultMessage;
 int32_t ResultKind = 0;
 QMutex DataLock;
+
+namespace {
+int32_t PendingCommand = NoPendingCommand;   // under DataLock
+}
+
+void QueuePendingCommand(int32_t command)
+{
+    QMutexLocker lock(&DataLock);
+    PendingCommand = command;
+}
+
+int32_t TakePendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return std::exchange(PendingCommand, NoPendingCommand);
+}
+
+int32_t PeekPendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return PendingCommand;
+}
 
 QString ResponseCodeText(int code)
 {
@@ -36,4 +59,9 @@ QString ResponseCodeText(int code)
         QStringLiteral("[Значение параметра выходит за допустимый диапазон]"),
     };
     return code >= 0 && code < 22 ? texts[code] : unknown;
+}
+
+QString DeviceErrorText(int command, int code)
+{
+    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
 }
