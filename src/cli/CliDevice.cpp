@@ -1,6 +1,6 @@
-// hartcli on today's worker: a MainView of its own stands where the window stands, and the
-// operations run on FindThread exactly as the window starts them. When the core has a device
-// session this file alone changes.
+// hartcli on the exchange core: the device session holds what the device said, a MainView of its
+// own stands where the window stands (log lines, edit texts, rows to write), and the operations
+// run on FindThread exactly as the window starts them.
 #include "cli/CliDevice.h"
 
 #include "catalogue/IniFile.h"
@@ -9,11 +9,13 @@
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
+#include "session/DeviceSession.h"
+#include "session/ReplyDecoders.h"
+#include "session/SummaryRows.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
-#include <QMutexLocker>
 #include <atomic>
 #include <map>
 
@@ -31,22 +33,15 @@ int DecimalOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
-QString DeviceErrorLine(int command, int code)
-{
-    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code)).trimmed();
-}
 
-// The window's part for the worker: summary rows, edit texts, the catalogue and the table state.
+// The window's part for the worker: the log, the edit texts, the rows to write, and the session.
 class CliView : public MainView {
 public:
     CliDevice::LogSink Log;
     QList<QPair<int, QString>> Lines;            // of the running exchange
     std::function<void(int, const QString&)> OnLine;
-    std::function<void()> OnRead;                // a read of the readout loop succeeded
-    Identity Id;
     std::map<int, QString> Fields;
-    std::unique_ptr<clProperties> Properties_;
-    CalTableState Table;
+    DeviceSession Model;
     QVector<ParamRow> Rows;
     ::Command182 Pending182;
 
@@ -58,49 +53,16 @@ public:
         if (OnLine)
             OnLine(kind, text);
     }
-    void SetSummaryText(int row, const QString& text) override
-    {
-        if (row >= 0 && row < 14)
-            Id.Rows[row] = text;
-    }
-    QString SummaryText(int row) const override { return row >= 0 && row < 14 ? Id.Rows[row] : QString(); }
     void SetStatusRow(int, bool) override {}
-    void SetFieldText(Field field, const QString& text) override
-    {
-        Fields[int(field)] = text;
-        if (field == Field::Edit1 && OnRead)
-            OnRead();
-    }
+    void SetFieldText(Field field, const QString& text) override { Fields[int(field)] = text; }
     QString FieldText(Field field) const override
     {
         const auto it = Fields.find(int(field));
         return it == Fields.end() ? QStringLiteral("-") : it->second;
     }
     void SetBurstBit(int, bool) override {}
-    clProperties& Catalogue() override { return *Properties_; }
+    DeviceSession& Session() override { return Model; }
     void SelectDeviceVariant(int, int) override {}
-    void LoadCatalogue(const QString& path) override
-    {
-        // The unit rows belong to the catalogue: the old one goes before the new one loads.
-        Properties_.reset();
-        Properties_ = std::make_unique<clProperties>(path);
-        if (!Properties_->LoadError().isEmpty() && Log)
-            Log(rkError, Properties_->LoadError());
-        // As the window fills its selectors: the first four group-0 entries are read by the loop.
-        VariableSlotsT& variables = VariableSlots();
-        for (int& entry : variables.Entry)
-            entry = -1;
-        int measured = 0;
-        for (int i = 0; i < Properties_->Count(); ++i) {
-            ::Properties& entry = Properties_->Item(i);
-            if (entry.Group != 0)
-                continue;
-            entry.MeasuredIndex = measured;
-            if (measured < 4)
-                variables.Entry[measured] = i;
-            ++measured;
-        }
-    }
     void RefreshParamPage() override {}
     void ComboBoxChange() override {}
     int ParamRowCount() const override { return Rows.size(); }
@@ -110,13 +72,22 @@ public:
         if (row >= 0 && row < Rows.size())
             Rows[row].Checked = checked;
     }
-    CalTableState& CalTable() override { return Table; }
     void SetCalGridRowCount(int) override {}
     void SetCalGridCell(int, int, const QString&) override {}
     void SetCalGridCurrentRow(int) override {}
     void LoopStopped() override {}
     ::Command182 PendingCommand182() const override { return Pending182; }
 };
+
+// The summary rows of an identity, as the window shows them.
+Identity RowsOf(const DeviceIdentity& identity)
+{
+    Identity rows;
+    for (const auto& [row, text] : IdentityRowTexts(identity))
+        if (row >= 0 && row < 14)
+            rows.Rows[row] = text;
+    return rows;
+}
 
 // A worker whose operation is given as a function; without one it runs the window's operations.
 class CliWorker : public FindThread {
@@ -144,7 +115,7 @@ int Identity::SoftwareRevision() const { return DecimalOr(Rows[4], -1); }
 struct CliDevice::Impl {
     TComPort Port;
     CliView View;
-    bool PortFailed = false;
+    Identity Rows;   // the session's identity as texts, for the verbs
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {}, bool burst = false,
@@ -214,7 +185,6 @@ CliDevice::CliDevice(const QString& portPath, LogSink log) : d(std::make_unique<
     LoadModemLines(settings, d->Port);
     d->Port.Port = portPath;
     d->View.Log = std::move(log);
-    d->View.LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
 }
 
 CliDevice::~CliDevice()
@@ -244,7 +214,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             return;
         }
         if (result > 0) {
-            w.Say(DeviceErrorLine(w.ReplySnapshot().Command(), result), rkError);
+            w.Say(DeviceErrorText(w.ReplySnapshot().Command(), result), rkError);
             return;
         }
         w.Synchronize([&] { w.ShowReply(); });
@@ -253,11 +223,11 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                 w.BuildLong(command);
                 const int16_t r = w.TransactForShow();
                 if (r == -1) {
-                    w.Synchronize([&] { w.ShowResult(); });
+                    w.Synchronize([&] { w.ShowResult(rkError, w.LastFailure()); });
                     return;
                 }
                 if (r > 0) {
-                    w.Say(DeviceErrorLine(w.ReplySnapshot().Command(), r), rkError);
+                    w.Say(DeviceErrorText(w.ReplySnapshot().Command(), r), rkError);
                     return;
                 }
                 w.Synchronize([&] { w.ShowReply(); });
@@ -272,13 +242,11 @@ Outcome CliDevice::Discover() { return d->Run(opDeviceFound); }
 
 Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int)>& progress)
 {
+    namespace decode = hart::decode;
     return d->Run(opDeviceFound, [&](CliWorker& w) {
         for (int a = from; a <= to; ++a) {
-            w.Synchronize([&] {
-                if (progress)
-                    progress(a);
-                d->View.Id = Identity();
-            });
+            if (progress)
+                w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
             const int16_t result = w.TransactForShow();
             if (result == -1)
@@ -286,19 +254,26 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             ScanRow row;
             row.PollingAddress = a;
             row.ResponseCode = result;
+            // Each device's own identity, decoded from its replies; the session keeps the one device.
+            DeviceIdentity identity;
+            const clReceive& reply = w.ReplySnapshot();
             if (result == 0) {
-                w.Synchronize([&] { w.ShowReply(); });
-                for (uint8_t command : {uint8_t(12), uint8_t(13)}) {
-                    w.BuildLong(command);
-                    if (w.TransactForShow() == 0)
-                        w.Synchronize([&] { w.ShowReply(); });
+                if (const auto ids = decode::DecodeIdentity(reply.Data(), int(reply.DataLength()))) {
+                    identity.Found = true;
+                    identity.Ids = *ids;
+                    std::copy(ids->Address.begin(), ids->Address.end(), DeviceAddress);
                 }
+                identity.Polling = decode::PollingAddress{uint8_t(a), 0};
+                w.BuildLong(12);
+                if (w.TransactForShow() == 0)
+                    identity.Message = decode::DecodeMessage(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                w.BuildLong(13);
+                if (w.TransactForShow() == 0)
+                    identity.Tag = decode::DecodeTagDescriptorDate(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
             }
-            w.Synchronize([&] {
-                row.Id = d->View.Id;
-                row.Id.Rows[9] = QString::number(a);
-                rows.append(row);
-            });
+            row.Id = RowsOf(identity);
+            row.Id.Rows[9] = QString::number(a);
+            rows.append(row);
         }
         if (rows.isEmpty())
             w.Say(QStringLiteral("Устройство не найдено."), rkError);
@@ -321,7 +296,7 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
             if (r == 0)
                 w.Synchronize([&] { w.ShowReply(); });
             else if (r != -1)
-                w.Say(DeviceErrorLine(w.ReplySnapshot().Command(), r), rkError);
+                w.Say(DeviceErrorText(w.ReplySnapshot().Command(), r), rkError);
             else
                 break;
         }
@@ -358,8 +333,8 @@ Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>*
 Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst,
                            const std::function<bool(const QVector<ParameterValue>&)>& onRead)
 {
-    VariableSlotsT& variables = VariableSlots();
-    const clProperties& catalogue = *d->View.Properties_;
+    VariableSlotsT& variables = d->View.Model.Slots();
+    const clProperties& catalogue = d->View.Model.Catalogue();
     if (!slotCodes.isEmpty()) {
         for (int k = 0; k < 4; ++k) {
             variables.Entry[k] = -1;
@@ -379,18 +354,16 @@ Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst,
 
     CliWorker* running = nullptr;
     bool stopped = false;
-    d->View.OnRead = [&] {
+    // A read cycle has ended when the session says so, on the window thread.
+    const QMetaObject::Connection reads = QObject::connect(&d->View.Model, &DeviceSession::ReadoutUpdated, [&] {
         if (!stopped && !onRead(Values(shown)) && running) {
             stopped = true;
             running->Abort();
         }
-    };
-    {
-        QMutexLocker lock(&DataLock);
-        PendingCommand = 33;
-    }
+    });
+    QueuePendingCommand(33);
     Outcome outcome = d->Run(opRunStop, {}, burst, &running);
-    d->View.OnRead = nullptr;
+    QObject::disconnect(reads);
     const bool burstRefused = outcome.Errors.contains(QStringLiteral("Невозможно запустить пакетный режим."));
     // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
     if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
@@ -413,10 +386,7 @@ Outcome CliDevice::LoopCommand(int pending, const QVector<QPair<int, QString>>& 
         if (running)
             running->Abort();
     };
-    {
-        QMutexLocker lock(&DataLock);
-        PendingCommand = pending;
-    }
+    QueuePendingCommand(pending);
     Outcome outcome = d->Run(opRunStop, {}, false, &running);
     d->View.OnLine = nullptr;
     if (outcome.Exit == ExitInterrupted && answered)
@@ -435,27 +405,32 @@ Outcome CliDevice::Command182(uint8_t subCommand, float number, bool accessChang
 
 Outcome CliDevice::ReadTable(QVector<TCalPoint>& points)
 {
-    d->View.Table.CalReadCount = 0;
+    CalTableState& table = d->View.Model.CalTable();
+    table.CalReadCount = 0;
     const Outcome outcome = d->Run(opReadCalTable);
     points.clear();
     if (outcome.ok())
-        for (int i = 0; i < d->View.Table.CalReadCount && i < MaxCalPoints; ++i)
-            points.append(d->View.Table.CalTableRead[i]);
+        for (int i = 0; i < table.CalReadCount && i < MaxCalPoints; ++i)
+            points.append(table.CalTableRead[i]);
     return outcome;
 }
 
 Outcome CliDevice::WriteTable(const QVector<TCalPoint>& points)
 {
-    CalTableState& table = d->View.Table;
+    CalTableState& table = d->View.Model.CalTable();
     table.CalWriteCount = int32_t(std::min<qsizetype>(points.size(), MaxCalPoints));
     for (int i = 0; i < table.CalWriteCount; ++i)
         table.CalTableWrite[i] = points[i];
     return d->Run(opWriteCalTable);
 }
 
-const Identity& CliDevice::DeviceIdentity() const { return d->View.Id; }
-const clProperties& CliDevice::Catalogue() const { return *d->View.Properties_; }
-QString CliDevice::CataloguePath() const { return d->View.Properties_->LoadedPath(); }
+const Identity& CliDevice::Summary() const
+{
+    d->Rows = RowsOf(d->View.Model.Identity());
+    return d->Rows;
+}
+const clProperties& CliDevice::Catalogue() const { return d->View.Model.Catalogue(); }
+QString CliDevice::CataloguePath() const { return Catalogue().LoadedPath(); }
 
 bool CliDevice::HasCode(uint8_t code) const
 {

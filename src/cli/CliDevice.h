@@ -92,7 +92,7 @@ public:
     Outcome ReadTable(QVector<TCalPoint>& points);
     Outcome WriteTable(const QVector<TCalPoint>& points);
 
-    const Identity& DeviceIdentity() const;
+    const Identity& Summary() const;
     // The catalogue chosen for the device (param.ini before a device has answered).
     const clProperties& Catalogue() const;
     QString CataloguePath() const;

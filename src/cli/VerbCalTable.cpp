@@ -20,7 +20,7 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
     auto device = context.FindDevice(status);
     if (!device)
         return nullptr;
-    const int type = device->DeviceIdentity().DeviceType();
+    const int type = device->Summary().DeviceType();
     if (type == TableDeviceType)
         return device;
     Err(QStringLiteral("Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
@@ -42,7 +42,7 @@ int ReadTable(VerbContext& context)
     if (!outcome.ok())
         return context.Finish(outcome);
 
-    const Identity& id = device->DeviceIdentity();
+    const Identity& id = device->Summary();
     const CalTableFile table{id.DeviceType(), id.SoftwareRevision(), id.Rows[8], points};
     const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     if (!file.isEmpty()) {
@@ -85,7 +85,7 @@ int WriteTable(VerbContext& context, const QString& file)
     auto device = FindGauge(context, &status);
     if (!device)
         return status;
-    const int type = device->DeviceIdentity().DeviceType();
+    const int type = device->Summary().DeviceType();
     if (table->DeviceType >= 0 && table->DeviceType != type) {
         Err(QStringLiteral("%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
         return ExitFile;

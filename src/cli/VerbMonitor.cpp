@@ -132,7 +132,7 @@ int RunCommand(VerbContext& context)
     if (!device)
         return status;
     // The window never offers the zero of the level gauge.
-    if (spec->Pending == 43 && device->DeviceIdentity().DeviceType() == 10) {
+    if (spec->Pending == 43 && device->Summary().DeviceType() == 10) {
         Err(QStringLiteral("Установка нуля недоступна для устройства типа 10."));
         return ExitUsage;
     }

@@ -95,7 +95,7 @@ int RunIdentify(VerbContext& context)
     auto device = context.MakeDevice();
     // Without an address the window's own discovery runs, parameter read included.
     const Outcome outcome = context.Args.Address < 0 ? device->Discover() : device->Locate(context.Args.Address, true);
-    const Identity& id = device->DeviceIdentity();
+    const Identity& id = device->Summary();
     if (outcome.Exit == ExitNoDevice || outcome.Exit == ExitPort || id.Rows[8].isEmpty())
         return context.Finish(outcome);
     switch (context.Args.Format) {
