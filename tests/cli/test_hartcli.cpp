@@ -277,11 +277,15 @@ void TestHartCli::accessThenWrite()
     QVERIFY(run.err.contains(QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16")));
 
     env.insert("HARTCLI_PASSWORD", "1234");
-    run = Cli(WithPort(*sim, {"access", "allow", "--trace", trace}), env);
+    // With every frame logged, the password bytes are masked there too.
+    env.insert("QT_LOGGING_RULES", "hart.frames.debug=true");
+    run = Cli(WithPort(*sim, {"access", "allow", "--trace", trace, "-v"}), env);
     CHECK_EXIT(run, 0);
     QVERIFY(run.out.contains(QStringLiteral("Уровень доступа изменен.")));
     QCOMPARE(sim->AccessLevel(0), 231);
+    QVERIFY2(run.err.contains(QLatin1String("sent:")), qPrintable(run.err));
     QVERIFY(!(run.out + run.err).contains(QLatin1String("1234")));
+    QVERIFY2(!run.err.contains(QLatin1String("44 9a 40 00")), qPrintable(run.err));
     // The password (1234.0 as a big-endian single) never reaches the capture file.
     QFile file(trace);
     QVERIFY(file.open(QIODevice::ReadOnly));
