@@ -55,7 +55,7 @@ const QVector<Verb>& AllVerbs()
          "(пакетный режим при этом выключается командой 109).\n",
          {"--codes", "--count", "--burst"}, true, RunMonitor},
         {"command", "ИМЯ [ЗНАЧЕНИЕ...]", "команды страницы калибровки",
-         "Имена: set-lower-point Z, set-upper-point Z, zero, reset-trim, fixed-current МА,\n"
+         "Имена: set-lower-point УРОВЕНЬ, set-upper-point УРОВЕНЬ, zero, reset-trim, fixed-current МА,\n"
          "leave-fixed-current, trim-4ma МА, trim-20ma МА, set-range НИЖНИЙ ВЕРХНИЙ,\n"
          "range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.\n"
          "Команда подтверждается на терминале или --yes.\n",
