@@ -1,5 +1,6 @@
 #include "catalogue/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,15 +192,15 @@ void IniFile::Save() const
 {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("Cannot create folder %1").arg(folder).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось создать папку %1").arg(folder).toStdString());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2").arg(path_, file.errorString()).toStdString());
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines_)
         text += line + eol;
     file.write(text.toUtf8());
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2").arg(path_, file.errorString()).toStdString());
 }

@@ -168,8 +168,8 @@ void TFCom::FormClose()
         StoreModemLines(ini, *comPort_);
         ini.Save();
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QStringLiteral("Настройка COM-порта"),
-                              QStringLiteral("Не удалось сохранить настройки порта в файл %1.\n%2")
+        QMessageBox::critical(this, tr("Настройка COM-порта"),
+                              tr("Не удалось сохранить настройки порта в файл %1.\n%2")
                                   .arg(SettingsFilePath(), QString::fromLocal8Bit(e.what())));
     }
 }
