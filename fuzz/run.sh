@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a given time: fuzz/run.sh receive|stream|catalogue|values|snapshot SECONDS
+# Runs one fuzz target for a given time: fuzz/run.sh receive|stream|catalogue|values|snapshot|send|settings SECONDS
 # JOBS=n runs n fuzzing processes side by side on a shared scratch corpus (default 1).
 # The committed seeds in fuzz/corpus/TARGET are only read; new inputs go to build-fuzz/corpus/TARGET.
 # Exit status 0 only when no crash, leak, timeout or sanitizer report occurred.
@@ -25,13 +25,16 @@ mkdir -p "$scratch" "$artifacts" "$logs"
 rm -f "$logs"/*.log
 dict=()
 [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+# fuzz/TARGET.options: further libFuzzer flags on one line (e.g. a smaller -max_len).
+options=()
+[ -f "fuzz/$target.options" ] && read -ra options <"fuzz/$target.options"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 pids=()
 for ((j = 0; j < jobs; ++j)); do
   "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts" "${dict[@]}" "$scratch" "fuzz/corpus/$target" >"$logs/$j.log" 2>&1 &
+    -artifact_prefix="$artifacts" "${dict[@]}" "${options[@]}" "$scratch" "fuzz/corpus/$target" >"$logs/$j.log" 2>&1 &
   pids+=($!)
 done
 status=0

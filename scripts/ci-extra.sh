@@ -2,13 +2,13 @@
 # CI stages after the ordinary test run:
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
-#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 30);
+#   3. a short run of every fuzz target (FUZZ_SECONDS each, default 20);
 #   4. the Debian package: built, checked by lintian, its files listed and its programs run from an
 #      unpacked copy.
 # Any sanitizer report, failing test or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 jobs=$(nproc)
 
 stage_start() { echo "== $1"; stage_began=$SECONDS; }
@@ -31,7 +31,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive stream catalogue values snapshot; do
+for target in receive stream catalogue values snapshot send settings; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"

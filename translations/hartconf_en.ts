@@ -577,12 +577,56 @@
 <context>
     <name>IniFile</name>
     <message>
-        <source>Не удалось создать папку %1</source>
-        <translation>Cannot create folder %1</translation>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
     </message>
     <message>
-        <source>Не удалось записать файл %1: %2</source>
-        <translation>Cannot write file %1: %2</translation>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>превышен допустимый размер файла</source>
+        <translation>file size limit exceeded</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является обычным файлом</source>
+        <translation>File %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл %1 больше %2 МБ</source>
+        <translation>File %1 is larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>Файл %1 недоступен для чтения</source>
+        <translation>File %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>; он не перезаписан.</source>
+        <translation>; it was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1.</source>
+        <translation>Cannot create folder %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2. Прежний файл не изменён.</source>
+        <translation>Cannot write file %1: %2. The previous file is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -1174,10 +1218,10 @@
         <translation>Check port</translation>
     </message>
     <message>
-        <source>Не удалось сохранить настройки порта в файл %1.
-%2</source>
-        <translation>Cannot save the port settings to file %1.
-%2</translation>
+        <source>Настройки порта не сохранены.
+</source>
+        <translation>The port settings were not saved.
+</translation>
     </message>
 </context>
 <context>
@@ -1794,6 +1838,17 @@
     <message>
         <source>«%1» не является целым числом.</source>
         <translation>&quot;%1&quot; is not an integer.</translation>
+    </message>
+</context>
+<context>
+    <name>clProperties</name>
+    <message>
+        <source>; используется каталог %1.</source>
+        <translation>; catalogue %1 is used.</translation>
+    </message>
+    <message>
+        <source>; каталог параметров пуст.</source>
+        <translation>; the parameter catalogue is empty.</translation>
     </message>
 </context>
 <context>

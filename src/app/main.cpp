@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTextStream>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -92,6 +93,9 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = CheckPortFromArguments(argc, argv))
         return *status;
 
+    // Under a file-size limit a write then fails and the settings save says so, instead of the
+    // kernel ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hartconf"));
     QApplication::setApplicationVersion(QStringLiteral(HART_VERSION));

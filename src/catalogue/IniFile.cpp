@@ -1,12 +1,15 @@
 #include "catalogue/IniFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <stdexcept>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,24 @@ bool IsQuoted(const QString& v)
     return (q == QLatin1Char('"') || q == QLatin1Char('\'')) && v.back() == q;
 }
 
+// The system's reason for a failed write, in Russian where it is one a user meets.
+QString RussianReason(const QString& systemText)
+{
+    static const std::pair<int, const char*> known[] = {
+        {ENOSPC, QT_TRANSLATE_NOOP("IniFile", "на диске нет места")},
+        {EDQUOT, QT_TRANSLATE_NOOP("IniFile", "превышена дисковая квота")},
+        {EFBIG, QT_TRANSLATE_NOOP("IniFile", "превышен допустимый размер файла")},
+        {EACCES, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
+        {EPERM, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
+        {EROFS, QT_TRANSLATE_NOOP("IniFile", "файловая система доступна только для чтения")},
+        {EIO, QT_TRANSLATE_NOOP("IniFile", "ошибка ввода-вывода")},
+    };
+    for (const auto& [code, text] : known)
+        if (systemText == qt_error_string(code))
+            return QCoreApplication::translate("IniFile", text);
+    return systemText.isEmpty() ? QCoreApplication::translate("IniFile", "неизвестная ошибка") : systemText;
+}
+
 } // namespace
 
 QString IniFile::Decode(const QByteArray& bytes)
@@ -77,11 +98,61 @@ QString IniFile::Decode(const QByteArray& bytes)
 
 IniFile::IniFile(const QString& path) : path_(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Non-blocking, so that a FIFO does not hold start-up until someone writes to it; the type is
+    // checked on the descriptor itself, so a link swapped after a check cannot lead elsewhere.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        state_ = (errno == ENOENT || errno == ENOTDIR) ? ReadState::Missing : ReadState::Unreadable;
         return;
-    exists_ = true;
-    const QString text = Decode(file.readAll());
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        state_ = ReadState::NotRegular;
+        return;
+    }
+    if (st.st_size > MaxFileSize) {
+        ::close(fd);
+        state_ = ReadState::TooLarge;
+        return;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        state_ = ReadState::Unreadable;
+        return;
+    }
+    // A file that grows while it is read, or reports no size (/proc), is still held to the limit;
+    // the buffer grows with what arrives rather than being sized for the limit at once.
+    QByteArray bytes;
+    qint64 want = st.st_size + 1;   // one more than the size: a short read is the end
+    while (bytes.size() <= MaxFileSize) {
+        const QByteArray chunk = file.read(qMin<qint64>(want, MaxFileSize + 1 - bytes.size()));
+        bytes += chunk;
+        if (chunk.size() < want)
+            break;
+        want = 64 * 1024;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        state_ = ReadState::Unreadable;
+        return;
+    }
+    if (bytes.size() > MaxFileSize) {
+        state_ = ReadState::TooLarge;
+        return;
+    }
+    Parse(bytes);
+}
+
+IniFile::IniFile(const QString& path, const QByteArray& bytes) : path_(path)
+{
+    Parse(bytes);
+}
+
+void IniFile::Parse(const QByteArray& bytes)
+{
+    state_ = ReadState::Read;
+    const QString text = Decode(bytes);
     crlf_ = text.contains(QLatin1String("\r\n"));
     lines_ = text.split(QLatin1Char('\n'));
     for (QString& line : lines_)
@@ -91,7 +162,24 @@ IniFile::IniFile(const QString& path) : path_(path)
         lines_.removeLast();   // the final line break does not start a line
 }
 
-bool IniFile::Exists() const { return exists_; }
+bool IniFile::Exists() const { return state_ == ReadState::Read; }
+
+QString IniFile::ReadProblem() const
+{
+    const QString file = QDir::toNativeSeparators(path_);
+    switch (state_) {
+    case ReadState::NotRegular:
+        return QCoreApplication::translate("IniFile", "Файл %1 не является обычным файлом").arg(file);
+    case ReadState::TooLarge:
+        return QCoreApplication::translate("IniFile", "Файл %1 больше %2 МБ").arg(file).arg(MaxFileSize / (1024 * 1024));
+    case ReadState::Unreadable:
+        return QCoreApplication::translate("IniFile", "Файл %1 недоступен для чтения").arg(file);
+    case ReadState::Missing:
+    case ReadState::Read:
+        break;
+    }
+    return QString();
+}
 
 void IniFile::BuildIndex() const
 {
@@ -190,17 +278,36 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 
 void IniFile::Save() const
 {
+    // Replacing a file that was never read would lose whatever it held.
+    if (state_ != ReadState::Missing && state_ != ReadState::Read)
+        throw FileSaveError(ReadProblem() + QCoreApplication::translate("IniFile", "; он не перезаписан."));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось создать папку %1").arg(folder).toStdString());
+        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось создать папку %1.").arg(QDir::toNativeSeparators(folder)));
+
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2").arg(path_, file.errorString()).toStdString());
+    const auto fail = [&] {
+        const QString reason = RussianReason(file.errorString());
+        file.cancelWriting();
+        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2. Прежний файл не изменён.")
+                                .arg(QDir::toNativeSeparators(path_), reason));
+    };
+    // Unbuffered: a write fails with the system's own reason, which a buffered flush loses.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines_)
         text += line + eol;
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw std::runtime_error(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2").arg(path_, file.errorString()).toStdString());
+    const QByteArray bytes = text.toUtf8();
+    // Every write and the flush are checked: commit() renames the new file over the old one even
+    // when buffered bytes never reached the disk.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            fail();
+        done += n;
+    }
+    if (!file.flush() || !file.commit())
+        fail();
 }

@@ -1,9 +1,11 @@
 #include "catalogue/clProperties.h"
 
 #include "catalogue/IniFile.h"
+#include <QCoreApplication>
 #include "catalogue/ValueFormats.h"
 #include "platform/AppPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 
@@ -115,12 +117,25 @@ clProperties::clProperties(const QString& path)
     UnitTable().clear();
     unitOwner = this;
 
+    // A file that cannot be read (not a regular file, too large) counts as missing, and the general
+    // catalogue stands in for it; the red line says which file was passed over.
     QString file = path;
-    if (!QFileInfo(file).isFile())
-        file = CatalogueFile(QStringLiteral("param.ini"));
-    const IniFile ini(file);
-    if (!ini.Exists())
+    IniFile ini(file);
+    QString problem = ini.ReadProblem();
+    const auto general = [] { return CatalogueFile(QStringLiteral("param.ini")); };
+    if (!ini.Exists() && QFileInfo(general()).absoluteFilePath() != QFileInfo(file).absoluteFilePath()) {
+        file = general();
+        ini = IniFile(file);
+        if (problem.isEmpty())
+            problem = ini.ReadProblem();
+        else if (ini.Exists())
+            loadError_ = problem + QCoreApplication::translate("clProperties", "; используется каталог %1.").arg(QDir::toNativeSeparators(file));
+    }
+    if (!ini.Exists()) {
+        if (!problem.isEmpty())
+            loadError_ = problem + QCoreApplication::translate("clProperties", "; каталог параметров пуст.");
         return;
+    }
     loadedPath_ = file;
 
     QString where;   // the key being read, for the error text

@@ -56,7 +56,8 @@ public:
     void SetValue(uint8_t code, float value, uint8_t unitCode);
     float ParseValue(uint8_t code, const QString& text) const;     // may throw ConversionError (lists)
 
-    // Empty when the file loaded; otherwise the conversion error that left the catalogue empty.
+    // Empty when the file loaded. Otherwise the conversion error that left the catalogue empty, or
+    // why a file was passed over (not a regular file, too large) and what was loaded instead.
     QString LoadError() const { return loadError_; }
     // The file actually read (after the fallback to param.ini), empty when none was.
     QString LoadedPath() const { return loadedPath_; }

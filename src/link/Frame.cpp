@@ -29,7 +29,10 @@ void clSend::Finish(uint8_t command, const uint8_t* data, uint8_t count)
     for (int i = 0; i < count; ++i)
         Append(data[i]);
     const uint32_t end = length_ < BufferSize ? length_ : BufferSize - 1;
-    buffer_[end] = hart::Checksum(buffer_ + preambleCount_, end - preambleCount_);
+    // An over-long request (the system builds none) is cut and still ends in a checksum; with more
+    // preambles than the buffer holds, the sum must not start past its end.
+    const uint32_t start = preambleCount_ < end ? preambleCount_ : end;
+    buffer_[end] = hart::Checksum(buffer_ + start, end - start);
     length_ = end + 1;
 }
 

@@ -499,7 +499,7 @@ void TComPort::LoadSettings(const IniFile& ini)
 
     bool ok = false;
     const int custom = ini.ReadString(section, QStringLiteral("CustomBaudRate"), QString()).trimmed().toInt(&ok);
-    CustomBaudRate = ok ? custom : 9600;
+    CustomBaudRate = ok && custom > 0 ? custom : 9600;   // no line runs at 0 or fewer bits per second
 
     const int stop = IndexOf(StopBitTexts, ini.ReadString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)])).trimmed());
     StopBits = stop >= 0 ? StopBitCount(stop) : StopBitCount::One;
@@ -528,9 +528,11 @@ void TComPort::StoreSettings(IniFile& ini) const
     ini.WriteString(section, QStringLiteral("FlowControl"), QLatin1String(FlowTexts[int(CurrentFlowPreset())]));
 }
 
-void TComPort::LoadSettings(const QString& fileName)
+QString TComPort::LoadSettings(const QString& fileName)
 {
-    LoadSettings(IniFile(fileName));
+    const IniFile ini(fileName);
+    LoadSettings(ini);
+    return ini.ReadProblem();
 }
 
 void TComPort::StoreSettings(const QString& fileName) const

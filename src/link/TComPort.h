@@ -83,8 +83,10 @@ public:
 
     void LoadSettings(const IniFile& ini);
     void StoreSettings(IniFile& ini) const;   // in memory only
-    void LoadSettings(const QString& fileName);
-    void StoreSettings(const QString& fileName) const;   // throws std::runtime_error
+    // A file that is there but not read (not a regular file, too large) keeps the current values;
+    // the result then says why, for the event log. Empty otherwise.
+    QString LoadSettings(const QString& fileName);
+    void StoreSettings(const QString& fileName) const;   // throws FileSaveError; the old file stays
 
     FlowPreset CurrentFlowPreset() const;
     void ApplyFlowPreset(FlowPreset preset);

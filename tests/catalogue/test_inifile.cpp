@@ -3,7 +3,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <stdexcept>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 QByteArray utf16(const QString& text, QStringConverter::Encoding enc)
@@ -28,6 +29,8 @@ private slots:
     void read_data();
     void read();
     void missingFile();
+    void readStates_data();
+    void readStates();
     void writeKeepsOtherContent();
     void writeRoundTripsAwkwardValues_data();
     void writeRoundTripsAwkwardValues();
@@ -90,6 +93,52 @@ void TestIniFile::missingFile()
     QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
 }
 
+using MakePath = std::function<bool(const QString& path)>;
+Q_DECLARE_METATYPE(MakePath)
+Q_DECLARE_METATYPE(IniFile::ReadState)
+
+void TestIniFile::readStates_data()
+{
+    QTest::addColumn<MakePath>("make");
+    QTest::addColumn<IniFile::ReadState>("state");
+    QTest::addColumn<QString>("problem");   // after "Файл <path> "
+    const auto sized = [](qint64 size) {
+        return MakePath([size](const QString& p) {
+            QFile f(p);
+            return f.open(QIODevice::WriteOnly) && f.write("[A]\nk=v\n") > 0 && f.resize(size);   // sparse
+        });
+    };
+    using S = IniFile::ReadState;
+    QTest::newRow("nothing there") << MakePath([](const QString&) { return true; }) << S::Missing << "";
+    QTest::newRow("dangling link") << MakePath([](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); })
+                                   << S::Missing << "";
+    QTest::newRow("regular file") << sized(100) << S::Read << "";
+    QTest::newRow("at the size limit") << sized(IniFile::MaxFileSize) << S::Read << "";
+    QTest::newRow("one byte above it") << sized(IniFile::MaxFileSize + 1) << S::TooLarge << "больше 4 МБ";
+    QTest::newRow("folder") << MakePath([](const QString& p) { return QDir().mkdir(p); }) << S::NotRegular
+                            << "не является обычным файлом";
+    QTest::newRow("FIFO") << MakePath([](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
+                          << S::NotRegular << "не является обычным файлом";
+    QTest::newRow("link to /dev/zero") << MakePath([](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); })
+                                       << S::NotRegular << "не является обычным файлом";
+}
+
+void TestIniFile::readStates()
+{
+    QFETCH(MakePath, make);
+    QFETCH(IniFile::ReadState, state);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ini"));
+    QVERIFY(make(path));
+    const IniFile ini(path);
+    QCOMPARE(ini.State(), state);
+    QCOMPARE(ini.Exists(), state == IniFile::ReadState::Read);
+    QCOMPARE(ini.ReadProblem(), problem.isEmpty() ? QString() : QStringLiteral("Файл %1 %2").arg(path, problem));
+    QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
+             state == IniFile::ReadState::Read ? QStringLiteral("v") : QStringLiteral("def"));
+}
+
 void TestIniFile::writeKeepsOtherContent()
 {
     QTemporaryDir dir;
@@ -144,7 +193,13 @@ void TestIniFile::saveFailureThrows()
     const QString blocker = writeFile(dir, "x", QStringLiteral("blocker"));
     IniFile ini(blocker + QStringLiteral("/settings.ini"));
     ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ini.Save());
+    try {
+        ini.Save();
+        QFAIL("saved under a file");
+    } catch (const FileSaveError& e) {
+        QCOMPARE(e.Text(), QStringLiteral("Не удалось создать папку %1.").arg(blocker));
+    }
+    QCOMPARE(QFileInfo(blocker).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

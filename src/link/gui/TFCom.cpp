@@ -167,9 +167,11 @@ void TFCom::FormClose()
         IniFile ini(SettingsFilePath());
         StoreModemLines(ini, *comPort_);
         ini.Save();
+    } catch (const FileSaveError& e) {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                              tr("Настройки порта не сохранены.\n") + e.Text());
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Настройка COM-порта"),
-                              tr("Не удалось сохранить настройки порта в файл %1.\n%2")
-                                  .arg(SettingsFilePath(), QString::fromLocal8Bit(e.what())));
+        QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                              tr("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
     }
 }

@@ -100,7 +100,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
-    comPort_->LoadSettings(SettingsFilePath());
+    const QString settingsProblem = comPort_->LoadSettings(SettingsFilePath());
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -203,6 +203,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
     LoopRunning = false;
     ClosePending = false;
+    if (!settingsProblem.isEmpty())
+        AddLogLine(1, settingsProblem + QStringLiteral("; используются параметры по умолчанию."));
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
