@@ -236,6 +236,10 @@
         <source>Изменения таблицы не записаны в прибор. %1 и потерять их?</source>
         <translation>The table changes have not been written to the device. %1 and lose them?</translation>
     </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
 </context>
 <context>
     <name>DemoMode</name>

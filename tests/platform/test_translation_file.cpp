@@ -76,7 +76,8 @@ QStringList Problems(const Messages& inCode, const Messages& inFile)
     return problems;
 }
 
-bool IsCyrillic(QChar c) { return c.script() == QChar::Script_Cyrillic; }
+// The numero sign stands for "number" in Russian texts only.
+bool IsRussian(QChar c) { return c.script() == QChar::Script_Cyrillic || c == QChar(0x2116); }
 
 // The string literals of C++ code that hold Russian, comments and character literals skipped.
 QStringList RussianLiterals(const QString& code)
@@ -105,7 +106,7 @@ QStringList RussianLiterals(const QString& code)
                     text += code.at(j);
                 }
             }
-            if (c == QLatin1Char('"') && std::any_of(text.cbegin(), text.cend(), IsCyrillic))
+            if (c == QLatin1Char('"') && std::any_of(text.cbegin(), text.cend(), IsRussian))
                 found << text;
             i = j;
         }
@@ -219,6 +220,7 @@ void TestTranslationFile::russianLiterals_data()
     QTest::newRow("comments skipped") << "// \"Комментарий\"\n/* \"Тоже\" */ f(\"Да\");" << QStringList{"Да"};
     QTest::newRow("escaped quote stays inside") << "f(\"Ключ \\\"Да\\\"\");" << QStringList{"Ключ \"Да\""};
     QTest::newRow("character literal is no string") << "c == '\"' ? f(\"Нет\") : g(\"x\");" << QStringList{"Нет"};
+    QTest::newRow("numero sign") << "f(\"№\");" << QStringList{"№"};
     QTest::newRow("Latin only") << "QStringLiteral(\"DTR\");" << QStringList();
 }
 

@@ -145,7 +145,7 @@ CalTablePage::CalTablePage(QWidget* parent)
 
     QTableWidget* grid = ui->SGCalTable;
     grid->setColumnCount(3);
-    grid->setHorizontalHeaderLabels({QStringLiteral("№"), tr("Уровень"), tr("Код")});
+    grid->setHorizontalHeaderLabels({tr("№"), tr("Уровень"), tr("Код")});
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
