@@ -1,9 +1,9 @@
-# hart_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [LABELS l1 l2] [TIMEOUT s])
-# Builds a QtTest suite and registers it with CTest; GUI suites run on the offscreen platform.
+# hart_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [TIMEOUT s])
+# Builds a QtTest suite and registers it with CTest; every suite runs on the offscreen platform.
 function(hart_add_test name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} hartsupport Qt6::Test)
   target_compile_definitions(${name} PRIVATE HART_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_dependencies(${name} hartdata)
   add_test(NAME ${name} COMMAND ${name})
@@ -12,7 +12,7 @@ function(hart_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -10,7 +10,7 @@
 #include "link/TComPort.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
-#include "worker/MainView.h"
+#include "worker/HeadlessView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -136,29 +136,14 @@ void CheckFrame(const uint8_t* bytes, size_t size, uint8_t flags)
 }
 
 // The window as the reply handlers see it; what they write is only kept long enough to be touched.
-class FuzzView : public MainView {
+class FuzzView : public HeadlessView {
 public:
-    explicit FuzzView(const QString& catalogue) : catalogue_(catalogue) {}
+    explicit FuzzView(const QString& catalogue) { Session().LoadCatalogue(catalogue); }
     void AddLogLine(int, const QString& text) override { sink_ += text.size(); }
-    void SetSummaryText(int row, const QString& text) override
-    {
-        FUZZ_CHECK(row >= 0 && row < 14);
-        summary_[row] = text;
-    }
-    QString SummaryText(int row) const override { return summary_[row]; }
     void SetStatusRow(int row, bool) override { FUZZ_CHECK(row >= 0 && row < 5); }
     void SetFieldText(Field, const QString& text) override { sink_ += text.size(); }
     QString FieldText(Field) const override { return QStringLiteral("1,0"); }
     void SetBurstBit(int index, bool) override { FUZZ_CHECK(index >= 0 && index < 8); }
-    clProperties& Catalogue() override { return catalogue_; }
-    void SelectDeviceVariant(int, int) override {}
-    void LoadCatalogue(const QString&) override {}
-    void RefreshParamPage() override {}
-    void ComboBoxChange() override {}
-    int ParamRowCount() const override { return 0; }
-    ParamRow ParamRowAt(int) const override { return {}; }
-    void SetParamRowChecked(int, bool) override {}
-    CalTableState& CalTable() override { return table_; }
     void SetCalGridRowCount(int rows) override
     {
         FUZZ_CHECK(rows >= 1 && rows <= MaxCalPoints + 1);
@@ -169,12 +154,8 @@ public:
         FUZZ_CHECK(row >= 0 && row <= MaxCalPoints && column >= 0 && column < 3);
     }
     void SetCalGridCurrentRow(int row) override { FUZZ_CHECK(row >= 0 && row <= 256); }
-    void LoopStopped() override {}
 
 private:
-    clProperties catalogue_;
-    CalTableState table_;
-    QString summary_[14];
     int rows_ = 0;
     qsizetype sink_ = 0;
 };

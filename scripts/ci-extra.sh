@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # CI stages after the ordinary test run:
+#   0. a build with warnings as errors (build-werror), no test run: the suites ran already;
 #   1. AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan), the whole suite;
 #   2. ThreadSanitizer build (build-tsan), the suites labelled `threads`;
 #   3. a short run of every fuzz target (FUZZ_SECONDS each, default 20);
@@ -20,14 +21,18 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Qt are marked in the worker.
 export TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 
+stage_start "build with warnings as errors"
+BUILD_DIR=build-werror scripts/build.sh -DCMAKE_CXX_FLAGS=-Werror
+stage_end "warnings as errors"
+
 stage_start "ASan+UBSan build and whole suite"
 BUILD_DIR=build-asan scripts/build.sh -DHART_SANITIZE=address,undefined
-(cd build-asan && ctest --output-on-failure --parallel "$jobs" -LE long)
+(cd build-asan && ctest --output-on-failure --parallel "$jobs")
 stage_end "ASan+UBSan"
 
 stage_start "TSan build and thread suites"
 BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
-(cd build-tsan && ctest --output-on-failure --parallel "$jobs" -L threads -LE long)
+(cd build-tsan && ctest --output-on-failure --parallel "$jobs" -L threads)
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"

@@ -106,12 +106,6 @@ QString UnitText(uint8_t unitCode)
     return QString();
 }
 
-VariableSlotsT& VariableSlots()
-{
-    static VariableSlotsT variableSlots;
-    return variableSlots;
-}
-
 clProperties::clProperties(const QString& path)
 {
     UnitTable().clear();

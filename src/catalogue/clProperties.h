@@ -74,5 +74,4 @@ private:
 struct VariableSlotsT {
     int Entry[4] = {-1, -1, -1, -1};
 };
-VariableSlotsT& VariableSlots();
 

@@ -2,10 +2,9 @@
 
 #include "catalogue/clProperties.h"
 
-QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue)
+QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue, const VariableSlotsT& variables)
 {
     QVector<TrendReading> readings;
-    const VariableSlotsT& variables = VariableSlots();
     for (int slot = 0; slot < TrendSlots; ++slot) {
         const int index = variables.Entry[slot];
         if (index < 0 || index >= catalogue.Count())

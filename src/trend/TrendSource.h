@@ -3,6 +3,7 @@
 #include "trend/TrendModel.h"
 
 class clProperties;
+struct VariableSlotsT;
 
 // Slots without an entry, or whose entry has no value yet (just selected), give no reading.
-QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue);
+QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue, const VariableSlotsT& variables);

@@ -1,16 +1,13 @@
 #include "worker/FindThread.h"
 
-#include "link/FrameRecorder.h"
 #include "link/TComPort.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
-#include "worker/Timing.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -33,8 +30,6 @@
 #define HART_HAPPENS_BEFORE(addr) ((void)(addr))
 #define HART_HAPPENS_AFTER(addr) ((void)(addr))
 #endif
-
-Q_LOGGING_CATEGORY(lcFrames, "hart.frames")
 
 namespace {
 // Device status rows and their bit in status byte 2.
@@ -62,16 +57,6 @@ void RunSyncCall(void* p)
     std::lock_guard<std::mutex> lock(call->mutex);
     call->done = true;
     call->doneCondition.notify_one();
-}
-
-// A burst frame (delimiter 0x01 or 0x81) is the device talking on its own. Taken as the answer to a
-// request it would fill the request's slots with the burst variables and leave the asked ones unread.
-bool IsBurstFrame(const clReceive& frame)
-{
-    uint32_t i = 0;
-    while (i < frame.Length() && frame.Bytes()[i] == 0xFF)
-        ++i;
-    return i < frame.Length() && (frame.Bytes()[i] & 0x7F) == 0x01;
 }
 }
 
@@ -166,275 +151,7 @@ void FindThread::Report(const QString& message, int kind)
 {
     ResultMessage = message;
     ResultKind = kind;
-    Synchronize([this] { ShowResult(); });
-}
-
-void FindThread::BuildLong(uint8_t command, const uint8_t* data, uint8_t count)
-{
-    Send.BuildLongFrame(5, DeviceAddress, command, data, count);
-}
-
-void FindThread::BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count)
-{
-    Send.BuildShortFrame(5, pollingAddress, command, data, count);
-}
-
-// ---- transaction -----------------------------------------------------------------------------
-
-int16_t FindThread::Transact()
-{
-    namespace timing = hart::timing;
-    WriteFailed = false;
-    ResultMessage = QStringLiteral("Устройство не отвечает.");
-    auto disarm = [this] {
-        std::lock_guard<std::mutex> lock(replyMutex_);
-        awaiting_ = false;
-    };
-    try {
-        for (int attempt = 0; attempt < timing::Attempts(); ++attempt) {
-            if (attempt > 0) hart::trace::Retry(attempt + 1);
-            if (BurstFlag) {
-                hBurst_.Reset();
-                hBurst_.Wait(timing::BurstPreWaitMs());   // the next burst frame; none is no error
-            } else {
-                Pause(timing::RequestPauseMs());
-            }
-            CheckAbort();
-            ArmCapture(Send.Command(), false);
-            // An Abort between the check above and the reset would otherwise wait out a whole reply.
-            CheckAbort();
-            hart::trace::Request(Send.Bytes(), int(Send.Length()));
-            port_->Write(Send.Bytes(), int(Send.Length()));
-            if (hWait_.Wait(timing::ReplyWaitMs())) {
-                CheckAbort();
-                if (TakeCapture()) {
-                    Synchronize([this] { ShowDeviceStatus(); });
-                    return int16_t(StatusWord & 0xFF);
-                }
-            }
-        }
-        disarm();
-    } catch (const AbortException&) {
-        disarm();
-        throw;
-    } catch (const std::exception& e) {
-        disarm();
-        if (abort_)
-            throw AbortException();
-        WriteFailed = true;
-        // Nothing gives a stack trace here; the line keeps its place for one.
-        ResultMessage = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
-            + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
-    }
-    ResultKind = rkError;
-    if (OperationType != opDeviceFound)
-        Synchronize([this] { ShowResult(); });
-    return -1;
-}
-
-void FindThread::ArmCapture(uint8_t command, bool burstFrame)
-{
-    // What the request asks for, read here on the worker: the receive path never reads `Send`.
-    Expectation e;
-    e.command = command;
-    e.burst = burstFrame;
-    const uint8_t* b = Send.Bytes();
-    const int length = int(Send.Length());
-    int i = 0;
-    while (i < length && b[i] == 0xFF)
-        ++i;
-    if (i < length) {
-        e.longAddress = (b[i] & 0x80) != 0;
-        const int addressLength = e.longAddress ? 5 : 1;
-        const int countAt = i + 1 + addressLength + 1;
-        if (countAt < length) {
-            std::memcpy(e.address, b + i + 1, size_t(addressLength));
-            e.dataCount = std::min<int>(b[countAt], length - countAt - 2);
-            if (e.dataCount > 0)
-                std::memcpy(e.data, b + countAt + 1, size_t(e.dataCount));
-            else
-                e.dataCount = 0;
-        }
-    }
-    std::lock_guard<std::mutex> lock(replyMutex_);
-    hWait_.Reset();
-    awaiting_ = true;
-    captured_ = false;
-    expected_ = e;
-    // Whatever was gathered before this request cannot be its reply.
-    resetAssembler_ = true;
-}
-
-bool FindThread::TakeCapture()
-{
-    std::lock_guard<std::mutex> lock(replyMutex_);
-    awaiting_ = false;
-    if (captured_)
-        StatusWord = snapshot_.Status();
-    return captured_;
-}
-
-int16_t FindThread::AwaitBurstFrame(uint8_t command)
-{
-    ArmCapture(command, true);
-    const bool signalled = hWait_.Wait(hart::timing::BurstWaitMs());
-    const bool captured = TakeCapture();
-    CheckAbort();
-    if (!signalled || !captured) {
-        Report(QStringLiteral("Устройство не шлет посылки в пакетном режиме."), rkError);
-        return -1;
-    }
-    Synchronize([this] { ShowDeviceStatus(); });
-    return int16_t(StatusWord & 0xFF);
-}
-
-void FindThread::ComPortRxChar(TComPort& port, int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);
-    if (n > 0)
-        hart::trace::BytesArrived();
-    ReceiveBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), n);
-    if (assembler_.Gathering())
-        lineQuiet_.start(hart::timing::FrameGapMs());
-    else
-        lineQuiet_.stop();
-}
-
-void FindThread::LineQuiet()
-{
-    // The timer may have waited behind a busy window thread: only an empty queue is a silence.
-    uint8_t bytes[256];
-    int n = 0;
-    try {
-        n = port_->Read(bytes, int(sizeof bytes));
-    } catch (const std::exception&) {
-        // a port that fails to read has nothing more for this frame either
-    }
-    if (resetAssembler_.exchange(false))
-        assembler_.Reset();
-    if (n > 0) {
-        ReceiveBytes(bytes, n);
-        if (assembler_.Gathering())
-            lineQuiet_.start(hart::timing::FrameGapMs());
-        return;
-    }
-    assembler_.LineSilent([this](const uint8_t* f, int length, bool ok) { OnFrame(f, length, ok); });
-}
-
-void FindThread::ReceiveBytes(const uint8_t* bytes, int count)
-{
-    if (resetAssembler_.exchange(false))
-        assembler_.Reset();
-    assembler_.Push(bytes, count, [this](const uint8_t* f, int length, bool ok) { OnFrame(f, length, ok); });
-}
-
-namespace {
-
-// The frame monitor speaks the interface's language; the debug log keeps the short English reason.
-QString DroppedReasonText(const char* reason)
-{
-    static const std::pair<const char*, QString> texts[] = {
-        {"bad checksum", hart::trace::BadChecksum},
-        {"other command", hart::trace::WrongCommand},
-        {"other device", QStringLiteral("ответ другого устройства")},
-        {"other master", QStringLiteral("ответ другому мастеру")},
-        {"other variables", QStringLiteral("ответ о других переменных")},
-        {"other parameter", QStringLiteral("ответ о другом параметре")},
-        {"other point", QStringLiteral("ответ о другой точке")},
-        {"not a reply", QStringLiteral("не ответ")},
-        {"burst frame", QStringLiteral("кадр пакетного режима")},
-        {"not a burst frame", QStringLiteral("не кадр пакетного режима")},
-    };
-    for (const auto& [key, text] : texts)
-        if (std::strcmp(key, reason) == 0)
-            return text;
-    return QString::fromLatin1(reason);
-}
-
-} // namespace
-
-void FindThread::NoteDroppedFrame(const QByteArray& frame, const char* reason)
-{
-    qCDebug(lcFrames).noquote() << "dropped:" << reason << frame.toHex(' ');
-    hart::trace::Dropped(frame, DroppedReasonText(reason));
-}
-
-const char* FindThread::Mismatch(const Expectation& expected, const clReceive& frame)
-{
-    if (IsBurstFrame(frame) != expected.burst)
-        return expected.burst ? "not a burst frame" : "burst frame";
-    if (frame.Command() != expected.command)
-        return "other command";
-    // The device asked, masters and burst bit aside; on a multidrop loop another one may answer.
-    const uint8_t* a = frame.Address();
-    const int addressLength = frame.IsLongAddress() ? 5 : 1;
-    if (frame.IsLongAddress() != expected.longAddress || (a[0] & 0x3F) != (expected.address[0] & 0x3F)
-        || std::memcmp(a + 1, expected.address + 1, size_t(addressLength - 1)) != 0)
-        return "other device";
-    // A reply carries the master bit of the request it answers; burst frames take turns.
-    if (!expected.burst && (a[0] & 0x80) != (expected.address[0] & 0x80))
-        return "other master";
-    if (expected.burst)
-        return nullptr;
-    // Replies that name what they answer must name what was asked: a late or doubled reply to the
-    // request before has the same command number.
-    const uint8_t* d = frame.Data();
-    const int n = frame.DataLength();
-    switch (expected.command) {
-    case 33:
-        for (int k = 0; k < expected.dataCount && k < 4; ++k)
-            if (n > 6 * k && d[6 * k] != expected.data[k])
-                return "other variables";
-        break;
-    case 79:
-        if (expected.dataCount >= 1 && n >= 1 && d[0] != expected.data[0])
-            return "other parameter";
-        break;
-    case 183:
-    case 184:
-        // Point requests (byte 0 = 0) are answered with the point index.
-        if (expected.dataCount >= 2 && expected.data[0] == 0 && n >= 1 && d[0] != expected.data[1])
-            return "other point";
-        break;
-    default:
-        break;
-    }
-    return nullptr;
-}
-
-void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
-{
-    const auto frame = [&] { return QByteArray(reinterpret_cast<const char*>(bytes), length); };
-    if (!checksumOk) {
-        NoteDroppedFrame(frame(), "bad checksum");
-        return;
-    }
-    reply_.Load(bytes, uint32_t(length));
-    if (!reply_.IsValid()) {
-        // Too few preambles, no room for the status bytes, or command 254/255.
-        NoteDroppedFrame(frame(), "not a reply");
-        return;
-    }
-    hart::trace::Reply(*port_, frame());
-    if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
-        BurstFlag = true;
-        hBurst_.Set();
-    }
-    const char* reason = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(replyMutex_);
-        if (!awaiting_ || captured_)
-            return;
-        reason = Mismatch(expected_, reply_);
-        if (!reason) {
-            snapshot_ = reply_;
-            captured_ = true;
-            hWait_.Set();
-            return;
-        }
-    }
-    NoteDroppedFrame(frame(), reason);
+    Synchronize([this, &message, kind] { ShowResult(kind, message); });
 }
 
 void FindThread::ShowDeviceStatus()
@@ -519,9 +236,14 @@ void FindThread::Execute()
 
 // ---- callbacks -----------------------------------------------------------------------------
 
-void FindThread::ShowResult()
+DeviceSession& FindThread::Session() const
 {
-    main_->AddLogLine(ResultKind, ResultMessage);
+    return main_->Session();
+}
+
+void FindThread::ShowResult(int kind, const QString& message)
+{
+    main_->AddLogLine(kind, message);
 }
 
 void FindThread::StepProgress()

@@ -3,6 +3,8 @@
 // The progress dialog frees its worker with Free(); a loop worker is freed through
 // `finished` -> deleteLater (its OperationDone has closed the port and called LoopStopped).
 //
+// FindThread.cpp: the thread's life, Synchronize and the dispatch of operations; Transaction.cpp:
+// requests, the receive path and reply matching; ReplyIntoSession.cpp: a reply into the session.
 // For the operations (one Op*.cpp per operation, each defining FindThread members; add the case
 // to RunOperation in FindThread.cpp):
 //  - BuildLong(command, data, count) / BuildShort(...) fill the request buffer `Send`.
@@ -10,7 +12,7 @@
 //    (except during discovery). It throws AbortException when aborted: never catch that.
 //  - ReplySnapshot() is the matching reply of the last successful Transact(); it is stable until
 //    the next Transact(), for the worker and for the window-thread callbacks alike.
-//  - Report(message, kind) sets ResultMessage/ResultKind and logs them (ShowResult).
+//  - Report(message, kind) logs the line (ShowResult) and keeps it as ResultMessage/ResultKind.
 //  - Step() advances the progress bar by ProgressStep.
 //  - Synchronize(fn) runs fn on the window thread and waits for it; an exception thrown by fn is
 //    re-thrown on the worker. Only inside fn may the window (Main(), Progress()) be touched.
@@ -26,10 +28,12 @@
 #include <mutex>
 #include <stdexcept>
 
-// Frames the receive path cut from the line but did not take as a reply, in hex (qCDebug).
+// Frames on the line in hex (qCDebug): each request sent, each frame received, and each frame the
+// receive path did not take as a reply with the reason. QT_LOGGING_RULES="hart.frames.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class TComPort;
+class DeviceSession;
 class MainView;
 class ProgressView;
 
@@ -71,7 +75,7 @@ public:
     static int ReplyDataNeeded(const clReceive& reply);
 
     // ---- window-thread callbacks (call them through Synchronize) ----
-    void ShowResult();
+    void ShowResult(int kind, const QString& message);
     void StepProgress();
     void OperationDone();
     void ShowDeviceStatus();
@@ -89,7 +93,7 @@ public:
     void ShowReply();
     // Redraws the calibration page from the catalogue as the refresh flags below ask.
     void RefreshWindow();
-    // Makes the window use the catalogue of the device in the summary rows 1 and 4.
+    // Loads the catalogue named by the decoded identity into the session.
     void SelectDeviceCatalogue();
 
     // ---- helpers for operations ----
@@ -99,9 +103,13 @@ public:
     void Pause(int ms);
     void CheckAbort() const;
     bool AbortRequested() const { return abort_; }
+    // Why the last Transact() returned -1 (said in the log unless discovery keeps quiet).
+    const QString& LastFailure() const { return lastFailure_; }
 
     TComPort* Port() const { return port_; }
     MainView* Main() const { return main_; }
+    // The device model; touched only inside Synchronize, like the window.
+    DeviceSession& Session() const;
     ProgressView* Progress() const { return progress_; }
 
     // ---- worker state ----
@@ -192,6 +200,7 @@ private:
     // Why `frame` is not the awaited one, or null when it is.
     static const char* Mismatch(const Expectation& expected, const clReceive& frame);
     void OnFrame(const uint8_t* bytes, int length, bool checksumOk);
+    QString lastFailure_;
     bool awaiting_ = false;
     bool captured_ = false;
     Expectation expected_;

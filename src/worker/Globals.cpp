@@ -1,13 +1,35 @@
 #include "worker/Globals.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 int32_t OperationType = 0;
-int32_t PendingCommand = NoPendingCommand;
 uint8_t DeviceAddress[5] = {};
 QString ResultMessage;
 int32_t ResultKind = 0;
 QMutex DataLock;
+
+namespace {
+int32_t PendingCommand = NoPendingCommand;   // under DataLock
+}
+
+void QueuePendingCommand(int32_t command)
+{
+    QMutexLocker lock(&DataLock);
+    PendingCommand = command;
+}
+
+int32_t TakePendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return std::exchange(PendingCommand, NoPendingCommand);
+}
+
+int32_t PeekPendingCommand()
+{
+    QMutexLocker lock(&DataLock);
+    return PendingCommand;
+}
 
 QString ResponseCodeText(int code)
 {
@@ -39,4 +61,9 @@ QString ResponseCodeText(int code)
         QT_TRANSLATE_NOOP("Globals", "[Значение параметра выходит за допустимый диапазон]"),
     };
     return QCoreApplication::translate("Globals", code >= 0 && code < 22 ? texts[code] : unknown);
+}
+
+QString DeviceErrorText(int command, int code)
+{
+    return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
 }

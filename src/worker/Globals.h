@@ -1,5 +1,6 @@
 #pragma once
-// State shared by the window thread and the worker. Apart from PendingCommand (under DataLock),
+// State shared by the window thread and the worker. Apart from PendingCommand (reached only through
+// the functions below, which hold DataLock),
 // each is written by one side while the other waits: before a worker starts or inside a
 // synchronous call.
 #include <QMutex>
@@ -29,13 +30,21 @@ enum ResultKindCode : int32_t {
 constexpr int32_t NoPendingCommand = 255;
 
 extern int32_t OperationType;
-extern int32_t PendingCommand;
 extern uint8_t DeviceAddress[5];
 extern QString ResultMessage;
 extern int32_t ResultKind;
 extern QMutex DataLock;
 
+// The command a button of the calibration pages asks a running loop to send once; a later one
+// replaces it. Take returns NoPendingCommand when none waits.
+void QueuePendingCommand(int32_t command);
+int32_t TakePendingCommand();
+// Read, not taken: the calibration run's save stays pending until the device has confirmed it.
+int32_t PeekPendingCommand();
+
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);
+// The event log's line for a device that refused `command` with response code `code`.
+QString DeviceErrorText(int command, int code);
 
 inline bool IsLoopOperation(int32_t code) { return code == opRunStop || code == opCalibr; }

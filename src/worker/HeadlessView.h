@@ -1,8 +1,5 @@
 #pragma once
-// A MainView with no window behind it: every call does nothing, the catalogue is empty and the
-// table state is its own. Headless front ends, tests and benchmarks override what they need.
-#include "caltable/TCalPoint.h"
-#include "catalogue/clProperties.h"
+// A MainView with no window behind it: every call does nothing, and the session is its own. Headless front ends, tests and benchmarks override what they need.
 #include "worker/MainView.h"
 
 #include <memory>
@@ -10,32 +7,27 @@
 class HeadlessView : public MainView {
 public:
     void AddLogLine(int, const QString&) override {}
-    void SetSummaryText(int, const QString&) override {}
-    QString SummaryText(int) const override { return {}; }
     void SetStatusRow(int, bool) override {}
     void SetFieldText(Field, const QString&) override {}
     QString FieldText(Field) const override { return {}; }
     void SetBurstBit(int, bool) override {}
-    clProperties& Catalogue() override
+    DeviceSession& Session() override
     {
-        if (!catalogue_)
-            catalogue_ = std::make_unique<clProperties>(QStringLiteral("no-such-catalogue.ini"));
-        return *catalogue_;
+        if (!session_)
+            session_ = std::make_unique<DeviceSession>();
+        return *session_;
     }
     void SelectDeviceVariant(int, int) override {}
-    void LoadCatalogue(const QString&) override {}
     void RefreshParamPage() override {}
     void ComboBoxChange() override {}
     int ParamRowCount() const override { return 0; }
     ParamRow ParamRowAt(int) const override { return {}; }
     void SetParamRowChecked(int, bool) override {}
-    CalTableState& CalTable() override { return calTable_; }
     void SetCalGridRowCount(int) override {}
     void SetCalGridCell(int, int, const QString&) override {}
     void SetCalGridCurrentRow(int) override {}
     void LoopStopped() override {}
 
 private:
-    std::unique_ptr<clProperties> catalogue_;
-    CalTableState calTable_;
+    std::unique_ptr<DeviceSession> session_;
 };

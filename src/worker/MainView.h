@@ -2,11 +2,10 @@
 // What the worker's window-thread callbacks may touch. The main window implements MainView,
 // the progress dialog ProgressView; tests and headless front ends implement them too.
 // Every call happens on the window thread (inside a synchronous call from the worker).
+#include "session/DeviceSession.h"
+
 #include <QString>
 #include <cstdint>
-
-class clProperties;
-struct CalTableState;
 
 // Edit boxes and labels of the calibration and calibration-table pages, by their component names.
 enum class Field {
@@ -37,10 +36,6 @@ public:
     // Event log: one coloured, time-stamped line (kind 0 olive, 1 red, 2 black, 3 green).
     virtual void AddLogLine(int kind, const QString& text) = 0;
 
-    // LVSummary value cells, rows 0..13.
-    virtual void SetSummaryText(int row, const QString& text) = 0;
-    virtual QString SummaryText(int row) const = 0;
-
     // LVStatus check marks, rows 0..4.
     virtual void SetStatusRow(int row, bool checked) = 0;
 
@@ -50,10 +45,11 @@ public:
     // CBBSbit0..CBBSbit7.
     virtual void SetBurstBit(int index, bool checked) = 0;
 
-    // The one catalogue; the worker reads it directly, writes only inside callbacks.
-    virtual clProperties& Catalogue() = 0;
+    // The device as decoded values; the worker reads it directly, writes only inside callbacks.
+    // Front ends observe its signals: the window's summary, pages and trend are views of it.
+    virtual DeviceSession& Session() = 0;
+    // The window's parts that depend on the device found (its catalogue is loaded after this).
     virtual void SelectDeviceVariant(int deviceType, int softwareRevision) = 0;
-    virtual void LoadCatalogue(const QString& path) = 0;
     virtual void RefreshParamPage() = 0;
     // The variable selectors' change handling: rewrites var1..var4 and ei1..ei4.
     virtual void ComboBoxChange() = 0;
@@ -63,8 +59,7 @@ public:
     virtual ParamRow ParamRowAt(int row) const = 0;
     virtual void SetParamRowChecked(int row, bool checked) = 0;
 
-    // Calibration table: the window's arrays and the grid SGCalTable (row 0 is the header).
-    virtual CalTableState& CalTable() = 0;
+    // Calibration table: the grid SGCalTable (row 0 is the header).
     virtual void SetCalGridRowCount(int rows) = 0;
     virtual void SetCalGridCell(int row, int column, const QString& text) = 0;
     virtual void SetCalGridCurrentRow(int row) = 0;

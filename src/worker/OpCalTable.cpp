@@ -5,6 +5,7 @@
 #include "caltable/TCalPoint.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "session/DeviceSession.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
@@ -22,7 +23,6 @@ constexpr uint8_t SaveMinimaCommand = 182;
 constexpr uint8_t ReadVariablesCommand = 33;
 constexpr uint8_t TimerCodeVariable = 199;
 constexpr uint8_t PointCountVariable = 200;
-constexpr uint8_t EmptyUnit = 250;
 constexpr int MinTablePoints = 2;
 constexpr uint8_t Fill = 0xFA;
 
@@ -32,10 +32,7 @@ constexpr int ReadPointReplyLength = 9;
 constexpr int WritePointReplyLength = 1;
 constexpr int VariableReplyLength = 6;
 
-int32_t Int32FromLittleEndian(const uint8_t* bytes)
-{
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
-}
+using hart::decode::Int32FromLittleEndian;
 
 void Int32ToLittleEndian(int32_t value, uint8_t* bytes)
 {
@@ -61,18 +58,13 @@ bool TodayHartDate(uint8_t date[3])
     return true;
 }
 
-QString ErrorLine(int command, int code)
-{
-    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
-}
-
 } // namespace
 
 // ---- operations (worker thread) ----------------------------------------------------------
 
 void FindThread::ReadCalTable()
 {
-    CalTableState& table = Main()->CalTable();
+    CalTableState& table = Session().CalTable();
     ProgressStep = 10;
     ReadHeaderFlag = 1;
     bool tableFault = false;   // a count or point index that does not fit the table
@@ -128,7 +120,7 @@ void FindThread::ReadCalTable()
             continue;
         }
         if (r != -1)
-            Report(ErrorLine(reply.Command(), r), rkError);
+            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
@@ -141,7 +133,7 @@ void FindThread::ReadCalTable()
 
 void FindThread::WriteCalTable()
 {
-    const CalTableState& table = Main()->CalTable();
+    const CalTableState& table = Session().CalTable();
     ProgressStep = RoundedStep(100.0 / table.CalWriteCount);
     WriteHeaderFlag = 1;
     int16_t r = 0;
@@ -177,7 +169,7 @@ void FindThread::WriteCalTable()
             continue;
         }
         if (r != -1)
-            Report(ErrorLine(reply.Command(), r), rkError);
+            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
     if (r == 0)
@@ -190,7 +182,7 @@ void FindThread::WriteCalTable()
 void FindThread::Calibr()
 {
     // Read, not taken: a save that fails in the first cycle is still pending and is sent again.
-    CurrentCommand = PendingCommand;
+    CurrentCommand = PeekPendingCommand();
     for (;;) {
         if (CurrentCommand == SaveMinimaCommand) {
             // Sub-command 8, 8 + 14, the fill byte, then the single 0.0.
@@ -220,10 +212,7 @@ void FindThread::Calibr()
                 UpdateTimeRefresh = true;
                 CurrentCodeFlag = true;
             } else {
-                {
-                    QMutexLocker lock(&DataLock);
-                    PendingCommand = NoPendingCommand;
-                }
+                TakePendingCommand();
                 Report(QStringLiteral("Минимумы отраженного сигнала сохранены."), rkSuccess);
             }
             Synchronize([this] {
@@ -231,14 +220,10 @@ void FindThread::Calibr()
                 RefreshCalPage();
             });
         } else if (r != -1) {
-            Report(ErrorLine(ReplySnapshot().Command(), r), rkError);
+            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
         }
-        CurrentCommand = ReadVariablesCommand;
-        QMutexLocker lock(&DataLock);
-        if (PendingCommand != NoPendingCommand) {
-            CurrentCommand = PendingCommand;
-            PendingCommand = NoPendingCommand;
-        }
+        const int32_t pending = TakePendingCommand();
+        CurrentCommand = pending != NoPendingCommand ? pending : ReadVariablesCommand;
     }
 }
 
@@ -246,49 +231,46 @@ void FindThread::Calibr()
 
 void FindThread::ShowCalReply()
 {
+    namespace decode = hart::decode;
     const clReceive& reply = ReplySnapshot();
     const uint8_t* d = reply.Data();
+    const int length = reply.DataLength();
     MainView& main = *Main();
-    CalTableState& table = main.CalTable();
+    DeviceSession& session = Session();
     switch (reply.Command()) {
     case ReadVariablesCommand:
-        if (reply.DataLength() >= VariableReplyLength)
-            main.Catalogue().SetValue(d[0], FloatFromBigEndian(d + 2), d[1]);
+        if (const auto variable = decode::DecodeVariableSlot(d, length))
+            session.ApplyVariable(*variable);
         break;
     case ReadTableCommand:
         if (ReadHeaderFlag == 1) {
-            if (reply.DataLength() < CountReplyLength)
+            const auto n = decode::DecodeTablePointCount(d, length);
+            if (!n || *n < MinTablePoints || *n > MaxCalPoints)
                 break;
-            const int32_t n = Int32FromLittleEndian(d);
-            if (n < MinTablePoints || n > MaxCalPoints)
-                break;
-            table.CalReadCount = n;
-            main.Catalogue().SetValue(PointCountVariable, float(n), EmptyUnit);
-            main.SetCalGridRowCount(n + 1);
-            for (int i = 0; i < n; ++i) {
+            session.SetTablePointCount(*n);
+            main.SetCalGridRowCount(*n + 1);
+            for (int i = 0; i < *n; ++i) {
                 main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
                 main.SetCalGridCell(i + 1, 1, QString());
                 main.SetCalGridCell(i + 1, 2, QString());
             }
         } else {
-            if (reply.DataLength() < ReadPointReplyLength)
+            const auto point = decode::DecodeTablePoint(d, length);
+            if (!point || point->Index >= MaxCalPoints || point->Index >= session.CalTable().CalReadCount)
                 break;
-            const int i = d[0];
-            if (i >= MaxCalPoints || i >= table.CalReadCount)
-                break;
-            const TCalPoint point{FloatFromBigEndian(d + 1), Int32FromLittleEndian(d + 5)};
+            const int i = point->Index;
             main.SetCalGridCurrentRow(i + 1);
-            table.CalTableRead[i] = point;
+            session.SetTablePoint(*point);
             main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
-            main.SetCalGridCell(i + 1, 1, CalLevelText(point.Level));
-            main.SetCalGridCell(i + 1, 2, QString::number(point.Code));
+            main.SetCalGridCell(i + 1, 1, CalLevelText(point->Level));
+            main.SetCalGridCell(i + 1, 2, QString::number(point->Code));
         }
         break;
     case WriteTableCommand:
         if (WriteHeaderFlag == 1) {
-            if (reply.DataLength() >= CountReplyLength)
-                main.Catalogue().SetValue(PointCountVariable, float(Int32FromLittleEndian(d)), EmptyUnit);
-        } else if (reply.DataLength() >= WritePointReplyLength) {
+            if (const auto n = decode::DecodeTablePointCount(d, length))
+                session.SetWrittenPointCount(*n);
+        } else if (length >= WritePointReplyLength) {
             main.SetCalGridCurrentRow(d[0] + 1);
         }
         break;
@@ -302,7 +284,7 @@ void FindThread::RefreshCalPage()
     MainView& main = *Main();
     main.RefreshParamPage();
     if (CurrentCodeFlag) {
-        main.SetFieldText(Field::edCurCode, main.Catalogue().ValueTextFor(TimerCodeVariable));
+        main.SetFieldText(Field::edCurCode, Session().Catalogue().ValueTextFor(TimerCodeVariable));
         CurrentCodeFlag = false;
     }
     if (UpdateTimeRefresh) {

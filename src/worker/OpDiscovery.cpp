@@ -9,26 +9,6 @@ namespace {
 
 constexpr uint32_t PollingAddresses = 16;
 
-QString DeviceErrorText(int command, int code)
-{
-    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
-           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
-}
-
-QString TrimmedRight(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-int DecimalOr999(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 999;
-}
-
 } // namespace
 
 void FindThread::RunDeviceFound()
@@ -66,7 +46,7 @@ void FindThread::RunDeviceFound()
         }
         if (result == -1) {
             // The transaction keeps quiet during the search; its line is still the reason.
-            Synchronize([this] { ShowResult(); });
+            Synchronize([this] { ShowResult(rkError, LastFailure()); });
             return;
         }
         Synchronize([this] {
@@ -83,8 +63,10 @@ void FindThread::RunDeviceFound()
 void FindThread::SelectDeviceCatalogue()
 {
     MainView& main = *Main();
-    const QString type = TrimmedRight(main.SummaryText(1));
-    const QString revision = TrimmedRight(main.SummaryText(4));
-    main.SelectDeviceVariant(DecimalOr999(type), DecimalOr999(revision));
-    main.LoadCatalogue(CatalogueFile(type + QStringLiteral("-") + revision + QStringLiteral(".ini")));
+    DeviceSession& session = Session();
+    const hart::decode::Identity& id = session.Identity().Ids;
+    main.SelectDeviceVariant(id.DeviceType, id.SoftwareRevision);
+    session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));
+    if (!session.Catalogue().LoadError().isEmpty())
+        main.AddLogLine(rkError, session.Catalogue().LoadError());
 }

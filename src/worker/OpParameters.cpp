@@ -11,12 +11,6 @@ namespace {
 
 constexpr uint8_t LockCode = 144;
 
-QString DeviceErrorText(int command, int code)
-{
-    return QStringLiteral("Команда: ") + QString::number(command) + QStringLiteral("; Код ошибки: ")
-           + QString::number(code) + QStringLiteral(" ") + ResponseCodeText(code);
-}
-
 // The parts joined by single blanks, however the code's text is spaced.
 QString WriteErrorText(uint8_t code, int command, int responseCode)
 {
@@ -35,7 +29,7 @@ void FindThread::RunDownload()
     int count = 0;
     QVector<uint8_t> codes;
     Synchronize([&] {
-        const clProperties& catalogue = Main()->Catalogue();
+        const clProperties& catalogue = Session().Catalogue();
         count = catalogue.Count();
         for (int i = 0; i < count; ++i)
             codes.append(catalogue.Item(i).Code);
@@ -94,9 +88,9 @@ void FindThread::RunUpload()
                 return;
             }
             code = uint8_t(ParseInteger(r.CodeText) & 0xFF);
-            value = Main()->Catalogue().ParseValue(code, r.ValueText);
+            value = Session().Catalogue().ParseValue(code, r.ValueText);
             block[0] = code;
-            block[2] = Main()->Catalogue().FindUnitCode(code);
+            block[2] = Session().Catalogue().FindUnitCode(code);
             send = true;
         });
         if (send) {

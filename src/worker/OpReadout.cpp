@@ -2,12 +2,12 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "session/DeviceSession.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 #include "worker/Timing.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -16,10 +16,10 @@ constexpr int32_t ReadCommand = 33;
 // An empty slot asks for nothing the device knows.
 constexpr uint8_t NoVariableCode = 250;
 
-void SlotCodes(MainView& main, uint8_t codes[4])
+void SlotCodes(DeviceSession& session, uint8_t codes[4])
 {
-    clProperties& catalogue = main.Catalogue();
-    const VariableSlotsT& variables = VariableSlots();
+    const clProperties& catalogue = session.Catalogue();
+    const VariableSlotsT& variables = session.Slots();
     for (int k = 0; k < 4; ++k) {
         const int entry = variables.Entry[k];
         codes[k] = entry >= 0 && entry < catalogue.Count() ? catalogue.Item(entry).Code : NoVariableCode;
@@ -32,7 +32,7 @@ void FindThread::StartBurstMode()
 {
     BurstFlag = false;
     uint8_t codes[4];
-    Synchronize([&] { SlotCodes(*Main(), codes); });
+    Synchronize([&] { SlotCodes(Session(), codes); });
     BuildLong(107, codes, 4);
     int16_t r = Transact();
     if (r == 0) {
@@ -66,7 +66,7 @@ QString FindThread::BuildReadoutRequest()
     };
     auto unitOf = [this](uint8_t code) {
         uint8_t unit = EmptyUnitCode;
-        Synchronize([&] { unit = Main()->Catalogue().FindUnitCode(code); });
+        Synchronize([&] { unit = Session().Catalogue().FindUnitCode(code); });
         return unit;
     };
     uint8_t data[9] = {};
@@ -143,7 +143,7 @@ QString FindThread::BuildReadoutRequest()
         const uint8_t firstCodes[4] = {201, 202, 140, 141};
         BuildLong(ReadCommand, firstCodes, 4);
     } else {
-        Synchronize([&] { SlotCodes(*Main(), data); });
+        Synchronize([&] { SlotCodes(Session(), data); });
         BuildLong(ReadCommand, data, 4);
     }
     return QString();
@@ -153,12 +153,8 @@ void FindThread::RunReadout()
 {
     if (BurstFlag)
         StartBurstMode();
-    {
-        // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
-        QMutexLocker lock(&DataLock);
-        CurrentCommand = PendingCommand;
-        PendingCommand = NoPendingCommand;
-    }
+    // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
+    CurrentCommand = TakePendingCommand();
     FirstPass = true;
     for (;;) {
         const QString success = BuildReadoutRequest();
@@ -179,21 +175,13 @@ void FindThread::RunReadout()
             });
         }
         if (r != 0 && r != -1) {
-            Report(QStringLiteral("Команда: %1; Код ошибки: %2 %3")
-                       .arg(ReplySnapshot().Command())
-                       .arg(r)
-                       .arg(ResponseCodeText(r)),
-                   rkError);
+            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
         }
         // A refused first-pass read is reported once, not repeated: asking again at once would
         // flood the line and never reach the selected variables.
         if (r == 0 || r == -1 || CurrentCommand == ReadCommand)
             FirstPass = false;
-        CurrentCommand = ReadCommand;
-        QMutexLocker lock(&DataLock);
-        if (PendingCommand != NoPendingCommand) {
-            CurrentCommand = PendingCommand;
-            PendingCommand = NoPendingCommand;
-        }
+        const int32_t pending = TakePendingCommand();
+        CurrentCommand = pending != NoPendingCommand ? pending : ReadCommand;
     }
 }

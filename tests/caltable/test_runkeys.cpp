@@ -1,4 +1,5 @@
 // The calibration run's keys and the questions that stand between a key press and lost table data.
+#include "TestSetup.h"
 #include "ModalDriver.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/clProperties.h"
@@ -79,8 +80,7 @@ class TestRunKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         QVERIFY2(InstallQtRussian(*qApp), "qt6-translations-l10n is not installed");
     }
 

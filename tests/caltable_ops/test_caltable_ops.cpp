@@ -1,5 +1,6 @@
 // The calibration table against a device: read, write and the calibration run, driven through the
 // main window's actions on the table page, with the simulated gauge or a scripted device on a pty.
+#include "TestSetup.h"
 #include "../caltable/ModalDriver.h"
 #include "../worker/Responder.h"
 #include "../worker/ScriptedThread.h"
@@ -180,8 +181,7 @@ class TestCalTableOps : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::ShortenPausesForTests(100, 300);
     }
 

@@ -1,5 +1,6 @@
 // The frame monitor on the main window against the simulated gauge: rows of a discovery and
 // the parameter read that follows it, the masked password, the saved file read by tshark.
+#include "TestSetup.h"
 #include "Harness.h"
 
 #include "catalogue/clProperties.h"
@@ -37,8 +38,7 @@ class TestMonitor : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     void init()
     {

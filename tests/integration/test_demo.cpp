@@ -1,4 +1,5 @@
 // hartconf --demo: the window on an in-process simulated device, the settings file left alone.
+#include "TestSetup.h"
 #include "Harness.h"
 
 #include "DemoMode.h"
@@ -26,8 +27,7 @@ class TestDemo : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     void init() { QuickTimings(); }
 

@@ -1,4 +1,5 @@
 // F3 on the main window: discovery, identity and the parameter read against the simulated gauge.
+#include "TestSetup.h"
 #include "Harness.h"
 
 #include "catalogue/gui/ParamPage.h"
@@ -37,9 +38,7 @@ class TestDiscovery : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        // The shipped catalogues themselves: another suite empties the build's copy as it runs.
-        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     void init() { QuickTimings(); }
 

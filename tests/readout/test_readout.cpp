@@ -1,5 +1,6 @@
 // The calibration page's readout and commands, and the access and free commands, against the
 // simulated devices through the real window.
+#include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
@@ -244,8 +245,7 @@ class TestReadout : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     void init() { hart::timing::OverrideForTests(QuickTimings()); }
     void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }

@@ -1,5 +1,6 @@
 // The fault matrix: the window against the simulated gauge misbehaving in every way the line can.
 // Each case ends with the window idle, the expected log lines, and no value shown that was not read.
+#include "TestSetup.h"
 #include "../integration/Harness.h"
 #include "../worker/RecordingView.h"
 #include "../worker/Responder.h"
@@ -147,8 +148,7 @@ class TestFaults : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     // A reply wait a loaded machine (sanitizers, two cores) can meet; silence costs four of them.
     void init() { QuickTimings(300); }

@@ -1,5 +1,6 @@
 // The program's discovery (F3) against a busy device and a device with delayed responses: each
 // coded reply is a device error, logged with the code's text, and the next search goes on.
+#include "TestSetup.h"
 #include "../integration/Harness.h"
 
 #include "worker/Globals.h"
@@ -11,8 +12,7 @@ class TestSimProgram : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
     }
     void init() { QuickTimings(); }
 

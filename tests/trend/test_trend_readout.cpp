@@ -1,5 +1,6 @@
 // The readout against the simulated gauge with the trend open: every read reaches the series and
 // the recording, polled or in burst mode, and a selector change starts the slot over.
+#include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
@@ -71,8 +72,7 @@ class TestTrendReadout : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::Values v;
         v.RequestPauseMs = 1;
         v.ReplyWaitMs = 400;

@@ -1,3 +1,4 @@
+#include "TestSetup.h"
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
@@ -69,8 +70,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::ShortenPausesForTests(100, 300);
     }
 
@@ -538,11 +538,7 @@ private slots:
         TFHART w;
         w.QueueCommand(QStringLiteral("первая"), 36);
         w.QueueCommand(QStringLiteral("вторая"), 821);
-        {
-            QMutexLocker lock(&DataLock);
-            QCOMPARE(PendingCommand, 821);
-            PendingCommand = NoPendingCommand;
-        }
+        QCOMPARE(TakePendingCommand(), 821);
         QCOMPARE(LogLines(w).size(), 2);
     }
 
@@ -648,9 +644,9 @@ private slots:
         QCOMPARE(w.cb2->currentIndex(), 1);
         QCOMPARE(w.cb3->currentIndex(), -1);
         QCOMPARE(w.cb4->currentIndex(), -1);
-        QCOMPARE(VariableSlots().Entry[0], 0);
-        QCOMPARE(VariableSlots().Entry[1], 2);
-        QCOMPARE(VariableSlots().Entry[2], -1);
+        QCOMPARE(w.Session().Slots().Entry[0], 0);
+        QCOMPARE(w.Session().Slots().Entry[1], 2);
+        QCOMPARE(w.Session().Slots().Entry[2], -1);
         QCOMPARE(w.Catalogue().Item(1).MeasuredIndex, -1);
         QCOMPARE(w.ei1->text(), QStringLiteral("м"));
         QCOMPARE(w.ei2->text(), QStringLiteral("мА"));
@@ -674,7 +670,7 @@ private slots:
         QCOMPARE(w.cb2->currentIndex(), 0);
         QCOMPARE(w.var2->text(), w.var1->text());
         QCOMPARE(w.ei2->text(), QStringLiteral("м"));
-        QCOMPARE(VariableSlots().Entry[1], 0);
+        QCOMPARE(w.Session().Slots().Entry[1], 0);
         QVERIFY(!w.Catalogue().Item(2).Valid);
 
         // Back to the current: its value has to be read again.

@@ -1,5 +1,6 @@
 // Every value box, header, list and caption shows its widest text whole at the desktop's font,
 // and the window fits a small screen.
+#include "TestSetup.h"
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
@@ -94,8 +95,7 @@ class TestWindowFit : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        SetCatalogueFolderOverride(QDir::currentPath() + QStringLiteral("/data"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::ShortenPausesForTests(100, 300);
         defaultFont_ = QApplication::font();
     }

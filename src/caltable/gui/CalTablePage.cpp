@@ -476,7 +476,7 @@ bool CalTablePage::CheckCalTable()
             continue;
         // A grid longer than the table is refused below; its extra rows must not reach the array.
         if (j - 1 < MaxCalPoints)
-            calTable_.CalTableWrite[j - 1] = TCalPoint{level, code};
+            calTable_->CalTableWrite[j - 1] = TCalPoint{level, code};
         ++valid;
     }
     const int points = rows - 1;
@@ -485,7 +485,7 @@ bool CalTablePage::CheckCalTable()
              tr("Таблица не заполнена или введено некорректное значение."));
         return false;
     }
-    calTable_.CalWriteCount = points;
+    calTable_->CalWriteCount = points;
     return true;
 }
 

@@ -31,7 +31,9 @@ public:
     std::function<void(int kind, const QString& text)> onLogLine;   // TFHART::AddLogLine
 
     // The window's table arrays, filled by the check and by the table read.
-    CalTableState& CalTable() { return calTable_; }
+    CalTableState& CalTable() { return *calTable_; }
+    // The table state the page fills and checks: the session's in the window, its own otherwise.
+    void UseCalTable(CalTableState* table) { calTable_ = table ? table : &ownTable_; }
 
     // Grid access for the exchange's callbacks (MainView forwards here).
     int CalGridRowCount() const;
@@ -109,7 +111,8 @@ private:
     bool tableEdited_ = false;
 
     std::unique_ptr<Ui::CalTablePage> ui;
-    CalTableState calTable_;
+    CalTableState ownTable_;
+    CalTableState* calTable_ = &ownTable_;
     TFormSCalibr* formSCalibr_ = nullptr;
 
     friend class CalGridDelegate;

@@ -8,6 +8,7 @@
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
+#include "session/SummaryRows.h"
 #include "trend/TrendSource.h"
 #include "trend/gui/TrendPanel.h"
 #include "ui/gui/Icons.h"
@@ -47,10 +48,6 @@
 #include <QThread>
 
 namespace {
-
-constexpr int TablePage = 3;
-constexpr int DeviceStatusRows = 5;
-constexpr int SummaryRows = 14;
 
 // Russian texts must be readable: Tahoma where installed, else any family with Cyrillic glyphs;
 // never smaller than the desktop's own font, whose size the user chose.
@@ -205,6 +202,12 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     ClosePending = false;
     if (!settingsProblem.isEmpty())
         AddLogLine(1, settingsProblem + QStringLiteral("; используются параметры по умолчанию."));
+    calTablePage_->UseCalTable(&session_.CalTable());
+    connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
+    connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
+    // Once per successful read: the moment the trend takes the slots' values.
+    connect(&session_, &DeviceSession::ReadoutUpdated, this,
+            [this] { trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots())); });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
@@ -388,223 +391,6 @@ void TFHART::AddLogLine(int kind, const QString& text)
     RELog->ensureCursorVisible();
     RELog->verticalScrollBar()->setValue(RELog->verticalScrollBar()->maximum());
     RELog->setCurrentCharFormat(QTextCharFormat());
-}
-
-void TFHART::SetSummaryText(int row, const QString& text)
-{
-    if (row < 0 || row >= SummaryRows)
-        return;
-    LVSummary->item(row, 1)->setText(text);
-}
-
-QString TFHART::SummaryText(int row) const
-{
-    if (row < 0 || row >= SummaryRows)
-        return QString();
-    return LVSummary->item(row, 1)->text();
-}
-
-void TFHART::SetStatusRow(int row, bool checked)
-{
-    if (row < 0 || row >= DeviceStatusRows)
-        return;
-    QListWidgetItem* item = LVStatus->item(row);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    LVStatusCustomDrawItem(item);
-}
-
-QWidget* TFHART::FieldWidget(Field field) const
-{
-    switch (field) {
-    case Field::EFixed: return EFixed;
-    case Field::Ehbp: return Ehbp;
-    case Field::Elbp: return Elbp;
-    case Field::eCL: return eCL;
-    case Field::eCH: return eCH;
-    case Field::eLH: return eLH;
-    case Field::eLL: return eLL;
-    case Field::Lhbp: return Lhbp;
-    case Field::Llbp: return Llbp;
-    case Field::Lhl: return Lhl;
-    case Field::Lll: return Lll;
-    case Field::Edit1: return Edit1;
-    case Field::var1: return var1;
-    case Field::var2: return var2;
-    case Field::var3: return var3;
-    case Field::var4: return var4;
-    case Field::ei1: return ei1;
-    case Field::ei2: return ei2;
-    case Field::ei3: return ei3;
-    case Field::ei4: return ei4;
-    case Field::edCurCode:
-    case Field::ledTimeUpdate: return nullptr;   // on the table page
-    }
-    return nullptr;
-}
-
-void TFHART::SetFieldText(Field field, const QString& text)
-{
-    QWidget* widget = FieldWidget(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
-    else
-        calTablePage_->SetFieldText(field, text);
-    // The update time is written once per successful read: the moment the trend takes its values.
-    if (field == Field::Edit1 && catalogue_)
-        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(*catalogue_));
-}
-
-QString TFHART::FieldText(Field field) const
-{
-    QWidget* widget = FieldWidget(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    return calTablePage_->FieldText(field);
-}
-
-void TFHART::SetBurstBit(int index, bool checked)
-{
-    QCheckBox* bits[] = {CBBSbit0, CBBSbit1, CBBSbit2, CBBSbit3, CBBSbit4, CBBSbit5, CBBSbit6, CBBSbit7};
-    if (index >= 0 && index < 8)
-        bits[index]->setChecked(checked);
-}
-
-clProperties& TFHART::Catalogue()
-{
-    return *catalogue_;
-}
-
-void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
-{
-    if (deviceType == 10) {
-        ZeroAllowed = false;
-        if (IsServiceSwitch(arguments_))
-            PageControl1->setTabVisible(TablePage, true);
-    } else {
-        ZeroAllowed = true;
-        PageControl1->setTabVisible(TablePage, false);
-    }
-}
-
-void TFHART::LoadCatalogue(const QString& path)
-{
-    catalogue_.reset();
-    catalogue_ = std::make_unique<clProperties>(path);
-    if (!catalogue_->LoadError().isEmpty())
-        AddLogLine(1, catalogue_->LoadError());
-
-    // The slots referred to entries of the catalogue just destroyed.
-    VariableSlotsT& variables = VariableSlots();
-    for (int& entry : variables.Entry)
-        entry = -1;
-
-    QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
-    for (QComboBox* cb : selectors) {
-        QSignalBlocker blocker(cb);
-        cb->clear();
-    }
-    for (int i = 0; i < catalogue_->Count(); ++i) {
-        Properties& entry = catalogue_->Item(i);
-        if (entry.Group != 0)
-            continue;
-        entry.MeasuredIndex = cb1->count();
-        if (entry.MeasuredIndex < 4)
-            variables.Entry[entry.MeasuredIndex] = i;
-        for (QComboBox* cb : selectors) {
-            QSignalBlocker blocker(cb);
-            cb->addItem(entry.Name);
-        }
-    }
-    for (int k = 0; k < 4; ++k) {
-        QSignalBlocker blocker(selectors[k]);
-        selectors[k]->setCurrentIndex(selectors[k]->count() > k ? k : -1);
-    }
-    ComboBoxChange();
-    FillParamPage();
-}
-
-void TFHART::FillParamPage()
-{
-    paramPage_->SetCatalogue(catalogue_.get());
-    paramPage_->FillParamPage();
-}
-
-void TFHART::RefreshParamPage()
-{
-    paramPage_->RefreshParamPage();
-}
-
-void TFHART::ComboBoxChange()
-{
-    if (!catalogue_)
-        return;
-    QComboBox* selectors[] = {cb1, cb2, cb3, cb4};
-    QLineEdit* values[] = {var1, var2, var3, var4};
-    QLineEdit* units[] = {ei1, ei2, ei3, ei4};
-    VariableSlotsT& variables = VariableSlots();
-    for (int i = 0; i < catalogue_->Count(); ++i) {
-        Properties& entry = catalogue_->Item(i);
-        if (entry.MeasuredIndex < 0)
-            continue;
-        for (int k = 0; k < 4; ++k) {
-            if (selectors[k]->currentIndex() != entry.MeasuredIndex)
-                continue;
-            const int previous = variables.Entry[k];
-            if (previous != i && previous >= 0 && previous < catalogue_->Count())
-                catalogue_->Item(previous).Valid = false;
-            variables.Entry[k] = i;
-            values[k]->setText(FormatValue(entry));
-            units[k]->setText(UnitText(entry.UnitCode));
-        }
-    }
-}
-
-int TFHART::ParamRowCount() const
-{
-    return paramPage_->RowCount();
-}
-
-ParamRow TFHART::ParamRowAt(int row) const
-{
-    return paramPage_->Row(row);
-}
-
-void TFHART::SetParamRowChecked(int row, bool checked)
-{
-    paramPage_->SetRowChecked(row, checked);
-}
-
-CalTableState& TFHART::CalTable()
-{
-    return calTablePage_->CalTable();
-}
-
-void TFHART::SetCalGridRowCount(int rows)
-{
-    calTablePage_->SetCalGridRowCount(rows);
-}
-
-void TFHART::SetCalGridCell(int row, int column, const QString& text)
-{
-    calTablePage_->SetCalGridCell(row, column, text);
-}
-
-void TFHART::SetCalGridCurrentRow(int row)
-{
-    calTablePage_->SetCalGridCurrentRow(row);
-}
-
-Command182 TFHART::PendingCommand182() const
-{
-    if (OperationType == opModeChange && access_)
-        return {access_->Level(), float(access_->Password())};
-    if (OperationType == opCommand && command_)
-        return {command_->SubCommand(), command_->Parameter()};
-    return {};
 }
 
 void TFHART::LoopStopped()

@@ -38,27 +38,29 @@ public:
 
     // MainView
     void AddLogLine(int kind, const QString& text) override;
-    void SetSummaryText(int row, const QString& text) override;
-    QString SummaryText(int row) const override;
+    // LVSummary value cells, rows 0..13.
+    void SetSummaryText(int row, const QString& text);
+    QString SummaryText(int row) const;
     void SetStatusRow(int row, bool checked) override;
     void SetFieldText(Field field, const QString& text) override;
     QString FieldText(Field field) const override;
     void SetBurstBit(int index, bool checked) override;
-    clProperties& Catalogue() override;
+    DeviceSession& Session() override { return session_; }
+    clProperties& Catalogue() { return session_.Catalogue(); }
     void SelectDeviceVariant(int deviceType, int softwareRevision) override;
-    void LoadCatalogue(const QString& path) override;
     void RefreshParamPage() override;
     void ComboBoxChange() override;
     int ParamRowCount() const override;
     ParamRow ParamRowAt(int row) const override;
     void SetParamRowChecked(int row, bool checked) override;
-    CalTableState& CalTable() override;
     void SetCalGridRowCount(int rows) override;
     void SetCalGridCell(int row, int column, const QString& text) override;
     void SetCalGridCurrentRow(int row) override;
     void LoopStopped() override;
     Command182 PendingCommand182() const override;
 
+    // Loads a catalogue into the session; a file that does not load is said in the log.
+    void LoadCatalogue(const QString& path);
     void FillParamPage();
 
     // Calibration page
@@ -121,6 +123,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int TablePage = 3;          // index of the calibration-table tab
+    static constexpr int DeviceStatusRows = 5;
+    static constexpr int SummaryRows = 14;
+
+    // Selectors and parameter page follow the catalogue the session has just loaded.
+    void ShowCatalogue();
+    // Summary rows from the session's identity.
+    void ShowIdentity();
     void FormCloseQuery(bool& canClose);
     void FormKeyDown(QKeyEvent* event);
     void PageControl1Changing(bool& allowChange);
@@ -160,7 +170,7 @@ private:
 
     std::unique_ptr<TComPort> comPort_;
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
-    std::unique_ptr<clProperties> catalogue_;
+    DeviceSession session_;
     QStringList arguments_;
     ParamPage* paramPage_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

@@ -1,4 +1,4 @@
-// The calibration page: the live readout, its one-shot command buttons and their number boxes.
+// The window's calibration page: the live readout, its one-shot command buttons and their number boxes.
 #include "ui/gui/TFHART.h"
 
 #include "catalogue/ValueFormats.h"
@@ -101,10 +101,7 @@ void TFHART::StartReadout()
 // Creates the loop's worker on the window's port and opens the port; null when it does not open.
 FindThread* TFHART::StartLoop(int operation, int pendingCommand)
 {
-    {
-        QMutexLocker lock(&DataLock);
-        PendingCommand = pendingCommand;
-    }
+    QueuePendingCommand(pendingCommand);
     OperationType = operation;
     auto* worker = new FindThread(comPort_.get(), this);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -153,8 +150,7 @@ void TFHART::SetReadoutRunning(bool burstRequested)
 void TFHART::QueueCommand(const QString& text, int number)
 {
     AddLogLine(2, text);
-    QMutexLocker lock(&DataLock);
-    PendingCommand = number;
+    QueuePendingCommand(number);
 }
 
 void TFHART::BSet4bpClick() { QueueCommand(QStringLiteral("Установка диапазона 4-20 мА..."), 35); }

@@ -1,0 +1,114 @@
+// The port's settings: flow-control presets and the settings file's section of the port.
+#include "link/TComPort.h"
+
+#include "catalogue/IniFile.h"
+#include "link/PortSettingTexts.h"
+
+#include <cstddef>
+
+using namespace porttexts;
+
+namespace {
+
+template <size_t N>
+int IndexOf(const char* const (&texts)[N], const QString& value)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (value.compare(QLatin1String(texts[i]), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+TComPort::FlowPreset TComPort::CurrentFlowPreset() const
+{
+    const auto& f = FlowControl;
+    const bool xonXoff = f.XonXoffIn && f.XonXoffOut;
+    const bool noXonXoff = !f.XonXoffIn && !f.XonXoffOut;
+    if (f.Rts == RtsControl::Handshake && f.OutCtsFlow && noXonXoff)
+        return FlowPreset::Hardware;
+    if (f.Rts == RtsControl::Disable && !f.OutCtsFlow && xonXoff)
+        return FlowPreset::Software;
+    if (f.Rts == RtsControl::Disable && !f.OutCtsFlow && noXonXoff)
+        return FlowPreset::None;
+    return FlowPreset::Custom;
+}
+
+void TComPort::ApplyFlowPreset(FlowPreset preset)
+{
+    auto& f = FlowControl;
+    switch (preset) {
+    case FlowPreset::Hardware:
+        f.Rts = RtsControl::Handshake;
+        f.OutCtsFlow = true;
+        f.XonXoffIn = f.XonXoffOut = false;
+        break;
+    case FlowPreset::Software:
+        f.Rts = RtsControl::Disable;
+        f.OutCtsFlow = false;
+        f.XonXoffIn = f.XonXoffOut = true;
+        break;
+    case FlowPreset::None:
+        f.Rts = RtsControl::Disable;
+        f.OutCtsFlow = false;
+        f.XonXoffIn = f.XonXoffOut = false;
+        break;
+    case FlowPreset::Custom:
+        break;
+    }
+}
+
+void TComPort::LoadSettings(const IniFile& ini)
+{
+    const QString section = objectName();
+    // A missing key reads back as the current value and so keeps it.
+    Port = ini.ReadString(section, QStringLiteral("Port"), Port);
+
+    const int baud = IndexOf(BaudTexts, ini.ReadString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)])).trimmed());
+    BaudRate = baud >= 0 ? Baud(baud) : Baud::br9600;
+
+    bool ok = false;
+    const int custom = ini.ReadString(section, QStringLiteral("CustomBaudRate"), QString()).trimmed().toInt(&ok);
+    CustomBaudRate = ok && custom > 0 ? custom : 9600;   // no line runs at 0 or fewer bits per second
+
+    const int stop = IndexOf(StopBitTexts, ini.ReadString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)])).trimmed());
+    StopBits = stop >= 0 ? StopBitCount(stop) : StopBitCount::One;
+
+    const QString dataText = ini.ReadString(section, QStringLiteral("DataBits"), QString::number(DataBits)).trimmed();
+    const int data = dataText.toInt(&ok);
+    DataBits = ok && data >= 5 && data <= 8 && dataText.size() == 1 ? data : 8;
+
+    const int parity = IndexOf(ParityTexts, ini.ReadString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)])).trimmed());
+    Parity = parity >= 0 ? ParityBits(parity) : ParityBits::None;
+
+    const int flow = IndexOf(FlowTexts, ini.ReadString(section, QStringLiteral("FlowControl"), QStringLiteral("Custom")).trimmed());
+    ApplyFlowPreset(flow >= 0 ? FlowPreset(flow) : FlowPreset::Custom);
+}
+
+void TComPort::StoreSettings(IniFile& ini) const
+{
+    const QString section = objectName();
+    ini.WriteString(section, QStringLiteral("Port"), Port);
+    ini.WriteString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)]));
+    if (BaudRate == Baud::Custom)
+        ini.WriteString(section, QStringLiteral("CustomBaudRate"), QString::number(CustomBaudRate));
+    ini.WriteString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)]));
+    ini.WriteString(section, QStringLiteral("DataBits"), QString::number(DataBits));
+    ini.WriteString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)]));
+    ini.WriteString(section, QStringLiteral("FlowControl"), QLatin1String(FlowTexts[int(CurrentFlowPreset())]));
+}
+
+QString TComPort::LoadSettings(const QString& fileName)
+{
+    const IniFile ini(fileName);
+    LoadSettings(ini);
+    return ini.ReadProblem();
+}
+
+void TComPort::StoreSettings(const QString& fileName) const
+{
+    IniFile ini(fileName);
+    StoreSettings(ini);
+    ini.Save();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The identity as the summary's rows show it (rows 0..13); front ends print the same texts.
+#include "session/DeviceSession.h"
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+// Rows the identity has values for, with their texts; rows it knows nothing of are left out.
+QVector<QPair<int, QString>> IdentityRowTexts(const DeviceIdentity& identity);
