@@ -282,12 +282,63 @@
         <source>эхо запроса</source>
         <translation>request echo</translation>
     </message>
+    <message>
+        <source>ответ другого устройства</source>
+        <translation>reply from another device</translation>
+    </message>
+    <message>
+        <source>ответ другому мастеру</source>
+        <translation>reply to another master</translation>
+    </message>
+    <message>
+        <source>ответ о других переменных</source>
+        <translation>reply about other variables</translation>
+    </message>
+    <message>
+        <source>ответ о другом параметре</source>
+        <translation>reply about another parameter</translation>
+    </message>
+    <message>
+        <source>ответ о другой точке</source>
+        <translation>reply about another point</translation>
+    </message>
+    <message>
+        <source>не ответ</source>
+        <translation>not a reply</translation>
+    </message>
+    <message>
+        <source>кадр пакетного режима</source>
+        <translation>burst mode frame</translation>
+    </message>
+    <message>
+        <source>не кадр пакетного режима</source>
+        <translation>not a burst mode frame</translation>
+    </message>
 </context>
 <context>
     <name>Encodings</name>
     <message>
         <source>некорректная дата</source>
         <translation>invalid date</translation>
+    </message>
+</context>
+<context>
+    <name>FindThread</name>
+    <message>
+        <source>Возникло исключение. %1</source>
+        <translation>An exception occurred. %1</translation>
+    </message>
+    <message>
+        <source>Операция прервана.</source>
+        <translation>Operation aborted.</translation>
+    </message>
+    <message>
+        <source>Пакетный режим выключен.</source>
+        <translation>Burst mode turned off.</translation>
+    </message>
+    <message>
+        <source>Невозможно закрыть порт %1.</source>
+        <translation>Cannot close port %1.</translation>
     </message>
 </context>
 <context>
@@ -577,6 +628,10 @@
         <source>[Значение параметра выходит за допустимый диапазон]</source>
         <translation>[Parameter value out of range]</translation>
     </message>
+    <message>
+        <source>Команда: %1; Код ошибки: %2 %3</source>
+        <translation>Command: %1; Error code: %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>IniFile</name>
@@ -638,6 +693,149 @@
     <message>
         <source>Ключ --lang: ожидается ru или en.</source>
         <translation>Option --lang: expected ru or en.</translation>
+    </message>
+</context>
+<context>
+    <name>OpAccess</name>
+    <message>
+        <source>Уровень доступа изменен.</source>
+        <translation>Access level changed.</translation>
+    </message>
+    <message>
+        <source>Команда выполнена.</source>
+        <translation>Command completed.</translation>
+    </message>
+    <message>
+        <source>Уровень доступа не изменен; команда: 182; код ошибки: %1 %2</source>
+        <translation>Access level not changed; command: 182; error code: %1 %2</translation>
+    </message>
+    <message>
+        <source>Не выполнено; команда: 182; код ошибки: %1 %2</source>
+        <translation>Not completed; command: 182; error code: %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>OpCalTable</name>
+    <message>
+        <source>Калибровочная таблица успешно записана.</source>
+        <translation>Calibration table written.</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Неверное количество точек калибровочной таблицы: %2.</source>
+        <translation>Command: %1; Invalid number of calibration table points: %2.</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Неверный номер точки калибровочной таблицы: %2.</source>
+        <translation>Command: %1; Invalid calibration table point number: %2.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица успешно считана.</source>
+        <translation>Calibration table read.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении калибровочной таблицы.</source>
+        <translation>Error reading the calibration table.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при записи калибровочной таблицы.</source>
+        <translation>Error writing the calibration table.</translation>
+    </message>
+    <message>
+        <source>Минимумы отраженного сигнала сохранены.</source>
+        <translation>Reflected signal minima saved.</translation>
+    </message>
+</context>
+<context>
+    <name>OpDiscovery</name>
+    <message>
+        <source>Устройство не найдено.</source>
+        <translation>Device not found.</translation>
+    </message>
+    <message>
+        <source>Устройство найдено.</source>
+        <translation>Device found.</translation>
+    </message>
+</context>
+<context>
+    <name>OpParameters</name>
+    <message>
+        <source>Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4</source>
+        <translation>Parameter 0x%1 not written; command: %2; error code: %3 %4</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении параметров.</source>
+        <translation>Error reading parameters.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно считаны.</source>
+        <translation>Parameters read.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при записи параметров.</source>
+        <translation>Error writing parameters.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно записаны.</source>
+        <translation>Parameters written.</translation>
+    </message>
+</context>
+<context>
+    <name>OpReadout</name>
+    <message>
+        <source>Невозможно запустить пакетный режим.</source>
+        <translation>Cannot start burst mode.</translation>
+    </message>
+    <message>
+        <source>Диапазон установлен</source>
+        <translation>Range set</translation>
+    </message>
+    <message>
+        <source>Установлен уровень для 20 мА</source>
+        <translation>Level for 20 mA set</translation>
+    </message>
+    <message>
+        <source>Установлен уровень для 4 мА</source>
+        <translation>Level for 4 mA set</translation>
+    </message>
+    <message>
+        <source>Флаг изменения конфигурации сброшен</source>
+        <translation>Configuration changed flag reset</translation>
+    </message>
+    <message>
+        <source>Ток в петле фиксирован</source>
+        <translation>Loop current fixed</translation>
+    </message>
+    <message>
+        <source>Перезапуск выполнен</source>
+        <translation>Device restarted</translation>
+    </message>
+    <message>
+        <source>Выполнена установка нуля</source>
+        <translation>Zero set</translation>
+    </message>
+    <message>
+        <source>Ток 4 мА подстроен</source>
+        <translation>4 mA current trimmed</translation>
+    </message>
+    <message>
+        <source>Ток 20 мА подстроен</source>
+        <translation>20 mA current trimmed</translation>
+    </message>
+    <message>
+        <source>Сброс подстройки выполнен</source>
+        <translation>Trim reset</translation>
+    </message>
+    <message>
+        <source>Выход из режима фиксированного тока выполнен</source>
+        <translation>Fixed current mode exited</translation>
+    </message>
+    <message>
+        <source>Верхний предельный уровень установлен</source>
+        <translation>Upper limit level set</translation>
+    </message>
+    <message>
+        <source>Нижний предельный уровень установлен</source>
+        <translation>Lower limit level set</translation>
     </message>
 </context>
 <context>
@@ -1617,6 +1815,118 @@
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>; используются параметры по умолчанию.</source>
+        <translation>; default settings are used.</translation>
+    </message>
+    <message>
+        <source>дюйм</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>мА</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал…</source>
+        <translation>Save Log…</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы (*.log *.txt);;Все файлы (*)</source>
+        <translation>Text files (*.log *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранение журнала</source>
+        <translation>Saving the log</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить журнал в файл %1: %2</source>
+        <translation>Cannot save the log to file %1: %2</translation>
+    </message>
+    <message>
+        <source>Считать таблицу из прибора</source>
+        <translation>Read the table from the device</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Буфер обмена содержит некорректное значение.</source>
+        <translation>The clipboard holds an invalid value.</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Установка диапазона 4-20 мА...</source>
+        <translation>Setting the 4-20 mA range...</translation>
+    </message>
+    <message>
+        <source>Установка верхнего предела измерения, соответствующего 20 мА...</source>
+        <translation>Setting the upper range value (20 mA)...</translation>
+    </message>
+    <message>
+        <source>Установка нижнего предела измерения, соответствующего 4 мА...</source>
+        <translation>Setting the lower range value (4 mA)...</translation>
+    </message>
+    <message>
+        <source>Сброс флага изменения конфигурации...</source>
+        <translation>Resetting the configuration changed flag...</translation>
+    </message>
+    <message>
+        <source>Установка фиксированного тока в петле...</source>
+        <translation>Setting a fixed loop current...</translation>
+    </message>
+    <message>
+        <source>Перезапуск устройства...</source>
+        <translation>Restarting the device...</translation>
+    </message>
+    <message>
+        <source>Установка нуля...</source>
+        <translation>Setting zero...</translation>
+    </message>
+    <message>
+        <source>Подстройка тока 4 мА...</source>
+        <translation>Trimming the 4 mA current...</translation>
+    </message>
+    <message>
+        <source>Подстройка тока 20 мА...</source>
+        <translation>Trimming the 20 mA current...</translation>
+    </message>
+    <message>
+        <source>Сброс подстройки первичной переменной...</source>
+        <translation>Resetting the primary variable trim...</translation>
+    </message>
+    <message>
+        <source>Выход из режима фиксированного тока...</source>
+        <translation>Exiting fixed current mode...</translation>
+    </message>
+    <message>
+        <source>Установка верхнего предельного уровня...</source>
+        <translation>Setting the upper limit level...</translation>
+    </message>
+    <message>
+        <source>Установка нижнего предельного уровня...</source>
+        <translation>Setting the lower limit level...</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -1691,10 +2001,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Невозможно открыть порт </source>
-        <translation>Cannot open port </translation>
-    </message>
-    <message>
         <source>Ждите, выполняется поиск устройств...</source>
         <translation>Please wait, searching for devices...</translation>
     </message>
@@ -1723,8 +2029,12 @@
         <translation>Polling address %1 of 0–15, at most %2 left</translation>
     </message>
     <message>
-        <source>Невозможно закрыть порт </source>
-        <translation>Cannot close port </translation>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
+    <message>
+        <source>Невозможно закрыть порт %1.</source>
+        <translation>Cannot close port %1.</translation>
     </message>
 </context>
 <context>
@@ -1772,6 +2082,21 @@
     <message>
         <source>Количество точек должно находится в диапазоне от %1 до %2.</source>
         <translation>The number of points must be between %1 and %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Transaction</name>
+    <message>
+        <source>Устройство не отвечает.</source>
+        <translation>Device does not respond.</translation>
+    </message>
+    <message>
+        <source>Не удалось отправить посылку, возможно, ошибка %1.</source>
+        <translation>Cannot send the request; %1 may have failed.</translation>
+    </message>
+    <message>
+        <source>Устройство не шлет посылки в пакетном режиме.</source>
+        <translation>The device sends no burst mode frames.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,12 @@ QStringList Problems(const Messages& inCode, const Messages& inFile)
 // The numero sign stands for "number" in Russian texts only.
 bool IsRussian(QChar c) { return c.script() == QChar::Script_Cyrillic || c == QChar(0x2116); }
 
-// The string literals of C++ code that hold Russian, comments and character literals skipped.
+// The string literals of C++ code that hold Russian, comments and character literals skipped;
+// adjacent literals ("a" "b") joined into one, as the compiler does.
 QStringList RussianLiterals(const QString& code)
 {
     QStringList found;
+    QString text;
     const int n = code.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = code.at(i);
@@ -96,33 +98,43 @@ QStringList RussianLiterals(const QString& code)
                 break;
             ++i;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            QString text;
             int j = i + 1;
             for (; j < n && code.at(j) != c; ++j) {
                 if (code.at(j) == QLatin1Char('\\') && j + 1 < n) {
                     ++j;
-                    text += code.at(j) == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : code.at(j);
-                } else {
+                    if (c == QLatin1Char('"'))
+                        text += code.at(j) == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : code.at(j);
+                } else if (c == QLatin1Char('"')) {
                     text += code.at(j);
                 }
             }
-            if (c == QLatin1Char('"') && std::any_of(text.cbegin(), text.cend(), IsRussian))
-                found << text;
             i = j;
+            if (c != QLatin1Char('"'))
+                continue;
+            int next = j + 1;
+            while (next < n && code.at(next).isSpace())
+                ++next;
+            if (next < n && code.at(next) == QLatin1Char('"')) {
+                i = next - 1;   // the next literal continues this one
+                continue;
+            }
+            if (std::any_of(text.cbegin(), text.cend(), IsRussian))
+                found << text;
+            text.clear();
         }
     }
     return found;
 }
 
-// Russian literals that are part of no text lupdate found: shown to the user untranslated.
+// Russian literals that are no text lupdate found: shown to the user untranslated.
 QStringList Untranslatable(const QStringList& literals, const Messages& inCode)
 {
-    QStringList sources;
+    QSet<QString> sources;
     for (const Message& m : inCode)
-        sources << m.Source;
+        sources.insert(m.Source);
     QStringList missed;
     for (const QString& literal : literals)
-        if (std::none_of(sources.cbegin(), sources.cend(), [&](const QString& s) { return s.contains(literal); }))
+        if (!sources.contains(literal))
             missed << literal;
     return missed;
 }
@@ -220,6 +232,8 @@ void TestTranslationFile::russianLiterals_data()
     QTest::newRow("comments skipped") << "// \"Комментарий\"\n/* \"Тоже\" */ f(\"Да\");" << QStringList{"Да"};
     QTest::newRow("escaped quote stays inside") << "f(\"Ключ \\\"Да\\\"\");" << QStringList{"Ключ \"Да\""};
     QTest::newRow("character literal is no string") << "c == '\"' ? f(\"Нет\") : g(\"x\");" << QStringList{"Нет"};
+    QTest::newRow("adjacent literals are one text") << "tr(\"Первая \"\n       \"вторая\"); f(\"x\", \"Да\");"
+                                                    << QStringList{"Первая вторая", "Да"};
     QTest::newRow("numero sign") << "f(\"№\");" << QStringList{"№"};
     QTest::newRow("Latin only") << "QStringLiteral(\"DTR\");" << QStringList();
 }

@@ -45,7 +45,7 @@ void TFWait::FormShow()
     try {
         comPort_->Open();
     } catch (const std::exception& e) {
-        main_->AddLogLine(rkError, tr("Невозможно открыть порт ") + comPort_->Port + QStringLiteral("."));
+        main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         main_->AddLogLine(rkError, PortOpenReason(TComPort::DevicePath(comPort_->Port), e));
         worker_->Abort();
     }
@@ -130,7 +130,7 @@ void TFWait::FormClose()
     try {
         comPort_->Close();
     } catch (const std::exception&) {
-        main_->AddLogLine(rkError, tr("Невозможно закрыть порт ") + comPort_->Port + QStringLiteral("."));
+        main_->AddLogLine(rkError, tr("Невозможно закрыть порт %1.").arg(comPort_->Port));
     }
     FindThread* worker = worker_;
     worker_ = nullptr;
