@@ -67,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(send.Length() == ref.size());
         FUZZ_CHECK(std::memcmp(send.Bytes(), ref.data(), ref.size()) == 0);
         FUZZ_CHECK(send.Command() == command);
-        // What a device would receive: a frame the receive side reads the same command from.
-        if (preambles >= 3 && ref.size() < size_t(clReceive::BufferSize) && command != 254 && command != 255) {
+        // What a device would receive: a frame the receive side reads the same command from. The
+        // receive side wants room for two status bytes, so only requests with two data bytes or more.
+        if (preambles >= 3 && count >= 2 && ref.size() < size_t(clReceive::BufferSize) && command != 254
+            && command != 255) {
             clReceive reply;
             reply.Load(send.Bytes(), send.Length());
             FUZZ_CHECK(reply.IsValid() && reply.Command() == command && reply.IsLongAddress() == longAddress);
