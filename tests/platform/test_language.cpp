@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -30,6 +31,8 @@ private slots:
     void switchesTexts();
     void pagesAndLog_data();
     void pagesAndLog();
+    void commandLine_data();
+    void commandLine();
     void numbersFollowTheLocale_data();
     void numbersFollowTheLocale();
 
@@ -216,6 +219,41 @@ void TestLanguage::pagesAndLog()
     dropped.Reason = hart::trace::BadChecksum;
     dropped.Bytes = QByteArray::fromHex("ff");
     QTEST(DescribeEvent(dropped, dropped.UtcUs).Note, "frameNote");
+}
+
+void TestLanguage::commandLine_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    const QStringList check{"--check-port", "/dev/ttyUSB-hart-none"};
+    const QString english = QStringLiteral("Port /dev/ttyUSB-hart-none does not exist.");
+    const QString russian = QStringLiteral("Порт /dev/ttyUSB-hart-none не существует.");
+    QTest::newRow("English locale") << "en_US.UTF-8" << check << english;
+    QTest::newRow("German locale gets English") << "de_DE.UTF-8" << check << english;
+    QTest::newRow("Russian locale") << "ru_RU.UTF-8" << check << russian;
+    QTest::newRow("C locale") << "C.UTF-8" << check << russian;
+    QTest::newRow("--lang en over Russian") << "ru_RU.UTF-8" << (QStringList{"--lang", "en"} + check) << english;
+    QTest::newRow("--lang ru over English") << "en_US.UTF-8" << (QStringList{"--lang=ru"} + check) << russian;
+}
+
+// The command line's findings follow the language too: no window, a real child process.
+void TestLanguage::commandLine()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HARTCONF_PATH), arguments);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+    QFETCH(QString, output);
+    QVERIFY2(shown.startsWith(output), qPrintable(shown));
 }
 
 void TestLanguage::numbersFollowTheLocale_data()
