@@ -1820,14 +1820,6 @@
         <translation>; default settings are used.</translation>
     </message>
     <message>
-        <source>дюйм</source>
-        <translation>in</translation>
-    </message>
-    <message>
-        <source>мА</source>
-        <translation>mA</translation>
-    </message>
-    <message>
         <source>Копировать</source>
         <translation>Copy</translation>
     </message>

@@ -80,15 +80,24 @@ QStringList Problems(const Messages& inCode, const Messages& inFile)
 bool IsRussian(QChar c) { return c.script() == QChar::Script_Cyrillic || c == QChar(0x2116); }
 
 // The string literals of C++ code that hold Russian, comments and character literals skipped;
-// adjacent literals ("a" "b") joined into one, as the compiler does.
+// adjacent literals ("a" "b") joined into one, as the compiler does. A line that ends in a
+// "// notr: why" comment holds data in the catalogue's language, not a text of the program.
 QStringList RussianLiterals(const QString& code)
 {
     QStringList found;
+    QList<int> foundAt;   // where each found literal ends
     QString text;
     const int n = code.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = code.at(i);
         if (c == QLatin1Char('/') && i + 1 < n && code.at(i + 1) == QLatin1Char('/')) {
+            if (code.mid(i, 8) == QLatin1String("// notr:")) {
+                const int lineStart = code.lastIndexOf(QLatin1Char('\n'), i) + 1;
+                while (!foundAt.isEmpty() && foundAt.last() >= lineStart) {
+                    found.removeLast();
+                    foundAt.removeLast();
+                }
+            }
             i = code.indexOf(QLatin1Char('\n'), i);
             if (i < 0)
                 break;
@@ -118,8 +127,10 @@ QStringList RussianLiterals(const QString& code)
                 i = next - 1;   // the next literal continues this one
                 continue;
             }
-            if (std::any_of(text.cbegin(), text.cend(), IsRussian))
+            if (std::any_of(text.cbegin(), text.cend(), IsRussian)) {
                 found << text;
+                foundAt << j;
+            }
             text.clear();
         }
     }
@@ -234,6 +245,8 @@ void TestTranslationFile::russianLiterals_data()
     QTest::newRow("character literal is no string") << "c == '\"' ? f(\"Нет\") : g(\"x\");" << QStringList{"Нет"};
     QTest::newRow("adjacent literals are one text") << "tr(\"Первая \"\n       \"вторая\"); f(\"x\", \"Да\");"
                                                     << QStringList{"Первая вторая", "Да"};
+    QTest::newRow("catalogue data marked notr") << "f(\"Да\");\ng(\"дюйм\"); // notr: catalogue unit\nh(\"Нет\");"
+                                                << QStringList{"Да", "Нет"};
     QTest::newRow("numero sign") << "f(\"№\");" << QStringList{"№"};
     QTest::newRow("Latin only") << "QStringLiteral(\"DTR\");" << QStringList();
 }

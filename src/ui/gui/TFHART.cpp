@@ -232,8 +232,9 @@ void TFHART::FitToFont()
     const QStringList level{DecimalSample(-1234.5678, 4)};
     for (QLineEdit* box : {var1, var2, var3, var4, eLL, eLH, Elbp, Ehbp})
         FitLineEdit(box, level);
+    // The units come from the catalogue, in its language whatever the interface's.
     for (QLineEdit* box : {ei1, ei2, ei3, ei4})
-        FitLineEdit(box, {tr("дюйм"), tr("мА")});
+        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")}); // notr: catalogue units
     FitLineEdit(Edit1, {QStringLiteral("23:59:59.999")});
     for (QLineEdit* box : {EFixed, eCL, eCH})
         FitLineEdit(box, {DecimalSample(20.0, 4)});
