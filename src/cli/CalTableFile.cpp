@@ -3,6 +3,7 @@
 #include "cli/CliOutput.h"
 #include "snapshot/CalTableCsv.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,12 +19,12 @@ namespace {
 bool CheckPoints(const QVector<TCalPoint>& points, QString* error)
 {
     if (points.size() < 2 || points.size() > MaxCalPoints) {
-        *error = QStringLiteral("Точек в таблице: %1; нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints);
+        *error = QCoreApplication::translate("hartcli", "Точек в таблице: %1; нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints);
         return false;
     }
     for (int i = 1; i < points.size(); ++i) {
         if (!(points[i].Level > points[i - 1].Level) || !(points[i].Code > points[i - 1].Code)) {
-            *error = QStringLiteral("Точка %1: уровень и код должны быть больше, чем у предыдущей.").arg(i + 1);
+            *error = QCoreApplication::translate("hartcli", "Точка %1: уровень и код должны быть больше, чем у предыдущей.").arg(i + 1);
             return false;
         }
     }
@@ -35,7 +36,7 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = QStringLiteral("Файл не является таблицей в формате JSON: %1.").arg(parseError.errorString());
+        *error = QCoreApplication::translate("hartcli", "Файл не является таблицей в формате JSON: %1.").arg(parseError.errorString());
         return std::nullopt;
     }
     const QJsonObject object = document.object();
@@ -51,7 +52,7 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
         const double codeValue = code.toDouble(NAN);
         if (!level.isDouble() || !std::isfinite(level.toDouble()) || !code.isDouble() || codeValue != std::floor(codeValue)
             || std::fabs(codeValue) > 2147483647.0) {
-            *error = QStringLiteral("Точка %1: нужны числа level и code (целое).").arg(i + 1);
+            *error = QCoreApplication::translate("hartcli", "Точка %1: нужны числа level и code (целое).").arg(i + 1);
             return std::nullopt;
         }
         table.Points.append({float(level.toDouble()), int32_t(codeValue)});

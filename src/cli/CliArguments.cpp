@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace hart::cli {
@@ -24,7 +25,7 @@ int ParseNumber(const QString& text, const QString& what, int low, int high)
     const QString t = text.trimmed();
     const int value = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16) : t.toInt(&ok, 10);
     if (!ok || value < low || value > high)
-        throw UsageError(QStringLiteral("%1: «%2» — ожидается целое число от %3 до %4.").arg(what, text).arg(low).arg(high));
+        throw UsageError(QCoreApplication::translate("hartcli", "%1: «%2» — ожидается целое число от %3 до %4.").arg(what, text).arg(low).arg(high));
     return value;
 }
 
@@ -57,13 +58,13 @@ CliArguments ParseArguments(const QStringList& arguments)
         if (name == QLatin1String("--demo")) {
             a.Demo = hasValue ? value : QStringLiteral("gauge");
             if (a.Demo != QLatin1String("gauge") && a.Demo != QLatin1String("gas"))
-                throw UsageError(QStringLiteral("--demo: «%1» — ожидается gauge или gas.").arg(a.Demo));
+                throw UsageError(QCoreApplication::translate("hartcli", "--demo: «%1» — ожидается gauge или gas.").arg(a.Demo));
             a.Given << name;
             continue;
         }
         if (FlagOptions.contains(name)) {
             if (hasValue)
-                throw UsageError(QStringLiteral("Параметр %1 не принимает значения.").arg(name));
+                throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не принимает значения.").arg(name));
             if (name == QLatin1String("-h"))
                 name = QStringLiteral("--help");
             if (name == QLatin1String("--verbose"))
@@ -74,10 +75,10 @@ CliArguments ParseArguments(const QStringList& arguments)
             continue;
         }
         if (!ValueOptions.contains(name))
-            throw UsageError(QStringLiteral("Неизвестный параметр %1.").arg(name));
+            throw UsageError(QCoreApplication::translate("hartcli", "Неизвестный параметр %1.").arg(name));
         if (!hasValue) {
             if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("Параметру %1 нужно значение.").arg(name));
+                throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
             value = arguments[++i];
         }
         a.Given << name;
@@ -98,7 +99,7 @@ CliArguments ParseArguments(const QStringList& arguments)
         else if (name == QLatin1String("-o"))
             a.OutputFile = value;
         if (value.isEmpty())
-            throw UsageError(QStringLiteral("Параметру %1 нужно значение.").arg(name));
+            throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
     }
     a.Verbose = a.Has(QStringLiteral("-v"));
     a.Help = a.Has(QStringLiteral("--help"));
@@ -108,10 +109,10 @@ CliArguments ParseArguments(const QStringList& arguments)
     const bool json = a.Has(QStringLiteral("--json"));
     const bool csv = a.Has(QStringLiteral("--csv"));
     if (json && csv)
-        throw UsageError(QStringLiteral("Укажите что-то одно: --json или --csv."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --json или --csv."));
     a.Format = json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Human;
     if (a.Has(QStringLiteral("--port")) && !a.Demo.isEmpty())
-        throw UsageError(QStringLiteral("Укажите что-то одно: --port или --demo."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --port или --demo."));
     return a;
 }
 

@@ -16,6 +16,7 @@
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <map>
 
@@ -123,7 +124,7 @@ struct CliDevice::Impl {
     {
         View.Lines.clear();
         if (InterruptFlag) {
-            View.AddLogLine(rkAborted, QStringLiteral("Операция прервана."));
+            View.AddLogLine(rkAborted, QCoreApplication::translate("hartcli", "Операция прервана."));
             return {ExitInterrupted, {}};
         }
         CliWorker worker(&Port, &View);
@@ -132,7 +133,7 @@ struct CliDevice::Impl {
             try {
                 Port.Open();
             } catch (const std::exception& failure) {
-                const QString line = QStringLiteral("Невозможно открыть порт ") + Port.Port + QStringLiteral(".");
+                const QString line = QCoreApplication::translate("hartcli", "Невозможно открыть порт ") + Port.Port + QStringLiteral(".");
                 const QString reason = PortOpenReason(Port.Port, failure);
                 View.AddLogLine(rkError, reason.isEmpty() ? line : line + QLatin1Char(' ') + reason);
                 return {ExitPort, {line, reason}};
@@ -163,11 +164,15 @@ struct CliDevice::Impl {
             outcome.Errors << text;
             if (outcome.Exit != 0)
                 continue;
-            if (text.startsWith(QStringLiteral("Устройство не отвечает.")) || text == QStringLiteral("Устройство не найдено.")
-                || text.startsWith(QStringLiteral("Устройство не шлет")))
+            // The worker's own lines, as it writes them (hartcli runs untranslated).
+            const bool silent = text.startsWith(QStringLiteral("Устройство не отвечает.")) // notr: the worker's line
+                                || text == QStringLiteral("Устройство не найдено.")          // notr: the worker's line
+                                || text.startsWith(QStringLiteral("Устройство не шлет"));    // notr: the worker's line
+            const bool port = text.startsWith(QStringLiteral("Не удалось отправить посылку")) // notr: the worker's line
+                              || text.startsWith(QStringLiteral("Невозможно закрыть порт"));  // notr: the worker's line
+            if (silent)
                 outcome.Exit = ExitNoDevice;
-            else if (text.startsWith(QStringLiteral("Не удалось отправить посылку"))
-                     || text.startsWith(QStringLiteral("Невозможно закрыть порт")))
+            else if (port)
                 outcome.Exit = ExitPort;
             else
                 outcome.Exit = ExitRefused;
@@ -210,7 +215,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             result = w.TransactForShow();
         }
         if (result == -1) {
-            w.Say(QStringLiteral("Устройство не найдено."), rkError);
+            w.Say(QCoreApplication::translate("hartcli", "Устройство не найдено."), rkError);
             return;
         }
         if (result > 0) {
@@ -233,7 +238,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                 w.Synchronize([&] { w.ShowReply(); });
             }
         }
-        w.Say(QStringLiteral("Устройство найдено."), fullIdentity ? rkSuccess : rkInfo);
+        w.Say(QCoreApplication::translate("hartcli", "Устройство найдено."), fullIdentity ? rkSuccess : rkInfo);
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
 }
@@ -276,7 +281,7 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             rows.append(row);
         }
         if (rows.isEmpty())
-            w.Say(QStringLiteral("Устройство не найдено."), rkError);
+            w.Say(QCoreApplication::translate("hartcli", "Устройство не найдено."), rkError);
     });
 }
 
@@ -301,9 +306,9 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
                 break;
         }
         if (failed)
-            w.Say(QStringLiteral("Возникла ошибка при чтении параметров."), rkAborted);
+            w.Say(QCoreApplication::translate("hartcli", "Возникла ошибка при чтении параметров."), rkAborted);
         else
-            w.Say(QStringLiteral("Параметры успешно считаны."), rkSuccess);
+            w.Say(QCoreApplication::translate("hartcli", "Параметры успешно считаны."), rkSuccess);
     });
 }
 
@@ -364,7 +369,8 @@ Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst,
     QueuePendingCommand(33);
     Outcome outcome = d->Run(opRunStop, {}, burst, &running);
     QObject::disconnect(reads);
-    const bool burstRefused = outcome.Errors.contains(QStringLiteral("Невозможно запустить пакетный режим."));
+    const bool burstRefused = outcome.Errors.contains(
+        QStringLiteral("Невозможно запустить пакетный режим."));   // notr: the worker's line
     // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
     if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
         outcome.Exit = ExitOk;

@@ -2,6 +2,7 @@
 
 #include "cli/CliDevice.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -69,7 +70,7 @@ std::optional<QString> ReadPassword(QString* error)
         return QString::fromLocal8Bit(fromEnvironment);
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
-        *error = QStringLiteral("Пароль не задан: нет терминала для ввода и переменной %1.").arg(QLatin1String(PasswordVariable));
+        *error = QCoreApplication::translate("hartcli", "Пароль не задан: нет терминала для ввода и переменной %1.").arg(QLatin1String(PasswordVariable));
         return std::nullopt;
     }
     termios saved {};
@@ -80,7 +81,7 @@ std::optional<QString> ReadPassword(QString* error)
         quiet.c_lflag |= ECHONL;
         tcsetattr(tty, TCSAFLUSH, &quiet);
     }
-    const QByteArray prompt = QStringLiteral("Пароль: ").toUtf8();
+    const QByteArray prompt = QCoreApplication::translate("hartcli", "Пароль: ").toUtf8();
     [[maybe_unused]] const ssize_t written = ::write(tty, prompt.constData(), size_t(prompt.size()));
     std::string line;
     const bool read = ReadLine(tty, line);
@@ -90,7 +91,7 @@ std::optional<QString> ReadPassword(QString* error)
     const QString password = QString::fromLocal8Bit(line.c_str());
     std::fill(line.begin(), line.end(), '\0');
     if (!read) {
-        *error = QStringLiteral("Ввод пароля прерван.");
+        *error = QCoreApplication::translate("hartcli", "Ввод пароля прерван.");
         return std::nullopt;
     }
     return password;
@@ -98,15 +99,16 @@ std::optional<QString> ReadPassword(QString* error)
 
 bool Confirm(const QString& question)
 {
-    const QByteArray text = (question + QStringLiteral(" [д/Н] ")).toUtf8();
+    const QByteArray text = (question + QCoreApplication::translate("hartcli", " [д/Н] ")).toUtf8();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
     std::string line;
     if (!ReadLine(STDIN_FILENO, line))
         return false;
     const QString answer = QString::fromLocal8Bit(line.c_str()).trimmed().toLower();
-    return answer == QStringLiteral("д") || answer == QStringLiteral("да") || answer == QLatin1String("y")
-           || answer == QLatin1String("yes");
+    // The words a user types at the prompt, in either language.
+    return answer == QStringLiteral("д") || answer == QStringLiteral("да") // notr: typed answers, not shown
+           || answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
 } // namespace hart::cli

@@ -1,5 +1,6 @@
 #include "cli/IdentityOutput.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,10 +21,10 @@ bool NumericRow(int row) { return row == 0 || row == 1 || row == 2 || row == 3 |
 QString IdentityCaption(int row)
 {
     static const char* const captions[14] = {
-        "Код производителя", "Тип прибора", "Версия протокола", "Версия команд прибора", "Версия программы",
-        "Версия модулей", "Физический интерфейс", "Заводской номер", "Полный адрес", "Короткий адрес", "Дата",
-        "Тэг", "Описание", "Заметки"};
-    return row >= 0 && row < 14 ? QString::fromUtf8(captions[row]) : QString();
+        QT_TRANSLATE_NOOP("hartcli", "Код производителя"), QT_TRANSLATE_NOOP("hartcli", "Тип прибора"), QT_TRANSLATE_NOOP("hartcli", "Версия протокола"), QT_TRANSLATE_NOOP("hartcli", "Версия команд прибора"), QT_TRANSLATE_NOOP("hartcli", "Версия программы"),
+        QT_TRANSLATE_NOOP("hartcli", "Версия модулей"), QT_TRANSLATE_NOOP("hartcli", "Физический интерфейс"), QT_TRANSLATE_NOOP("hartcli", "Заводской номер"), QT_TRANSLATE_NOOP("hartcli", "Полный адрес"), QT_TRANSLATE_NOOP("hartcli", "Короткий адрес"), QT_TRANSLATE_NOOP("hartcli", "Дата"),
+        QT_TRANSLATE_NOOP("hartcli", "Тэг"), QT_TRANSLATE_NOOP("hartcli", "Описание"), QT_TRANSLATE_NOOP("hartcli", "Заметки")};
+    return row >= 0 && row < 14 ? QCoreApplication::translate("hartcli", captions[row]) : QString();
 }
 
 QString IdentityKey(int row) { return row >= 0 && row < 14 ? QLatin1String(RowKeys[row]) : QString(); }

@@ -5,6 +5,7 @@
 
 #include "catalogue/ValueFormats.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace hart::cli {
@@ -13,7 +14,7 @@ int RunAccess(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.size() != 1)
-        throw UsageError(QStringLiteral("Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается."));
     const QString level = operands.first();
     uint8_t subCommand = 0;
     if (level == QLatin1String("forbid") || level == QLatin1String("230"))
@@ -23,7 +24,7 @@ int RunAccess(VerbContext& context)
     else if (level == QLatin1String("full") || level == QLatin1String("232"))
         subCommand = 232;
     else
-        throw UsageError(QStringLiteral("Неизвестный уровень доступа «%1»: forbid, allow или full.").arg(level));
+        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестный уровень доступа «%1»: forbid, allow или full.").arg(level));
 
     // Forbidding changes needs no password; the window sends 0 until one was typed.
     float password = 0.0f;
@@ -37,7 +38,7 @@ int RunAccess(VerbContext& context)
         const bool parsed = ParseFloat(*text, password);
         text->fill(QLatin1Char(' '));
         if (!parsed) {
-            Err(QStringLiteral("Пароль должен быть числом."));
+            Err(QCoreApplication::translate("hartcli", "Пароль должен быть числом."));
             return ExitUsage;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "caltable/CalLevelText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -23,7 +24,7 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
     const int type = device->Summary().DeviceType();
     if (type == TableDeviceType)
         return device;
-    Err(QStringLiteral("Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
+    Err(QCoreApplication::translate("hartcli", "Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
             .arg(TableDeviceType)
             .arg(type));
     *status = ExitUsage;
@@ -49,15 +50,15 @@ int ReadTable(VerbContext& context)
         const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            Err(QStringLiteral("Не удалось записать файл %1: %2").arg(file, out.errorString()));
+            Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(file, out.errorString()));
             return ExitFile;
         }
         if (context.Human())
-            Out(QStringLiteral("Таблица (%1 точек) записана в %2.").arg(points.size()).arg(file));
+            Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.").arg(points.size()).arg(file));
         return ExitOk;
     }
     if (context.Args.Format == OutputFormat::Human) {
-        Out(QStringLiteral("   №  Уровень  Код"));
+        Out(QCoreApplication::translate("hartcli", "   №  Уровень  Код"));
         for (int i = 0; i < points.size(); ++i)
             Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
     } else {
@@ -72,7 +73,7 @@ int WriteTable(VerbContext& context, const QString& file)
     // The file is read and checked whole before the line is touched.
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        Err(QStringLiteral("Не удалось открыть файл %1: %2").arg(file, in.errorString()));
+        Err(QCoreApplication::translate("hartcli", "Не удалось открыть файл %1: %2").arg(file, in.errorString()));
         return ExitFile;
     }
     QString error;
@@ -87,10 +88,10 @@ int WriteTable(VerbContext& context, const QString& file)
         return status;
     const int type = device->Summary().DeviceType();
     if (table->DeviceType >= 0 && table->DeviceType != type) {
-        Err(QStringLiteral("%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
+        Err(QCoreApplication::translate("hartcli", "%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
         return ExitFile;
     }
-    if (!context.Confirmed(QStringLiteral("Записать таблицу из %1 точек в устройство?").arg(table->Points.size())))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?").arg(table->Points.size())))
         return ExitUsage;
     return context.Finish(device->WriteTable(table->Points));
 }
@@ -104,10 +105,10 @@ int RunCalTable(VerbContext& context)
         return ReadTable(context);
     if (operands.value(0) == QLatin1String("write") && operands.size() == 2) {
         if (context.Args.Has(QStringLiteral("-o")))
-            throw UsageError(QStringLiteral("-o относится к caltable read."));
+            throw UsageError(QCoreApplication::translate("hartcli", "-o относится к caltable read."));
         return WriteTable(context, operands[1]);
     }
-    throw UsageError(QStringLiteral("Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
+    throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
 }
 
 } // namespace hart::cli

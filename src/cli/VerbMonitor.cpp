@@ -5,6 +5,7 @@
 #include "catalogue/ValueFormats.h"
 #include "worker/MainView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -54,13 +55,13 @@ int RunMonitor(VerbContext& context)
 {
     const CliArguments& a = context.Args;
     if (!a.Operands.isEmpty())
-        throw UsageError(QStringLiteral("Команда monitor не принимает аргументов; коды задаются --codes."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда monitor не принимает аргументов; коды задаются --codes."));
     QVector<uint8_t> codes;
     if (!a.Codes.isEmpty())
         for (const QString& part : a.Codes.split(QLatin1Char(',')))
             codes.append(ParseCode(part));
     if (codes.size() > 4)
-        throw UsageError(QStringLiteral("--codes: не больше четырех переменных."));
+        throw UsageError(QCoreApplication::translate("hartcli", "--codes: не больше четырех переменных."));
 
     int status = ExitOk;
     auto device = context.FindDevice(&status);
@@ -108,22 +109,22 @@ int RunCommand(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.isEmpty())
-        throw UsageError(QStringLiteral("Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
     const LoopCommandSpec* spec = nullptr;
     for (const LoopCommandSpec& candidate : LoopCommands())
         if (operands.first() == QLatin1String(candidate.Name))
             spec = &candidate;
     if (!spec)
-        throw UsageError(QStringLiteral("Неизвестная команда «%1».").arg(operands.first()));
+        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(operands.first()));
     if (operands.size() - 1 != spec->Fields.size())
-        throw UsageError(QStringLiteral("Команде %1 нужно значений: %2.").arg(operands.first()).arg(spec->Fields.size()));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.").arg(operands.first()).arg(spec->Fields.size()));
     // The boxes' texts convert as the loop converts them; a bad one stops here, not in the loop.
     QVector<QPair<int, QString>> fields;
     for (int i = 0; i < spec->Fields.size(); ++i) {
         const QString text = operands[i + 1];
         float value = 0.0f;
         if (!ParseFloat(text, value))
-            throw UsageError(QStringLiteral("«%1» не является числом.").arg(text));
+            throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
         fields.append({int(spec->Fields[i]), text});
     }
 
@@ -133,10 +134,10 @@ int RunCommand(VerbContext& context)
         return status;
     // The window never offers the zero of the level gauge.
     if (spec->Pending == 43 && device->Summary().DeviceType() == 10) {
-        Err(QStringLiteral("Установка нуля недоступна для устройства типа 10."));
+        Err(QCoreApplication::translate("hartcli", "Установка нуля недоступна для устройства типа 10."));
         return ExitUsage;
     }
-    if (!context.Confirmed(QStringLiteral("Выполнить %1?").arg(QString::fromUtf8(spec->Name))))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(spec->Name))))
         return ExitUsage;
     if (context.Human() || context.Args.Verbose)
         Err(QString::fromUtf8(spec->LogLine));

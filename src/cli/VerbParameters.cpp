@@ -5,6 +5,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cstring>
@@ -50,18 +51,18 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
 // Why `text` cannot be written to `entry` as the parameter page would write it; empty when it can.
 QString RefusalOf(const clProperties& catalogue, const Properties& entry, const QString& text)
 {
-    const QString head = QStringLiteral("Значение «%1» для %2 (%3) ").arg(text, CodeText(entry.Code), entry.Name);
+    const QString head = QCoreApplication::translate("hartcli", "Значение «%1» для %2 (%3) ").arg(text, CodeText(entry.Code), entry.Name);
     switch (entry.Type) {
     case ptFloat32: {
         float value = 0.0f;
-        return ParseFloat(text, value) ? QString() : head + QStringLiteral("не является числом.");
+        return ParseFloat(text, value) ? QString() : head + QCoreApplication::translate("hartcli", "не является числом.");
     }
     case ptLong:
         try {
             ParseInteger(text);
             return QString();
         } catch (const ConversionError&) {
-            return head + QStringLiteral("не является целым числом.");
+            return head + QCoreApplication::translate("hartcli", "не является целым числом.");
         }
     case ptList: {
         const QStringList allowed = catalogue.ListTextsFor(entry.Code).value_or(QStringList());
@@ -70,16 +71,16 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
             ok = !std::isnan(catalogue.ParseValue(entry.Code, text));
         } catch (const ConversionError&) {
         }
-        return ok ? QString() : head + QStringLiteral("не из списка: ") + allowed.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return ok ? QString() : head + QCoreApplication::translate("hartcli", "не из списка: ") + allowed.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     case ptHex: {
         const float value = catalogue.ParseValue(entry.Code, text);
         uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        return bits != FailureValueBits ? QString() : head + QStringLiteral("не является четырьмя байтами в шестнадцатеричном виде.");
+        return bits != FailureValueBits ? QString() : head + QCoreApplication::translate("hartcli", "не является четырьмя байтами в шестнадцатеричном виде.");
     }
     default:
-        return QStringLiteral("Параметр %1 (%2) не записывается.").arg(CodeText(entry.Code), entry.Name);
+        return QCoreApplication::translate("hartcli", "Параметр %1 (%2) не записывается.").arg(CodeText(entry.Code), entry.Name);
     }
 }
 
@@ -117,12 +118,12 @@ int RunRead(VerbContext& context)
 int RunWrite(VerbContext& context)
 {
     if (context.Args.Operands.isEmpty())
-        throw UsageError(QStringLiteral("Укажите значения: hartcli write КОД=ТЕКСТ..."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите значения: hartcli write КОД=ТЕКСТ..."));
     QVector<Assignment> values;
     for (const QString& operand : context.Args.Operands) {
         const int equals = operand.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            throw UsageError(QStringLiteral("«%1»: ожидается КОД=ТЕКСТ.").arg(operand));
+            throw UsageError(QCoreApplication::translate("hartcli", "«%1»: ожидается КОД=ТЕКСТ.").arg(operand));
         values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1)});
     }
     int status = ExitOk;
@@ -140,7 +141,7 @@ int RunWrite(VerbContext& context)
             return ExitUsage;
         }
         if (entry->Group != 1) {
-            Err(QStringLiteral("Параметр %1 (%2) только для чтения.").arg(CodeText(value.Code), entry->Name));
+            Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.").arg(CodeText(value.Code), entry->Name));
             return ExitUsage;
         }
         if (const QString refusal = RefusalOf(catalogue, *entry, value.Text); !refusal.isEmpty()) {
@@ -150,18 +151,18 @@ int RunWrite(VerbContext& context)
         plan << QStringLiteral("  %1 %2 := %3 %4").arg(CodeText(value.Code), entry->Name, value.Text, catalogue.UnitTextFor(value.Code)).trimmed();
     }
     if (!context.Args.Yes) {
-        Err(QStringLiteral("Будут записаны:"));
+        Err(QCoreApplication::translate("hartcli", "Будут записаны:"));
         for (const QString& line : plan)
             Err(QStringLiteral("  ") + line);
     }
-    if (!context.Confirmed(QStringLiteral("Записать параметры в устройство?")))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать параметры в устройство?")))
         return ExitUsage;
 
     QVector<Assignment> notWritten;
     const Outcome outcome = device->Write(values, &notWritten);
     // What the device did not take is not lost: the typed texts go back to the user.
     for (const Assignment& value : notWritten)
-        Err(QStringLiteral("Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
+        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
     if (context.Args.Format == OutputFormat::Json) {
         QJsonArray written, refused;
         for (const Assignment& value : values) {

@@ -5,6 +5,7 @@
 #include "link/PortCheck.h"
 #include "link/SerialPortList.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
@@ -14,7 +15,7 @@ namespace hart::cli {
 int RunPorts(VerbContext& context)
 {
     if (!context.Args.Operands.isEmpty())
-        throw UsageError(QStringLiteral("Команда ports не принимает аргументов."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда ports не принимает аргументов."));
     const QList<SerialPortEntry> ports = hart::ports::List();
     switch (context.Args.Format) {
     case OutputFormat::Json: {
@@ -34,7 +35,7 @@ int RunPorts(VerbContext& context)
         break;
     case OutputFormat::Human:
         if (ports.isEmpty())
-            Err(QStringLiteral("Последовательные порты не найдены."));
+            Err(QCoreApplication::translate("hartcli", "Последовательные порты не найдены."));
         for (const SerialPortEntry& p : ports)
             Out(p.Path == p.Device ? p.Label : p.Label + QStringLiteral("  [") + p.Path + QLatin1Char(']'));
         break;
@@ -45,10 +46,10 @@ int RunPorts(VerbContext& context)
 int RunDoctor(VerbContext& context)
 {
     if (context.Args.Operands.size() > 1)
-        throw UsageError(QStringLiteral("Команде doctor нужен один порт."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команде doctor нужен один порт."));
     const QString port = context.Args.Operands.isEmpty() ? context.PortPath : context.Args.Operands.first();
     if (port.isEmpty())
-        throw UsageError(QStringLiteral("Укажите порт: hartcli doctor /dev/ttyUSB0."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите порт: hartcli doctor /dev/ttyUSB0."));
     QString findings;
     QTextStream out(&findings);
     const int status = hart::doctor::CheckPort(port, out);

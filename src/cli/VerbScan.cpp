@@ -6,6 +6,7 @@
 #include "catalogue/clProperties.h"
 #include "worker/Timing.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <cmath>
 
@@ -27,13 +28,13 @@ int RunScan(VerbContext& context)
 {
     const CliArguments& a = context.Args;
     if (!a.Operands.isEmpty())
-        throw UsageError(QStringLiteral("Команда scan не принимает аргументов."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда scan не принимает аргументов."));
     if (a.Has(QStringLiteral("--address")))
-        throw UsageError(QStringLiteral("Команда scan опрашивает диапазон: --from и --to вместо --address."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));
     if (a.From > a.To)
-        throw UsageError(QStringLiteral("--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
+        throw UsageError(QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
     const int addresses = a.To - a.From + 1;
-    Err(QStringLiteral("Опрос адресов %1..%2 займет не более %3 с.")
+    Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
             .arg(a.From)
             .arg(a.To)
             .arg(std::ceil(addresses * SilentAddressSeconds())));
@@ -41,7 +42,7 @@ int RunScan(VerbContext& context)
     auto device = context.MakeDevice();
     QVector<ScanRow> rows;
     const Outcome outcome = device->Scan(a.From, a.To, rows, [&](int address) {
-        Progress(QStringLiteral("Опрос адреса %1 (%2..%3), найдено: %4").arg(address).arg(a.From).arg(a.To).arg(rows.size()));
+        Progress(QCoreApplication::translate("hartcli", "Опрос адреса %1 (%2..%3), найдено: %4").arg(address).arg(a.From).arg(a.To).arg(rows.size()));
     });
     EndProgress();
 
@@ -63,11 +64,11 @@ int RunScan(VerbContext& context)
         break;
     case OutputFormat::Human:
         if (!rows.isEmpty())
-            Out(QStringLiteral("Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг"));
+            Out(QCoreApplication::translate("hartcli", "Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг"));
         for (const ScanRow& row : rows) {
             const Identity& id = row.Id;
             if (row.ResponseCode != 0) {
-                Out(QStringLiteral("%1  код ошибки %2").arg(row.PollingAddress, 5).arg(row.ResponseCode));
+                Out(QCoreApplication::translate("hartcli", "%1  код ошибки %2").arg(row.PollingAddress, 5).arg(row.ResponseCode));
                 continue;
             }
             Out(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
@@ -91,7 +92,7 @@ int RunScan(VerbContext& context)
 int RunIdentify(VerbContext& context)
 {
     if (!context.Args.Operands.isEmpty())
-        throw UsageError(QStringLiteral("Команда identify не принимает аргументов."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда identify не принимает аргументов."));
     auto device = context.MakeDevice();
     // Without an address the window's own discovery runs, parameter read included.
     const Outcome outcome = context.Args.Address < 0 ? device->Discover() : device->Locate(context.Args.Address, true);
@@ -114,7 +115,7 @@ int RunIdentify(VerbContext& context)
             width = std::max<int>(width, IdentityCaption(row).size());
         for (int row = 0; row < 14; ++row)
             Out(QStringLiteral("%1  %2").arg(IdentityCaption(row), -width).arg(id.Rows[row]));
-        Out(QStringLiteral("%1  %2").arg(QStringLiteral("Каталог"), -width).arg(device->CataloguePath()));
+        Out(QStringLiteral("%1  %2").arg(QCoreApplication::translate("hartcli", "Каталог"), -width).arg(device->CataloguePath()));
         break;
     }
     }

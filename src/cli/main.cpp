@@ -22,7 +22,7 @@ void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {
     for (const QString& option : VerbOptions)
         if (arguments.Has(option) && !verb.Options.contains(option))
-            throw UsageError(QStringLiteral("Параметр %1 не относится к команде %2.").arg(option, QString::fromUtf8(verb.Name)));
+            throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.").arg(option, QString::fromUtf8(verb.Name)));
 }
 
 QString SettingsPort()
@@ -43,11 +43,11 @@ int Run(const CliArguments& arguments)
             Out(GeneralHelp().trimmed());
             return ExitOk;
         }
-        throw UsageError(QStringLiteral("Укажите команду."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду."));
     }
     const Verb* verb = FindVerb(arguments.Verb);
     if (!verb)
-        throw UsageError(QStringLiteral("Неизвестная команда «%1».").arg(arguments.Verb));
+        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(arguments.Verb));
     if (arguments.Help) {
         Out(VerbHelp(*verb).trimmed());
         return ExitOk;
@@ -64,13 +64,13 @@ int Run(const CliArguments& arguments)
         std::string why;
         simulator = hartsim::Simulator::Start(options, &why);
         if (!simulator) {
-            Err(QStringLiteral("Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str()));
+            Err(QCoreApplication::translate("hartcli", "Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str()));
             return ExitPort;
         }
         context.PortPath = QString::fromStdString(simulator->SlavePath());
         if (arguments.Verbose)
-            Err(QStringLiteral("Демо: имитатор %1 на %2; пароль %3")
-                    .arg(arguments.Demo == QLatin1String("gas") ? QStringLiteral("газоанализатора") : QStringLiteral("уровнемера"),
+            Err(QCoreApplication::translate("hartcli", "Демо: имитатор %1 на %2; пароль %3")
+                    .arg(arguments.Demo == QLatin1String("gas") ? QCoreApplication::translate("hartcli", "газоанализатора") : QCoreApplication::translate("hartcli", "уровнемера"),
                          context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
     } else if (context.PortPath.isEmpty() && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
         context.PortPath = SettingsPort();
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         return Run(ParseArguments(QCoreApplication::arguments()));
     } catch (const UsageError& error) {
         Err(QStringLiteral("hartcli: ") + error.Text());
-        Err(QStringLiteral("Справка: hartcli --help."));
+        Err(QCoreApplication::translate("hartcli", "Справка: hartcli --help."));
         return ExitUsage;
     } catch (const std::exception& error) {
         Err(QStringLiteral("hartcli: ") + QString::fromLocal8Bit(error.what()));
