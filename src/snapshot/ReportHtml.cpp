@@ -14,7 +14,7 @@ QString Row(const QString& caption, const QString& value)
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Esc(caption), Esc(value));
 }
 
-QString IdentitySection(const DeviceIdentity& id)
+QString IdentitySection(const SnapshotIdentity& id)
 {
     QString html = QStringLiteral("<h2>Прибор</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
     html += Row(QStringLiteral("Код производителя"), QString::number(id.Manufacturer));
