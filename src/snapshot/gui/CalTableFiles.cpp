@@ -8,17 +8,18 @@
 #include "worker/Globals.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-const QString CsvFilter = QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
+QString CsvFilter() { return QCoreApplication::translate("CalTableFiles", "Таблица CSV (*.csv);;Все файлы (*)"); }
 }
 
 CalTableFiles::CalTableFiles(CalTablePage* page)
-    : QObject(page), page_(page), export_(new QPushButton(QStringLiteral("Экспорт таблицы…"), page)),
-      import_(new QPushButton(QStringLiteral("Импорт таблицы…"), page))
+    : QObject(page), page_(page), export_(new QPushButton(tr("Экспорт таблицы…"), page)),
+      import_(new QPushButton(tr("Импорт таблицы…"), page))
 {
     setObjectName(QStringLiteral("CalTableFiles"));
     export_->setObjectName(QStringLiteral("btnExportTable"));
@@ -43,7 +44,7 @@ void CalTableFiles::Log(int kind, const QString& text) const
 
 void CalTableFiles::ExportExecute()
 {
-    const QString caption = QStringLiteral("Экспорт таблицы");
+    const QString caption = tr("Экспорт таблицы");
     QVector<TCalPoint> points;
     for (int row = 1; row < page_->CalGridRowCount(); ++row) {
         TCalPoint point;
@@ -57,42 +58,42 @@ void CalTableFiles::ExportExecute()
         }
         if (!ok) {
             QMessageBox::warning(page_, caption,
-                                 QStringLiteral("Точка %1 таблицы не заполнена или содержит некорректное значение.").arg(row));
+                                 tr("Точка %1 таблицы не заполнена или содержит некорректное значение.").arg(row));
             return;
         }
         points.append(point);
     }
     if (points.isEmpty()) {
-        QMessageBox::warning(page_, caption, QStringLiteral("Таблица пуста."));
+        QMessageBox::warning(page_, caption, tr("Таблица пуста."));
         return;
     }
     const QString path = snapshotgui::ChooseFile(page_, caption, QDir::home().filePath(QStringLiteral("caltable.csv")),
-                                                 CsvFilter, snapshotgui::FileUse::Save);
+                                                 CsvFilter(), snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
     QString error;
     if (!SaveCalTableCsv(path, points, &error)) {
-        QMessageBox::critical(page_, caption, QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, error));
+        QMessageBox::critical(page_, caption, tr("Не удалось сохранить файл %1: %2").arg(path, error));
         return;
     }
-    Log(rkSuccess, QStringLiteral("Таблица сохранена в файл %1.").arg(path));
+    Log(rkSuccess, tr("Таблица сохранена в файл %1.").arg(path));
 }
 
 void CalTableFiles::ImportExecute()
 {
-    const QString caption = QStringLiteral("Импорт таблицы");
+    const QString caption = tr("Импорт таблицы");
     if (page_->loopRunning && page_->loopRunning()) {
-        QMessageBox::warning(page_, caption, QStringLiteral("Остановите калибровку."));
+        QMessageBox::warning(page_, caption, tr("Остановите калибровку."));
         return;
     }
-    const QString path = snapshotgui::ChooseFile(page_, caption, QDir::homePath(), CsvFilter, snapshotgui::FileUse::Open);
+    const QString path = snapshotgui::ChooseFile(page_, caption, QDir::homePath(), CsvFilter(), snapshotgui::FileUse::Open);
     if (path.isEmpty())
         return;
     // The whole file is checked before the grid changes.
     QString error;
     const std::optional<QVector<TCalPoint>> points = LoadCalTableCsv(path, &error);
     if (!points) {
-        QMessageBox::warning(page_, caption, QStringLiteral("Файл %1 не загружен: %2").arg(path, error));
+        QMessageBox::warning(page_, caption, tr("Файл %1 не загружен: %2").arg(path, error));
         return;
     }
     if (!page_->ConfirmDiscard(caption))
@@ -104,5 +105,5 @@ void CalTableFiles::ImportExecute()
         page_->SetCalGridCell(i + 1, 2, QString::number(points->at(i).Code));
     }
     page_->MarkTableEdited();
-    Log(rkInfo, QStringLiteral("Таблица загружена из файла %1; запись в прибор: «Записать таблицу».").arg(path));
+    Log(rkInfo, tr("Таблица загружена из файла %1; запись в прибор: «Записать таблицу».").arg(path));
 }

@@ -11,18 +11,18 @@
 CompareList::CompareList(QWidget* parent) : QDialog(parent), summary_(new QLabel(this)), list_(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("CompareList"));
-    setWindowTitle(QStringLiteral("Сравнение с файлом"));
+    setWindowTitle(tr("Сравнение с файлом"));
     summary_->setWordWrap(true);
     list_->setObjectName(QStringLiteral("LVcompare"));
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("В приборе"), QStringLiteral("В файле")});
+    list_->setHeaderLabels({tr("Параметр"), tr("В приборе"), tr("В файле")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     list_->header()->setSectionResizeMode(ColDevice, QHeaderView::ResizeToContents);
     list_->header()->setSectionResizeMode(ColFile, QHeaderView::ResizeToContents);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
@@ -40,8 +40,8 @@ void CompareList::Show(const QString& source, const QVector<ValueDifference>& di
         list_->addTopLevelItem(new QTreeWidgetItem({d.Name, d.DeviceText, d.FileText}));
     QStringList lines = warnings;
     lines.prepend(differences.isEmpty()
-                      ? QStringLiteral("Значения прибора совпадают с файлом %1.").arg(QFileInfo(source).fileName())
-                      : QStringLiteral("Отличается от файла %1 параметров: %2.")
+                      ? tr("Значения прибора совпадают с файлом %1.").arg(QFileInfo(source).fileName())
+                      : tr("Отличается от файла %1 параметров: %2.")
                             .arg(QFileInfo(source).fileName())
                             .arg(differences.size()));
     summary_->setText(lines.join(QLatin1Char('\n')));

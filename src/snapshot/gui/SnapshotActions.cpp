@@ -15,6 +15,7 @@
 #include "worker/Globals.h"
 #include "worker/gui/TFWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -26,7 +27,7 @@
 #include <QTreeWidget>
 
 namespace {
-const QString JsonFilter = QStringLiteral("Конфигурация прибора (*.json);;Все файлы (*)");
+QString JsonFilter() { return QCoreApplication::translate("SnapshotActions", "Конфигурация прибора (*.json);;Все файлы (*)"); }
 
 QString SuggestedName(const DeviceSession& session, const QString& what, const QString& suffix)
 {
@@ -44,8 +45,8 @@ bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, QMes
               QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("SnapshotActions", "Да"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("SnapshotActions", "Нет"));
     box.setDefaultButton(defaultButton);
     return box.exec() == QMessageBox::Yes;
 }
@@ -72,10 +73,10 @@ SnapshotActions::SnapshotActions(TFHART* window)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    save_ = add(QStringLiteral("ActSaveSnapshot"), QStringLiteral("Сохранить конфигурацию…"), &SnapshotActions::SaveExecute);
-    compare_ = add(QStringLiteral("ActCompareSnapshot"), QStringLiteral("Сравнить с файлом…"), &SnapshotActions::CompareExecute);
-    restore_ = add(QStringLiteral("ActRestoreSnapshot"), QStringLiteral("Восстановить из файла…"), &SnapshotActions::RestoreExecute);
-    report_ = add(QStringLiteral("ActReport"), QStringLiteral("Отчет…"), &SnapshotActions::ReportExecute);
+    save_ = add(QStringLiteral("ActSaveSnapshot"), tr("Сохранить конфигурацию…"), &SnapshotActions::SaveExecute);
+    compare_ = add(QStringLiteral("ActCompareSnapshot"), tr("Сравнить с файлом…"), &SnapshotActions::CompareExecute);
+    restore_ = add(QStringLiteral("ActRestoreSnapshot"), tr("Восстановить из файла…"), &SnapshotActions::RestoreExecute);
+    report_ = add(QStringLiteral("ActReport"), tr("Отчет…"), &SnapshotActions::ReportExecute);
     window_->N1->addSeparator();
     window_->N1->addActions({save_, compare_, restore_, report_});
 }
@@ -84,9 +85,9 @@ bool SnapshotActions::DeviceReady(const QString& caption) const
 {
     QString problem;
     if (!window_->Session().Identity().Found)
-        problem = QStringLiteral("Прибор не найден. Выполните поиск прибора.");
+        problem = tr("Прибор не найден. Выполните поиск прибора.");
     else if (window_->LoopRunning)
-        problem = QStringLiteral("Остановите опрос прибора.");
+        problem = tr("Остановите опрос прибора.");
     if (problem.isEmpty())
         return true;
     QMessageBox::warning(window_, caption, problem);
@@ -95,7 +96,7 @@ bool SnapshotActions::DeviceReady(const QString& caption) const
 
 std::optional<Snapshot> SnapshotActions::ChooseSnapshot(const QString& caption, QString* chosen) const
 {
-    const QString path = snapshotgui::ChooseFile(window_, caption, QDir::homePath(), JsonFilter,
+    const QString path = snapshotgui::ChooseFile(window_, caption, QDir::homePath(), JsonFilter(),
                                                  snapshotgui::FileUse::Open);
     if (path.isEmpty())
         return std::nullopt;
@@ -104,20 +105,20 @@ std::optional<Snapshot> SnapshotActions::ChooseSnapshot(const QString& caption, 
     QString error;
     std::optional<Snapshot> file = LoadSnapshot(path, &error);
     if (!file)
-        QMessageBox::critical(window_, caption, QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, error));
+        QMessageBox::critical(window_, caption, tr("Не удалось прочитать файл %1: %2").arg(path, error));
     return file;
 }
 
 bool SnapshotActions::Accept(const Compatibility& c, const QString& caption) const
 {
     if (!c.Refusals.isEmpty()) {
-        const QString text = QStringLiteral("Файл снят с прибора другого типа:\n%1\n\nПродолжить всё равно?")
+        const QString text = tr("Файл снят с прибора другого типа:\n%1\n\nПродолжить всё равно?")
                                  .arg(c.Refusals.join(QLatin1Char('\n')));
         if (!AskYesNo(window_, caption, text, QMessageBox::Warning, QMessageBox::No))
             return false;
     }
     if (!c.Warnings.isEmpty()) {
-        const QString text = QStringLiteral("%1\n\nПродолжить?").arg(c.Warnings.join(QLatin1Char('\n')));
+        const QString text = tr("%1\n\nПродолжить?").arg(c.Warnings.join(QLatin1Char('\n')));
         if (!AskYesNo(window_, caption, text, QMessageBox::Warning, QMessageBox::Yes))
             return false;
     }
@@ -129,10 +130,10 @@ bool SnapshotActions::AskNote(const QString& caption, QString& note)
     bool ok = false;
     QInputDialog dialog(window_);
     dialog.setWindowTitle(caption);
-    dialog.setLabelText(QStringLiteral("Оператор / примечание:"));
+    dialog.setLabelText(tr("Оператор / примечание:"));
     dialog.setTextValue(note_);
-    dialog.setOkButtonText(QStringLiteral("ОК"));
-    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    dialog.setOkButtonText(tr("ОК"));
+    dialog.setCancelButtonText(tr("Отмена"));
     ok = dialog.exec() == QDialog::Accepted;
     if (ok)
         note = note_ = dialog.textValue();
@@ -141,14 +142,14 @@ bool SnapshotActions::AskNote(const QString& caption, QString& note)
 
 void SnapshotActions::SaveExecute()
 {
-    const QString caption = QStringLiteral("Сохранить конфигурацию");
+    const QString caption = tr("Сохранить конфигурацию");
     if (!DeviceReady(caption))
         return;
     DeviceSession& session = window_->Session();
     const int unread = UnreadEntryCount(session);
     if (unread > 0
         && AskYesNo(window_, caption,
-                    QStringLiteral("Не считано параметров прибора: %1. Считать их перед сохранением?").arg(unread),
+                    tr("Не считано параметров прибора: %1. Считать их перед сохранением?").arg(unread),
                     QMessageBox::Question, QMessageBox::Yes)) {
         OperationType = opDownload;
         window_->Wait()->exec();
@@ -157,16 +158,16 @@ void SnapshotActions::SaveExecute()
     if (!AskNote(caption, note))
         return;
     const QString path = snapshotgui::ChooseFile(window_, caption, SuggestedName(session, QStringLiteral("config"), QStringLiteral("json")),
-                                                 JsonFilter, snapshotgui::FileUse::Save);
+                                                 JsonFilter(), snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
     QString error;
     if (!SaveSnapshot(path, SnapshotOfSession(session, note), &error)) {
-        window_->AddLogLine(rkError, QStringLiteral("Конфигурация не сохранена в файл %1: %2").arg(path, error));
-        QMessageBox::critical(window_, caption, QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, error));
+        window_->AddLogLine(rkError, tr("Конфигурация не сохранена в файл %1: %2").arg(path, error));
+        QMessageBox::critical(window_, caption, tr("Не удалось сохранить файл %1: %2").arg(path, error));
         return;
     }
-    window_->AddLogLine(rkSuccess, QStringLiteral("Конфигурация сохранена в файл %1.").arg(path));
+    window_->AddLogLine(rkSuccess, tr("Конфигурация сохранена в файл %1.").arg(path));
 }
 
 void SnapshotActions::MarkRows(const QVector<uint8_t>& codes)
@@ -182,7 +183,7 @@ void SnapshotActions::MarkRows(const QVector<uint8_t>& codes)
 
 void SnapshotActions::CompareExecute()
 {
-    const QString caption = QStringLiteral("Сравнение с файлом");
+    const QString caption = tr("Сравнение с файлом");
     if (!DeviceReady(caption))
         return;
     QString path;
@@ -205,7 +206,7 @@ void SnapshotActions::CompareExecute()
 
 void SnapshotActions::RestoreExecute()
 {
-    const QString caption = QStringLiteral("Восстановление из файла");
+    const QString caption = tr("Восстановление из файла");
     if (!DeviceReady(caption))
         return;
     const std::optional<Snapshot> file = ChooseSnapshot(caption);
@@ -216,7 +217,7 @@ void SnapshotActions::RestoreExecute()
         return;
     const RestorePlan plan = PlanRestore(window_->Session().Catalogue(), *file);
     if (plan.Rows.isEmpty()) {
-        QMessageBox::information(window_, caption, QStringLiteral("Настраиваемые параметры прибора совпадают с файлом."));
+        QMessageBox::information(window_, caption, tr("Настраиваемые параметры прибора совпадают с файлом."));
         return;
     }
     // An access level or a lock that refuses the write is said before anything changes on the page.
@@ -237,13 +238,13 @@ void SnapshotActions::RestoreExecute()
         }
         lines.append(QStringLiteral("%1: %2 → %3%4")
                          .arg(planned->Name, page->Row(row).ValueText, planned->Text,
-                              planned->Exact ? QString() : QStringLiteral(" (приближенно)")));
+                              planned->Exact ? QString() : tr(" (приближенно)")));
         page->RowItem(row)->setText(ParamPage::ColValue, planned->Text);
         page->SetRowChecked(row, true);
     }
     page->RefreshParamPage();   // unchecked rows show the device's values again
 
-    const QString question = QStringLiteral("Записать в прибор параметры из файла (%1)?\n\n%2")
+    const QString question = tr("Записать в прибор параметры из файла (%1)?\n\n%2")
                                  .arg(plan.Rows.size())
                                  .arg(lines.join(QLatin1Char('\n')));
     if (!AskYesNo(window_, caption, question, QMessageBox::Question, QMessageBox::No))
@@ -263,15 +264,15 @@ QStringList SnapshotActions::LogLines() const
 
 void SnapshotActions::ReportExecute()
 {
-    const QString caption = QStringLiteral("Отчет");
+    const QString caption = tr("Отчет");
     DeviceSession& session = window_->Session();
     const bool found = session.Identity().Found;
 
-    QMessageBox source(QMessageBox::Question, caption, QStringLiteral("Состояние прибора до работ («как найдено»):"),
+    QMessageBox source(QMessageBox::Question, caption, tr("Состояние прибора до работ («как найдено»):"),
                        QMessageBox::NoButton, window_);
-    QPushButton* fromFile = source.addButton(QStringLiteral("Из файла…"), QMessageBox::AcceptRole);
-    QPushButton* current = source.addButton(QStringLiteral("Текущие значения"), QMessageBox::AcceptRole);
-    source.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QPushButton* fromFile = source.addButton(tr("Из файла…"), QMessageBox::AcceptRole);
+    QPushButton* current = source.addButton(tr("Текущие значения"), QMessageBox::AcceptRole);
+    source.addButton(tr("Отмена"), QMessageBox::RejectRole);
     current->setEnabled(found);
     source.setDefaultButton(fromFile);
     source.exec();
@@ -293,7 +294,7 @@ void SnapshotActions::ReportExecute()
         return;
     input.EventLog = LogLines();
     const QString path = snapshotgui::ChooseFile(window_, caption, SuggestedName(session, QStringLiteral("report"), QStringLiteral("pdf")),
-                                                 QStringLiteral("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"),
+                                                 tr("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"),
                                                  snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
@@ -309,11 +310,11 @@ void SnapshotActions::ReportExecute()
         written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
         error = out.errorString();
     } else {
-        error = QStringLiteral("укажите имя файла с расширением .pdf или .html");
+        error = tr("укажите имя файла с расширением .pdf или .html");
     }
     if (!written) {
-        QMessageBox::critical(window_, caption, QStringLiteral("Не удалось сохранить отчет в файл %1: %2").arg(path, error));
+        QMessageBox::critical(window_, caption, tr("Не удалось сохранить отчет в файл %1: %2").arg(path, error));
         return;
     }
-    window_->AddLogLine(rkSuccess, QStringLiteral("Отчет сохранен в файл %1.").arg(path));
+    window_->AddLogLine(rkSuccess, tr("Отчет сохранен в файл %1.").arg(path));
 }
