@@ -181,6 +181,8 @@ private slots:
     void init() { QuickTimings(); }
 
     void saveChangeCompareRestore();
+    void saveReadsUnreadValuesWhenAllowed_data();
+    void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
@@ -234,6 +236,35 @@ void TestSnapshotWindow::saveChangeCompareRestore()
     b.Run([&] { b.actions->CompareExecute(); });
     QCOMPARE(b.ListedRows(), QStringList());
     QCOMPARE(b.MarkedRows(), QStringList());
+}
+
+void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::newRow("read first") << true;
+    QTest::newRow("save as is") << false;
+}
+
+void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed()
+{
+    QFETCH(bool, allow);
+    Bench b;
+    QVERIFY(b.found);
+    // A fresh catalogue: nothing in it has been read from the device.
+    b.w.LoadCatalogue(b.w.Catalogue().LoadedPath());
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("config.json"));
+    b.yes = allow;
+    b.sim->ClearTrace();
+    b.Run([&] { b.actions->SaveExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].startsWith(QStringLiteral("Не считано параметров прибора:")), qPrintable(b.boxes[0]));
+    QCOMPARE(RequestCount(*b.sim, 33) > 0, allow);
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    QVERIFY(!saved->Entries.isEmpty());
+    for (const SnapshotEntry& e : saved->Entries)
+        QVERIFY2(e.Valid == allow, qPrintable(e.Name));
 }
 
 void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()

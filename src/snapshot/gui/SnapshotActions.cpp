@@ -198,6 +198,7 @@ void SnapshotActions::CompareExecute()
     for (const ValueDifference& d : differences)
         codes.append(d.Code);
     MarkRows(codes);
+    window_->PageControl1->setCurrentWidget(window_->TabSheet2);   // the marked rows beside the list
     if (!list_)
         list_ = new CompareList(window_);
     QStringList notes = c.Refusals + c.Warnings;
@@ -226,6 +227,7 @@ void SnapshotActions::RestoreExecute()
         QMessageBox::warning(window_, caption, obstacles.join(QStringLiteral("\n\n")));
 
     // Exactly the rows of the plan are checked, each with the file's text.
+    window_->PageControl1->setCurrentWidget(window_->TabSheet2);
     ParamPage* page = window_->ParamPageWidget();
     QStringList lines;
     for (int row = 0; row < page->RowCount(); ++row) {
