@@ -118,7 +118,7 @@ QJsonObject IdentityToJson(const SnapshotIdentity& id)
 
 SnapshotIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
 {
-    Reader r(o, QStringLiteral("Раздел «identity», "), problem);
+    Reader r(o, QCoreApplication::translate("SnapshotJson", "Раздел «identity», "), problem);
     SnapshotIdentity id;
     id.Manufacturer = r.Int("manufacturer", 0, 255);
     id.DeviceType = r.Int("deviceType", 0, 255);
