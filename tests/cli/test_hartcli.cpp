@@ -141,7 +141,7 @@ void TestHartCli::versionAndHelp_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("hartcli " HART_VERSION "\n");
     QTest::newRow("general") << QStringList{"--help"} << QStringLiteral("Справка по команде: hartcli КОМАНДА --help.");
-    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable"})
+    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable", "snapshot", "report"})
         QTest::newRow(verb) << QStringList{verb, "--help"} << QStringLiteral("Использование: hartcli %1 ").arg(QLatin1String(verb));
 }
 
