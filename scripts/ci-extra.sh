@@ -46,14 +46,14 @@ deb=$(scripts/package.sh | tail -1)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/share/hartconf/data/param.ini \
+for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/bin/hartreport usr/share/hartconf/data/param.ini \
     usr/share/applications/hartconf.desktop usr/share/icons/hicolor/scalable/apps/hartconf.svg \
     usr/share/metainfo/org.hartconf.hartconf.metainfo.xml usr/share/man/man1/hartconf.1.gz \
     usr/share/man/man1/hart-devsim.1.gz usr/share/man/man1/hartcli.1.gz usr/share/doc/hartconf/copyright; do
   [ -s "$root/$file" ] || { echo "package lacks $file" >&2; exit 1; }
 done
 # Nothing else: no static libraries, headers or test programs slip in.
-stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli)|share/(applications|doc/hartconf|hartconf/data|icons/hicolor/scalable/apps|man/man1|metainfo)/[^/]+)$' || true)
+stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli|hartreport)|share/(applications|doc/hartconf|hartconf/data|icons/hicolor/scalable/apps|man/man1|metainfo)/[^/]+)$' || true)
 [ -z "$stray" ] || { echo "unexpected files in the package:" >&2; echo "$stray" >&2; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || { echo "package does not depend on qt6-translations-l10n" >&2; exit 1; }
 desktop-file-validate "$root/usr/share/applications/hartconf.desktop"

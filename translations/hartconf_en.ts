@@ -103,6 +103,57 @@
     </message>
 </context>
 <context>
+    <name>CalTableFiles</name>
+    <message>
+        <source>Таблица CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV table (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Экспорт таблицы…</source>
+        <translation>Export table…</translation>
+    </message>
+    <message>
+        <source>Импорт таблицы…</source>
+        <translation>Import table…</translation>
+    </message>
+    <message>
+        <source>Экспорт таблицы</source>
+        <translation>Export table</translation>
+    </message>
+    <message>
+        <source>Точка %1 таблицы не заполнена или содержит некорректное значение.</source>
+        <translation>Point %1 of the table is empty or holds an invalid value.</translation>
+    </message>
+    <message>
+        <source>Таблица пуста.</source>
+        <translation>The table is empty.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2</source>
+        <translation>Could not save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Таблица сохранена в файл %1.</source>
+        <translation>Table saved to the file %1.</translation>
+    </message>
+    <message>
+        <source>Импорт таблицы</source>
+        <translation>Import table</translation>
+    </message>
+    <message>
+        <source>Остановите калибровку.</source>
+        <translation>Stop the calibration first.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не загружен: %2</source>
+        <translation>The file %1 was not loaded: %2</translation>
+    </message>
+    <message>
+        <source>Таблица загружена из файла %1; запись в прибор: «Записать таблицу».</source>
+        <translation>Table loaded from the file %1; to write it to the device use &quot;Write table&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>CalTablePage</name>
     <message>
         <source>Код таймера</source>
@@ -239,6 +290,37 @@
     <message>
         <source>№</source>
         <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareList</name>
+    <message>
+        <source>Сравнение с файлом</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>В приборе</source>
+        <translation>In the device</translation>
+    </message>
+    <message>
+        <source>В файле</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Значения прибора совпадают с файлом %1.</source>
+        <translation>The device's values match the file %1.</translation>
+    </message>
+    <message>
+        <source>Отличается от файла %1 параметров: %2.</source>
+        <translation>Parameters differing from the file %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -1175,6 +1257,155 @@
     <message>
         <source>Не удалось записать файл %1: %2</source>
         <translation>Cannot write file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotActions</name>
+    <message>
+        <source>Конфигурация прибора (*.json);;Все файлы (*)</source>
+        <translation>Device configuration (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Сохранить конфигурацию…</source>
+        <translation>Save configuration…</translation>
+    </message>
+    <message>
+        <source>Сравнить с файлом…</source>
+        <translation>Compare with file…</translation>
+    </message>
+    <message>
+        <source>Восстановить из файла…</source>
+        <translation>Restore from file…</translation>
+    </message>
+    <message>
+        <source>Отчет…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>Прибор не найден. Выполните поиск прибора.</source>
+        <translation>No device found. Search for the device first.</translation>
+    </message>
+    <message>
+        <source>Остановите опрос прибора.</source>
+        <translation>Stop polling the device first.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1: %2</source>
+        <translation>Could not read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл снят с прибора другого типа:
+%1
+
+Продолжить всё равно?</source>
+        <translation>The file was taken from another kind of device:
+%1
+
+Continue anyway?</translation>
+    </message>
+    <message>
+        <source>%1
+
+Продолжить?</source>
+        <translation>%1
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>Оператор / примечание:</source>
+        <translation>Operator / note:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сохранить конфигурацию</source>
+        <translation>Save configuration</translation>
+    </message>
+    <message>
+        <source>Не считано параметров прибора: %1. Считать их перед сохранением?</source>
+        <translation>Device parameters not read: %1. Read them before saving?</translation>
+    </message>
+    <message>
+        <source>Конфигурация не сохранена в файл %1: %2</source>
+        <translation>Configuration not saved to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2</source>
+        <translation>Could not save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Конфигурация сохранена в файл %1.</source>
+        <translation>Configuration saved to the file %1.</translation>
+    </message>
+    <message>
+        <source>Сравнение с файлом</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>Восстановление из файла</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>Настраиваемые параметры прибора совпадают с файлом.</source>
+        <translation>The device's configurable parameters match the file.</translation>
+    </message>
+    <message>
+        <source> (приближенно)</source>
+        <translation> (approximately)</translation>
+    </message>
+    <message>
+        <source>Записать в прибор параметры из файла (%1)?
+
+%2</source>
+        <translation>Write the parameters from the file to the device (%1)?
+
+%2</translation>
+    </message>
+    <message>
+        <source>Отчет</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Состояние прибора до работ («как найдено»):</source>
+        <translation>The device's state before the work (&quot;as found&quot;):</translation>
+    </message>
+    <message>
+        <source>Из файла…</source>
+        <translation>From file…</translation>
+    </message>
+    <message>
+        <source>Текущие значения</source>
+        <translation>Current values</translation>
+    </message>
+    <message>
+        <source>Документ PDF (*.pdf);;Страница HTML (*.html *.htm)</source>
+        <translation>PDF document (*.pdf);;HTML page (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>укажите имя файла с расширением .pdf или .html</source>
+        <translation>give a file name ending in .pdf or .html</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить отчет в файл %1: %2</source>
+        <translation>Could not save the report to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Отчет сохранен в файл %1.</source>
+        <translation>Report saved to the file %1.</translation>
     </message>
 </context>
 <context>
@@ -2761,6 +2992,133 @@ Verbs:
     <message>
         <source>Справка: hartcli --help.</source>
         <translation>Help: hartcli --help.</translation>
+    </message>
+    <message>
+        <source>нет программы %1; сохраните отчет в .html или постройте PDF в окне hartconf (Устройство → Отчет…)</source>
+        <translation>the program %1 is missing; save the report as .html or make the PDF in the hartconf window (Device → Report…)</translation>
+    </message>
+    <message>
+        <source>%1 завершилась с ошибкой</source>
+        <translation>%1 ended with an error</translation>
+    </message>
+    <message>
+        <source>Использование: hartcli report --as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html.</source>
+        <translation>Usage: hartcli report --as-found A.json [--as-left B.json] -o REPORT.pdf|.html.</translation>
+    </message>
+    <message>
+        <source>-o: имя отчета оканчивается на .pdf или .html.</source>
+        <translation>-o: the report's name ends in .pdf or .html.</translation>
+    </message>
+    <message>
+        <source>Отчет не записан в файл %1: %2</source>
+        <translation>Report not written to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Отчет записан в файл %1.</source>
+        <translation>Report written to the file %1.</translation>
+    </message>
+    <message>
+        <source>Файл снят с устройства другого типа; --force сравнивает его всё равно.</source>
+        <translation>The file was taken from another kind of device; --force uses it anyway.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица не считана; файл будет сохранен без нее.</source>
+        <translation>The calibration table was not read; the file is saved without it.</translation>
+    </message>
+    <message>
+        <source>Конфигурация сохранена в файл %1.</source>
+        <translation>Configuration saved to the file %1.</translation>
+    </message>
+    <message>
+        <source>Значения устройства совпадают с файлом %1.</source>
+        <translation>The device's values match the file %1.</translation>
+    </message>
+    <message>
+        <source>Код   %1  %2  %3</source>
+        <translation>Code  %1  %2  %3</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>В устройстве</source>
+        <translation>In the device</translation>
+    </message>
+    <message>
+        <source>В файле</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>Настраиваемые параметры устройства совпадают с файлом %1.</source>
+        <translation>The device's configurable parameters match the file %1.</translation>
+    </message>
+    <message>
+        <source>%1  %2: %3 → %4%5</source>
+        <translation>%1  %2: %3 → %4%5</translation>
+    </message>
+    <message>
+        <source> (приближенно)</source>
+        <translation> (approximately)</translation>
+    </message>
+    <message>
+        <source>Записать в устройство параметры из файла (%1)?</source>
+        <translation>Write the parameters from the file to the device (%1)?</translation>
+    </message>
+    <message>
+        <source>Не записан: %1 = %2</source>
+        <translation>Not written: %1 = %2</translation>
+    </message>
+    <message>
+        <source>Использование: hartcli snapshot save|diff|restore ФАЙЛ.</source>
+        <translation>Usage: hartcli snapshot save|diff|restore FILE.</translation>
+    </message>
+    <message>
+        <source>save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force]</source>
+        <translation>save|diff|restore FILE [--note TEXT] [--force]</translation>
+    </message>
+    <message>
+        <source>конфигурация устройства в файле</source>
+        <translation>the device's configuration in a file</translation>
+    </message>
+    <message>
+        <source>save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор
+или примечание. diff выводит параметры, которые отличаются от файла (--json: JSON),
+код 1, если отличие есть. restore записывает отличающиеся основные параметры из файла
+так же, как страница параметров; запись подтверждается или --yes. Файл устройства
+другого типа или версии отклоняется без --force.
+</source>
+        <translation>save reads every parameter (and the gauge's table) and writes a JSON file; --note: operator
+or note. diff prints the parameters that differ from the file (--json: JSON),
+exit 1 when something differs. restore writes the differing main parameters from the file
+as the parameter page does; the write is confirmed or --yes. A file of another device
+type or revision is refused without --force.
+</translation>
+    </message>
+    <message>
+        <source>--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]</source>
+        <translation>--as-found A.json [--as-left B.json] -o REPORT.pdf|.html [--note TEXT]</translation>
+    </message>
+    <message>
+        <source>отчет о работах: как найдено и как оставлено</source>
+        <translation>service report: as found and as left</translation>
+    </message>
+    <message>
+        <source>Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после
+работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)
+и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).
+</source>
+        <translation>Builds a report from configuration files: the device's identity, the parameters before and
+after the work with changes marked, the calibration table with its curve, date, operator (--note)
+and a signature line. Format by the suffix of -o: .html or .pdf (through hartreport).
+</translation>
+    </message>
+</context>
+<context>
+    <name>hartreport</name>
+    <message>
+        <source>Использование: hartreport СТРАНИЦА.html ОТЧЕТ.pdf</source>
+        <translation>Usage: hartreport PAGE.html REPORT.pdf</translation>
     </message>
 </context>
 <context>

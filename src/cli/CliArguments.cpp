@@ -8,8 +8,8 @@ namespace hart::cli {
 namespace {
 
 // Options that take a value, and options that do not.
-const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o"};
-const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst"};
+const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o", "--note", "--as-found", "--as-left"};
+const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -98,6 +98,12 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.Count = ParseNumber(value, name, 1, 1000000000);
         else if (name == QLatin1String("-o"))
             a.OutputFile = value;
+        else if (name == QLatin1String("--note"))
+            a.Note = value;
+        else if (name == QLatin1String("--as-found"))
+            a.AsFound = value;
+        else if (name == QLatin1String("--as-left"))
+            a.AsLeft = value;
         if (value.isEmpty())
             throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
     }

@@ -36,8 +36,13 @@ struct CliArguments {
     QString Codes;
     int Count = -1;             // -1: until interrupted
     bool Burst = false;
-    // caltable read
+    // caltable read, report
     QString OutputFile;
+    // snapshot save, report
+    QString Note;
+    // report
+    QString AsFound;
+    QString AsLeft;
 
     bool Has(const QString& option) const { return Given.contains(option); }
 };

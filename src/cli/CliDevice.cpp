@@ -436,6 +436,7 @@ const Identity& CliDevice::Summary() const
     return d->Rows;
 }
 const clProperties& CliDevice::Catalogue() const { return d->View.Model.Catalogue(); }
+DeviceSession& CliDevice::Session() { return d->View.Model; }
 QString CliDevice::CataloguePath() const { return Catalogue().LoadedPath(); }
 
 bool CliDevice::HasCode(uint8_t code) const

@@ -12,6 +12,7 @@
 #include <memory>
 
 class clProperties;
+class DeviceSession;
 class TComPort;
 
 namespace hart::cli {
@@ -95,6 +96,8 @@ public:
     const Identity& Summary() const;
     // The catalogue chosen for the device (param.ini before a device has answered).
     const clProperties& Catalogue() const;
+    // What the exchanges have decoded so far: identity, catalogue values, table (for snapshots).
+    DeviceSession& Session();
     QString CataloguePath() const;
     QVector<ParameterValue> Values(const QVector<uint8_t>& codes) const;
     ParameterValue Value(uint8_t code) const;

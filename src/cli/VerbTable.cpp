@@ -71,6 +71,20 @@ const QVector<Verb>& AllVerbs()
          "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
          "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
          {"-o"}, true, RunCalTable},
+        {"snapshot", QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force]"),
+         QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
+         QT_TRANSLATE_NOOP("hartcli", "save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор\n"
+         "или примечание. diff выводит параметры, которые отличаются от файла (--json: JSON),\n"
+         "код 1, если отличие есть. restore записывает отличающиеся основные параметры из файла\n"
+         "так же, как страница параметров; запись подтверждается или --yes. Файл устройства\n"
+         "другого типа или версии отклоняется без --force.\n"),
+         {"--note", "--force"}, true, RunSnapshot},
+        {"report", QT_TRANSLATE_NOOP("hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]"),
+         QT_TRANSLATE_NOOP("hartcli", "отчет о работах: как найдено и как оставлено"),
+         QT_TRANSLATE_NOOP("hartcli", "Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после\n"
+         "работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)\n"
+         "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"),
+         {"-o", "--note", "--as-found", "--as-left"}, false, RunReport},
     };
     return verbs;
 }

@@ -54,6 +54,8 @@ int RunMonitor(VerbContext& context);
 int RunCommand(VerbContext& context);
 int RunAccess(VerbContext& context);
 int RunCalTable(VerbContext& context);
+int RunSnapshot(VerbContext& context);
+int RunReport(VerbContext& context);
 
 // A parameter code of the command line ("140", "0x8c"); throws UsageError.
 uint8_t ParseCode(const QString& text);

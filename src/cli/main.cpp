@@ -16,7 +16,7 @@ using namespace hart::cli;
 
 namespace {
 
-const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o"};
+const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {

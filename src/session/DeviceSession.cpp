@@ -77,6 +77,7 @@ bool DeviceSession::ApplyReply(uint8_t command, const uint8_t* data, int length)
         identity_ = DeviceIdentity();
         identity_.Found = true;
         identity_.Ids = *decode::DecodeIdentity(data, length);
+        identity_.Command0Data = QByteArray(reinterpret_cast<const char*>(data), length);
         emit IdentityChanged();
         return true;
     case 7:

@@ -7,6 +7,7 @@
 #include "catalogue/clProperties.h"
 #include "session/ReplyDecoders.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <array>
 #include <memory>
@@ -16,6 +17,7 @@
 struct DeviceIdentity {
     bool Found = false;                  // command 0 answered
     hart::decode::Identity Ids;
+    QByteArray Command0Data;             // the reply's data bytes as received
     std::optional<hart::decode::PollingAddress> Polling;   // command 7
     std::optional<QString> Message;                         // command 12
     std::optional<hart::decode::TagDescriptorDate> Tag;     // command 13

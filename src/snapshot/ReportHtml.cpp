@@ -19,7 +19,7 @@ QString Row(const QString& caption, const QString& value)
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Esc(caption), Esc(value));
 }
 
-QString IdentitySection(const DeviceIdentity& id)
+QString IdentitySection(const SnapshotIdentity& id)
 {
     QString html = Heading(QCoreApplication::translate("ReportHtml", "Прибор")) + QLatin1String(TableStart);
     html += Row(QCoreApplication::translate("ReportHtml", "Код производителя"), QString::number(id.Manufacturer));

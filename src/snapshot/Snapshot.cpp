@@ -22,7 +22,7 @@ float FloatFromBits(uint32_t bits)
 
 bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
 
-bool DeviceIdentity::operator==(const DeviceIdentity& o) const
+bool SnapshotIdentity::operator==(const SnapshotIdentity& o) const
 {
     return Manufacturer == o.Manufacturer && DeviceType == o.DeviceType && HartRevision == o.HartRevision
         && CommandRevision == o.CommandRevision && SoftwareRevision == o.SoftwareRevision
@@ -32,9 +32,9 @@ bool DeviceIdentity::operator==(const DeviceIdentity& o) const
         && Command0Data == o.Command0Data;
 }
 
-DeviceIdentity IdentityFromCommand0(const QByteArray& data)
+SnapshotIdentity IdentityFromCommand0(const QByteArray& data)
 {
-    DeviceIdentity id;
+    SnapshotIdentity id;
     id.Command0Data = data;
     auto byte = [&data](int i) { return i < data.size() ? uint8_t(data[i]) : uint8_t(0); };
     if (data.size() < 12)
@@ -84,7 +84,7 @@ bool Snapshot::operator==(const Snapshot& o) const
         && CatalogueFile == o.CatalogueFile && Taken == o.Taken && ProgramVersion == o.ProgramVersion && Note == o.Note;
 }
 
-Snapshot TakeSnapshot(const clProperties& catalogue, const DeviceIdentity& identity,
+Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& identity,
                       const std::optional<QVector<TCalPoint>>& calTable, const QString& note, const QDateTime& taken)
 {
     Snapshot s;

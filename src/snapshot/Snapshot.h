@@ -12,7 +12,7 @@
 class clProperties;
 
 // The device's identity as decoded values (command 0, 7, 12 and 13), plus the raw command-0 data.
-struct DeviceIdentity {
+struct SnapshotIdentity {
     int Manufacturer = 0;
     int DeviceType = 0;
     int HartRevision = 0;
@@ -29,12 +29,12 @@ struct DeviceIdentity {
     QString Date;
     QByteArray Command0Data;
 
-    bool operator==(const DeviceIdentity& o) const;
+    bool operator==(const SnapshotIdentity& o) const;
 };
 
 // The fields that command 0 carries, decoded from its data bytes (counted after the status bytes).
 // Fields beyond the data received stay at their defaults.
-DeviceIdentity IdentityFromCommand0(const QByteArray& data);
+SnapshotIdentity IdentityFromCommand0(const QByteArray& data);
 
 struct SnapshotEntry {
     uint8_t Code = 0;
@@ -52,7 +52,7 @@ struct SnapshotEntry {
 };
 
 struct Snapshot {
-    DeviceIdentity Identity;
+    SnapshotIdentity Identity;
     QVector<SnapshotEntry> Entries;
     std::optional<QVector<TCalPoint>> CalTable;   // only when the table was read
     QString CatalogueFile;                        // file name of the catalogue used
@@ -65,7 +65,7 @@ struct Snapshot {
 };
 
 // Copies every catalogue entry with its current value; the catalogue file name comes from the catalogue.
-Snapshot TakeSnapshot(const clProperties& catalogue, const DeviceIdentity& identity,
+Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& identity,
                       const std::optional<QVector<TCalPoint>>& calTable, const QString& note,
                       const QDateTime& taken = QDateTime::currentDateTime());
 

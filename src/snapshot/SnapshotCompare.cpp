@@ -53,7 +53,7 @@ QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const S
     return out;
 }
 
-Compatibility CheckCompatibility(const DeviceIdentity& device, const DeviceIdentity& file, bool insist)
+Compatibility CheckCompatibility(const SnapshotIdentity& device, const SnapshotIdentity& file, bool insist)
 {
     Compatibility c;
     auto differs = [&c](const QString& what, int deviceValue, int fileValue) {

@@ -32,7 +32,7 @@ struct Compatibility {
 };
 
 // A refusal stands unless the user insists; then Allowed is true and the refusals stay as the record why.
-Compatibility CheckCompatibility(const DeviceIdentity& device, const DeviceIdentity& file, bool insist);
+Compatibility CheckCompatibility(const SnapshotIdentity& device, const SnapshotIdentity& file, bool insist);
 
 struct RestoreRow {
     uint8_t Code = 0;

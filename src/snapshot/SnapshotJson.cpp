@@ -95,7 +95,7 @@ private:
     QString& problem_;
 };
 
-QJsonObject IdentityToJson(const DeviceIdentity& id)
+QJsonObject IdentityToJson(const SnapshotIdentity& id)
 {
     return QJsonObject{
         {QStringLiteral("manufacturer"), id.Manufacturer},
@@ -116,10 +116,10 @@ QJsonObject IdentityToJson(const DeviceIdentity& id)
     };
 }
 
-DeviceIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
+SnapshotIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
 {
     Reader r(o, QCoreApplication::translate("SnapshotJson", "Раздел «identity», "), problem);
-    DeviceIdentity id;
+    SnapshotIdentity id;
     id.Manufacturer = r.Int("manufacturer", 0, 255);
     id.DeviceType = r.Int("deviceType", 0, 255);
     id.HartRevision = r.Int("hartRevision", 0, 255);

@@ -118,6 +118,8 @@ private slots:
     void calTableOfAnotherDevice();
     void calTableFileErrors_data();
     void calTableFileErrors();
+    void snapshotRoundTrip();
+    void snapshotOfAnotherDevice();
     void scanMultidrop();
     void portsAndDoctor();
 };
@@ -139,7 +141,7 @@ void TestHartCli::versionAndHelp_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("hartcli " HART_VERSION "\n");
     QTest::newRow("general") << QStringList{"--help"} << QStringLiteral("Справка по команде: hartcli КОМАНДА --help.");
-    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable"})
+    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable", "snapshot", "report"})
         QTest::newRow(verb) << QStringList{verb, "--help"} << QStringLiteral("Использование: hartcli %1 ").arg(QLatin1String(verb));
 }
 
@@ -616,6 +618,87 @@ void TestHartCli::portsAndDoctor()
     const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(object.value("usable").toBool(), false);
     QVERIFY(object.value("findings").toArray().first().toString().contains(QStringLiteral("не существует")));
+}
+
+void TestHartCli::snapshotRoundTrip()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.json"), after = dir.filePath("after.json");
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "save", before, "--note", "Иванов"}));
+    CHECK_EXIT(run, 0);
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", "1234");
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "140=4.2", "6=3.5", "--yes"})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "forbid"}), env), 0);
+
+    run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--json"}));
+    CHECK_EXIT(run, 1);
+    const QJsonArray differences = QJsonDocument::fromJson(run.out.toUtf8()).object().value("differences").toArray();
+    QCOMPARE(differences.size(), 2);
+    QCOMPARE(differences[0].toObject().value("code").toInt(), 140);
+    QCOMPARE(differences[1].toObject().value("code").toInt(), 6);
+    QCOMPARE(differences[1].toObject().value("device").toString(), QStringLiteral("3.5000"));
+
+    // Locked against metrological changes: said first, then every row refused.
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    CHECK_EXIT(run, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Изменение метрологических параметров запрещено")), qPrintable(Explain(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("Не записан: 0x8c")), qPrintable(Explain(run)));
+
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("Параметры успешно записаны.")), qPrintable(Explain(run)));
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "forbid"}), env), 0);
+    run = Cli(WithPort(*sim, {"snapshot", "diff", before}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("совпадают")), qPrintable(Explain(run)));
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", after})), 0);
+
+    // The report from the two files, as HTML and as PDF through the helper.
+    const QString html = dir.filePath("report.html"), pdf = dir.filePath("report.pdf");
+    CHECK_EXIT(Cli({"report", "--as-found", before, "--as-left", after, "-o", html, "--note", "Петров"}), 0);
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY(text.contains(QStringLiteral("Петров")));
+    run = Cli({"report", "--as-found", before, "-o", pdf});
+    CHECK_EXIT(run, 0);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.read(5), QByteArray("%PDF-"));
+}
+
+void TestHartCli::snapshotOfAnotherDevice()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gauge.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", path})), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject identity = root.value("identity").toObject();
+    identity.insert("deviceType", 11);
+    root.insert("identity", identity);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", path}));
+    CHECK_EXIT(run, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(Explain(run)));
+    QVERIFY(!run.out.contains(QStringLiteral("В устройстве")));
+    run = Cli(WithPort(*sim, {"snapshot", "restore", path, "--yes"}));
+    CHECK_EXIT(run, 1);
+    QCOMPARE(Requests(*sim).count(79), 0);
+    run = Cli(WithPort(*sim, {"snapshot", "diff", path, "--force"}));
+    CHECK_EXIT(run, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)

@@ -19,7 +19,7 @@ ReportInput SampleReport()
     clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini"));
     if (c.Count() == 0)
         qFatal("10-3.ini did not load");
-    DeviceIdentity id = IdentityFromCommand0(QByteArray::fromHex("fee60a05050103080000" "0aff"));
+    SnapshotIdentity id = IdentityFromCommand0(QByteArray::fromHex("fee60a05050103080000" "0aff"));
     id.Tag = QStringLiteral("LT<101>");
     c.SetValue(140, 7.5f, 45);
     c.SetValue(141, 0.5f, 45);

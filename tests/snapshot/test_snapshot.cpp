@@ -26,11 +26,11 @@ void FillAll(clProperties& c)
     }
 }
 
-DeviceIdentity Gauge(const QString& serial = QStringLiteral("000aff"))
+SnapshotIdentity Gauge(const QString& serial = QStringLiteral("000aff"))
 {
     QByteArray cmd0 = QByteArray::fromHex("fee60a05050103080000" "0aff");
     cmd0.replace(9, 3, QByteArray::fromHex(serial.toLatin1()));
-    DeviceIdentity id = IdentityFromCommand0(cmd0);
+    SnapshotIdentity id = IdentityFromCommand0(cmd0);
     id.Tag = QStringLiteral("LT-101  ");
     id.Descriptor = QStringLiteral("РЕЗЕРВУАР 3");
     id.Message = QStringLiteral("\"кавычки\" и \\ слэш");
@@ -67,7 +67,7 @@ private slots:
 
 void TestSnapshot::identityFromCommand0()
 {
-    const DeviceIdentity id = Gauge();
+    const SnapshotIdentity id = Gauge();
     QCOMPARE(id.Manufacturer, 38);
     QCOMPARE(id.DeviceType, 10);
     QCOMPARE(id.SoftwareRevision, 3);
@@ -205,7 +205,7 @@ void TestSnapshot::compatibility()
     QFETCH(bool, allowed);
     QFETCH(QString, refusal);
     QFETCH(QString, warning);
-    DeviceIdentity device = Gauge(serial);
+    SnapshotIdentity device = Gauge(serial);
     device.DeviceType = deviceType;
     device.SoftwareRevision = softwareRevision;
     const Compatibility c = CheckCompatibility(device, Gauge(), insist);

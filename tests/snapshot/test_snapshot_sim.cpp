@@ -56,7 +56,7 @@ public:
         QCOMPARE(int(Send(182, d).code), 0);
     }
 
-    DeviceIdentity Identity()
+    SnapshotIdentity Identity()
     {
         const auto a = Send(0);
         return IdentityFromCommand0(QByteArray(reinterpret_cast<const char*>(a.data.data()), int(a.data.size())));
@@ -92,7 +92,7 @@ void TestSnapshotSim::saveChangeCompareRestore()
 {
     Bench b;
     QVERIFY(b.catalogue.Count() > 0);
-    const DeviceIdentity identity = b.Identity();
+    const SnapshotIdentity identity = b.Identity();
     QCOMPARE(identity.DeviceType, 10);
     b.ReadAll();
     const float upper = b.DeviceValue(140), damping = b.DeviceValue(6);

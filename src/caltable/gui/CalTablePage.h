@@ -54,6 +54,8 @@ public:
     bool TableEdited() const { return tableEdited_; }
     // The grid now holds what the device holds: read from it or written to it.
     void MarkTableSaved() { tableEdited_ = false; }
+    // The grid was filled from elsewhere (a table file): the device does not hold it yet.
+    void MarkTableEdited() { tableEdited_ = true; }
     // True when nothing unwritten would be lost, or the user agrees to lose it; `action` is what
     // would discard it, e.g. "Считать таблицу из прибора".
     bool ConfirmDiscard(const QString& action);

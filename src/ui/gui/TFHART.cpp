@@ -1,4 +1,5 @@
 #include "ui/gui/TFHART.h"
+#include "snapshot/gui/SnapshotActions.h"
 
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/ValueFormats.h"
@@ -108,6 +109,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     trendPanel_ = TrendPanel::AddDock(this, &trendDock);
     N1->addSeparator();
     N1->addAction(trendDock->toggleViewAction());
+    new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
     const std::pair<QAction*, int> images[] = {{DeviceFound, 0}, {Download, 4}, {Upload, 3},   {RunStop, 1},

@@ -1,0 +1,99 @@
+// report: the service report from snapshot files, as HTML written here or as PDF through the
+// hartreport helper, so hartcli itself needs no window system.
+#include "cli/CliOutput.h"
+#include "cli/Verbs.h"
+
+#include "snapshot/ReportHtml.h"
+#include "snapshot/SnapshotJson.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace hart::cli {
+
+namespace {
+
+std::optional<Snapshot> Load(const QString& path)
+{
+    QString error;
+    std::optional<Snapshot> file = LoadSnapshot(path, &error);
+    if (!file)
+        Err(QStringLiteral("%1: %2").arg(path, error));
+    return file;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    *error = out.errorString();
+    return false;
+}
+
+// The PDF renderer needs Qt's GUI library; the helper beside hartcli links it.
+bool WritePdf(const QString& html, const QString& path, QString* error)
+{
+    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hartreport"));
+    if (!QFileInfo(helper).isExecutable()) {
+        *error = QCoreApplication::translate("hartcli", "нет программы %1; сохраните отчет в .html или постройте PDF в окне hartconf (Устройство → Отчет…)").arg(helper);
+        return false;
+    }
+    QTemporaryFile page(QDir::temp().filePath(QStringLiteral("hartreport-XXXXXX.html")));
+    if (!page.open() || page.write(html.toUtf8()) < 0 || !page.flush()) {
+        *error = page.errorString();
+        return false;
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));   // no window is shown
+    p.setProcessEnvironment(env);
+    p.start(helper, {page.fileName(), path});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        *error = QCoreApplication::translate("hartcli", "%1 завершилась с ошибкой").arg(helper);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunReport(VerbContext& context)
+{
+    const CliArguments& a = context.Args;
+    if (a.AsFound.isEmpty() || a.OutputFile.isEmpty() || !a.Operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli report --as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html."));
+    const QString suffix = QFileInfo(a.OutputFile).suffix().toLower();
+    const bool pdf = suffix == QLatin1String("pdf");
+    if (!pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
+        throw UsageError(QCoreApplication::translate("hartcli", "-o: имя отчета оканчивается на .pdf или .html."));
+
+    ReportInput input;
+    const std::optional<Snapshot> found = Load(a.AsFound);
+    if (!found)
+        return ExitFile;
+    input.AsFound = *found;
+    if (!a.AsLeft.isEmpty()) {
+        input.AsLeft = Load(a.AsLeft);
+        if (!input.AsLeft)
+            return ExitFile;
+    }
+    input.Operator = a.Note;
+    const QString html = BuildReportHtml(input);
+    QString error;
+    if (!(pdf ? WritePdf(html, a.OutputFile, &error) : WriteBytes(a.OutputFile, html.toUtf8(), &error))) {
+        Err(QCoreApplication::translate("hartcli", "Отчет не записан в файл %1: %2").arg(a.OutputFile, error));
+        return ExitFile;
+    }
+    if (context.Human())
+        Out(QCoreApplication::translate("hartcli", "Отчет записан в файл %1.").arg(a.OutputFile));
+    return ExitOk;
+}
+
+} // namespace hart::cli

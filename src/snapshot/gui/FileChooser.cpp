@@ -1,0 +1,25 @@
+#include "snapshot/gui/FileChooser.h"
+
+#include <QFileDialog>
+
+namespace snapshotgui {
+namespace {
+ChooseFileFn& Override()
+{
+    static ChooseFileFn chooser;
+    return chooser;
+}
+}
+
+QString ChooseFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
+                   FileUse use)
+{
+    if (Override())
+        return Override()(parent, caption, suggested, filter, use);
+    return use == FileUse::Save ? QFileDialog::getSaveFileName(parent, caption, suggested, filter)
+                                : QFileDialog::getOpenFileName(parent, caption, suggested, filter);
+}
+
+void SetChooseFileOverride(ChooseFileFn chooser) { Override() = std::move(chooser); }
+
+} // namespace snapshotgui

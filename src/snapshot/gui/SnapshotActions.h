@@ -1,0 +1,55 @@
+#pragma once
+// The window's snapshot verbs in the device menu: save the configuration, compare with a file,
+// restore from a file, and the service report. The rows to restore go through the window's own
+// parameter write, so its verdict and refusal lines are the same as for F4.
+#include "snapshot/Snapshot.h"
+#include "snapshot/gui/CompareList.h"
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+class QAction;
+class TFHART;
+class CalTableFiles;
+struct Compatibility;
+
+class SnapshotActions : public QObject {
+    Q_OBJECT
+public:
+    explicit SnapshotActions(TFHART* window);
+
+    void SaveExecute();
+    void CompareExecute();
+    void RestoreExecute();
+    void ReportExecute();
+
+    QAction* SaveAction() const { return save_; }
+    QAction* CompareAction() const { return compare_; }
+    QAction* RestoreAction() const { return restore_; }
+    QAction* ReportAction() const { return report_; }
+    // The list of the last comparison; null before the first one.
+    CompareList* LastCompareList() const { return list_; }
+    CalTableFiles* TableFiles() const { return tableFiles_; }
+
+    // The page's mark of a row whose value differs from the compared file.
+    static QColor DifferenceColour();
+
+private:
+    bool DeviceReady(const QString& caption) const;
+    std::optional<Snapshot> ChooseSnapshot(const QString& caption, QString* chosen = nullptr) const;
+    // False when the user does not go on past a refusal or a warning.
+    bool Accept(const Compatibility& compatibility, const QString& caption) const;
+    bool AskNote(const QString& caption, QString& note);
+    void MarkRows(const QVector<uint8_t>& codes);
+    QStringList LogLines() const;
+
+    TFHART* window_;
+    QAction* save_;
+    QAction* compare_;
+    QAction* restore_;
+    QAction* report_;
+    QPointer<CompareList> list_;
+    CalTableFiles* tableFiles_;
+    QString note_;   // the operator field, offered again next time
+};

@@ -1,0 +1,419 @@
+// The snapshot verbs of the main window against the simulated gauge: save, compare, restore, report,
+// and the table files of the table page, driven through their real dialogs.
+#include "../dialogs/ModalWatcher.h"
+#include "../integration/Harness.h"
+#include "TestSetup.h"
+#include "caltable/gui/CalTablePage.h"
+#include "catalogue/gui/ParamPage.h"
+#include "snapshot/SnapshotJson.h"
+#include "snapshot/gui/CalTableFiles.h"
+#include "snapshot/gui/CompareList.h"
+#include "snapshot/gui/FileChooser.h"
+#include "snapshot/gui/SnapshotActions.h"
+
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace harness;
+
+namespace {
+
+const QString UpperRange = QStringLiteral("0x8c"), Damping = QStringLiteral("0x06");
+
+// Another master's request on the simulator's line; the reply's data bytes, or nothing when refused.
+std::optional<QByteArray> Send(TFHART& w, const hartsim::Simulator& sim, uint8_t command, QByteArray data)
+{
+    TComPort port;
+    port.Port = QString::fromStdString(sim.SlavePath());
+    ScriptedWorker worker(&port, &w);
+    std::optional<QByteArray> reply;
+    worker.body = [&](FindThread& t) {
+        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
+        if (t.Transact() == 0)
+            reply = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
+    };
+    port.Open();
+    OperationType = opCommand;
+    worker.start();
+    worker.WaitDispatching();
+    port.Close();
+    return reply;
+}
+
+QByteArray Bytes(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
+QByteArray Float(float value)
+{
+    QByteArray bytes(4, 0);
+    FloatToBigEndian(value, reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+class Bench {
+public:
+    Bench()
+    {
+        snapshotgui::SetChooseFileOverride([this](QWidget*, const QString&, const QString&, const QString&,
+                                                  snapshotgui::FileUse) { return nextFile; });
+        sim = StartSim();
+        if (!sim)
+            return;
+        UseLine(w, *sim);
+        w.show();
+        w.DeviceFoundExecute();
+        found = LogTexts(w).endsWith(QStringLiteral("Параметры успешно считаны."));
+        w.PageControl1->setCurrentIndex(1);
+        actions = w.findChild<SnapshotActions*>();
+    }
+    ~Bench() { snapshotgui::SetChooseFileOverride({}); }
+
+    // Every modal box the action opens is answered here: the note is typed, Yes or No as `yes` says,
+    // a box without them is closed with its default button; the progress dialog runs by itself.
+    template <class Fn>
+    void Run(Fn action)
+    {
+        ModalWatcher watcher([this](QWidget* modal) {
+            if (qobject_cast<TFWait*>(modal))
+                return;
+            if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                input->setTextValue(note);
+                input->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes.append(box->text());
+                QAbstractButton* button = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == pressNamed)
+                        button = b;
+                if (!button)
+                    button = box->defaultButton() ? box->defaultButton() : box->buttons().first();
+                button->click();
+            } else {
+                modal->close();
+            }
+        });
+        action();
+    }
+
+    void SetAccess(uint8_t level)
+    {
+        QVERIFY(Send(w, *sim, 182, Bytes({level, level + 14, 250}) + Float(1234.0f)));
+    }
+    // A parameter changed by another master; the window reads it back afterwards.
+    void Change(uint8_t code, float value)
+    {
+        const int unit = w.Catalogue().FindUnitCode(code);
+        QVERIFY(Send(w, *sim, 79, Bytes({code, 0, unit}) + Float(value) + Bytes({0xF0})));
+    }
+    float DeviceValue(uint8_t code)
+    {
+        const auto reply = Send(w, *sim, 33, Bytes({code, 250, 250, 250}));
+        return reply && reply->size() >= 6 ? FloatFromBigEndian(reinterpret_cast<const uint8_t*>(reply->constData() + 2))
+                                           : qQNaN();
+    }
+    void ReadParameters() { Run([this] { w.DownloadExecute(); }); }
+
+    int Row(const QString& code) const
+    {
+        const ParamPage* page = w.ParamPageWidget();
+        for (int row = 0; row < page->RowCount(); ++row)
+            if (page->Row(row).CodeText == code)
+                return row;
+        return -1;
+    }
+    ParamRow RowOf(const QString& code) const { return w.ParamPageWidget()->Row(Row(code)); }
+    QStringList MarkedRows() const
+    {
+        QStringList codes;
+        const ParamPage* page = w.ParamPageWidget();
+        for (int row = 0; row < page->RowCount(); ++row)
+            if (page->RowItem(row)->background(ParamPage::ColValue).color() == SnapshotActions::DifferenceColour())
+                codes.append(page->Row(row).CodeText);
+        return codes;
+    }
+    QStringList CheckedRows() const
+    {
+        QStringList codes;
+        for (int row = 0; row < w.ParamPageWidget()->RowCount(); ++row)
+            if (w.ParamPageWidget()->Row(row).Checked)
+                codes.append(w.ParamPageWidget()->Row(row).CodeText);
+        return codes;
+    }
+    // Name, device text and file text of each row of the comparison list.
+    QStringList ListedRows() const
+    {
+        QStringList rows;
+        const QTreeWidget* list = actions->LastCompareList()->List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            rows.append(item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2));
+        }
+        return rows;
+    }
+
+    std::unique_ptr<hartsim::Simulator> sim;
+    TFHART w;
+    SnapshotActions* actions = nullptr;
+    bool found = false;
+    QString nextFile;
+    QString note = QStringLiteral("Петров, до ремонта");
+    bool yes = true;
+    QString pressNamed;
+    QStringList boxes;
+};
+
+} // namespace
+
+class TestSnapshotWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
+    void init() { QuickTimings(); }
+
+    void saveChangeCompareRestore();
+    void saveReadsUnreadValuesWhenAllowed_data();
+    void saveReadsUnreadValuesWhenAllowed();
+    void refusedRestoreRowKeepsCheckAndText();
+    void otherDeviceTypeIsRefusedUnlessInsisted();
+    void reportFromFileAndCurrentValues();
+    void tableExportAndImport();
+};
+
+void TestSnapshotWindow::saveChangeCompareRestore()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QVERIFY(b.actions);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("before.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    QVERIFY2(b.boxes.isEmpty(), qPrintable(b.boxes.join('\n')));   // everything was read already
+    QString error;
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, &error);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(saved->Note, b.note);
+    QCOMPARE(saved->Identity.DeviceType, 10);
+    QVERIFY(!saved->Identity.Command0Data.isEmpty());
+    const float upper = saved->Find(140)->Value, damping = saved->Find(6)->Value;
+
+    b.SetAccess(231);
+    b.Change(140, upper + 1.5f);
+    b.Change(6, damping + 2.0f);
+    b.SetAccess(230);   // as saved: the access word is a compared value too
+    b.ReadParameters();
+
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.MarkedRows(), (QStringList{UpperRange, Damping}));
+    const QStringList listed = b.ListedRows();
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].startsWith(QStringLiteral("Верхний предел диапазона|")), qPrintable(listed[0]));
+    QVERIFY2(listed[1].startsWith(QStringLiteral("Демпфирование|")), qPrintable(listed[1]));
+    QCOMPARE(listed[1].section('|', 1), b.RowOf(Damping).ValueText + QLatin1Char('|') + saved->Find(6)->ValueText);
+
+    b.SetAccess(231);
+    b.ReadParameters();
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QCOMPARE(b.boxes.size(), 1);   // the confirmation only: access is granted
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("Демпфирование")), qPrintable(b.boxes[0]));
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Параметры успешно записаны."));
+    QCOMPARE(b.CheckedRows(), QStringList());
+    QVERIFY(SameBits(b.DeviceValue(140), upper));
+    QVERIFY(SameBits(b.DeviceValue(6), damping));
+
+    b.SetAccess(230);
+    b.ReadParameters();
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.ListedRows(), QStringList());
+    QCOMPARE(b.MarkedRows(), QStringList());
+}
+
+void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::newRow("read first") << true;
+    QTest::newRow("save as is") << false;
+}
+
+void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed()
+{
+    QFETCH(bool, allow);
+    Bench b;
+    QVERIFY(b.found);
+    // A fresh catalogue: nothing in it has been read from the device.
+    b.w.LoadCatalogue(b.w.Catalogue().LoadedPath());
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("config.json"));
+    b.yes = allow;
+    b.sim->ClearTrace();
+    b.Run([&] { b.actions->SaveExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].startsWith(QStringLiteral("Не считано параметров прибора:")), qPrintable(b.boxes[0]));
+    QCOMPARE(RequestCount(*b.sim, 33) > 0, allow);
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    QVERIFY(!saved->Entries.isEmpty());
+    for (const SnapshotEntry& e : saved->Entries)
+        QVERIFY2(e.Valid == allow, qPrintable(e.Name));
+}
+
+void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("before.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    b.SetAccess(231);
+    b.Change(140, saved->Find(140)->Value + 1.0f);
+    b.Change(6, saved->Find(6)->Value + 1.0f);
+    b.SetAccess(230);
+    b.ReadParameters();
+    const QString changedUpper = b.RowOf(UpperRange).ValueText;
+
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    // The access level is said before the confirmation; the device then refuses both rows.
+    QCOMPARE(b.boxes.size(), 2);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("уровень доступа")), qPrintable(b.boxes[0]));
+    const QStringList log = LogTexts(b.w);
+    QCOMPARE(log.last(), QStringLiteral("Возникла ошибка при записи параметров."));
+    QVERIFY2(log.filter(QStringLiteral("Параметр 0x8c не записан; команда: 79; код ошибки: 7")).size() == 1,
+             qPrintable(log.join('\n')));
+    QCOMPARE(b.CheckedRows(), (QStringList{UpperRange, Damping}));
+    QCOMPARE(b.RowOf(UpperRange).ValueText, saved->Find(140)->ValueText);
+    QCOMPARE(b.RowOf(Damping).ValueText, saved->Find(6)->ValueText);
+    QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
+}
+
+void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("other.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> other = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(other);
+    other->Identity.DeviceType = 11;
+    other->Identity.SerialNumber = QStringLiteral("0a0b0c");
+    QVERIFY(SaveSnapshot(b.nextFile, *other, nullptr));
+
+    b.boxes.clear();
+    b.yes = false;
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(b.boxes[0]));
+    QVERIFY(!b.actions->LastCompareList());
+
+    b.boxes.clear();
+    b.yes = true;
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.boxes.size(), 2);   // the refusal, then the other serial number
+    QVERIFY2(b.boxes[1].contains(QStringLiteral("заводской номер 0a0b0c")), qPrintable(b.boxes[1]));
+    QVERIFY(b.actions->LastCompareList()->isVisible());
+    QVERIFY(b.actions->LastCompareList()->Summary()->text().contains(QStringLiteral("Тип прибора")));
+}
+
+void TestSnapshotWindow::reportFromFileAndCurrentValues()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("found.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    b.SetAccess(231);
+    b.Change(6, 7.25f);
+    b.ReadParameters();
+
+    b.pressNamed = QStringLiteral("Из файла…");
+    b.note = QStringLiteral("Сидоров");
+    QStringList files{b.nextFile, dir.filePath(QStringLiteral("report.html"))};
+    snapshotgui::SetChooseFileOverride([&files](QWidget*, const QString&, const QString&, const QString&,
+                                                snapshotgui::FileUse) { return files.takeFirst(); });
+    b.Run([&] { b.actions->ReportExecute(); });
+    QFile html(dir.filePath(QStringLiteral("report.html")));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    QVERIFY(page.contains(QStringLiteral("Сидоров")));
+    QVERIFY(page.contains(QStringLiteral("7,2500")));   // as left
+    QVERIFY(page.contains(LoadSnapshot(b.nextFile, nullptr)->Find(6)->ValueText));   // as found
+    QVERIFY(page.contains(QStringLiteral("Параметры успешно считаны.")));            // the event log
+
+    files = QStringList{dir.filePath(QStringLiteral("report.pdf"))};
+    b.pressNamed = QStringLiteral("Текущие значения");
+    b.Run([&] { b.actions->ReportExecute(); });
+    QFile pdf(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(LogTexts(b.w).last().startsWith(QStringLiteral("Отчет сохранен в файл")));
+}
+
+void TestSnapshotWindow::tableExportAndImport()
+{
+    TFHART w;
+    CalTablePage* page = w.CalTablePageWidget();
+    CalTableFiles* files = w.findChild<CalTableFiles*>();
+    QVERIFY(files);
+    const QStringList levels{"0,1000", "1,2500", "2,5000"}, codes{"1000", "2000", "3500"};
+    page->SetCalGridRowCount(4);
+    for (int i = 0; i < 3; ++i) {
+        page->SetCalGridCell(i + 1, 0, QString::number(i + 1));
+        page->SetCalGridCell(i + 1, 1, levels[i]);
+        page->SetCalGridCell(i + 1, 2, codes[i]);
+    }
+    QTemporaryDir dir;
+    QString next = dir.filePath(QStringLiteral("table.csv"));
+    snapshotgui::SetChooseFileOverride([&next](QWidget*, const QString&, const QString&, const QString&,
+                                               snapshotgui::FileUse) { return next; });
+    QStringList boxes;
+    ModalWatcher watcher([&boxes](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            boxes.append(box->text());
+        modal->close();
+    });
+    files->ExportButton()->click();
+    QCOMPARE(boxes, QStringList());
+    QFile csv(next);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray("level,code\n0.1,1000\n1.25,2000\n2.5,3500\n"));
+
+    page->SetCalGridRowCount(1);
+    files->ImportButton()->click();
+    QCOMPARE(page->CalGridRowCount(), 4);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(page->CalGridCell(i + 1, 1), levels[i]);
+        QCOMPARE(page->CalGridCell(i + 1, 2), codes[i]);
+    }
+    QVERIFY(page->TableEdited());
+
+    // A code that does not increase on line 3: the grid stays as it was.
+    page->MarkTableSaved();
+    next = dir.filePath(QStringLiteral("bad.csv"));
+    QFile bad(next);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("level,code\n0.5,100\n0.7,90\n");
+    bad.close();
+    files->ImportButton()->click();
+    QTRY_COMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains(QStringLiteral("Строка 3: код не больше предыдущего.")), qPrintable(boxes[0]));
+    QCOMPARE(page->CalGridRowCount(), 4);
+    QCOMPARE(page->CalGridCell(3, 2), codes[2]);
+    QVERIFY(!page->TableEdited());
+    snapshotgui::SetChooseFileOverride({});
+}
+
+QTEST_MAIN(TestSnapshotWindow)
+#include "test_snapshot_window.moc"
