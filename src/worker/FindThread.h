@@ -32,6 +32,7 @@
 // receive path did not take as a reply with the reason. QT_LOGGING_RULES="hart.frames.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
+class LineTransport;
 class TComPort;
 class DeviceSession;
 class MainView;
@@ -46,9 +47,9 @@ public:
 class FindThread : public QThread {
     Q_OBJECT
 public:
-    // Sets 1200 baud and odd parity on `port` and binds its receive notification to this worker.
+    // Sets 1200 baud and odd parity on `line` and binds its receive notification to this worker.
     // `progress` may be null for the loops, which run without the progress dialog.
-    FindThread(TComPort* port, MainView* main, ProgressView* progress = nullptr);
+    FindThread(LineTransport* line, MainView* main, ProgressView* progress = nullptr);
     ~FindThread() override;
 
     // Window thread. Stops the worker at its next check; returns at once.
@@ -79,7 +80,7 @@ public:
     void StepProgress();
     void OperationDone();
     void ShowDeviceStatus();
-    void ComPortRxChar(TComPort& port, int count);
+    void ComPortRxChar(LineTransport& port, int count);
     // The receive path after the port's read: cuts frames and hands the awaited reply over.
     void ReceiveBytes(const uint8_t* bytes, int count);
     // The line has been quiet longer than a frame may pause.
@@ -106,7 +107,9 @@ public:
     // Why the last Transact() returned -1 (said in the log unless discovery keeps quiet).
     const QString& LastFailure() const { return lastFailure_; }
 
-    TComPort* Port() const { return port_; }
+    LineTransport* Line() const { return port_; }
+    // The serial port under the line; null when the line is not one (a test's scripted line).
+    TComPort* Port() const;
     MainView* Main() const { return main_; }
     // The device model; touched only inside Synchronize, like the window.
     DeviceSession& Session() const;
@@ -208,7 +211,7 @@ private:
     std::atomic<bool> resetAssembler_{false};
     QTimer lineQuiet_;   // window thread: runs while a frame is half gathered
 
-    TComPort* port_;
+    LineTransport* port_;
     MainView* main_;
     ProgressView* progress_;
 };

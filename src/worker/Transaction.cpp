@@ -3,7 +3,7 @@
 #include "worker/FindThread.h"
 
 #include "link/FrameRecorder.h"
-#include "link/TComPort.h"
+#include "link/LineTransport.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 #include "worker/Timing.h"
@@ -84,7 +84,7 @@ int16_t FindThread::Transact()
             throw AbortException();
         WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
-        lastFailure_ = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->Port + QStringLiteral(".")
+        lastFailure_ = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->LineName() + QStringLiteral(".")
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
     }
     // The last result is kept; the line itself goes to the log by value.
@@ -151,7 +151,7 @@ int16_t FindThread::AwaitBurstFrame(uint8_t command)
     return int16_t(StatusWord & 0xFF);
 }
 
-void FindThread::ComPortRxChar(TComPort& port, int count)
+void FindThread::ComPortRxChar(LineTransport& port, int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);

@@ -97,7 +97,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
-    const QString settingsProblem = comPort_->LoadSettings(SettingsFilePath());
+    QString settingsProblem;
+    portSettings_ = std::make_shared<PortSettings>(PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
+    comPort_->UseSettings(*portSettings_);
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -424,8 +426,10 @@ void TFHART::SetDeviceActionsEnabled(bool enabled)
 
 TFWait* TFHART::Wait()
 {
-    if (!wait_)
+    if (!wait_) {
         wait_ = new TFWait(this, this);
+        wait_->ComPort().UseSettings(*portSettings_);
+    }
     return wait_;
 }
 
@@ -494,11 +498,26 @@ void TFHART::RunStopExecute()
 
 void TFHART::ComSetExecute()
 {
-    if (!com_)
+    if (!com_) {
         com_ = new TFCom(this);
+        com_->SharePortSettings(portSettings_);
+    }
     com_->exec();
-    comPort_->Port = com_->ComPort().Port;
-    Wait()->ComPort().Port = com_->ComPort().Port;
+    SharePortSettings();
+}
+
+void TFHART::SharePortSettings()
+{
+    comPort_->UseSettings(*portSettings_);
+    Wait()->ComPort().UseSettings(*portSettings_);
+    if (com_)
+        com_->SharePortSettings(portSettings_);
+}
+
+void TFHART::UsePortPath(const QString& path)
+{
+    portSettings_->Port = path;
+    SharePortSettings();
 }
 
 void TFHART::ModeChangeExecute()
@@ -519,6 +538,11 @@ void TFHART::SetForms(const Forms& forms)
 {
     if (forms.Param)
         paramPage_->SetDialog(forms.Param);
+    // Forms new to the window take the shared port settings; the ones it has keep their ports.
+    if (forms.Wait && forms.Wait != wait_)
+        forms.Wait->ComPort().UseSettings(*portSettings_);
+    if (forms.Com && forms.Com != com_)
+        forms.Com->SharePortSettings(portSettings_);
     wait_ = forms.Wait;
     com_ = forms.Com;
     aboutBox_ = forms.About;

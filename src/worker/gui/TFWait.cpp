@@ -16,7 +16,6 @@ TFWait::TFWait(MainView* main, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->BCancel, &QPushButton::clicked, this, &TFWait::BCancelClick);
-    comPort_->LoadSettings(SettingsFilePath());
     pollingTimer_.setInterval(250);
     connect(&pollingTimer_, &QTimer::timeout, this, &TFWait::ShowPolling);
 }
