@@ -2,62 +2,690 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>CalCurveSvg</name>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Уровень, м</source>
+        <translation>Level, m</translation>
+    </message>
+</context>
+<context>
+    <name>CalCurveView</name>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Уровень, м</source>
+        <translation>Level, m</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Точки</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Нарушение монотонности</source>
+        <translation>Not monotonic</translation>
+    </message>
+    <message>
+        <source>Текущий код</source>
+        <translation>Current code</translation>
+    </message>
+    <message>
+        <source>Уровень или код не возрастает в строках: %1</source>
+        <translation>Level or code does not increase in rows: %1</translation>
+    </message>
+    <message>
+        <source>Код %1: уровень %2 м</source>
+        <translation>Code %1: level %2 m</translation>
+    </message>
+    <message>
+        <source>Код %1: вне таблицы</source>
+        <translation>Code %1: outside the table</translation>
+    </message>
+</context>
+<context>
+    <name>CalTableCsv</name>
+    <message>
+        <source>Строка %1: %2.</source>
+        <translation>Line %1: %2.</translation>
+    </message>
+    <message>
+        <source>Файл пуст.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>ожидается заголовок «%1»</source>
+        <translation>expected the header &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ожидаются два поля: уровень и код</source>
+        <translation>expected two fields: level and code</translation>
+    </message>
+    <message>
+        <source>уровень «%1» не является числом с десятичной точкой</source>
+        <translation>level &quot;%1&quot; is not a number with a decimal point</translation>
+    </message>
+    <message>
+        <source>код «%1» не является целым числом</source>
+        <translation>code &quot;%1&quot; is not an integer</translation>
+    </message>
+    <message>
+        <source>уровень не больше предыдущего</source>
+        <translation>level is not greater than the previous one</translation>
+    </message>
+    <message>
+        <source>код не больше предыдущего</source>
+        <translation>code is not greater than the previous one</translation>
+    </message>
+    <message>
+        <source>в таблице может быть не больше %1 точки</source>
+        <translation>the table can hold at most %1 points</translation>
+    </message>
+    <message>
+        <source>Точек в таблице: %1; нужно от 2 до %2.</source>
+        <translation>Points in the table: %1; 2 to %2 are needed.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>CalTablePage</name>
     <message>
         <source>Код таймера</source>
-        <translation type="unfinished"></translation>
+        <translation>Timer code</translation>
     </message>
     <message>
         <source>Текущий:</source>
-        <translation type="unfinished"></translation>
+        <translation>Current:</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Считать код</source>
-        <translation type="unfinished"></translation>
+        <translation>Read code</translation>
     </message>
     <message>
         <source>Время обновления:</source>
-        <translation type="unfinished"></translation>
+        <translation>Update time:</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Запустить</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Редактировать таблицу</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit table</translation>
     </message>
     <message>
         <source>Добавить точку</source>
-        <translation type="unfinished"></translation>
+        <translation>Add point</translation>
     </message>
     <message>
         <source>Удалить точку</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete point</translation>
     </message>
     <message>
         <source>Назад</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Считать таблицу</source>
-        <translation type="unfinished"></translation>
+        <translation>Read table</translation>
     </message>
     <message>
         <source>Записать таблицу</source>
-        <translation type="unfinished"></translation>
+        <translation>Write table</translation>
+    </message>
+    <message>
+        <source>Редактирование таблицы</source>
+        <translation>Table editing</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Буфер обмена содержит некорректное значение.</source>
+        <translation>The clipboard holds an invalid value.</translation>
+    </message>
+    <message>
+        <source>Количество калибровочных точек не должно быть более %1.</source>
+        <translation>The number of calibration points must not exceed %1.</translation>
+    </message>
+    <message>
+        <source>Добавить калибровочную точку в таблицу?</source>
+        <translation>Add a calibration point to the table?</translation>
+    </message>
+    <message>
+        <source>Количество калибровочных точек не должно быть менее %1.</source>
+        <translation>The number of calibration points must not be less than %1.</translation>
+    </message>
+    <message>
+        <source>Удалить калибровочную точку из таблицы?</source>
+        <translation>Delete the calibration point from the table?</translation>
+    </message>
+    <message>
+        <source>Ошибка заполнения таблицы.</source>
+        <translation>Table entry error.</translation>
+    </message>
+    <message>
+        <source>Таблица не заполнена или введено некорректное значение.</source>
+        <translation>The table is not filled in or holds an invalid value.</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Ошибка редактирования таблицы.</source>
+        <translation>Table editing error.</translation>
+    </message>
+    <message>
+        <source>Минимальное количество строк в таблице должно быть равно 2.</source>
+        <translation>The table must have at least 2 rows.</translation>
+    </message>
+    <message>
+        <source>Начать новую калибровку</source>
+        <translation>Start a new calibration</translation>
+    </message>
+    <message>
+        <source>Сохранение минимумов отраженного сигнала...</source>
+        <translation>Saving the reflected signal minima...</translation>
+    </message>
+    <message>
+        <source>Очистить все коды калибровочной таблицы?</source>
+        <translation>Clear all codes of the calibration table?</translation>
+    </message>
+    <message>
+        <source>Изменения таблицы не записаны в прибор. %1 и потерять их?</source>
+        <translation>The table changes have not been written to the device. %1 and lose them?</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>DemoMode</name>
+    <message>
+        <source>Ключ --demo: ожидается gauge или gas, а не «%1».</source>
+        <translation>Option --demo: expected gauge or gas, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Демо-режим: имитатор не запущен: </source>
+        <translation>Demo mode: the simulator did not start: </translation>
+    </message>
+    <message>
+        <source> — демо</source>
+        <translation> — demo</translation>
+    </message>
+    <message>
+        <source>Демо: имитатор уровнемера на %1; разрешить запись: F8, пароль %2</source>
+        <translation>Demo: level gauge simulator on %1; to allow writing: F8, password %2</translation>
+    </message>
+    <message>
+        <source>Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2</source>
+        <translation>Demo: gas detector simulator on %1; to allow writing: F8, password %2</translation>
+    </message>
+</context>
+<context>
+    <name>DroppedReason</name>
+    <message>
+        <source>неверная контрольная сумма</source>
+        <translation>bad checksum</translation>
+    </message>
+    <message>
+        <source>ответ на другую команду</source>
+        <translation>reply to another command</translation>
+    </message>
+    <message>
+        <source>посторонние байты</source>
+        <translation>stray bytes</translation>
+    </message>
+    <message>
+        <source>эхо запроса</source>
+        <translation>request echo</translation>
+    </message>
+    <message>
+        <source>ответ другого устройства</source>
+        <translation>reply from another device</translation>
+    </message>
+    <message>
+        <source>ответ другому мастеру</source>
+        <translation>reply to another master</translation>
+    </message>
+    <message>
+        <source>ответ о других переменных</source>
+        <translation>reply about other variables</translation>
+    </message>
+    <message>
+        <source>ответ о другом параметре</source>
+        <translation>reply about another parameter</translation>
+    </message>
+    <message>
+        <source>ответ о другой точке</source>
+        <translation>reply about another point</translation>
+    </message>
+    <message>
+        <source>не ответ</source>
+        <translation>not a reply</translation>
+    </message>
+    <message>
+        <source>кадр пакетного режима</source>
+        <translation>burst mode frame</translation>
+    </message>
+    <message>
+        <source>не кадр пакетного режима</source>
+        <translation>not a burst mode frame</translation>
+    </message>
+</context>
+<context>
+    <name>Encodings</name>
+    <message>
+        <source>некорректная дата</source>
+        <translation>invalid date</translation>
+    </message>
+</context>
+<context>
+    <name>FindThread</name>
+    <message>
+        <source>Возникло исключение. %1</source>
+        <translation>An exception occurred. %1</translation>
+    </message>
+    <message>
+        <source>Операция прервана.</source>
+        <translation>Operation aborted.</translation>
+    </message>
+    <message>
+        <source>Пакетный режим выключен.</source>
+        <translation>Burst mode turned off.</translation>
+    </message>
+    <message>
+        <source>Невозможно закрыть порт %1.</source>
+        <translation>Cannot close port %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameDescription</name>
+    <message>
+        <source>подкоманда %1, число ****</source>
+        <translation>subcommand %1, number ****</translation>
+    </message>
+    <message>
+        <source>переменная %1</source>
+        <translation>variable %1</translation>
+    </message>
+    <message>
+        <source>изготовитель %1</source>
+        <translation>manufacturer %1</translation>
+    </message>
+    <message>
+        <source>тип %1</source>
+        <translation>type %1</translation>
+    </message>
+    <message>
+        <source>преамбул %1</source>
+        <translation>preambles %1</translation>
+    </message>
+    <message>
+        <source>ревизии %1/%2/%3/%4</source>
+        <translation>revisions %1/%2/%3/%4</translation>
+    </message>
+    <message>
+        <source>номер %1</source>
+        <translation>number %1</translation>
+    </message>
+    <message>
+        <source>PV %1 (ед. %2)</source>
+        <translation>PV %1 (unit %2)</translation>
+    </message>
+    <message>
+        <source>ток %1 мА</source>
+        <translation>current %1 mA</translation>
+    </message>
+    <message>
+        <source>сообщение «%1»</source>
+        <translation>message &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>тег «%1»</source>
+        <translation>tag &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>описатель «%1»</source>
+        <translation>descriptor &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>дата %1</source>
+        <translation>date %1</translation>
+    </message>
+    <message>
+        <source>перем. %1 = %2 (ед. %3)</source>
+        <translation>var. %1 = %2 (unit %3)</translation>
+    </message>
+    <message>
+        <source>диапазон %1…%2 (ед. %3)</source>
+        <translation>range %1…%2 (unit %3)</translation>
+    </message>
+    <message>
+        <source>четность</source>
+        <translation>parity</translation>
+    </message>
+    <message>
+        <source>переполнение</source>
+        <translation>overrun</translation>
+    </message>
+    <message>
+        <source>кадр</source>
+        <translation>framing</translation>
+    </message>
+    <message>
+        <source>контрольная сумма</source>
+        <translation>checksum</translation>
+    </message>
+    <message>
+        <source>буфер</source>
+        <translation>buffer</translation>
+    </message>
+    <message>
+        <source>ошибка связи: </source>
+        <translation>communication error: </translation>
+    </message>
+    <message>
+        <source>успешно</source>
+        <translation>success</translation>
+    </message>
+    <message>
+        <source>код ответа %1</source>
+        <translation>response code %1</translation>
+    </message>
+    <message>
+        <source>неисправность</source>
+        <translation>malfunction</translation>
+    </message>
+    <message>
+        <source>конфигурация изменена</source>
+        <translation>configuration changed</translation>
+    </message>
+    <message>
+        <source>холодный старт</source>
+        <translation>cold start</translation>
+    </message>
+    <message>
+        <source>есть доп. статус</source>
+        <translation>more status available</translation>
+    </message>
+    <message>
+        <source>ток зафиксирован</source>
+        <translation>loop current fixed</translation>
+    </message>
+    <message>
+        <source>ток в насыщении</source>
+        <translation>loop current saturated</translation>
+    </message>
+    <message>
+        <source>не-PV вне пределов</source>
+        <translation>non-PV out of limits</translation>
+    </message>
+    <message>
+        <source>PV вне пределов</source>
+        <translation>PV out of limits</translation>
+    </message>
+    <message>
+        <source>повтор, попытка %1</source>
+        <translation>retry, attempt %1</translation>
+    </message>
+    <message>
+        <source>отброшен: %1</source>
+        <translation>dropped: %1</translation>
+    </message>
+    <message>
+        <source>ответ через %1 мс</source>
+        <translation>reply after %1 ms</translation>
+    </message>
+    <message>
+        <source>RTS снят через %1 мкс после запроса</source>
+        <translation>RTS released %1 µs after the request</translation>
+    </message>
+    <message>
+        <source> пакетный</source>
+        <translation> burst</translation>
+    </message>
+    <message>
+        <source> ответ</source>
+        <translation> reply</translation>
+    </message>
+    <message>
+        <source> запрос</source>
+        <translation> request</translation>
+    </message>
+    <message>
+        <source>, длинный</source>
+        <translation>, long</translation>
+    </message>
+    <message>
+        <source>, короткий</source>
+        <translation>, short</translation>
+    </message>
+    <message>
+        <source>кадр не полон</source>
+        <translation>incomplete frame</translation>
+    </message>
+</context>
+<context>
+    <name>FrameRecorder</name>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Запросов: %1, ответов: %2, повторов: %3, неверных контрольных сумм: %4, отброшено: %5; время ответа: медиана %6, максимум %7</source>
+        <translation>Requests: %1, replies: %2, retries: %3, bad checksums: %4, dropped: %5; reply time: median %6, maximum %7</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTableModel</name>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Напр.</source>
+        <translation>Dir.</translation>
+    </message>
+    <message>
+        <source>Разделитель</source>
+        <translation>Delimiter</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Команда</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Байт</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Данные</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Значения</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>Globals</name>
+    <message>
+        <source>[Неизвестный код ошибки]</source>
+        <translation>[Unknown error code]</translation>
+    </message>
+    <message>
+        <source>[Доступ ограничен]</source>
+        <translation>[Access restricted]</translation>
+    </message>
+    <message>
+        <source>[Успешное выполнение]</source>
+        <translation>[Success]</translation>
+    </message>
+    <message>
+        <source>[Неверный выбор]</source>
+        <translation>[Invalid selection]</translation>
+    </message>
+    <message>
+        <source>[Значение параметра слишком большое]</source>
+        <translation>[Parameter value too large]</translation>
+    </message>
+    <message>
+        <source>[Значение параметра слишком маленькое]</source>
+        <translation>[Parameter value too small]</translation>
+    </message>
+    <message>
+        <source>[Неверное количество принятых байт]</source>
+        <translation>[Too few data bytes received]</translation>
+    </message>
+    <message>
+        <source>[Ошибка]</source>
+        <translation>[Error]</translation>
+    </message>
+    <message>
+        <source>[Включена защита от записи]</source>
+        <translation>[In write-protect mode]</translation>
+    </message>
+    <message>
+        <source>[Неверный режим токовой петли или значение тока]</source>
+        <translation>[Invalid loop current mode or value]</translation>
+    </message>
+    <message>
+        <source>[Токовая петля неактивна]</source>
+        <translation>[Loop current not active]</translation>
+    </message>
+    <message>
+        <source>[Ошибка вычисления]</source>
+        <translation>[Calculation error]</translation>
+    </message>
+    <message>
+        <source>[Неверный код переменной]</source>
+        <translation>[Invalid variable code]</translation>
+    </message>
+    <message>
+        <source>[Недопустимые единицы измерения]</source>
+        <translation>[Invalid units code]</translation>
+    </message>
+    <message>
+        <source>[Неверный код переменной для данной команды]</source>
+        <translation>[Invalid variable code for this command]</translation>
+    </message>
+    <message>
+        <source>[Значение параметра выходит за допустимый диапазон]</source>
+        <translation>[Parameter value out of range]</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Код ошибки: %2 %3</source>
+        <translation>Command: %1; Error code: %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>превышен допустимый размер файла</source>
+        <translation>file size limit exceeded</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является обычным файлом</source>
+        <translation>File %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл %1 больше %2 МБ</source>
+        <translation>File %1 is larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>Файл %1 недоступен для чтения</source>
+        <translation>File %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>; он не перезаписан.</source>
+        <translation>; it was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1.</source>
+        <translation>Cannot create folder %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2. Прежний файл не изменён.</source>
+        <translation>Cannot write file %1: %2. The previous file is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -65,6 +693,626 @@
     <message>
         <source>Ключ --lang: ожидается ru или en.</source>
         <translation>Option --lang: expected ru or en.</translation>
+    </message>
+</context>
+<context>
+    <name>OpAccess</name>
+    <message>
+        <source>Уровень доступа изменен.</source>
+        <translation>Access level changed.</translation>
+    </message>
+    <message>
+        <source>Команда выполнена.</source>
+        <translation>Command completed.</translation>
+    </message>
+    <message>
+        <source>Уровень доступа не изменен; команда: 182; код ошибки: %1 %2</source>
+        <translation>Access level not changed; command: 182; error code: %1 %2</translation>
+    </message>
+    <message>
+        <source>Не выполнено; команда: 182; код ошибки: %1 %2</source>
+        <translation>Not completed; command: 182; error code: %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>OpCalTable</name>
+    <message>
+        <source>Калибровочная таблица успешно записана.</source>
+        <translation>Calibration table written.</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Неверное количество точек калибровочной таблицы: %2.</source>
+        <translation>Command: %1; Invalid number of calibration table points: %2.</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Неверный номер точки калибровочной таблицы: %2.</source>
+        <translation>Command: %1; Invalid calibration table point number: %2.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица успешно считана.</source>
+        <translation>Calibration table read.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении калибровочной таблицы.</source>
+        <translation>Error reading the calibration table.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при записи калибровочной таблицы.</source>
+        <translation>Error writing the calibration table.</translation>
+    </message>
+    <message>
+        <source>Минимумы отраженного сигнала сохранены.</source>
+        <translation>Reflected signal minima saved.</translation>
+    </message>
+</context>
+<context>
+    <name>OpDiscovery</name>
+    <message>
+        <source>Устройство не найдено.</source>
+        <translation>Device not found.</translation>
+    </message>
+    <message>
+        <source>Устройство найдено.</source>
+        <translation>Device found.</translation>
+    </message>
+</context>
+<context>
+    <name>OpParameters</name>
+    <message>
+        <source>Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4</source>
+        <translation>Parameter 0x%1 not written; command: %2; error code: %3 %4</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении параметров.</source>
+        <translation>Error reading parameters.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно считаны.</source>
+        <translation>Parameters read.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при записи параметров.</source>
+        <translation>Error writing parameters.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно записаны.</source>
+        <translation>Parameters written.</translation>
+    </message>
+</context>
+<context>
+    <name>OpReadout</name>
+    <message>
+        <source>Невозможно запустить пакетный режим.</source>
+        <translation>Cannot start burst mode.</translation>
+    </message>
+    <message>
+        <source>Диапазон установлен</source>
+        <translation>Range set</translation>
+    </message>
+    <message>
+        <source>Установлен уровень для 20 мА</source>
+        <translation>Level for 20 mA set</translation>
+    </message>
+    <message>
+        <source>Установлен уровень для 4 мА</source>
+        <translation>Level for 4 mA set</translation>
+    </message>
+    <message>
+        <source>Флаг изменения конфигурации сброшен</source>
+        <translation>Configuration changed flag reset</translation>
+    </message>
+    <message>
+        <source>Ток в петле фиксирован</source>
+        <translation>Loop current fixed</translation>
+    </message>
+    <message>
+        <source>Перезапуск выполнен</source>
+        <translation>Device restarted</translation>
+    </message>
+    <message>
+        <source>Выполнена установка нуля</source>
+        <translation>Zero set</translation>
+    </message>
+    <message>
+        <source>Ток 4 мА подстроен</source>
+        <translation>4 mA current trimmed</translation>
+    </message>
+    <message>
+        <source>Ток 20 мА подстроен</source>
+        <translation>20 mA current trimmed</translation>
+    </message>
+    <message>
+        <source>Сброс подстройки выполнен</source>
+        <translation>Trim reset</translation>
+    </message>
+    <message>
+        <source>Выход из режима фиксированного тока выполнен</source>
+        <translation>Fixed current mode exited</translation>
+    </message>
+    <message>
+        <source>Верхний предельный уровень установлен</source>
+        <translation>Upper limit level set</translation>
+    </message>
+    <message>
+        <source>Нижний предельный уровень установлен</source>
+        <translation>Lower limit level set</translation>
+    </message>
+</context>
+<context>
+    <name>ParamPage</name>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Обозначение</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Код параметра</source>
+        <translation>Parameter code</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Единицы измерения</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>Измеряемые параметры</source>
+        <translation>Measured parameters</translation>
+    </message>
+    <message>
+        <source>Основные настраиваемые параметры</source>
+        <translation>Main settings</translation>
+    </message>
+    <message>
+        <source>Параметры настройки HART</source>
+        <translation>HART settings</translation>
+    </message>
+    <message>
+        <source>Параметры управления доступом</source>
+        <translation>Access control parameters</translation>
+    </message>
+    <message>
+        <source>Информация об устройстве</source>
+        <translation>Device information</translation>
+    </message>
+</context>
+<context>
+    <name>PcapngWriter</name>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PortDiagnosis</name>
+    <message>
+        <source>Порт %1 занят службой ModemManager (PID %2). Остановите ее: «sudo systemctl stop ModemManager» или задайте адаптеру свойство udev ID_MM_DEVICE_IGNORE=1.</source>
+        <translation>Port %1 is held by the ModemManager service (PID %2). Stop it: &quot;sudo systemctl stop ModemManager&quot;, or give the adapter the udev property ID_MM_DEVICE_IGNORE=1.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят программой brltty (PID %2), которая принимает адаптер за дисплей Брайля. Удалите ее: «sudo apt remove brltty» и переподключите адаптер.</source>
+        <translation>Port %1 is held by brltty (PID %2), which takes the adapter for a Braille display. Remove it: &quot;sudo apt remove brltty&quot;, then reconnect the adapter.</translation>
+    </message>
+    <message>
+        <source>неизвестный процесс</source>
+        <translation>unknown process</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят процессом %2 (PID %3). Закройте эту программу.</source>
+        <translation>Port %1 is held by process %2 (PID %3). Close that program.</translation>
+    </message>
+    <message>
+        <source>Порт не выбран. Выберите порт из списка.</source>
+        <translation>No port selected. Select a port from the list.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, лучше по имени из /dev/serial/by-id.</source>
+        <translation>Port %1 does not exist. Check that the adapter is connected and select a port from the list, preferably by its name in /dev/serial/by-id.</translation>
+    </message>
+    <message>
+        <source>%1 не является последовательным портом.</source>
+        <translation>%1 is not a serial port.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: пользователь %2 не входит в группу %3. Выполните «sudo usermod -aG %3 %2» и войдите в систему заново.</source>
+        <translation>No access to port %1: user %2 is not in group %3. Run &quot;sudo usermod -aG %3 %2&quot; and log in again.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: права %2 не дают чтения и записи. Выполните «sudo chmod 660 %1» или поправьте правило udev.</source>
+        <translation>No access to port %1: permissions %2 do not allow reading and writing. Run &quot;sudo chmod 660 %1&quot; or correct the udev rule.</translation>
+    </message>
+    <message>
+        <source>Порт %1 открыт другой программой в монопольном режиме. Закройте ее.</source>
+        <translation>Port %1 is opened exclusively by another program. Close it.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1. Выполните «sudo usermod -aG %2 %3» и войдите в систему заново.</source>
+        <translation>No access to port %1. Run &quot;sudo usermod -aG %2 %3&quot; and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не открывается: %2.</source>
+        <translation>Port %1 cannot be opened: %2.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой. Закройте ее.</source>
+        <translation>Port %1 is in use by another program. Close it.</translation>
+    </message>
+    <message>
+        <source>неизвестен</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Адаптер %1 не сохраняет нечетную четность (драйвер %2), а без нее HART не работает.</source>
+        <translation>Adapter %1 does not keep odd parity (driver %2), and HART does not work without it.</translation>
+    </message>
+    <message>
+        <source> Старые драйверы ch341 ее не умеют: обновите ядро или возьмите другой адаптер.</source>
+        <translation> Old ch341 drivers lack it: update the kernel or use another adapter.</translation>
+    </message>
+    <message>
+        <source> Возьмите другой адаптер.</source>
+        <translation> Use another adapter.</translation>
+    </message>
+    <message>
+        <source>Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. Добавьте в /etc/udev/rules.d/99-hart.rules строку ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;.</source>
+        <translation>ModemManager is running and no rule forbids it to open port %1; it may take the port without warning. Add the line ATTRS{idVendor}==&quot;%2&quot;, ATTRS{idProduct}==&quot;%3&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot; to /etc/udev/rules.d/99-hart.rules.</translation>
+    </message>
+    <message>
+        <source>Таймер задержки FTDI %1 мс задерживает каждый ответ. Программа включает режим низкой задержки при открытии порта, если это разрешено; иначе выполните «echo 1 | sudo tee /sys/class/tty/%2/device/latency_timer».</source>
+        <translation>The FTDI latency timer of %1 ms delays every reply. The program turns on low latency when it opens the port, if permitted; otherwise run &quot;echo 1 | sudo tee /sys/class/tty/%2/device/latency_timer&quot;.</translation>
+    </message>
+    <message>
+        <source>Порт %1 готов к работе.</source>
+        <translation>Port %1 is ready.</translation>
+    </message>
+</context>
+<context>
+    <name>PortOpenError</name>
+    <message>
+        <source>Порт %1 не найден: такого устройства нет в системе. Проверьте, что адаптер подключён, и выберите порт в настройке COM-порта.</source>
+        <translation>Port %1 not found: there is no such device in the system. Check that the adapter is connected and select the port in the COM port settings.</translation>
+    </message>
+    <message>
+        <source>Нет прав на доступ к порту %1: пользователь должен входить в группу %2 (группа-владелец устройства). Добавьте его командой «sudo usermod -aG %2 $USER» и войдите в систему заново.</source>
+        <translation>No permission to access port %1: the user must be in group %2 (the group owning the device). Add the user with &quot;sudo usermod -aG %2 $USER&quot; and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой.</source>
+        <translation>Port %1 is in use by another program.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой: %2. Закройте её и повторите.</source>
+        <translation>Port %1 is in use by another program: %2. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода на порту %1: адаптер отключён от компьютера или порт отсутствует физически.</source>
+        <translation>Input/output error on port %1: the adapter is disconnected from the computer or the port is not physically present.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 не является последовательным портом.</source>
+        <translation>Device %1 is not a serial port.</translation>
+    </message>
+    <message>
+        <source>Системная ошибка %1: %2</source>
+        <translation>System error %1: %2</translation>
+    </message>
+    <message>
+        <source>Причина неизвестна.</source>
+        <translation>Unknown cause.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>Прибор</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Код производителя</source>
+        <translation>Manufacturer code</translation>
+    </message>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Версия протокола</source>
+        <translation>Protocol revision</translation>
+    </message>
+    <message>
+        <source>Версия команд прибора</source>
+        <translation>Device command revision</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Software revision</translation>
+    </message>
+    <message>
+        <source>Версия модулей</source>
+        <translation>Hardware revision</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Полный адрес</source>
+        <translation>Long address</translation>
+    </message>
+    <message>
+        <source>Короткий адрес</source>
+        <translation>Polling address</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Ед. изм.</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>До работ</source>
+        <translation>As found</translation>
+    </message>
+    <message>
+        <source>После работ</source>
+        <translation>As left</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>изменено</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>Изменено параметров: %1.</source>
+        <translation>Parameters changed: %1.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица</source>
+        <translation>Calibration table</translation>
+    </message>
+    <message>
+        <source>Таблица не считывалась.</source>
+        <translation>The table was not read.</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Уровень, м</source>
+        <translation>Level, m</translation>
+    </message>
+    <message>
+        <source>Журнал событий</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>Журнал пуст.</source>
+        <translation>The log is empty.</translation>
+    </message>
+    <message>
+        <source>Отчет о настройке прибора</source>
+        <translation>Device configuration report</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <comment>language code of the report</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>Дата: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Снимок до работ: %1</source>
+        <translation>As-found snapshot: %1</translation>
+    </message>
+    <message>
+        <source>Снимок после работ: %1</source>
+        <translation>As-left snapshot: %1</translation>
+    </message>
+    <message>
+        <source>Каталог параметров: %1</source>
+        <translation>Parameter catalogue: %1</translation>
+    </message>
+    <message>
+        <source>Версия программы: %1</source>
+        <translation>Program version: %1</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Исполнитель: %1</source>
+        <translation>Performed by: %1</translation>
+    </message>
+    <message>
+        <source>Подпись: ____________________</source>
+        <translation>Signature: ____________________</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>Не удалось создать файл %1: %2</source>
+        <translation>Cannot create file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotCompare</name>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1: у прибора %2, в файле %3.</source>
+        <translation>%1: device %2, file %3.</translation>
+    </message>
+    <message>
+        <source>Код производителя</source>
+        <translation>Manufacturer code</translation>
+    </message>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Версия команд прибора</source>
+        <translation>Device command revision</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Software revision</translation>
+    </message>
+    <message>
+        <source>Файл снят с другого прибора: заводской номер %1, у прибора %2.</source>
+        <translation>The file was taken from another device: serial number %1, this device %2.</translation>
+    </message>
+    <message>
+        <source>Прибор заблокирован: запись параметров будет отклонена, пока блокировка не снята.</source>
+        <translation>The device is locked: writing parameters will be refused until the lock is released.</translation>
+    </message>
+    <message>
+        <source>Уровень доступа прибора не считан; запись метрологических параметров может быть запрещена.</source>
+        <translation>The device access level has not been read; writing metrological parameters may be refused.</translation>
+    </message>
+    <message>
+        <source>Изменение метрологических параметров запрещено. Перед записью установите уровень доступа «Разрешить изменение метрологических параметров».</source>
+        <translation>Changing metrological parameters is prohibited. Before writing, set the access level &quot;Allow changing metrological parameters&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotJson</name>
+    <message>
+        <source>ожидается целое число от %1 до %2</source>
+        <translation>expected an integer from %1 to %2</translation>
+    </message>
+    <message>
+        <source>ожидается строка</source>
+        <translation>expected a string</translation>
+    </message>
+    <message>
+        <source>ожидается true или false</source>
+        <translation>expected true or false</translation>
+    </message>
+    <message>
+        <source>ожидается 32-битный образ числа вида 0x3f800000</source>
+        <translation>expected a 32-bit number image such as 0x3f800000</translation>
+    </message>
+    <message>
+        <source>%1поле «%2»: %3.</source>
+        <translation>%1field &quot;%2&quot;: %3.</translation>
+    </message>
+    <message>
+        <source>Раздел «identity», </source>
+        <translation>Section &quot;identity&quot;, </translation>
+    </message>
+    <message>
+        <source>ожидаются шестнадцатеричные байты</source>
+        <translation>expected hexadecimal bytes</translation>
+    </message>
+    <message>
+        <source>Файл не является документом JSON: %1 (позиция %2).</source>
+        <translation>The file is not a JSON document: %1 (offset %2).</translation>
+    </message>
+    <message>
+        <source>Файл не является снимком конфигурации: ожидается объект JSON.</source>
+        <translation>The file is not a configuration snapshot: a JSON object is expected.</translation>
+    </message>
+    <message>
+        <source>Файл не является снимком конфигурации: нет поля «schema» со значением «%1».</source>
+        <translation>The file is not a configuration snapshot: no &quot;schema&quot; field with the value &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Версия формата снимка %1 не поддерживается (ожидается %2).</source>
+        <translation>Snapshot format version %1 is not supported (expected %2).</translation>
+    </message>
+    <message>
+        <source>ожидаются дата и время в форме ISO 8601</source>
+        <translation>expected a date and time in ISO 8601 form</translation>
+    </message>
+    <message>
+        <source>ожидается объект</source>
+        <translation>expected an object</translation>
+    </message>
+    <message>
+        <source>ожидается массив</source>
+        <translation>expected an array</translation>
+    </message>
+    <message>
+        <source>Параметр %1, </source>
+        <translation>Parameter %1, </translation>
+    </message>
+    <message>
+        <source>неизвестный тип</source>
+        <translation>unknown type</translation>
+    </message>
+    <message>
+        <source>Точка таблицы %1, </source>
+        <translation>Table point %1, </translation>
+    </message>
+    <message>
+        <source>больше %1 точек</source>
+        <translation>more than %1 points</translation>
+    </message>
+    <message>
+        <source>Файл снимка поврежден. </source>
+        <translation>The snapshot file is damaged. </translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл %1: %2</source>
+        <translation>Cannot create file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2</source>
+        <translation>Cannot save file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Cannot open file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -98,65 +1346,119 @@
     <name>TFAccess</name>
     <message>
         <source>Управление доступом</source>
-        <translation type="unfinished"></translation>
+        <translation>Access control</translation>
     </message>
     <message>
         <source>Запретить изменение метрологических параметров</source>
-        <translation type="unfinished"></translation>
+        <translation>Prohibit changing metrological parameters</translation>
     </message>
     <message>
         <source>Разрешить изменение метрологических параметров</source>
-        <translation type="unfinished"></translation>
+        <translation>Allow changing metrological parameters</translation>
     </message>
     <message>
         <source>Разрешить полный доступ</source>
-        <translation type="unfinished"></translation>
+        <translation>Allow full access</translation>
     </message>
     <message>
         <source>Пароль</source>
-        <translation type="unfinished"></translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation type="unfinished"></translation>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Некорректно введен пароль!</source>
+        <translation>Invalid password entered!</translation>
     </message>
 </context>
 <context>
     <name>TFCom</name>
     <message>
         <source>Настройка COM-порта</source>
-        <translation type="unfinished"></translation>
+        <translation>COM port settings</translation>
+    </message>
+    <message>
+        <source>Линия DTR</source>
+        <translation>DTR line</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Включена</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Линия RTS</source>
+        <translation>RTS line</translation>
+    </message>
+    <message>
+        <source>Аппаратное управление потоком</source>
+        <translation>Hardware flow control</translation>
+    </message>
+    <message>
+        <source>Включена на время передачи</source>
+        <translation>On while transmitting</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Проверить порт</source>
+        <translation>Check port</translation>
+    </message>
+    <message>
+        <source>Настройки порта не сохранены.
+</source>
+        <translation>The port settings were not saved.
+</translation>
     </message>
 </context>
 <context>
     <name>TFCommand</name>
     <message>
         <source>Выполнить команду</source>
-        <translation type="unfinished"></translation>
+        <translation>Execute command</translation>
     </message>
     <message>
         <source>Команда:</source>
-        <translation type="unfinished"></translation>
+        <translation>Command:</translation>
     </message>
     <message>
         <source>210</source>
-        <translation type="unfinished"></translation>
+        <translation>210</translation>
     </message>
     <message>
         <source>Параметр:</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter:</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation type="unfinished"></translation>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Некорректно введена команда!</source>
+        <translation>Invalid command entered!</translation>
     </message>
 </context>
 <context>
@@ -167,428 +1469,722 @@
     </message>
     <message>
         <source>Сведения об устройстве</source>
-        <translation type="unfinished"></translation>
+        <translation>Device information</translation>
     </message>
     <message>
         <source>Код производителя</source>
-        <translation type="unfinished"></translation>
+        <translation>Manufacturer code</translation>
     </message>
     <message>
         <source>Тип прибора</source>
-        <translation type="unfinished"></translation>
+        <translation>Device type</translation>
     </message>
     <message>
         <source>Версия протокола</source>
-        <translation type="unfinished"></translation>
+        <translation>Protocol revision</translation>
     </message>
     <message>
         <source>Версия команд прибора</source>
-        <translation type="unfinished"></translation>
+        <translation>Device command revision</translation>
     </message>
     <message>
         <source>Версия программы</source>
-        <translation type="unfinished"></translation>
+        <translation>Software revision</translation>
     </message>
     <message>
         <source>Версия модулей</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware revision</translation>
     </message>
     <message>
         <source>Физический интерфейс</source>
-        <translation type="unfinished"></translation>
+        <translation>Physical signaling</translation>
     </message>
     <message>
         <source>Заводской номер</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>Полный адрес</source>
-        <translation type="unfinished"></translation>
+        <translation>Long address</translation>
     </message>
     <message>
         <source>Короткий адрес</source>
-        <translation type="unfinished"></translation>
+        <translation>Polling address</translation>
     </message>
     <message>
         <source>Дата</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Тэг</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag</translation>
     </message>
     <message>
         <source>Описание</source>
-        <translation type="unfinished"></translation>
+        <translation>Descriptor</translation>
     </message>
     <message>
         <source>Заметки</source>
-        <translation type="unfinished"></translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Параметр</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter</translation>
     </message>
     <message>
         <source>Значение</source>
-        <translation type="unfinished"></translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>Параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameters</translation>
     </message>
     <message>
         <source>Калибровка</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration</translation>
     </message>
     <message>
         <source>Чтение переменных</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading variables</translation>
     </message>
     <message>
         <source>Время обновления:</source>
-        <translation type="unfinished"></translation>
+        <translation>Update time:</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Запустить</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Пакетный режим</source>
-        <translation type="unfinished"></translation>
+        <translation>Burst mode</translation>
     </message>
     <message>
         <source>Байт состояния</source>
-        <translation type="unfinished"></translation>
+        <translation>Status byte</translation>
     </message>
     <message>
         <source>1</source>
-        <translation type="unfinished"></translation>
+        <translation>1</translation>
     </message>
     <message>
         <source>2</source>
-        <translation type="unfinished"></translation>
+        <translation>2</translation>
     </message>
     <message>
         <source>3</source>
-        <translation type="unfinished"></translation>
+        <translation>3</translation>
     </message>
     <message>
         <source>4</source>
-        <translation type="unfinished"></translation>
+        <translation>4</translation>
     </message>
     <message>
         <source>5</source>
-        <translation type="unfinished"></translation>
+        <translation>5</translation>
     </message>
     <message>
         <source>6</source>
-        <translation type="unfinished"></translation>
+        <translation>6</translation>
     </message>
     <message>
         <source>7</source>
-        <translation type="unfinished"></translation>
+        <translation>7</translation>
     </message>
     <message>
         <source>8</source>
-        <translation type="unfinished"></translation>
+        <translation>8</translation>
     </message>
     <message>
         <source>Разное</source>
-        <translation type="unfinished"></translation>
+        <translation>Miscellaneous</translation>
     </message>
     <message>
         <source>Сбросить флаг изменения конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset configuration changed flag</translation>
     </message>
     <message>
         <source>Перезапустить устройство</source>
-        <translation type="unfinished"></translation>
+        <translation>Restart device</translation>
     </message>
     <message>
         <source>Команды калибровки</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration commands</translation>
     </message>
     <message>
         <source>Тест</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>Подстройка первичной переменной</source>
-        <translation type="unfinished"></translation>
+        <translation>Primary variable trim</translation>
     </message>
     <message>
         <source>Установить нижнюю калибровочную точку</source>
-        <translation type="unfinished"></translation>
+        <translation>Set lower calibration point</translation>
     </message>
     <message>
         <source>Установить верхнюю калибровочную точку</source>
-        <translation type="unfinished"></translation>
+        <translation>Set upper calibration point</translation>
     </message>
     <message>
         <source>Установить ноль</source>
-        <translation type="unfinished"></translation>
+        <translation>Set zero</translation>
     </message>
     <message>
         <source>Сбросить подстройку</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset trim</translation>
     </message>
     <message>
         <source>Подстройка токовой петли</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop current trim</translation>
     </message>
     <message>
         <source>Установить ток</source>
-        <translation type="unfinished"></translation>
+        <translation>Set current</translation>
     </message>
     <message>
         <source>мА (уст.)</source>
-        <translation type="unfinished"></translation>
+        <translation>mA (set)</translation>
     </message>
     <message>
         <source>Подстроить 4 мА</source>
-        <translation type="unfinished"></translation>
+        <translation>Trim 4 mA</translation>
     </message>
     <message>
         <source>мА (изм.)</source>
-        <translation type="unfinished"></translation>
+        <translation>mA (measured)</translation>
     </message>
     <message>
         <source>Подстроить 20 мА</source>
-        <translation type="unfinished"></translation>
+        <translation>Trim 20 mA</translation>
     </message>
     <message>
         <source>Выйти из режима фиксированного тока</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit fixed current mode</translation>
     </message>
     <message>
         <source>Установка диапазона</source>
-        <translation type="unfinished"></translation>
+        <translation>Range setting</translation>
     </message>
     <message>
         <source>Нижний предел измерений (соответствует 4 мА):</source>
-        <translation type="unfinished"></translation>
+        <translation>Lower range value (corresponds to 4 mA):</translation>
     </message>
     <message>
         <source>Верхний предел измерений (соответствует 20 мА):</source>
-        <translation type="unfinished"></translation>
+        <translation>Upper range value (corresponds to 20 mA):</translation>
     </message>
     <message>
         <source>Установить</source>
-        <translation type="unfinished"></translation>
+        <translation>Set</translation>
     </message>
     <message>
         <source>Установка диапазона по текущему значению первичной переменной</source>
-        <translation type="unfinished"></translation>
+        <translation>Range setting from the present primary variable value</translation>
     </message>
     <message>
         <source>Установить нижний предел измерения</source>
-        <translation type="unfinished"></translation>
+        <translation>Set lower range value</translation>
     </message>
     <message>
         <source>Установить верхний предел измерения</source>
-        <translation type="unfinished"></translation>
+        <translation>Set upper range value</translation>
     </message>
     <message>
         <source>Калибровочная таблица</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibration table</translation>
     </message>
     <message>
         <source>Неисправность устройства</source>
-        <translation type="unfinished"></translation>
+        <translation>Device malfunction</translation>
     </message>
     <message>
         <source>Конфигурация изменена</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration changed</translation>
     </message>
     <message>
         <source>Фиксированный ток в петле</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop current fixed</translation>
     </message>
     <message>
         <source>Насыщение токовой петли</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop current saturated</translation>
     </message>
     <message>
         <source>Холодный старт</source>
-        <translation type="unfinished"></translation>
+        <translation>Cold start</translation>
     </message>
     <message>
         <source>Устройство</source>
-        <translation type="unfinished"></translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>Подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection</translation>
     </message>
     <message>
         <source>Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Найти устройство</source>
-        <translation type="unfinished"></translation>
+        <translation>Find device</translation>
     </message>
     <message>
         <source>F3</source>
-        <translation type="unfinished"></translation>
+        <translation>F3</translation>
     </message>
     <message>
         <source>Найти</source>
-        <translation type="unfinished"></translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>Считать параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Read parameters</translation>
     </message>
     <message>
         <source>F2</source>
-        <translation type="unfinished"></translation>
+        <translation>F2</translation>
     </message>
     <message>
         <source>Считать</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Записать параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Write parameters</translation>
     </message>
     <message>
         <source>F4</source>
-        <translation type="unfinished"></translation>
+        <translation>F4</translation>
     </message>
     <message>
         <source>Записать</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>Запустить/остановить калибровку</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/stop calibration</translation>
     </message>
     <message>
         <source>F5</source>
-        <translation type="unfinished"></translation>
+        <translation>F5</translation>
     </message>
     <message>
         <source>Запуск/Остановка</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/Stop</translation>
     </message>
     <message>
         <source>Разрешить/запретить изменение метрологических параметров</source>
-        <translation type="unfinished"></translation>
+        <translation>Allow/prohibit changing metrological parameters</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>Настройка &amp;COM-порта</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;COM port settings</translation>
     </message>
     <message>
         <source>Настройка COM-порта</source>
-        <translation type="unfinished"></translation>
+        <translation>COM port settings</translation>
     </message>
     <message>
         <source>COM-порт</source>
-        <translation type="unfinished"></translation>
+        <translation>COM port</translation>
     </message>
     <message>
         <source>О программе...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <source>F1</source>
-        <translation type="unfinished"></translation>
+        <translation>F1</translation>
     </message>
     <message>
         <source>Очистить журнал событий</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear event log</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>; используются параметры по умолчанию.</source>
+        <translation>; default settings are used.</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал…</source>
+        <translation>Save Log…</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы (*.log *.txt);;Все файлы (*)</source>
+        <translation>Text files (*.log *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранение журнала</source>
+        <translation>Saving the log</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить журнал в файл %1: %2</source>
+        <translation>Cannot save the log to file %1: %2</translation>
+    </message>
+    <message>
+        <source>Считать таблицу из прибора</source>
+        <translation>Read the table from the device</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Буфер обмена содержит некорректное значение.</source>
+        <translation>The clipboard holds an invalid value.</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Установка диапазона 4-20 мА...</source>
+        <translation>Setting the 4-20 mA range...</translation>
+    </message>
+    <message>
+        <source>Установка верхнего предела измерения, соответствующего 20 мА...</source>
+        <translation>Setting the upper range value (20 mA)...</translation>
+    </message>
+    <message>
+        <source>Установка нижнего предела измерения, соответствующего 4 мА...</source>
+        <translation>Setting the lower range value (4 mA)...</translation>
+    </message>
+    <message>
+        <source>Сброс флага изменения конфигурации...</source>
+        <translation>Resetting the configuration changed flag...</translation>
+    </message>
+    <message>
+        <source>Установка фиксированного тока в петле...</source>
+        <translation>Setting a fixed loop current...</translation>
+    </message>
+    <message>
+        <source>Перезапуск устройства...</source>
+        <translation>Restarting the device...</translation>
+    </message>
+    <message>
+        <source>Установка нуля...</source>
+        <translation>Setting zero...</translation>
+    </message>
+    <message>
+        <source>Подстройка тока 4 мА...</source>
+        <translation>Trimming the 4 mA current...</translation>
+    </message>
+    <message>
+        <source>Подстройка тока 20 мА...</source>
+        <translation>Trimming the 20 mA current...</translation>
+    </message>
+    <message>
+        <source>Сброс подстройки первичной переменной...</source>
+        <translation>Resetting the primary variable trim...</translation>
+    </message>
+    <message>
+        <source>Выход из режима фиксированного тока...</source>
+        <translation>Exiting fixed current mode...</translation>
+    </message>
+    <message>
+        <source>Установка верхнего предельного уровня...</source>
+        <translation>Setting the upper limit level...</translation>
+    </message>
+    <message>
+        <source>Установка нижнего предельного уровня...</source>
+        <translation>Setting the lower limit level...</translation>
+    </message>
+</context>
+<context>
+    <name>TFMonitor</name>
+    <message>
+        <source>Сохранить обмен…</source>
+        <translation>Save exchange…</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Монитор обмена</source>
+        <translation>Frame monitor</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Сохранить обмен</source>
+        <translation>Save exchange</translation>
+    </message>
+    <message>
+        <source>Файлы Wireshark (*.pcapng)</source>
+        <translation>Wireshark files (*.pcapng)</translation>
     </message>
 </context>
 <context>
     <name>TFParam</name>
     <message>
         <source>Установка параметра</source>
-        <translation type="unfinished"></translation>
+        <translation>Set parameter</translation>
     </message>
     <message>
         <source>Параметр</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter</translation>
     </message>
     <message>
         <source>Код параметра</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter code</translation>
     </message>
     <message>
         <source>Значение</source>
-        <translation type="unfinished"></translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>ОК</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Буфер обмена содержит некорректное значение.</source>
+        <translation>The clipboard holds an invalid value.</translation>
     </message>
 </context>
 <context>
     <name>TFWait</name>
     <message>
         <source>Обмен по HART</source>
-        <translation type="unfinished"></translation>
+        <translation>HART communication</translation>
     </message>
     <message>
         <source>Ждите, выполняется обмен данными...</source>
-        <translation type="unfinished"></translation>
+        <translation>Please wait, exchanging data...</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ждите, выполняется поиск устройств...</source>
+        <translation>Please wait, searching for devices...</translation>
+    </message>
+    <message>
+        <source>Ждите, выполняется чтение параметров...</source>
+        <translation>Please wait, reading parameters...</translation>
+    </message>
+    <message>
+        <source>Ждите, выполняется запись параметров...</source>
+        <translation>Please wait, writing parameters...</translation>
+    </message>
+    <message>
+        <source>Ждите, выполняется чтение калибровочной таблицы...</source>
+        <translation>Please wait, reading the calibration table...</translation>
+    </message>
+    <message>
+        <source>%1 мин %2 с</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Опрашивается адрес %1 из 0–15, осталось не более %2</source>
+        <translation>Polling address %1 of 0–15, at most %2 left</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
+    <message>
+        <source>Невозможно закрыть порт %1.</source>
+        <translation>Cannot close port %1.</translation>
     </message>
 </context>
 <context>
     <name>TFormSCalibr</name>
     <message>
         <source>Начальные параметры калибровки</source>
-        <translation type="unfinished"></translation>
+        <translation>Initial calibration parameters</translation>
     </message>
     <message>
         <source>Введите начальные параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the initial parameters</translation>
     </message>
     <message>
         <source>Количество точек калибровки</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of calibration points</translation>
     </message>
     <message>
         <source>6</source>
-        <translation type="unfinished"></translation>
+        <translation>6</translation>
     </message>
     <message>
         <source>Нижняя калибровочная точка, м</source>
-        <translation type="unfinished"></translation>
+        <translation>Lower calibration point, m</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Верхняя калибровочная точка, м</source>
-        <translation type="unfinished"></translation>
+        <translation>Upper calibration point, m</translation>
     </message>
     <message>
         <source>5,0</source>
-        <translation type="unfinished"></translation>
+        <translation>5,0</translation>
     </message>
     <message>
         <source>Далее &gt;&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода </source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Количество точек должно находится в диапазоне от %1 до %2.</source>
+        <translation>The number of points must be between %1 and %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Transaction</name>
+    <message>
+        <source>Устройство не отвечает.</source>
+        <translation>Device does not respond.</translation>
+    </message>
+    <message>
+        <source>Не удалось отправить посылку, возможно, ошибка %1.</source>
+        <translation>Cannot send the request; %1 may have failed.</translation>
+    </message>
+    <message>
+        <source>Устройство не шлет посылки в пакетном режиме.</source>
+        <translation>The device sends no burst mode frames.</translation>
+    </message>
+</context>
+<context>
+    <name>TrendPanel</name>
+    <message>
+        <source>Записывать в файл…</source>
+        <translation>Record to file…</translation>
+    </message>
+    <message>
+        <source>Остановить запись</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 мин</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Сохранить тренд…</source>
+        <translation>Save trend…</translation>
+    </message>
+    <message>
+        <source>Окно:</source>
+        <translation>Window:</translation>
+    </message>
+    <message>
+        <source>Опросов в секунду: %1</source>
+        <translation>Polls per second: %1</translation>
+    </message>
+    <message>
+        <source>Тренд</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Запись в файл %1 остановлена: %2</source>
+        <translation>Recording to file %1 stopped: %2</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>ValueFormats</name>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>«%1» не является числом.</source>
+        <translation>&quot;%1&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>«%1» не является целым числом.</source>
+        <translation>&quot;%1&quot; is not an integer.</translation>
+    </message>
+</context>
+<context>
+    <name>clProperties</name>
+    <message>
+        <source>; используется каталог %1.</source>
+        <translation>; catalogue %1 is used.</translation>
+    </message>
+    <message>
+        <source>; каталог параметров пуст.</source>
+        <translation>; the parameter catalogue is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>перевод %1 не найден</source>
+        <translation>translation %1 not found</translation>
+    </message>
+    <message>
+        <source>Укажите порт: --check-port /dev/ttyUSB0</source>
+        <translation>Name the port: --check-port /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>Ключ --trace: укажите имя файла.</source>
+        <translation>Option --trace: name a file.</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "ui/gui/TFHART.h"
 #include "worker/gui/TFWait.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <stdexcept>
@@ -23,7 +24,8 @@ std::optional<DemoRequest> DemoFromArguments(const QStringList& arguments)
             return DemoRequest{hartsim::DeviceKind::LevelGauge};
         if (device == QLatin1String("gas"))
             return DemoRequest{hartsim::DeviceKind::GasDetector};
-        throw std::invalid_argument("--demo takes gauge or gas, not " + device.toStdString());
+        throw std::invalid_argument(
+            QCoreApplication::translate("DemoMode", "Ключ --demo: ожидается gauge или gas, а не «%1».").arg(device).toStdString());
     }
     return std::nullopt;
 }
@@ -38,7 +40,7 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
     auto simulator = hartsim::Simulator::Start(options, &why);
     if (!simulator) {
         if (error)
-            *error = QStringLiteral("Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str());
+            *error = QCoreApplication::translate("DemoMode", "Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str());
         return nullptr;
     }
     const QString line = QString::fromStdString(simulator->SlavePath());
@@ -47,13 +49,12 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
         com->SetDemoPort(line);
 
     const bool gauge = request.Kind == hartsim::DeviceKind::LevelGauge;
-    window.setWindowTitle(window.windowTitle() + QStringLiteral(" — демо"));
+    window.setWindowTitle(window.windowTitle() + QCoreApplication::translate("DemoMode", " — демо"));
     // A permanent widget: the hints that the status bar shows do not replace it.
-    auto* label = new QLabel(QStringLiteral("Демо: имитатор ")
-                                 + (gauge ? QStringLiteral("уровнемера") : QStringLiteral("газоанализатора"))
-                                 + QStringLiteral(" на ") + line
-                                 + QStringLiteral("; разрешить запись: F8, пароль %1")
-                                       .arg(QString::number(double(options.devices.front().password), 'f', 0)),
+    const QString password = QString::number(double(options.devices.front().password), 'f', 0);
+    const QString hint = gauge ? QCoreApplication::translate("DemoMode", "Демо: имитатор уровнемера на %1; разрешить запись: F8, пароль %2")
+                               : QCoreApplication::translate("DemoMode", "Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2");
+    auto* label = new QLabel(hint.arg(line, password),
                              window.StatusBar);
     label->setObjectName(QStringLiteral("DemoLabel"));
     window.StatusBar->addPermanentWidget(label);

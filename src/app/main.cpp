@@ -18,6 +18,7 @@
 #include "worker/gui/TFWait.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,22 @@
 // conversions and comparisons without a signal.
 
 namespace {
+// The environment's language first, so that a refused --lang is reported in it; then --lang.
+// Throws std::invalid_argument for a refused --lang.
+void UseInterfaceLanguage(const QStringList& arguments)
+{
+    const auto use = [](const QString& language) {
+        if (!ApplyInterfaceLanguage(language))
+            std::fprintf(stderr, "hartconf: %s\n",
+                         qPrintable(QCoreApplication::translate("main", "перевод %1 не найден").arg(language)));
+    };
+    const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
+    use(fromEnvironment);
+    const QString fromOption = LanguageFromArguments(arguments);
+    if (!fromOption.isEmpty() && fromOption != fromEnvironment)
+        use(fromOption);
+}
+
 // --check-port PORT: the port's findings on standard output, without a window or a display.
 std::optional<int> CheckPortFromArguments(int argc, char** argv)
 {
@@ -48,9 +65,15 @@ std::optional<int> CheckPortFromArguments(int argc, char** argv)
     if (!port)
         return std::nullopt;
     QCoreApplication app(argc, argv);
+    try {
+        UseInterfaceLanguage(arguments);
+    } catch (const std::invalid_argument& error) {
+        QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
+        return 2;
+    }
     QTextStream out(stdout);
     if (port->isEmpty()) {
-        QTextStream(stderr) << QStringLiteral("Укажите порт: --check-port /dev/ttyUSB0") << '\n';
+        QTextStream(stderr) << QCoreApplication::translate("main", "Укажите порт: --check-port /dev/ttyUSB0") << '\n';
         return 2;
     }
     return hart::doctor::CheckPort(*port, out);
@@ -79,21 +102,12 @@ int main(int argc, char** argv)
     // The locale is left as the system has it: numbers follow the user's settings whatever the language.
 
     try {
-        const auto useLanguage = [](const QString& language) {
-            if (!ApplyInterfaceLanguage(language))
-                std::fprintf(stderr, "hartconf: перевод %s не найден\n", qPrintable(language));
-        };
-        // The environment's language first, so that a refused --lang is reported in it.
-        const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
-        useLanguage(fromEnvironment);
-        const QString fromOption = LanguageFromArguments(QApplication::arguments());
-        if (!fromOption.isEmpty() && fromOption != fromEnvironment)
-            useLanguage(fromOption);
+        UseInterfaceLanguage(QApplication::arguments());
 
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
         const std::optional<QString> traceName = hart::doctor::OptionValue(QApplication::arguments(), QStringLiteral("--trace"));
         if (traceName && traceName->isEmpty())
-            throw std::invalid_argument("--trace needs a file name");
+            throw std::invalid_argument(QCoreApplication::translate("main", "Ключ --trace: укажите имя файла.").toStdString());
         // Written when the window has closed; declared first so it outlives every worker.
         std::unique_ptr<TraceFile> trace;
         if (traceName)

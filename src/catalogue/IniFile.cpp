@@ -1,6 +1,7 @@
 #include "catalogue/IniFile.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -51,18 +52,18 @@ bool IsQuoted(const QString& v)
 QString RussianReason(const QString& systemText)
 {
     static const std::pair<int, const char*> known[] = {
-        {ENOSPC, "на диске нет места"},
-        {EDQUOT, "превышена дисковая квота"},
-        {EFBIG, "превышен допустимый размер файла"},
-        {EACCES, "нет прав на запись"},
-        {EPERM, "нет прав на запись"},
-        {EROFS, "файловая система доступна только для чтения"},
-        {EIO, "ошибка ввода-вывода"},
+        {ENOSPC, QT_TRANSLATE_NOOP("IniFile", "на диске нет места")},
+        {EDQUOT, QT_TRANSLATE_NOOP("IniFile", "превышена дисковая квота")},
+        {EFBIG, QT_TRANSLATE_NOOP("IniFile", "превышен допустимый размер файла")},
+        {EACCES, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
+        {EPERM, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
+        {EROFS, QT_TRANSLATE_NOOP("IniFile", "файловая система доступна только для чтения")},
+        {EIO, QT_TRANSLATE_NOOP("IniFile", "ошибка ввода-вывода")},
     };
     for (const auto& [code, text] : known)
         if (systemText == qt_error_string(code))
-            return QString::fromUtf8(text);
-    return systemText.isEmpty() ? QStringLiteral("неизвестная ошибка") : systemText;
+            return QCoreApplication::translate("IniFile", text);
+    return systemText.isEmpty() ? QCoreApplication::translate("IniFile", "неизвестная ошибка") : systemText;
 }
 
 } // namespace
@@ -165,14 +166,14 @@ bool IniFile::Exists() const { return state_ == ReadState::Read; }
 
 QString IniFile::ReadProblem() const
 {
-    const QString file = QStringLiteral("Файл %1 ").arg(QDir::toNativeSeparators(path_));
+    const QString file = QDir::toNativeSeparators(path_);
     switch (state_) {
     case ReadState::NotRegular:
-        return file + QStringLiteral("не является обычным файлом");
+        return QCoreApplication::translate("IniFile", "Файл %1 не является обычным файлом").arg(file);
     case ReadState::TooLarge:
-        return file + QStringLiteral("больше %1 МБ").arg(MaxFileSize / (1024 * 1024));
+        return QCoreApplication::translate("IniFile", "Файл %1 больше %2 МБ").arg(file).arg(MaxFileSize / (1024 * 1024));
     case ReadState::Unreadable:
-        return file + QStringLiteral("недоступен для чтения");
+        return QCoreApplication::translate("IniFile", "Файл %1 недоступен для чтения").arg(file);
     case ReadState::Missing:
     case ReadState::Read:
         break;
@@ -279,16 +280,16 @@ void IniFile::Save() const
 {
     // Replacing a file that was never read would lose whatever it held.
     if (state_ != ReadState::Missing && state_ != ReadState::Read)
-        throw FileSaveError(ReadProblem() + QStringLiteral("; он не перезаписан."));
+        throw FileSaveError(ReadProblem() + QCoreApplication::translate("IniFile", "; он не перезаписан."));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw FileSaveError(QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(folder)));
+        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось создать папку %1.").arg(QDir::toNativeSeparators(folder)));
 
     QSaveFile file(path_);
     const auto fail = [&] {
         const QString reason = RussianReason(file.errorString());
         file.cancelWriting();
-        throw FileSaveError(QStringLiteral("Не удалось записать файл %1: %2. Прежний файл не изменён.")
+        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2. Прежний файл не изменён.")
                                 .arg(QDir::toNativeSeparators(path_), reason));
     };
     // Unbuffered: a write fails with the system's own reason, which a buffered flush loses.

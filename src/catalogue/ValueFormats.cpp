@@ -2,6 +2,7 @@
 
 #include "catalogue/clProperties.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ QString FormatValue(const Properties& entry)
     switch (entry.Type) {
     case ptFloat32:
         if ((BitsOf(entry.Value) & 0x7F800000u) == 0x7F800000u)
-            return QStringLiteral("ошибка");
+            return QCoreApplication::translate("ValueFormats", "ошибка");
         return FormatFixed(entry.Value);
     case ptLong:
         return QString::number(qint64(TruncateValue(entry.Value)));
@@ -121,12 +122,12 @@ QString FormatValue(const Properties& entry)
 
 ConversionError ConversionError::NotAFloat(const QString& text)
 {
-    return ConversionError(QStringLiteral("«%1» не является числом.").arg(text));
+    return ConversionError(QCoreApplication::translate("ValueFormats", "«%1» не является числом.").arg(text));
 }
 
 ConversionError ConversionError::NotAnInteger(const QString& text)
 {
-    return ConversionError(QStringLiteral("«%1» не является целым числом.").arg(text));
+    return ConversionError(QCoreApplication::translate("ValueFormats", "«%1» не является целым числом.").arg(text));
 }
 
 int32_t ParseInteger(const QString& text)

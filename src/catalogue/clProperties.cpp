@@ -1,6 +1,7 @@
 #include "catalogue/clProperties.h"
 
 #include "catalogue/IniFile.h"
+#include <QCoreApplication>
 #include "catalogue/ValueFormats.h"
 #include "platform/AppPaths.h"
 
@@ -122,11 +123,11 @@ clProperties::clProperties(const QString& path)
         if (problem.isEmpty())
             problem = ini.ReadProblem();
         else if (ini.Exists())
-            loadError_ = problem + QStringLiteral("; используется каталог %1.").arg(QDir::toNativeSeparators(file));
+            loadError_ = problem + QCoreApplication::translate("clProperties", "; используется каталог %1.").arg(QDir::toNativeSeparators(file));
     }
     if (!ini.Exists()) {
         if (!problem.isEmpty())
-            loadError_ = problem + QStringLiteral("; каталог параметров пуст.");
+            loadError_ = problem + QCoreApplication::translate("clProperties", "; каталог параметров пуст.");
         return;
     }
     loadedPath_ = file;

@@ -1,5 +1,6 @@
 #include "link/Encodings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <cstring>
@@ -76,7 +77,7 @@ bool IsValidHartDate(uint8_t day, uint8_t month, uint8_t yearByte)
 QString HartDateText(const uint8_t bytes[3])
 {
     if (!IsValidHartDate(bytes[0], bytes[1], bytes[2]))
-        return QStringLiteral("некорректная дата");
+        return QCoreApplication::translate("Encodings", "некорректная дата");
     const QDate date(1900 + bytes[2], bytes[1], bytes[0]);
     return QLocale().toString(date, QLocale::ShortFormat);
 }

@@ -3,6 +3,7 @@
 #include "link/Encodings.h"
 #include "link/FrameLayout.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -24,48 +25,48 @@ QString Decode(uint8_t command, bool reply, const uint8_t* d, int n)
     QStringList f;
     if (!reply) {
         if (command == 182 && n >= 7)
-            f << QStringLiteral("подкоманда %1, число ****").arg(d[0]);
+            f << QCoreApplication::translate("FrameDescription", "подкоманда %1, число ****").arg(d[0]);
         else if (command == 33)
             for (int i = 0; i < n; ++i)
-                f << QStringLiteral("переменная %1").arg(d[i]);
+                f << QCoreApplication::translate("FrameDescription", "переменная %1").arg(d[i]);
         return f.join(QStringLiteral("; "));
     }
     switch (command) {
     case 0:
         if (n >= 12)
-            f << QStringLiteral("изготовитель %1").arg(d[1] & 0x3F) << QStringLiteral("тип %1").arg(d[2]) << QStringLiteral("преамбул %1").arg(d[3])
-              << QStringLiteral("ревизии %1/%2/%3/%4").arg(d[4]).arg(d[5]).arg(d[6]).arg(d[7] >> 3)
-              << QStringLiteral("номер %1").arg((uint32_t(d[9]) << 16) | (uint32_t(d[10]) << 8) | d[11]);
+            f << QCoreApplication::translate("FrameDescription", "изготовитель %1").arg(d[1] & 0x3F) << QCoreApplication::translate("FrameDescription", "тип %1").arg(d[2]) << QCoreApplication::translate("FrameDescription", "преамбул %1").arg(d[3])
+              << QCoreApplication::translate("FrameDescription", "ревизии %1/%2/%3/%4").arg(d[4]).arg(d[5]).arg(d[6]).arg(d[7] >> 3)
+              << QCoreApplication::translate("FrameDescription", "номер %1").arg((uint32_t(d[9]) << 16) | (uint32_t(d[10]) << 8) | d[11]);
         break;
     case 1:
         if (n >= 5)
-            f << QStringLiteral("PV %1 (ед. %2)").arg(Float(d + 1)).arg(d[0]);
+            f << QCoreApplication::translate("FrameDescription", "PV %1 (ед. %2)").arg(Float(d + 1)).arg(d[0]);
         break;
     case 2:
         if (n >= 8)
-            f << QStringLiteral("ток %1 мА").arg(Float(d)) << QStringLiteral("%1 %").arg(Float(d + 4));
+            f << QCoreApplication::translate("FrameDescription", "ток %1 мА").arg(Float(d)) << QStringLiteral("%1 %").arg(Float(d + 4));
         break;
     case 12:
         if (n >= 24)
-            f << QStringLiteral("сообщение «%1»").arg(UnpackAscii(d, 24).trimmed());
+            f << QCoreApplication::translate("FrameDescription", "сообщение «%1»").arg(UnpackAscii(d, 24).trimmed());
         break;
     case 13:
         if (n >= 21)
-            f << QStringLiteral("тег «%1»").arg(UnpackAscii(d, 6).trimmed()) << QStringLiteral("описатель «%1»").arg(UnpackAscii(d + 6, 12).trimmed())
-              << QStringLiteral("дата %1").arg(HartDateText(d + 18));
+            f << QCoreApplication::translate("FrameDescription", "тег «%1»").arg(UnpackAscii(d, 6).trimmed()) << QCoreApplication::translate("FrameDescription", "описатель «%1»").arg(UnpackAscii(d + 6, 12).trimmed())
+              << QCoreApplication::translate("FrameDescription", "дата %1").arg(HartDateText(d + 18));
         break;
     case 33:
         for (int i = 0; i + 6 <= n; i += 6)
-            f << QStringLiteral("перем. %1 = %2 (ед. %3)").arg(d[i]).arg(Float(d + i + 2)).arg(d[i + 1]);
+            f << QCoreApplication::translate("FrameDescription", "перем. %1 = %2 (ед. %3)").arg(d[i]).arg(Float(d + i + 2)).arg(d[i + 1]);
         break;
     case 35:
     case 36:
         if (n >= 9)
-            f << QStringLiteral("диапазон %1…%2 (ед. %3)").arg(Float(d + 5), Float(d + 1)).arg(d[0]);
+            f << QCoreApplication::translate("FrameDescription", "диапазон %1…%2 (ед. %3)").arg(Float(d + 5), Float(d + 1)).arg(d[0]);
         break;
     case 40:
         if (n >= 4)
-            f << QStringLiteral("ток %1 мА").arg(Float(d));
+            f << QCoreApplication::translate("FrameDescription", "ток %1 мА").arg(Float(d));
         break;
     default:
         break;
@@ -79,23 +80,31 @@ QString StatusText(uint8_t first, uint8_t second)
 {
     QStringList parts;
     if (first & 0x80) {
-        static const std::pair<uint8_t, const char*> comm[] = {{0x40, "четность"}, {0x20, "переполнение"}, {0x10, "кадр"},
-                                                              {0x08, "контрольная сумма"}, {0x02, "буфер"}};
+        static const std::pair<uint8_t, const char*> comm[] = {
+            {0x40, QT_TRANSLATE_NOOP("FrameDescription", "четность")}, {0x20, QT_TRANSLATE_NOOP("FrameDescription", "переполнение")},
+            {0x10, QT_TRANSLATE_NOOP("FrameDescription", "кадр")}, {0x08, QT_TRANSLATE_NOOP("FrameDescription", "контрольная сумма")},
+            {0x02, QT_TRANSLATE_NOOP("FrameDescription", "буфер")}};
         QStringList errors;
         for (const auto& [bit, text] : comm)
             if (first & bit)
-                errors << QString::fromUtf8(text);
-        parts << QStringLiteral("ошибка связи: ") + errors.join(QStringLiteral(", "));
+                errors << QCoreApplication::translate("FrameDescription", text);
+        parts << QCoreApplication::translate("FrameDescription", "ошибка связи: ") + errors.join(QStringLiteral(", "));
     } else {
-        parts << (first == 0 ? QStringLiteral("успешно") : QStringLiteral("код ответа %1").arg(first));
+        parts << (first == 0 ? QCoreApplication::translate("FrameDescription", "успешно") : QCoreApplication::translate("FrameDescription", "код ответа %1").arg(first));
     }
     static const std::pair<uint8_t, const char*> device[] = {
-        {0x80, "неисправность"}, {0x40, "конфигурация изменена"}, {0x20, "холодный старт"}, {0x10, "есть доп. статус"},
-        {0x08, "ток зафиксирован"}, {0x04, "ток в насыщении"}, {0x02, "не-PV вне пределов"}, {0x01, "PV вне пределов"}};
+        {0x80, QT_TRANSLATE_NOOP("FrameDescription", "неисправность")},
+        {0x40, QT_TRANSLATE_NOOP("FrameDescription", "конфигурация изменена")},
+        {0x20, QT_TRANSLATE_NOOP("FrameDescription", "холодный старт")},
+        {0x10, QT_TRANSLATE_NOOP("FrameDescription", "есть доп. статус")},
+        {0x08, QT_TRANSLATE_NOOP("FrameDescription", "ток зафиксирован")},
+        {0x04, QT_TRANSLATE_NOOP("FrameDescription", "ток в насыщении")},
+        {0x02, QT_TRANSLATE_NOOP("FrameDescription", "не-PV вне пределов")},
+        {0x01, QT_TRANSLATE_NOOP("FrameDescription", "PV вне пределов")}};
     if (!(first & 0x80))
         for (const auto& [bit, text] : device)
             if (second & bit)
-                parts << QString::fromUtf8(text);
+                parts << QCoreApplication::translate("FrameDescription", text);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -110,16 +119,16 @@ FrameRow DescribeEvent(const TraceEvent& e, qint64 startUs)
     case TraceEvent::Kind::Dropped: row.Direction = QStringLiteral("×"); break;
     case TraceEvent::Kind::Retry:
         row.Direction = QStringLiteral("↻");
-        row.Note = QStringLiteral("повтор, попытка %1").arg(e.Attempt);
+        row.Note = QCoreApplication::translate("FrameDescription", "повтор, попытка %1").arg(e.Attempt);
         return row;
     }
     QStringList notes;
     if (e.What == TraceEvent::Kind::Dropped)
-        notes << QStringLiteral("отброшен: ") + e.Reason;
+        notes << QCoreApplication::translate("FrameDescription", "отброшен: %1").arg(hart::trace::DroppedReasonText(e.Reason));
     if (e.TurnaroundMs >= 0)
-        notes << QStringLiteral("ответ через %1 мс").arg(locale.toString(e.TurnaroundMs, 'f', 1));
+        notes << QCoreApplication::translate("FrameDescription", "ответ через %1 мс").arg(locale.toString(e.TurnaroundMs, 'f', 1));
     if (e.RtsLowUs >= 0)
-        notes << QStringLiteral("RTS снят через %1 мкс после запроса").arg(e.RtsLowUs);
+        notes << QCoreApplication::translate("FrameDescription", "RTS снят через %1 мкс после запроса").arg(e.RtsLowUs);
 
     const FrameLayout f = FrameLayout::Of(e.Bytes);
     const auto* bytes = reinterpret_cast<const uint8_t*>(e.Bytes.constData());
@@ -130,8 +139,8 @@ FrameRow DescribeEvent(const TraceEvent& e, qint64 startUs)
     }
     const uint8_t delimiter = bytes[f.Delimiter];
     row.Delimiter = QStringLiteral("%1").arg(delimiter, 2, 16, QLatin1Char('0')).toUpper()
-        + (f.Burst ? QStringLiteral(" пакетный") : f.Reply ? QStringLiteral(" ответ") : QStringLiteral(" запрос"))
-        + (f.LongAddress ? QStringLiteral(", длинный") : QStringLiteral(", короткий"));
+        + (f.Burst ? QCoreApplication::translate("FrameDescription", " пакетный") : f.Reply ? QCoreApplication::translate("FrameDescription", " ответ") : QCoreApplication::translate("FrameDescription", " запрос"))
+        + (f.LongAddress ? QCoreApplication::translate("FrameDescription", ", длинный") : QCoreApplication::translate("FrameDescription", ", короткий"));
     row.Address = Hex(e.Bytes.mid(f.Address, f.AddressLength));
     if (f.Command >= 0)
         row.Command = QString::number(bytes[f.Command]);
@@ -151,7 +160,7 @@ FrameRow DescribeEvent(const TraceEvent& e, qint64 startUs)
             row.Decoded = Decode(bytes[f.Command], f.Reply, data, n);
     }
     if (!f.Complete)
-        notes << QStringLiteral("кадр не полон");
+        notes << QCoreApplication::translate("FrameDescription", "кадр не полон");
     row.Note = notes.join(QStringLiteral("; "));
     return row;
 }

@@ -3,6 +3,7 @@
 #include "link/FrameLayout.h"
 #include "link/LineTransport.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -158,8 +159,13 @@ TraceStatistics TraceStatistics::Of(const QList<TraceEvent>& events)
 QString TraceStatistics::Text() const
 {
     const QLocale locale;
-    auto ms = [&](double v) { return v < 0 ? QStringLiteral("—") : locale.toString(v, 'f', 1) + QStringLiteral(" мс"); };
-    return QStringLiteral("Запросов: %1, ответов: %2, повторов: %3, неверных контрольных сумм: %4, отброшено: %5; "
+    auto ms = [&](double v) { return v < 0 ? QStringLiteral("—") : locale.toString(v, 'f', 1) + QCoreApplication::translate("FrameRecorder", " мс"); };
+    return QCoreApplication::translate("FrameRecorder", "Запросов: %1, ответов: %2, повторов: %3, неверных контрольных сумм: %4, отброшено: %5; "
                           "время ответа: медиана %6, максимум %7")
         .arg(Requests).arg(Replies).arg(Retries).arg(BadChecksums).arg(Dropped).arg(ms(MedianTurnaroundMs), ms(MaxTurnaroundMs));
+}
+
+QString hart::trace::DroppedReasonText(const QString& reason)
+{
+    return QCoreApplication::translate("DroppedReason", reason.toUtf8().constData());
 }

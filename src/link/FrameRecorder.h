@@ -33,11 +33,14 @@ struct TraceStatistics {
 };
 
 namespace hart::trace {
-// Reasons for a dropped frame the receive path gives.
-inline const QString BadChecksum = QStringLiteral("неверная контрольная сумма");
-inline const QString WrongCommand = QStringLiteral("ответ на другую команду");
-inline const QString StrayBytes = QStringLiteral("посторонние байты");
-inline const QString Echo = QStringLiteral("эхо запроса");
+// Reasons for a dropped frame the receive path gives. They are kept in the source language and
+// translated where they are shown (DroppedReasonText), so a trace reads the same in any language.
+inline const QString BadChecksum = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "неверная контрольная сумма"));
+inline const QString WrongCommand = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ на другую команду"));
+inline const QString StrayBytes = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "посторонние байты"));
+inline const QString Echo = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "эхо запроса"));
+// A reason in the interface language.
+QString DroppedReasonText(const QString& reason);
 }
 
 class FrameRecorder : public QObject {

@@ -2,6 +2,7 @@
 
 #include "link/FrameLayout.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -139,7 +140,7 @@ bool Save(const QString& fileName, const QList<TraceEvent>& events, QString* err
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(Encode(events)) < 0 || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, file.errorString());
+            *error = QCoreApplication::translate("PcapngWriter", "Не удалось записать файл %1: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "link/SerialPortList.h"
 #include "link/TComPort.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,13 +129,13 @@ PortFinding Warning(const QString& text)
 PortFinding HolderFinding(const QString& device, const Holder& holder)
 {
     if (holder.Name == QLatin1String("ModemManager"))
-        return Fatal(QStringLiteral("Порт %1 занят службой ModemManager (PID %2). Остановите ее: «sudo systemctl stop ModemManager» или "
+        return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят службой ModemManager (PID %2). Остановите ее: «sudo systemctl stop ModemManager» или "
                                     "задайте адаптеру свойство udev ID_MM_DEVICE_IGNORE=1.").arg(device).arg(holder.Pid));
     if (holder.Name == QLatin1String("brltty"))
-        return Fatal(QStringLiteral("Порт %1 занят программой brltty (PID %2), которая принимает адаптер за дисплей Брайля. "
+        return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят программой brltty (PID %2), которая принимает адаптер за дисплей Брайля. "
                                     "Удалите ее: «sudo apt remove brltty» и переподключите адаптер.").arg(device).arg(holder.Pid));
-    const QString name = holder.Name.isEmpty() ? QStringLiteral("неизвестный процесс") : holder.Name;
-    return Fatal(QStringLiteral("Порт %1 занят процессом %2 (PID %3). Закройте эту программу.").arg(device, name).arg(holder.Pid));
+    const QString name = holder.Name.isEmpty() ? QCoreApplication::translate("PortDiagnosis", "неизвестный процесс") : holder.Name;
+    return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят процессом %2 (PID %3). Закройте эту программу.").arg(device, name).arg(holder.Pid));
 }
 
 // A udev property of the device node, from the udev database.
@@ -208,7 +209,7 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
     result.Port = port;
     const QString asked = TComPort::DevicePath(port);
     if (asked.isEmpty()) {
-        result.Findings.append(Fatal(QStringLiteral("Порт не выбран. Выберите порт из списка.")));
+        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт не выбран. Выберите порт из списка.")));
         return result;
     }
     const QString device = hart::ports::ResolveDevice(env.Root, asked);
@@ -218,12 +219,12 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
 
     struct stat st;
     if (::stat(nativeNode.constData(), &st) != 0) {
-        result.Findings.append(Fatal(QStringLiteral("Порт %1 не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, "
+        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, "
                                                     "лучше по имени из /dev/serial/by-id.").arg(asked)));
         return result;
     }
     if (!S_ISCHR(st.st_mode)) {
-        result.Findings.append(Fatal(QStringLiteral("%1 не является последовательным портом.").arg(asked)));
+        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "%1 не является последовательным портом.").arg(asked)));
         return result;
     }
     const QString name = QFileInfo(device).fileName();
@@ -236,10 +237,10 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
         const QString group = GroupName(env.Root, st.st_gid);
         const bool groupMay = ((st.st_mode << 3) & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR);
         if (groupMay && st.st_gid != 0)
-            result.Findings.append(Fatal(QStringLiteral("Нет доступа к порту %1: пользователь %2 не входит в группу %3. Выполните "
+            result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1: пользователь %2 не входит в группу %3. Выполните "
                                                         "«sudo usermod -aG %3 %2» и войдите в систему заново.").arg(device, env.UserName, group)));
         else
-            result.Findings.append(Fatal(QStringLiteral("Нет доступа к порту %1: права %2 не дают чтения и записи. Выполните "
+            result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1: права %2 не дают чтения и записи. Выполните "
                                                         "«sudo chmod 660 %1» или поправьте правило udev.")
                                              .arg(device, QString::number(st.st_mode & 0777, 8).rightJustified(3, QLatin1Char('0')))));
     }
@@ -258,22 +259,22 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
         if (fd < 0) {
             const int error = errno;
             if (error == EBUSY && holders.isEmpty())
-                result.Findings.append(Fatal(QStringLiteral("Порт %1 открыт другой программой в монопольном режиме. Закройте ее.").arg(device)));
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 открыт другой программой в монопольном режиме. Закройте ее.").arg(device)));
             else if (error == EACCES || error == EPERM)
-                result.Findings.append(Fatal(QStringLiteral("Нет доступа к порту %1. Выполните «sudo usermod -aG %2 %3» и войдите в систему заново.")
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1. Выполните «sudo usermod -aG %2 %3» и войдите в систему заново.")
                                                  .arg(device, GroupName(env.Root, st.st_gid), env.UserName)));
             else if (error != EBUSY)
-                result.Findings.append(Fatal(QStringLiteral("Порт %1 не открывается: %2.").arg(device, QString::fromLocal8Bit(strerror(error)))));
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 не открывается: %2.").arg(device, QString::fromLocal8Bit(strerror(error)))));
         } else {
             if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK && holders.isEmpty())
-                result.Findings.append(Fatal(QStringLiteral("Порт %1 занят другой программой. Закройте ее.").arg(device)));
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят другой программой. Закройте ее.").arg(device)));
             else
                 flock(fd, LOCK_UN);
             if (realLine && !KeepsOddParity(fd)) {
-                const QString driver = adapter.Driver.isEmpty() ? QStringLiteral("неизвестен") : adapter.Driver;
-                QString text = QStringLiteral("Адаптер %1 не сохраняет нечетную четность (драйвер %2), а без нее HART не работает.").arg(device, driver);
-                text += adapter.Driver == QLatin1String("ch341") ? QStringLiteral(" Старые драйверы ch341 ее не умеют: обновите ядро или возьмите другой адаптер.")
-                                                                   : QStringLiteral(" Возьмите другой адаптер.");
+                const QString driver = adapter.Driver.isEmpty() ? QCoreApplication::translate("PortDiagnosis", "неизвестен") : adapter.Driver;
+                QString text = QCoreApplication::translate("PortDiagnosis", "Адаптер %1 не сохраняет нечетную четность (драйвер %2), а без нее HART не работает.").arg(device, driver);
+                text += adapter.Driver == QLatin1String("ch341") ? QCoreApplication::translate("PortDiagnosis", " Старые драйверы ch341 ее не умеют: обновите ядро или возьмите другой адаптер.")
+                                                                   : QCoreApplication::translate("PortDiagnosis", " Возьмите другой адаптер.");
                 result.Findings.append(Fatal(text));
             }
             ::close(fd);
@@ -282,7 +283,7 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
 
     if (realLine && !adapter.VendorId.isEmpty() && ProcessRuns(env.Root, QStringLiteral("ModemManager"))
         && !UdevPropertySet(env.Root, st, QStringLiteral("ID_MM_DEVICE_IGNORE"))) {
-        result.Findings.append(Warning(QStringLiteral("Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. "
+        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis", "Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. "
                                                       "Добавьте в /etc/udev/rules.d/99-hart.rules строку ATTRS{idVendor}==\"%2\", "
                                                       "ATTRS{idProduct}==\"%3\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")
                                            .arg(device, adapter.VendorId, adapter.ProductId)));
@@ -292,12 +293,12 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
     bool latencyOk = false;
     const int latency = ReadSmallFile(latencyFile).trimmed().toInt(&latencyOk);
     if (latencyOk && latency > 1) {
-        result.Findings.append(Warning(QStringLiteral("Таймер задержки FTDI %1 мс задерживает каждый ответ. Программа включает режим низкой "
+        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis", "Таймер задержки FTDI %1 мс задерживает каждый ответ. Программа включает режим низкой "
                                                       "задержки при открытии порта, если это разрешено; иначе выполните "
                                                       "«echo 1 | sudo tee /sys/class/tty/%2/device/latency_timer».").arg(latency).arg(name)));
     }
 
     if (result.Findings.isEmpty())
-        result.Findings.append({PortFinding::Level::Good, QStringLiteral("Порт %1 готов к работе.").arg(device)});
+        result.Findings.append({PortFinding::Level::Good, QCoreApplication::translate("PortDiagnosis", "Порт %1 готов к работе.").arg(device)});
     return result;
 }

@@ -1,5 +1,6 @@
 #include "link/PortOpenError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,13 +65,13 @@ QString PortOpenReason(const QString& path, int error, const QString& fallback)
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("Порт %1 не найден: такого устройства нет в системе. "
+        return QCoreApplication::translate("PortOpenError", "Порт %1 не найден: такого устройства нет в системе. "
                               "Проверьте, что адаптер подключён, и выберите порт в настройке COM-порта.")
             .arg(path);
     case EACCES:
     case EPERM: {
         const QString group = PortOwnerGroup(path);
-        return QStringLiteral("Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
+        return QCoreApplication::translate("PortOpenError", "Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
                               "(группа-владелец устройства). Добавьте его командой "
                               "«sudo usermod -aG %2 $USER» и войдите в систему заново.")
             .arg(path, group);
@@ -79,24 +80,24 @@ QString PortOpenReason(const QString& path, int error, const QString& fallback)
     case EWOULDBLOCK: {
         const QStringList holders = PortHolders(path);
         if (holders.isEmpty())
-            return QStringLiteral("Порт %1 занят другой программой.").arg(path);
-        return QStringLiteral("Порт %1 занят другой программой: %2. Закройте её и повторите.")
+            return QCoreApplication::translate("PortOpenError", "Порт %1 занят другой программой.").arg(path);
+        return QCoreApplication::translate("PortOpenError", "Порт %1 занят другой программой: %2. Закройте её и повторите.")
             .arg(path, holders.join(QStringLiteral(", ")));
     }
     case EIO:
-        return QStringLiteral("Ошибка ввода-вывода на порту %1: адаптер отключён от компьютера "
+        return QCoreApplication::translate("PortOpenError", "Ошибка ввода-вывода на порту %1: адаптер отключён от компьютера "
                               "или порт отсутствует физически.")
             .arg(path);
     case ENOTTY:
-        return QStringLiteral("Устройство %1 не является последовательным портом.").arg(path);
+        return QCoreApplication::translate("PortOpenError", "Устройство %1 не является последовательным портом.").arg(path);
     default:
         break;
     }
     if (!fallback.isEmpty())
         return fallback;
     if (error != 0)
-        return QStringLiteral("Системная ошибка %1: %2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
-    return QStringLiteral("Причина неизвестна.");
+        return QCoreApplication::translate("PortOpenError", "Системная ошибка %1: %2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    return QCoreApplication::translate("PortOpenError", "Причина неизвестна.");
 }
 
 QString PortOpenReason(const QString& path, const std::exception& failure)

@@ -1,5 +1,6 @@
 #include "snapshot/CalCurveSvg.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -39,11 +40,13 @@ QString CalCurveSvg(const QVector<TCalPoint>& points, int width, int height)
                           "<text x=\"%4\" y=\"%9\" font-size=\"11\" text-anchor=\"end\">%11</text>"
                           "<text x=\"4\" y=\"%6\" font-size=\"11\">%12</text>"
                           "<text x=\"4\" y=\"%5\" font-size=\"11\">%13</text>"
-                          "<text x=\"%14\" y=\"%9\" font-size=\"11\" text-anchor=\"middle\">Код</text>"
-                          "<text x=\"4\" y=\"14\" font-size=\"11\">Уровень, м</text>"
+                          "<text x=\"%14\" y=\"%9\" font-size=\"11\" text-anchor=\"middle\">%15</text>"
+                          "<text x=\"4\" y=\"14\" font-size=\"11\">%16</text>"
                           "</svg>")
         .arg(width).arg(height)
         .arg(left, right, top, bottom, path.join(QLatin1Char(' ')), dots.join(QString()), Num(height - margin + 16))
         .arg(QString::number(minCode, 'f', 0), QString::number(maxCode, 'f', 0),
-             QString::number(minLevel, 'f', 3), QString::number(maxLevel, 'f', 3), Num(width / 2.0));
+             QString::number(minLevel, 'f', 3), QString::number(maxLevel, 'f', 3), Num(width / 2.0))
+        .arg(QCoreApplication::translate("CalCurveSvg", "Код").toHtmlEscaped(),
+             QCoreApplication::translate("CalCurveSvg", "Уровень, м").toHtmlEscaped());
 }

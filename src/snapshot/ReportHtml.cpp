@@ -4,10 +4,15 @@
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
 QString Esc(const QString& text) { return text.toHtmlEscaped(); }
+const char* const TableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
+QString Heading(const QString& text) { return QStringLiteral("<h2>%1</h2>").arg(Esc(text)); }
+QString Paragraph(const QString& text) { return QStringLiteral("<p>%1</p>").arg(Esc(text)); }
+QString Th(const QString& text) { return QStringLiteral("<th>%1</th>").arg(Esc(text)); }
 
 QString Row(const QString& caption, const QString& value)
 {
@@ -16,34 +21,35 @@ QString Row(const QString& caption, const QString& value)
 
 QString IdentitySection(const DeviceIdentity& id)
 {
-    QString html = QStringLiteral("<h2>Прибор</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
-    html += Row(QStringLiteral("Код производителя"), QString::number(id.Manufacturer));
-    html += Row(QStringLiteral("Тип прибора"), QString::number(id.DeviceType));
-    html += Row(QStringLiteral("Версия протокола"), QStringLiteral("HART Revision %1").arg(id.HartRevision));
-    html += Row(QStringLiteral("Версия команд прибора"), QString::number(id.CommandRevision));
-    html += Row(QStringLiteral("Версия программы"), QString::number(id.SoftwareRevision));
-    html += Row(QStringLiteral("Версия модулей"), QString::number(id.HardwareRevision));
-    html += Row(QStringLiteral("Заводской номер"), id.SerialNumber);
-    html += Row(QStringLiteral("Полный адрес"), id.LongAddress);
-    html += Row(QStringLiteral("Короткий адрес"), QString::number(id.PollingAddress));
-    html += Row(QStringLiteral("Дата"), id.Date);
-    html += Row(QStringLiteral("Тэг"), id.Tag.trimmed());
-    html += Row(QStringLiteral("Описание"), id.Descriptor.trimmed());
-    html += Row(QStringLiteral("Заметки"), id.Message.trimmed());
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Прибор")) + QLatin1String(TableStart);
+    html += Row(QCoreApplication::translate("ReportHtml", "Код производителя"), QString::number(id.Manufacturer));
+    html += Row(QCoreApplication::translate("ReportHtml", "Тип прибора"), QString::number(id.DeviceType));
+    html += Row(QCoreApplication::translate("ReportHtml", "Версия протокола"), QStringLiteral("HART Revision %1").arg(id.HartRevision));
+    html += Row(QCoreApplication::translate("ReportHtml", "Версия команд прибора"), QString::number(id.CommandRevision));
+    html += Row(QCoreApplication::translate("ReportHtml", "Версия программы"), QString::number(id.SoftwareRevision));
+    html += Row(QCoreApplication::translate("ReportHtml", "Версия модулей"), QString::number(id.HardwareRevision));
+    html += Row(QCoreApplication::translate("ReportHtml", "Заводской номер"), id.SerialNumber);
+    html += Row(QCoreApplication::translate("ReportHtml", "Полный адрес"), id.LongAddress);
+    html += Row(QCoreApplication::translate("ReportHtml", "Короткий адрес"), QString::number(id.PollingAddress));
+    html += Row(QCoreApplication::translate("ReportHtml", "Дата"), id.Date);
+    html += Row(QCoreApplication::translate("ReportHtml", "Тэг"), id.Tag.trimmed());
+    html += Row(QCoreApplication::translate("ReportHtml", "Описание"), id.Descriptor.trimmed());
+    html += Row(QCoreApplication::translate("ReportHtml", "Заметки"), id.Message.trimmed());
     return html + QStringLiteral("</table>");
 }
 
 QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& left)
 {
-    QString html = QStringLiteral("<h2>Параметры</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                                  "<tr><th>Код</th><th>Параметр</th><th>Ед. изм.</th><th>До работ</th>");
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Параметры")) + QLatin1String(TableStart) + QStringLiteral("<tr>")
+        + Th(QCoreApplication::translate("ReportHtml", "Код")) + Th(QCoreApplication::translate("ReportHtml", "Параметр")) + Th(QCoreApplication::translate("ReportHtml", "Ед. изм."))
+        + Th(QCoreApplication::translate("ReportHtml", "До работ"));
     if (left)
-        html += QStringLiteral("<th>После работ</th><th></th>");
+        html += Th(QCoreApplication::translate("ReportHtml", "После работ")) + QStringLiteral("<th></th>");
     html += QStringLiteral("</tr>");
     int changed = 0;
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
-        const QString leftText = after ? after->ValueText : QStringLiteral("нет");
+        const QString leftText = after ? after->ValueText : QCoreApplication::translate("ReportHtml", "нет");
         const bool differs = left && e.Group != MeasuredGroup && leftText != e.ValueText;
         changed += differs;
         html += differs ? QStringLiteral("<tr style=\"background-color:#fff2b3; font-weight:bold\">")
@@ -52,22 +58,22 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
                     .arg(e.Code, 2, 16, QLatin1Char('0')).arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
         if (left)
             html += QStringLiteral("<td>%1</td><td>%2</td>")
-                        .arg(Esc(leftText), differs ? QStringLiteral("изменено") : QString());
+                        .arg(Esc(leftText), differs ? Esc(QCoreApplication::translate("ReportHtml", "изменено")) : QString());
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
     if (left)
-        html += QStringLiteral("<p>Изменено параметров: %1.</p>").arg(changed);
+        html += Paragraph(QCoreApplication::translate("ReportHtml", "Изменено параметров: %1.").arg(changed));
     return html;
 }
 
 QString TableSection(const Snapshot& s)
 {
-    QString html = QStringLiteral("<h2>Калибровочная таблица</h2>");
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Калибровочная таблица"));
     if (!s.CalTable || s.CalTable->isEmpty())
-        return html + QStringLiteral("<p>Таблица не считывалась.</p>");
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                           "<tr><th>№</th><th>Уровень, м</th><th>Код</th></tr>");
+        return html + Paragraph(QCoreApplication::translate("ReportHtml", "Таблица не считывалась."));
+    html += QLatin1String(TableStart) + QStringLiteral("<tr>") + Th(QCoreApplication::translate("ReportHtml", "№")) + Th(QCoreApplication::translate("ReportHtml", "Уровень, м"))
+            + Th(QCoreApplication::translate("ReportHtml", "Код")) + QStringLiteral("</tr>");
     for (int i = 0; i < s.CalTable->size(); ++i)
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                     .arg(i + 1).arg(Esc(CalLevelText(s.CalTable->at(i).Level))).arg(s.CalTable->at(i).Code);
@@ -80,9 +86,9 @@ QString TableSection(const Snapshot& s)
 
 QString LogSection(const QStringList& lines)
 {
-    QString html = QStringLiteral("<h2>Журнал событий</h2>");
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Журнал событий"));
     if (lines.isEmpty())
-        return html + QStringLiteral("<p>Журнал пуст.</p>");
+        return html + Paragraph(QCoreApplication::translate("ReportHtml", "Журнал пуст."));
     html += QStringLiteral("<p style=\"font-family:monospace\">");
     QStringList escaped;
     for (const QString& l : lines)
@@ -95,21 +101,25 @@ QString BuildReportHtml(const ReportInput& in)
 {
     const Snapshot& last = in.AsLeft ? *in.AsLeft : in.AsFound;
     const QString date = in.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    QString html = QStringLiteral("<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"/>"
-                                  "<title>Отчет о настройке прибора</title></head><body>");
-    html += QStringLiteral("<h1>Отчет о настройке прибора</h1>");
-    html += QStringLiteral("<p>Дата: %1<br/>Снимок до работ: %2").arg(Esc(date), Esc(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    const QString title = QCoreApplication::translate("ReportHtml", "Отчет о настройке прибора");
+    QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"/>"
+                                  "<title>%2</title></head><body><h1>%2</h1>")
+                       .arg(QCoreApplication::translate("ReportHtml", "ru", "language code of the report"), Esc(title));
+    html += QStringLiteral("<p>") + Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)) + QStringLiteral("<br/>")
+        + Esc(QCoreApplication::translate("ReportHtml", "Снимок до работ: %1").arg(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
     if (in.AsLeft)
-        html += QStringLiteral("<br/>Снимок после работ: %1").arg(Esc(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
-    html += QStringLiteral("<br/>Каталог параметров: %1<br/>Версия программы: %2</p>")
-                .arg(Esc(last.CatalogueFile), Esc(last.ProgramVersion));
+        html += QStringLiteral("<br/>")
+            + Esc(QCoreApplication::translate("ReportHtml", "Снимок после работ: %1").arg(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    html += QStringLiteral("<br/>") + Esc(QCoreApplication::translate("ReportHtml", "Каталог параметров: %1").arg(last.CatalogueFile)) + QStringLiteral("<br/>")
+        + Esc(QCoreApplication::translate("ReportHtml", "Версия программы: %1").arg(last.ProgramVersion)) + QStringLiteral("</p>");
     html += IdentitySection(last.Identity);
     html += ParameterSection(in.AsFound, in.AsLeft);
     html += TableSection(last);
     html += LogSection(in.EventLog);
     if (!last.Note.isEmpty())
-        html += QStringLiteral("<h2>Примечание</h2><p>%1</p>").arg(Esc(last.Note));
-    html += QStringLiteral("<p>Исполнитель: %1</p><p>Подпись: ____________________ &nbsp; Дата: %2</p>")
-                .arg(Esc(in.Operator), Esc(date));
+        html += Heading(QCoreApplication::translate("ReportHtml", "Примечание")) + Paragraph(last.Note);
+    html += Paragraph(QCoreApplication::translate("ReportHtml", "Исполнитель: %1").arg(in.Operator))
+        + QStringLiteral("<p>%1 &nbsp; %2</p>")
+              .arg(Esc(QCoreApplication::translate("ReportHtml", "Подпись: ____________________")), Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)));
     return html + QStringLiteral("</body></html>");
 }

@@ -3,6 +3,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -25,7 +26,7 @@ QString FileTextFor(const SnapshotEntry& e, const Properties* deviceEntry)
     return FormatValue(p);
 }
 
-QString NotInCatalogue() { return QStringLiteral("нет"); }
+QString NotInCatalogue() { return QCoreApplication::translate("SnapshotCompare", "нет"); }
 }
 
 QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const Snapshot& file)
@@ -57,14 +58,14 @@ Compatibility CheckCompatibility(const DeviceIdentity& device, const DeviceIdent
     Compatibility c;
     auto differs = [&c](const QString& what, int deviceValue, int fileValue) {
         if (deviceValue != fileValue)
-            c.Refusals.append(QStringLiteral("%1: у прибора %2, в файле %3.").arg(what).arg(deviceValue).arg(fileValue));
+            c.Refusals.append(QCoreApplication::translate("SnapshotCompare", "%1: у прибора %2, в файле %3.").arg(what).arg(deviceValue).arg(fileValue));
     };
-    differs(QStringLiteral("Код производителя"), device.Manufacturer, file.Manufacturer);
-    differs(QStringLiteral("Тип прибора"), device.DeviceType, file.DeviceType);
-    differs(QStringLiteral("Версия команд прибора"), device.CommandRevision, file.CommandRevision);
-    differs(QStringLiteral("Версия программы"), device.SoftwareRevision, file.SoftwareRevision);
+    differs(QCoreApplication::translate("SnapshotCompare", "Код производителя"), device.Manufacturer, file.Manufacturer);
+    differs(QCoreApplication::translate("SnapshotCompare", "Тип прибора"), device.DeviceType, file.DeviceType);
+    differs(QCoreApplication::translate("SnapshotCompare", "Версия команд прибора"), device.CommandRevision, file.CommandRevision);
+    differs(QCoreApplication::translate("SnapshotCompare", "Версия программы"), device.SoftwareRevision, file.SoftwareRevision);
     if (device.SerialNumber != file.SerialNumber)
-        c.Warnings.append(QStringLiteral("Файл снят с другого прибора: заводской номер %1, у прибора %2.")
+        c.Warnings.append(QCoreApplication::translate("SnapshotCompare", "Файл снят с другого прибора: заводской номер %1, у прибора %2.")
                               .arg(file.SerialNumber, device.SerialNumber));
     c.Allowed = c.Refusals.isEmpty() || insist;
     return c;
@@ -94,17 +95,17 @@ RestorePlan PlanRestore(const clProperties& device, const Snapshot& file)
                                             [](const RestoreRow& r) { return r.Code != DeviceLockCode; });
     if (lock && lock->Valid && TruncateValue(lock->Value) != 0 && othersThanLock) {
         plan.DeviceLocked = true;
-        plan.LockText = QStringLiteral("Прибор заблокирован: запись параметров будет отклонена, пока блокировка "
+        plan.LockText = QCoreApplication::translate("SnapshotCompare", "Прибор заблокирован: запись параметров будет отклонена, пока блокировка "
                                        "не снята.");
     }
     const Properties* access = FindEntry(device, AccessWordCode);
     if (!access || !access->Valid) {
         plan.Access = AccessNeed::Unknown;
-        plan.AccessText = QStringLiteral("Уровень доступа прибора не считан; запись метрологических параметров "
+        plan.AccessText = QCoreApplication::translate("SnapshotCompare", "Уровень доступа прибора не считан; запись метрологических параметров "
                                          "может быть запрещена.");
     } else if (TruncateValue(access->Value) == AccessLevelForbidMetrological) {
         plan.Access = AccessNeed::Needed;
-        plan.AccessText = QStringLiteral("Изменение метрологических параметров запрещено. Перед записью "
+        plan.AccessText = QCoreApplication::translate("SnapshotCompare", "Изменение метрологических параметров запрещено. Перед записью "
                                          "установите уровень доступа «Разрешить изменение метрологических "
                                          "параметров».");
     } else {

@@ -2,6 +2,7 @@
 
 #include "catalogue/clProperties.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +57,7 @@ public:
         const QJsonValue v = o_.value(QLatin1String(key));
         const double d = v.toDouble(std::nan(""));
         if (!v.isDouble() || d != std::floor(d) || d < lo || d > hi) {
-            Fail(key, QStringLiteral("ожидается целое число от %1 до %2").arg(lo).arg(hi));
+            Fail(key, QCoreApplication::translate("SnapshotJson", "ожидается целое число от %1 до %2").arg(lo).arg(hi));
             return lo;
         }
         return int(d);
@@ -65,27 +66,27 @@ public:
     {
         const QJsonValue v = o_.value(QLatin1String(key));
         if (!v.isString())
-            Fail(key, QStringLiteral("ожидается строка"));
+            Fail(key, QCoreApplication::translate("SnapshotJson", "ожидается строка"));
         return v.toString();
     }
     bool Bool(const char* key)
     {
         const QJsonValue v = o_.value(QLatin1String(key));
         if (!v.isBool())
-            Fail(key, QStringLiteral("ожидается true или false"));
+            Fail(key, QCoreApplication::translate("SnapshotJson", "ожидается true или false"));
         return v.toBool();
     }
     float Bits(const char* key)
     {
         const std::optional<float> f = BitsFrom(o_.value(QLatin1String(key)));
         if (!f)
-            Fail(key, QStringLiteral("ожидается 32-битный образ числа вида 0x3f800000"));
+            Fail(key, QCoreApplication::translate("SnapshotJson", "ожидается 32-битный образ числа вида 0x3f800000"));
         return f.value_or(0.0f);
     }
     void Fail(const char* key, const QString& what)
     {
         if (problem_.isEmpty())
-            problem_ = QStringLiteral("%1поле «%2»: %3.").arg(where_, QLatin1String(key), what);
+            problem_ = QCoreApplication::translate("SnapshotJson", "%1поле «%2»: %3.").arg(where_, QLatin1String(key), what);
     }
 
 private:
@@ -117,7 +118,7 @@ QJsonObject IdentityToJson(const DeviceIdentity& id)
 
 DeviceIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
 {
-    Reader r(o, QStringLiteral("Раздел «identity», "), problem);
+    Reader r(o, QCoreApplication::translate("SnapshotJson", "Раздел «identity», "), problem);
     DeviceIdentity id;
     id.Manufacturer = r.Int("manufacturer", 0, 255);
     id.DeviceType = r.Int("deviceType", 0, 255);
@@ -136,7 +137,7 @@ DeviceIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
     const QString hex = r.Text("command0Data");
     id.Command0Data = QByteArray::fromHex(hex.toLatin1());
     if (hex.size() % 2 || QString::fromLatin1(id.Command0Data.toHex()) != hex.toLower())
-        r.Fail("command0Data", QStringLiteral("ожидаются шестнадцатеричные байты"));
+        r.Fail("command0Data", QCoreApplication::translate("SnapshotJson", "ожидаются шестнадцатеричные байты"));
     return id;
 }
 }
@@ -190,17 +191,17 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("Файл не является документом JSON: %1 (позиция %2).")
+        return fail(QCoreApplication::translate("SnapshotJson", "Файл не является документом JSON: %1 (позиция %2).")
                         .arg(parse.errorString()).arg(parse.offset));
     if (!doc.isObject())
-        return fail(QStringLiteral("Файл не является снимком конфигурации: ожидается объект JSON."));
+        return fail(QCoreApplication::translate("SnapshotJson", "Файл не является снимком конфигурации: ожидается объект JSON."));
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("schema")).toString() != QLatin1String(SchemaName))
-        return fail(QStringLiteral("Файл не является снимком конфигурации: нет поля «schema» со значением «%1».")
+        return fail(QCoreApplication::translate("SnapshotJson", "Файл не является снимком конфигурации: нет поля «schema» со значением «%1».")
                         .arg(QLatin1String(SchemaName)));
     const QJsonValue version = root.value(QStringLiteral("schemaVersion"));
     if (!version.isDouble() || version.toDouble() != SnapshotSchemaVersion)
-        return fail(QStringLiteral("Версия формата снимка %1 не поддерживается (ожидается %2).")
+        return fail(QCoreApplication::translate("SnapshotJson", "Версия формата снимка %1 не поддерживается (ожидается %2).")
                         .arg(version.toVariant().toString()).arg(SnapshotSchemaVersion));
 
     QString problem;
@@ -210,21 +211,21 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
     const QString taken = r.Text("taken");
     s.Taken = QDateTime::fromString(taken, Qt::ISODateWithMs);
     if (problem.isEmpty() && !s.Taken.isValid())
-        r.Fail("taken", QStringLiteral("ожидаются дата и время в форме ISO 8601"));
+        r.Fail("taken", QCoreApplication::translate("SnapshotJson", "ожидаются дата и время в форме ISO 8601"));
     s.CatalogueFile = r.Text("catalogueFile");
     s.Note = r.Text("note");
     if (!root.value(QStringLiteral("identity")).isObject())
-        r.Fail("identity", QStringLiteral("ожидается объект"));
+        r.Fail("identity", QCoreApplication::translate("SnapshotJson", "ожидается объект"));
     else
         s.Identity = IdentityFromJson(root.value(QStringLiteral("identity")).toObject(), problem);
     if (!root.value(QStringLiteral("parameters")).isArray())
-        r.Fail("parameters", QStringLiteral("ожидается массив"));
+        r.Fail("parameters", QCoreApplication::translate("SnapshotJson", "ожидается массив"));
     const QJsonArray entries = root.value(QStringLiteral("parameters")).toArray();
     for (int i = 0; i < entries.size() && problem.isEmpty(); ++i) {
         const QJsonObject o = entries.at(i).toObject();
-        Reader er(o, QStringLiteral("Параметр %1, ").arg(i + 1), problem);
+        Reader er(o, QCoreApplication::translate("SnapshotJson", "Параметр %1, ").arg(i + 1), problem);
         if (!entries.at(i).isObject())
-            er.Fail("parameters", QStringLiteral("ожидается объект"));
+            er.Fail("parameters", QCoreApplication::translate("SnapshotJson", "ожидается объект"));
         SnapshotEntry e;
         e.Code = uint8_t(er.Int("code", 0, 255));
         e.Name = er.Text("name");
@@ -232,7 +233,7 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
         e.Group = uint8_t(er.Int("group", 0, 255));
         e.Type = TypeFromName(er.Text("type"));
         if (e.Type < 0)
-            er.Fail("type", QStringLiteral("неизвестный тип"));
+            er.Fail("type", QCoreApplication::translate("SnapshotJson", "неизвестный тип"));
         e.UnitCode = uint8_t(er.Int("unitCode", 0, 255));
         e.UnitText = er.Text("unitText");
         e.Valid = er.Bool("valid");
@@ -242,23 +243,23 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
     }
     if (root.contains(QStringLiteral("calibrationTable"))) {
         if (!root.value(QStringLiteral("calibrationTable")).isArray())
-            r.Fail("calibrationTable", QStringLiteral("ожидается массив"));
+            r.Fail("calibrationTable", QCoreApplication::translate("SnapshotJson", "ожидается массив"));
         const QJsonArray points = root.value(QStringLiteral("calibrationTable")).toArray();
         QVector<TCalPoint> table;
         for (int i = 0; i < points.size() && problem.isEmpty(); ++i) {
             const QJsonObject o = points.at(i).toObject();
-            Reader pr(o, QStringLiteral("Точка таблицы %1, ").arg(i + 1), problem);
+            Reader pr(o, QCoreApplication::translate("SnapshotJson", "Точка таблицы %1, ").arg(i + 1), problem);
             TCalPoint p;
             p.Level = pr.Bits("levelBits");
             p.Code = pr.Int("code", INT32_MIN, INT32_MAX);
             table.append(p);
         }
         if (problem.isEmpty() && table.size() > MaxCalPoints)
-            r.Fail("calibrationTable", QStringLiteral("больше %1 точек").arg(MaxCalPoints));
+            r.Fail("calibrationTable", QCoreApplication::translate("SnapshotJson", "больше %1 точек").arg(MaxCalPoints));
         s.CalTable = table;
     }
     if (!problem.isEmpty())
-        return fail(QStringLiteral("Файл снимка поврежден. ") + problem);
+        return fail(QCoreApplication::translate("SnapshotJson", "Файл снимка поврежден. ") + problem);
     return s;
 }
 
@@ -266,18 +267,19 @@ bool SaveSnapshot(const QString& path, const Snapshot& snapshot, QString* error)
 {
     const QByteArray bytes = SnapshotToJson(snapshot);
     QSaveFile file(path);
-    auto fail = [&](const QString& what) {
+    // Whole sentences, so that a translation can order the words its own way.
+    auto fail = [&](const char* sentence) {
         if (error)
-            *error = QStringLiteral("Не удалось %1 файл %2: %3").arg(what, path, file.errorString());
+            *error = QCoreApplication::translate("SnapshotJson", sentence).arg(path, file.errorString());
         file.cancelWriting();
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("создать"));
+        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось создать файл %1: %2"));
     if (file.write(bytes) != bytes.size())
-        return fail(QStringLiteral("записать"));
+        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось записать файл %1: %2"));
     if (!file.commit())
-        return fail(QStringLiteral("сохранить"));
+        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось сохранить файл %1: %2"));
     return true;
 }
 
@@ -286,7 +288,7 @@ std::optional<Snapshot> LoadSnapshot(const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("SnapshotJson", "Не удалось открыть файл %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
     return SnapshotFromJson(file.readAll(), error);

@@ -204,9 +204,9 @@ void FindThread::RunOperation(int32_t code)
 void FindThread::ReportFailure(const QString& message)
 {
     if (!abort_) {
-        Report(QStringLiteral("Возникло исключение. ") + message, rkError);
+        Report(QCoreApplication::translate("FindThread", "Возникло исключение. %1").arg(message), rkError);
     } else if (!IsLoopOperation(OperationType)) {
-        Report(QStringLiteral("Операция прервана."), rkAborted);
+        Report(QCoreApplication::translate("FindThread", "Операция прервана."), rkAborted);
     } else if (BurstFlag) {
         // A device left in burst mode keeps the line busy for whoever talks to it next.
         try {
@@ -214,7 +214,7 @@ void FindThread::ReportFailure(const QString& message)
             BuildLong(109, &off, 1);
             abort_ = false;
             if (Transact() == 0)
-                Report(QStringLiteral("Пакетный режим выключен."), rkInfo);
+                Report(QCoreApplication::translate("FindThread", "Пакетный режим выключен."), rkInfo);
         } catch (...) {
         }
     }
@@ -266,7 +266,7 @@ void FindThread::OperationDone()
     try {
         port_->Close();
     } catch (const std::exception&) {
-        main_->AddLogLine(rkError, QStringLiteral("Невозможно закрыть порт ") + port_->LineName() + QStringLiteral("."));
+        main_->AddLogLine(rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->LineName()));
     }
     main_->LoopStopped();
 }

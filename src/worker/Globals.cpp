@@ -1,5 +1,6 @@
 #include "worker/Globals.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 int32_t OperationType = 0;
@@ -32,36 +33,37 @@ int32_t PeekPendingCommand()
 
 QString ResponseCodeText(int code)
 {
-    static const QString unknown = QStringLiteral("[Неизвестный код ошибки]");
-    static const QString denied = QStringLiteral("[Доступ ограничен]");
-    static const QString texts[22] = {
-        QStringLiteral("[Успешное выполнение]"),
+    static const char* const unknown = QT_TRANSLATE_NOOP("Globals", "[Неизвестный код ошибки]");
+    static const char* const denied = QT_TRANSLATE_NOOP("Globals", "[Доступ ограничен]");
+    // Translated on each call: the language may change while the program runs.
+    static const char* const texts[22] = {
+        QT_TRANSLATE_NOOP("Globals", "[Успешное выполнение]"),
         denied,
-        QStringLiteral("[Неверный выбор]"),
-        QStringLiteral("[Значение параметра слишком большое]"),
-        QStringLiteral("[Значение параметра слишком маленькое]"),
-        QStringLiteral("[Неверное количество принятых байт]"),
-        QStringLiteral("[Ошибка]"),
-        QStringLiteral("[Включена защита от записи]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверный выбор]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра слишком большое]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра слишком маленькое]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверное количество принятых байт]"),
+        QT_TRANSLATE_NOOP("Globals", "[Ошибка]"),
+        QT_TRANSLATE_NOOP("Globals", "[Включена защита от записи]"),
         unknown,
-        QStringLiteral("[Неверный режим токовой петли или значение тока]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверный режим токовой петли или значение тока]"),
         unknown,
-        QStringLiteral("[Токовая петля неактивна]"),
+        QT_TRANSLATE_NOOP("Globals", "[Токовая петля неактивна]"),
         unknown,
-        QStringLiteral("[Ошибка вычисления]"),
+        QT_TRANSLATE_NOOP("Globals", "[Ошибка вычисления]"),
         unknown,
         unknown,
         denied,
-        QStringLiteral("[Неверный код переменной]"),
-        QStringLiteral("[Недопустимые единицы измерения]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверный код переменной]"),
+        QT_TRANSLATE_NOOP("Globals", "[Недопустимые единицы измерения]"),
         unknown,
-        QStringLiteral("[Неверный код переменной для данной команды]"),
-        QStringLiteral("[Значение параметра выходит за допустимый диапазон]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверный код переменной для данной команды]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра выходит за допустимый диапазон]"),
     };
-    return code >= 0 && code < 22 ? texts[code] : unknown;
+    return QCoreApplication::translate("Globals", code >= 0 && code < 22 ? texts[code] : unknown);
 }
 
 QString DeviceErrorText(int command, int code)
 {
-    return QStringLiteral("Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
+    return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
 }

@@ -4,6 +4,8 @@
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
+#include <QCoreApplication>
+
 void FindThread::RunCommand182()
 {
     const bool modeChange = OperationType == opModeChange;
@@ -19,11 +21,11 @@ void FindThread::RunCommand182()
     const int16_t r = Transact();
     Step();
     if (r == 0) {
-        Report(modeChange ? QStringLiteral("Уровень доступа изменен.") : QStringLiteral("Команда выполнена."), rkSuccess);
+        Report(modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа изменен.") : QCoreApplication::translate("OpAccess", "Команда выполнена."), rkSuccess);
     } else if (r != -1) {
         const int code = ReplySnapshot().Status() & 0xFF;
-        const QString head = modeChange ? QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: ")
-                                        : QStringLiteral("Не выполнено; команда: 182; код ошибки: ");
-        Report(head + QString::number(code) + QLatin1Char(' ') + ResponseCodeText(code), rkError);
+        const QString text = modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
+                                        : QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2");
+        Report(text.arg(code).arg(ResponseCodeText(code)), rkError);
     }
 }

@@ -11,6 +11,7 @@
 #include "worker/MainView.h"
 #include "worker/Timing.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 #include <cstring>
@@ -90,7 +91,7 @@ void FindThread::ReadCalTable()
                 // A count outside the table would divide by zero below or overrun the table.
                 const int32_t n = Int32FromLittleEndian(reply.Data());
                 if (n < MinTablePoints || n > MaxCalPoints) {
-                    Report(QStringLiteral("Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
+                    Report(QCoreApplication::translate("OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
                                .arg(ReadTableCommand)
                                .arg(n),
                            rkError);
@@ -106,7 +107,7 @@ void FindThread::ReadCalTable()
             }
             const int index = reply.Data()[0];
             if (index >= MaxCalPoints || index >= table.CalReadCount) {
-                Report(QStringLiteral("Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
+                Report(QCoreApplication::translate("OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
                            .arg(ReadTableCommand)
                            .arg(index),
                        rkError);
@@ -125,9 +126,9 @@ void FindThread::ReadCalTable()
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
     if (r == 0 && !tableFault)
-        Report(QStringLiteral("Калибровочная таблица успешно считана."), rkSuccess);
+        Report(QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."), rkSuccess);
     else
-        Report(QStringLiteral("Возникла ошибка при чтении калибровочной таблицы."), rkAborted);
+        Report(QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."), rkAborted);
     Synchronize([this] { RefreshCalPage(); });
 }
 
@@ -173,9 +174,9 @@ void FindThread::WriteCalTable()
         break;
     }
     if (r == 0)
-        Report(QStringLiteral("Калибровочная таблица успешно записана."), rkSuccess);
+        Report(QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана."), rkSuccess);
     else
-        Report(QStringLiteral("Возникла ошибка при записи калибровочной таблицы."), rkAborted);
+        Report(QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."), rkAborted);
     Synchronize([this] { RefreshCalPage(); });
 }
 
@@ -213,7 +214,7 @@ void FindThread::Calibr()
                 CurrentCodeFlag = true;
             } else {
                 TakePendingCommand();
-                Report(QStringLiteral("Минимумы отраженного сигнала сохранены."), rkSuccess);
+                Report(QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены."), rkSuccess);
             }
             Synchronize([this] {
                 ShowCalReply();

@@ -5,6 +5,8 @@
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr uint32_t PollingAddresses = 16;
@@ -25,7 +27,7 @@ void FindThread::RunDeviceFound()
     --PollingAddress;
 
     if (result == -1) {
-        Report(QStringLiteral("Устройство не найдено."), rkError);
+        Report(QCoreApplication::translate("OpDiscovery", "Устройство не найдено."), rkError);
         return;
     }
     if (result > 0) {
@@ -55,7 +57,7 @@ void FindThread::RunDeviceFound()
         });
     }
 
-    Report(QStringLiteral("Устройство найдено."), rkSuccess);
+    Report(QCoreApplication::translate("OpDiscovery", "Устройство найдено."), rkSuccess);
     Synchronize([this] { SelectDeviceCatalogue(); });
     RunDownload();
 }

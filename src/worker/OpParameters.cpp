@@ -7,6 +7,8 @@
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr uint8_t LockCode = 144;
@@ -14,7 +16,7 @@ constexpr uint8_t LockCode = 144;
 // The parts joined by single blanks, however the code's text is spaced.
 QString WriteErrorText(uint8_t code, int command, int responseCode)
 {
-    return QStringLiteral("Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
+    return QCoreApplication::translate("OpParameters", "Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
         .arg(code, 2, 16, QLatin1Char('0'))
         .arg(command)
         .arg(responseCode)
@@ -58,9 +60,9 @@ void FindThread::RunDownload()
     }
 
     if (failed)
-        Report(QStringLiteral("Возникла ошибка при чтении параметров."), rkAborted);
+        Report(QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров."), rkAborted);
     else
-        Report(QStringLiteral("Параметры успешно считаны."), rkSuccess);
+        Report(QCoreApplication::translate("OpParameters", "Параметры успешно считаны."), rkSuccess);
     RefreshAfterParameters();
 }
 
@@ -118,9 +120,9 @@ void FindThread::RunUpload()
     }
 
     if (failed)
-        Report(QStringLiteral("Возникла ошибка при записи параметров."), rkAborted);
+        Report(QCoreApplication::translate("OpParameters", "Возникла ошибка при записи параметров."), rkAborted);
     else
-        Report(QStringLiteral("Параметры успешно записаны."), rkSuccess);
+        Report(QCoreApplication::translate("OpParameters", "Параметры успешно записаны."), rkSuccess);
     RefreshAfterParameters();
 }
 

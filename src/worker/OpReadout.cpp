@@ -8,6 +8,7 @@
 #include "worker/MainView.h"
 #include "worker/Timing.h"
 
+#include <QCoreApplication>
 
 namespace {
 
@@ -46,7 +47,7 @@ void FindThread::StartBurstMode()
         r = Transact();
     }
     if (r != 0) {
-        Report(QStringLiteral("Невозможно запустить пакетный режим."), rkError);
+        Report(QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим."), rkError);
         abort_ = true;
         throw AbortException();
     }
@@ -78,43 +79,43 @@ QString FindThread::BuildReadoutRequest()
         FloatToBigEndian(number(Field::Ehbp), data + 1);
         FloatToBigEndian(number(Field::Elbp), data + 5);
         BuildLong(35, data, 9);
-        return QStringLiteral("Диапазон установлен");
+        return QCoreApplication::translate("OpReadout", "Диапазон установлен");
     case 36:
         BuildLong(36);
-        return QStringLiteral("Установлен уровень для 20 мА");
+        return QCoreApplication::translate("OpReadout", "Установлен уровень для 20 мА");
     case 37:
         BuildLong(37);
-        return QStringLiteral("Установлен уровень для 4 мА");
+        return QCoreApplication::translate("OpReadout", "Установлен уровень для 4 мА");
     case 38:
         BuildLong(38);
-        return QStringLiteral("Флаг изменения конфигурации сброшен");
+        return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
     case 40:
         FloatToBigEndian(number(Field::EFixed), data);
         BuildLong(40, data, 4);
-        return QStringLiteral("Ток в петле фиксирован");
+        return QCoreApplication::translate("OpReadout", "Ток в петле фиксирован");
     case 42:
         BuildLong(42);
-        return QStringLiteral("Перезапуск выполнен");
+        return QCoreApplication::translate("OpReadout", "Перезапуск выполнен");
     case 43:
         BuildLong(43);
-        return QStringLiteral("Выполнена установка нуля");
+        return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
     case 45:
         Trim4Refresh = true;
         FloatToBigEndian(number(Field::eCL), data);
         BuildLong(45, data, 4);
-        return QStringLiteral("Ток 4 мА подстроен");
+        return QCoreApplication::translate("OpReadout", "Ток 4 мА подстроен");
     case 46:
         Trim20Refresh = true;
         FloatToBigEndian(number(Field::eCH), data);
         BuildLong(46, data, 4);
-        return QStringLiteral("Ток 20 мА подстроен");
+        return QCoreApplication::translate("OpReadout", "Ток 20 мА подстроен");
     case 83:
         BuildLong(83, data, 1);
-        return QStringLiteral("Сброс подстройки выполнен");
+        return QCoreApplication::translate("OpReadout", "Сброс подстройки выполнен");
     case 400:
         FloatToBigEndian(0.0f, data);
         BuildLong(40, data, 4);
-        return QStringLiteral("Выход из режима фиксированного тока выполнен");
+        return QCoreApplication::translate("OpReadout", "Выход из режима фиксированного тока выполнен");
     case 821:
     case 822: {
         const bool upper = CurrentCommand == 821;
@@ -123,8 +124,8 @@ QString FindThread::BuildReadoutRequest()
         data[2] = unitOf(upper ? 140 : 141);
         FloatToBigEndian(number(upper ? Field::eLH : Field::eLL), data + 3);
         BuildLong(82, data, 7);
-        return upper ? QStringLiteral("Верхний предельный уровень установлен")
-                     : QStringLiteral("Нижний предельный уровень установлен");
+        return upper ? QCoreApplication::translate("OpReadout", "Верхний предельный уровень установлен")
+                     : QCoreApplication::translate("OpReadout", "Нижний предельный уровень установлен");
     }
     default:
         break;

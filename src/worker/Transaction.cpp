@@ -8,6 +8,7 @@
 #include "worker/MainView.h"
 #include "worker/Timing.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <mutex>
 
@@ -44,7 +45,7 @@ int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
     WriteFailed = false;
-    lastFailure_ = QStringLiteral("Устройство не отвечает.");
+    lastFailure_ = QCoreApplication::translate("Transaction", "Устройство не отвечает.");
     auto disarm = [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
         awaiting_ = false;
@@ -84,7 +85,7 @@ int16_t FindThread::Transact()
             throw AbortException();
         WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
-        lastFailure_ = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + port_->LineName() + QStringLiteral(".")
+        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(port_->LineName())
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
     }
     // The last result is kept; the line itself goes to the log by value.
@@ -144,7 +145,7 @@ int16_t FindThread::AwaitBurstFrame(uint8_t command)
     const bool captured = TakeCapture();
     CheckAbort();
     if (!signalled || !captured) {
-        Report(QStringLiteral("Устройство не шлет посылки в пакетном режиме."), rkError);
+        Report(QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме."), rkError);
         return -1;
     }
     Synchronize([this] { ShowDeviceStatus(); });
@@ -200,14 +201,14 @@ QString DroppedReasonText(const char* reason)
     static const std::pair<const char*, QString> texts[] = {
         {"bad checksum", hart::trace::BadChecksum},
         {"other command", hart::trace::WrongCommand},
-        {"other device", QStringLiteral("ответ другого устройства")},
-        {"other master", QStringLiteral("ответ другому мастеру")},
-        {"other variables", QStringLiteral("ответ о других переменных")},
-        {"other parameter", QStringLiteral("ответ о другом параметре")},
-        {"other point", QStringLiteral("ответ о другой точке")},
-        {"not a reply", QStringLiteral("не ответ")},
-        {"burst frame", QStringLiteral("кадр пакетного режима")},
-        {"not a burst frame", QStringLiteral("не кадр пакетного режима")},
+        {"other device", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ другого устройства"))},
+        {"other master", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ другому мастеру"))},
+        {"other variables", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ о других переменных"))},
+        {"other parameter", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ о другом параметре"))},
+        {"other point", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "ответ о другой точке"))},
+        {"not a reply", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "не ответ"))},
+        {"burst frame", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "кадр пакетного режима"))},
+        {"not a burst frame", QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "не кадр пакетного режима"))},
     };
     for (const auto& [key, text] : texts)
         if (std::strcmp(key, reason) == 0)

@@ -1,10 +1,20 @@
 // The interface language: chosen from the environment or --lang, applied to the forms, numbers untouched.
+#include "caltable/gui/CalTablePage.h"
+#include "catalogue/gui/ParamPage.h"
+#include "link/FrameDescription.h"
+#include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "platform/InterfaceLanguage.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
+#include "worker/Globals.h"
 
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <stdexcept>
 
@@ -19,6 +29,10 @@ private slots:
     void option();
     void switchesTexts_data();
     void switchesTexts();
+    void pagesAndLog_data();
+    void pagesAndLog();
+    void commandLine_data();
+    void commandLine();
     void numbersFollowTheLocale_data();
     void numbersFollowTheLocale();
 
@@ -139,6 +153,107 @@ void TestLanguage::switchesTexts()
     } catch (const std::invalid_argument& error) {
         QTEST(QString::fromUtf8(error.what()), "refusal");
     }
+}
+
+void TestLanguage::pagesAndLog_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("deviceRow");       // device information page
+    QTest::addColumn<QString>("parameterColumn"); // parameters page
+    QTest::addColumn<QString>("zeroButton");      // calibration page
+    QTest::addColumn<QString>("readTable");       // calibration table page
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("trend");
+    QTest::addColumn<QStringList>("log");         // a port that does not open
+    QTest::addColumn<QString>("responseCode");
+    QTest::addColumn<QString>("frameNote");
+    const QString port = QStringLiteral("/nonexistent/hart-line");
+    QTest::newRow("en") << "en"
+        << QStringList{"Device information", "Parameters", "Calibration", "Calibration table"}
+        << "Manufacturer code" << "Name" << "Set zero" << "Read table" << "Device" << "Trend"
+        << QStringList{"Cannot open port " + port + ".", "Port " + port + " not found: there is no such device"}
+        << "[In write-protect mode]" << "dropped: bad checksum";
+    QTest::newRow("ru") << "ru"
+        << QStringList{"Сведения об устройстве", "Параметры", "Калибровка", "Калибровочная таблица"}
+        << "Код производителя" << "Название" << "Установить ноль" << "Считать таблицу" << "Устройство" << "Тренд"
+        << QStringList{"Невозможно открыть порт " + port + ".", "Порт " + port + " не найден: такого устройства нет"}
+        << "[Включена защита от записи]" << "отброшен: неверная контрольная сумма";
+}
+
+// The window built after a switch shows each page in the new language, and so do the texts the
+// core makes: a log line, a response code, a frame monitor note.
+void TestLanguage::pagesAndLog()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, log);
+    QVERIFY(ApplyInterfaceLanguage(language));
+    TFHART w;
+    QStringList shownTabs;
+    for (int i = 0; i < w.PageControl1->count(); ++i)
+        shownTabs << w.PageControl1->tabText(i);
+    QTEST(shownTabs, "tabs");
+    QTEST(w.LVSummary->item(0, 0)->text(), "deviceRow");
+    QTEST(w.ParamPageWidget()->LVparam()->headerItem()->text(0), "parameterColumn");
+    QTEST(w.Button43->text(), "zeroButton");
+    auto* readTable = w.CalTablePageWidget()->findChild<QPushButton*>(QStringLiteral("btnReadCalTable"));
+    QVERIFY(readTable);
+    QTEST(readTable->text(), "readTable");
+    QTEST(w.menuBar()->actions().first()->text(), "menu");
+    auto* trendDock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+    QVERIFY(trendDock);
+    QTEST(trendDock->windowTitle(), "trend");
+
+    w.ComPort().Port = QStringLiteral("/nonexistent/hart-line");
+    w.RunStop->setEnabled(true);
+    w.StartReadout();
+    const QStringList lines = w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral(" - ") + log.at(0)), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.last().contains(QStringLiteral(" - ") + log.at(1)), qPrintable(lines.last()));
+
+    QTEST(ResponseCodeText(7), "responseCode");
+    TraceEvent dropped;
+    dropped.What = TraceEvent::Kind::Dropped;
+    dropped.Reason = hart::trace::BadChecksum;
+    dropped.Bytes = QByteArray::fromHex("ff");
+    QTEST(DescribeEvent(dropped, dropped.UtcUs).Note, "frameNote");
+}
+
+void TestLanguage::commandLine_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    const QStringList check{"--check-port", "/dev/ttyUSB-hart-none"};
+    const QString english = QStringLiteral("Port /dev/ttyUSB-hart-none does not exist.");
+    const QString russian = QStringLiteral("Порт /dev/ttyUSB-hart-none не существует.");
+    QTest::newRow("English locale") << "en_US.UTF-8" << check << english;
+    QTest::newRow("German locale gets English") << "de_DE.UTF-8" << check << english;
+    QTest::newRow("Russian locale") << "ru_RU.UTF-8" << check << russian;
+    QTest::newRow("C locale") << "C.UTF-8" << check << russian;
+    QTest::newRow("--lang en over Russian") << "ru_RU.UTF-8" << (QStringList{"--lang", "en"} + check) << english;
+    QTest::newRow("--lang ru over English") << "en_US.UTF-8" << (QStringList{"--lang=ru"} + check) << russian;
+}
+
+// The command line's findings follow the language too: no window, a real child process.
+void TestLanguage::commandLine()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HARTCONF_PATH), arguments);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+    QFETCH(QString, output);
+    QVERIFY2(shown.startsWith(output), qPrintable(shown));
 }
 
 void TestLanguage::numbersFollowTheLocale_data()

@@ -1,4 +1,5 @@
 #include "catalogue/clProperties.h"
+#include "platform/InterfaceLanguage.h"
 #include "snapshot/ReportHtml.h"
 #include "snapshot/gui/ReportPdf.h"
 
@@ -49,6 +50,7 @@ private slots:
     void htmlContent();
     void asFoundOnly();
     void pdfText();
+    void englishReport();
 };
 
 void TestReport::htmlContent()
@@ -113,6 +115,20 @@ void TestReport::pdfText()
 
     QVERIFY(!WriteReportPdf(QStringLiteral("<p>x</p>"), dir.filePath(QStringLiteral("absent/r.pdf")), &error));
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
+}
+
+// In English the report's own words change; the catalogue's names, the values and the markup do not.
+void TestReport::englishReport()
+{
+    QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
+    const QString html = BuildReportHtml(SampleReport());
+    ApplyInterfaceLanguage(QStringLiteral("ru"));
+    for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
+                             "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
+                             "<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
+                             "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
+        QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    QVERIFY(!html.contains(QStringLiteral("Отчет")));
 }
 
 QTEST_MAIN(TestReport)

@@ -26,7 +26,7 @@
 namespace {
 constexpr int RowHeight = 16;
 const QColor SelectedRowColour(166, 202, 240);
-const QString EditCaption = QStringLiteral("Редактирование таблицы");
+QString EditCaption() { return QCoreApplication::translate("CalTablePage", "Редактирование таблицы"); }
 
 // The first command of a run: save the reflected-signal minima, or go straight to reading the code.
 constexpr int SaveMinimaCommand = 182;
@@ -39,7 +39,7 @@ bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 // Worded like the integer conversion's error, which the same users see from the catalogue.
 void ShowConversionError(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка ввода"),
+    QMessageBox box(QMessageBox::Critical, CalTablePage::tr("Ошибка ввода"),
                     ConversionError::NotAFloat(text).Text(), QMessageBox::Ok, parent);
     box.exec();
 }
@@ -145,7 +145,7 @@ CalTablePage::CalTablePage(QWidget* parent)
 
     QTableWidget* grid = ui->SGCalTable;
     grid->setColumnCount(3);
-    grid->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Уровень"), QStringLiteral("Код")});
+    grid->setHorizontalHeaderLabels({tr("№"), tr("Уровень"), tr("Код")});
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -334,7 +334,7 @@ void CalTablePage::SGCalTablePaste(QLineEdit* editor, QClipboard::Mode mode)
         return;
     const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
     if (!typeable || !SGCalTableKeyPress(text)) {
-        Warn(QStringLiteral("Предупреждение"), QStringLiteral("Буфер обмена содержит некорректное значение."));
+        Warn(tr("Предупреждение"), tr("Буфер обмена содержит некорректное значение."));
         return;
     }
     editor->insert(text);
@@ -361,7 +361,7 @@ bool CalTablePage::eventFilter(QObject* watched, QEvent* event)
 
 int CalTablePage::Ask(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, EditCaption, text, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Question, EditCaption(), text, QMessageBox::Yes | QMessageBox::No, this);
     return box.exec();
 }
 
@@ -385,10 +385,10 @@ void CalTablePage::SGCalTableFixedCellClick(int column, int row)
     if (column != 0 || row < 1 || !ui->cbEditTable->isChecked() || row >= rows - 1)
         return;
     if (rows - 1 >= MaxCalPoints) {
-        Warn(EditCaption, QStringLiteral("Количество калибровочных точек не должно быть более %1.").arg(MaxCalPoints));
+        Warn(EditCaption(), tr("Количество калибровочных точек не должно быть более %1.").arg(MaxCalPoints));
         return;
     }
-    if (Ask(QStringLiteral("Добавить калибровочную точку в таблицу?")) != QMessageBox::Yes)
+    if (Ask(tr("Добавить калибровочную точку в таблицу?")) != QMessageBox::Yes)
         return;
 
     // Both neighbours must be numbers before anything moves.
@@ -437,11 +437,11 @@ void CalTablePage::btnDelPointClick()
         return;
     const int rows = CalGridRowCount();
     if (rows - 1 <= TFormSCalibr::MinPoints) {
-        Warn(EditCaption,
-             QStringLiteral("Количество калибровочных точек не должно быть менее %1.").arg(TFormSCalibr::MinPoints));
+        Warn(EditCaption(),
+             tr("Количество калибровочных точек не должно быть менее %1.").arg(TFormSCalibr::MinPoints));
         return;
     }
-    if (Ask(QStringLiteral("Удалить калибровочную точку из таблицы?")) != QMessageBox::Yes)
+    if (Ask(tr("Удалить калибровочную точку из таблицы?")) != QMessageBox::Yes)
         return;
     for (int r = row; r < rows - 1; ++r) {
         SetCalGridCell(r, 1, CalGridCell(r + 1, 1));
@@ -481,8 +481,8 @@ bool CalTablePage::CheckCalTable()
     }
     const int points = rows - 1;
     if (valid < points || points < TFormSCalibr::MinPoints || points > MaxCalPoints) {
-        Warn(QStringLiteral("Ошибка заполнения таблицы."),
-             QStringLiteral("Таблица не заполнена или введено некорректное значение."));
+        Warn(tr("Ошибка заполнения таблицы."),
+             tr("Таблица не заполнена или введено некорректное значение."));
         return false;
     }
     calTable_->CalWriteCount = points;
@@ -499,7 +499,7 @@ void CalTablePage::SetCalibrRunning()
     ui->btnReadCode->setFocus();
     if (!ui->cbEditTable->isChecked())
         ClearCodes();   // a fresh layout: nothing collected yet, nothing to ask about
-    ui->btnStartStopCalibr->setText(QStringLiteral("Остановить"));
+    ui->btnStartStopCalibr->setText(tr("Остановить"));
 }
 
 void CalTablePage::SetCalibrIdle()
@@ -508,7 +508,7 @@ void CalTablePage::SetCalibrIdle()
                        static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
                        static_cast<QWidget*>(ui->btnBack)})
         w->setEnabled(false);
-    ui->btnStartStopCalibr->setText(QStringLiteral("Запустить"));
+    ui->btnStartStopCalibr->setText(tr("Запустить"));
 }
 
 void CalTablePage::btnStartStopCalibrClick()
@@ -523,12 +523,12 @@ void CalTablePage::btnStartStopCalibrClick()
     if (ui->cbEditTable->isChecked()) {
         // A run over an edited table keeps its rows and codes.
         if (CalGridRowCount() < 3) {
-            Warn(QStringLiteral("Ошибка редактирования таблицы."),
-                 QStringLiteral("Минимальное количество строк в таблице должно быть равно 2."));
+            Warn(tr("Ошибка редактирования таблицы."),
+                 tr("Минимальное количество строк в таблице должно быть равно 2."));
             return;
         }
     } else {
-        if (!ConfirmDiscard(QStringLiteral("Начать новую калибровку")))
+        if (!ConfirmDiscard(tr("Начать новую калибровку")))
             return;
         if (formSCalibr_->exec() != QDialog::Accepted)
             return;
@@ -561,7 +561,7 @@ void CalTablePage::btnStartStopCalibrClick()
         }
         tableEdited_ = false;   // levels laid out from the dialog; the codes are yet to come
         if (onLogLine)
-            onLogLine(InfoKind, QStringLiteral("Сохранение минимумов отраженного сигнала..."));
+            onLogLine(InfoKind, tr("Сохранение минимумов отраженного сигнала..."));
         firstCommand = SaveMinimaCommand;
     }
 
@@ -592,7 +592,7 @@ void CalTablePage::btnClearCodeClick()
     bool anyCode = false;
     for (int r = 1; r < CalGridRowCount() && !anyCode; ++r)
         anyCode = CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty();
-    if (anyCode && Ask(QStringLiteral("Очистить все коды калибровочной таблицы?")) != QMessageBox::Yes)
+    if (anyCode && Ask(tr("Очистить все коды калибровочной таблицы?")) != QMessageBox::Yes)
         return;
     if (anyCode)
         tableEdited_ = true;
@@ -611,7 +611,7 @@ bool CalTablePage::ConfirmDiscard(const QString& action)
 {
     if (!tableEdited_)
         return true;
-    return Ask(QStringLiteral("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
+    return Ask(tr("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
            == QMessageBox::Yes;
 }
 

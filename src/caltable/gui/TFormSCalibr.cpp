@@ -60,8 +60,8 @@ bool TFormSCalibr::CheckPointCount()
     if (inRange)
         return true;
     checking_ = true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ошибка ввода "),
-                    QStringLiteral("Количество точек должно находится в диапазоне от %1 до %2.")
+    QMessageBox box(QMessageBox::Warning, tr("Ошибка ввода "),
+                    tr("Количество точек должно находится в диапазоне от %1 до %2.")
                         .arg(MinPoints).arg(MaxCalPoints),
                     QMessageBox::Ok, this);
     box.exec();

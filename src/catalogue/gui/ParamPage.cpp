@@ -6,6 +6,7 @@
 #include "ui/gui/TextFit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,9 +53,9 @@ ParamPage::ParamPage(QWidget* parent) : QWidget(parent), list_(new QTreeWidget(t
 {
     list_->setObjectName(QStringLiteral("LVparam"));
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({QStringLiteral("Название"), QStringLiteral("Обозначение"),
-                            QStringLiteral("Код параметра"), QStringLiteral("Значение"),
-                            QStringLiteral("Единицы измерения")});
+    list_->setHeaderLabels({tr("Название"), tr("Обозначение"),
+                            tr("Код параметра"), tr("Значение"),
+                            tr("Единицы измерения")});
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -104,11 +105,11 @@ TFParam* ParamPage::Dialog()
 QString ParamPage::GroupHeader(int group)
 {
     switch (group) {
-    case 0: return QStringLiteral("Измеряемые параметры");
-    case 1: return QStringLiteral("Основные настраиваемые параметры");
-    case 2: return QStringLiteral("Параметры настройки HART");
-    case 3: return QStringLiteral("Параметры управления доступом");
-    case 4: return QStringLiteral("Информация об устройстве");
+    case 0: return tr("Измеряемые параметры");
+    case 1: return tr("Основные настраиваемые параметры");
+    case 2: return tr("Параметры настройки HART");
+    case 3: return tr("Параметры управления доступом");
+    case 4: return tr("Информация об устройстве");
     default: return QString();
     }
 }
@@ -175,7 +176,7 @@ void ParamPage::RefreshParamPage()
         if (item->checkState(ColName) != Qt::Checked) {
             QString value = catalogue_->ValueTextFor(code);
             if (code == 245 || code == 246)
-                value = value == QStringLiteral("ошибка") ? QStringLiteral("****") : TrimFractionZeros(value);
+                value = value == QCoreApplication::translate("ValueFormats", "ошибка") ? QStringLiteral("****") : TrimFractionZeros(value);
             item->setText(ColValue, value);
         }
         item->setText(ColUnit, catalogue_->UnitTextFor(code));

@@ -147,8 +147,8 @@ bool TFParam::EValueKeyDown(int key, Qt::KeyboardModifiers modifiers)
             float value = 0.0f;
             if (!ParseFloat(edit->text(), value)) {
                 edit->setText(saved);
-                QMessageBox::warning(this, QStringLiteral("Предупреждение"),
-                                     QStringLiteral("Буфер обмена содержит некорректное значение."));
+                QMessageBox::warning(this, tr("Предупреждение"),
+                                     tr("Буфер обмена содержит некорректное значение."));
             }
         }
         return true;

@@ -175,9 +175,9 @@ void TFCom::FormClose()
         ini.Save();
     } catch (const FileSaveError& e) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              QStringLiteral("Настройки порта не сохранены.\n") + e.Text());
+                              tr("Настройки порта не сохранены.\n") + e.Text());
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              QStringLiteral("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
+                              tr("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
     }
 }

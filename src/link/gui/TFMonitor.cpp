@@ -20,11 +20,11 @@
 
 TFMonitor::TFMonitor(QWidget* parent)
     : QDialog(parent), model_(new FrameTableModel(this)), view_(new QTableView(this)), statistics_(new QLabel(this)),
-      btnSave_(new QPushButton(QStringLiteral("Сохранить обмен…"), this)), btnClear_(new QPushButton(QStringLiteral("Очистить"), this)),
+      btnSave_(new QPushButton(tr("Сохранить обмен…"), this)), btnClear_(new QPushButton(tr("Очистить"), this)),
       refresh_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFMonitor"));
-    setWindowTitle(QStringLiteral("Монитор обмена"));
+    setWindowTitle(tr("Монитор обмена"));
     setModal(false);
     view_->setObjectName(QStringLiteral("LVframes"));
     statistics_->setObjectName(QStringLiteral("LStatistics"));
@@ -110,7 +110,7 @@ bool TFMonitor::SaveExchange(const QString& fileName)
     QString error;
     if (hart::pcapng::Save(fileName, model_->Events(), &error))
         return true;
-    QMessageBox::critical(this, QStringLiteral("Ошибка"), error);
+    QMessageBox::critical(this, tr("Ошибка"), error);
     return false;
 }
 
@@ -118,8 +118,8 @@ void TFMonitor::btnSaveClick()
 {
     Refresh();
     const QString suggested = QStringLiteral("hart-%1.pcapng").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить обмен"), suggested,
-                                                          QStringLiteral("Файлы Wireshark (*.pcapng)"));
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Сохранить обмен"), suggested,
+                                                          tr("Файлы Wireshark (*.pcapng)"));
     if (!fileName.isEmpty())
         SaveExchange(fileName);
 }
@@ -133,7 +133,7 @@ void TFMonitor::btnClearClick()
 TFMonitor* AddFrameMonitor(QMenu* menu, QWidget* owner)
 {
     auto* monitor = new TFMonitor(owner);
-    QAction* show = menu->addAction(QStringLiteral("Монитор обмена"));
+    QAction* show = menu->addAction(TFMonitor::tr("Монитор обмена"));
     show->setObjectName(QStringLiteral("FrameMonitor"));
     QObject::connect(show, &QAction::triggered, monitor, &TFMonitor::ShowMonitor);
     return monitor;

@@ -1,5 +1,6 @@
 #include "snapshot/gui/ReportPdf.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QImage>
 #include <QPageLayout>
@@ -48,14 +49,14 @@ bool WriteReportPdf(const QString& html, const QString& path, QString* error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2").arg(path, file.errorString());
         return false;
     }
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(QStringLiteral("Отчет о настройке прибора"));
+        writer.setTitle(QCoreApplication::translate("ReportHtml", "Отчет о настройке прибора"));
         writer.setCreator(QStringLiteral("hartconf " HART_VERSION));
         QTextDocument doc;
         doc.setHtml(ReplaceSvgWithImages(html, doc));
@@ -63,7 +64,7 @@ bool WriteReportPdf(const QString& html, const QString& path, QString* error)
     }
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;

@@ -116,7 +116,7 @@ void TFAccess::RadioButton2Click(QRadioButton* clicked)
 void TFAccess::BEnterClick()
 {
     if (!ui->RadioButton1->isChecked() && !ParseNumber(ui->LEPas->text(), password_)) {
-        QMessageBox::critical(this, QStringLiteral("Ошибка ввода"), QStringLiteral("Некорректно введен пароль!"));
+        QMessageBox::critical(this, tr("Ошибка ввода"), tr("Некорректно введен пароль!"));
         return;
     }
     OperationType = opModeChange;

@@ -58,7 +58,7 @@ uint8_t TFCommand::SubCommand() const
 void TFCommand::btnRunClick()
 {
     if (!ParseSingle(ui->edCommand->text(), commandNumber_) || !ParseSingle(ui->edParam->text(), parameter_)) {
-        QMessageBox::critical(this, QStringLiteral("Ошибка ввода"), QStringLiteral("Некорректно введена команда!"));
+        QMessageBox::critical(this, tr("Ошибка ввода"), tr("Некорректно введена команда!"));
         return;
     }
     OperationType = opCommand;

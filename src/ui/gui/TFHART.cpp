@@ -203,7 +203,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     LoopRunning = false;
     ClosePending = false;
     if (!settingsProblem.isEmpty())
-        AddLogLine(1, settingsProblem + QStringLiteral("; используются параметры по умолчанию."));
+        AddLogLine(1, settingsProblem + tr("; используются параметры по умолчанию."));
     calTablePage_->UseCalTable(&session_.CalTable());
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
@@ -234,8 +234,9 @@ void TFHART::FitToFont()
     const QStringList level{DecimalSample(-1234.5678, 4)};
     for (QLineEdit* box : {var1, var2, var3, var4, eLL, eLH, Elbp, Ehbp})
         FitLineEdit(box, level);
+    // The units come from the catalogue, in its language whatever the interface's.
     for (QLineEdit* box : {ei1, ei2, ei3, ei4})
-        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")});
+        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")}); // notr: catalogue units
     FitLineEdit(Edit1, {QStringLiteral("23:59:59.999")});
     for (QLineEdit* box : {EFixed, eCL, eCH})
         FitLineEdit(box, {DecimalSample(20.0, 4)});
@@ -284,15 +285,15 @@ void TFHART::showEvent(QShowEvent* event)
 
 void TFHART::SetUpLogMenu()
 {
-    auto* copy = new QAction(QStringLiteral("Копировать"), RELog);
+    auto* copy = new QAction(tr("Копировать"), RELog);
     copy->setObjectName(QStringLiteral("ActCopyLog"));
     copy->setEnabled(false);
     connect(RELog, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
     connect(copy, &QAction::triggered, RELog, &QTextEdit::copy);
-    auto* selectAll = new QAction(QStringLiteral("Выделить всё"), RELog);
+    auto* selectAll = new QAction(tr("Выделить всё"), RELog);
     selectAll->setObjectName(QStringLiteral("ActSelectAllLog"));
     connect(selectAll, &QAction::triggered, RELog, &QTextEdit::selectAll);
-    auto* save = new QAction(QStringLiteral("Сохранить журнал…"), RELog);
+    auto* save = new QAction(tr("Сохранить журнал…"), RELog);
     save->setObjectName(QStringLiteral("ActSaveLog"));
     connect(save, &QAction::triggered, this, &TFHART::SaveLogExecute);
     auto* separator = new QAction(RELog);
@@ -303,15 +304,15 @@ void TFHART::SetUpLogMenu()
 void TFHART::SaveLogExecute()
 {
     const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить журнал"),
+        this, tr("Сохранить журнал"),
         QDir::home().filePath(QStringLiteral("hartconf-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
-        QStringLiteral("Текстовые файлы (*.log *.txt);;Все файлы (*)"));
+        tr("Текстовые файлы (*.log *.txt);;Все файлы (*)"));
     if (name.isEmpty())
         return;
     QString error;
     if (!SaveLog(name, &error))
-        QMessageBox::critical(this, QStringLiteral("Сохранение журнала"),
-                              QStringLiteral("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
+        QMessageBox::critical(this, tr("Сохранение журнала"),
+                              tr("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
 }
 
 bool TFHART::SaveLog(const QString& fileName, QString* error) const
@@ -397,7 +398,7 @@ void TFHART::AddLogLine(int kind, const QString& text)
 
 void TFHART::LoopStopped()
 {
-    BRunStop->setText(QStringLiteral("Запустить"));
+    BRunStop->setText(tr("Запустить"));
     for (QComboBox* cb : {cb1, cb2, cb3, cb4})
         cb->setEnabled(true);
     chbBurst->setEnabled(true);
@@ -446,7 +447,7 @@ void TFHART::DeviceFoundExecute()
 void TFHART::DownloadExecute()
 {
     if (PageControl1->currentIndex() == TablePage) {
-        if (!calTablePage_->ConfirmDiscard(QStringLiteral("Считать таблицу из прибора")))
+        if (!calTablePage_->ConfirmDiscard(tr("Считать таблицу из прибора")))
             return;
         if (LoopRunning)
             RequestLoopStop();
@@ -471,7 +472,8 @@ void TFHART::UploadExecute()
         OperationType = opWriteCalTable;
         const int before = RELog->document()->blockCount();
         Wait()->exec();
-        if (LoggedSince(before, QStringLiteral("Калибровочная таблица успешно записана.")))
+        // The worker's own words, in the language it reports in.
+        if (LoggedSince(before, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")))
             calTablePage_->MarkTableSaved();
         return;
     }

@@ -70,8 +70,8 @@ bool TFHART::eLHKeyDown(QLineEdit* box, const QKeyEvent* event)
             float value = 0.0f;
             if (!ParseFloat(box->text(), value)) {
                 box->setText(remembered);
-                QMessageBox::warning(this, QStringLiteral("Предупреждение"),
-                                     QStringLiteral("Буфер обмена содержит некорректное значение."));
+                QMessageBox::warning(this, tr("Предупреждение"),
+                                     tr("Буфер обмена содержит некорректное значение."));
             }
         }
         return true;
@@ -112,7 +112,7 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
         reason = PortOpenReason(TComPort::DevicePath(comPort_->Port), failure);
     }
     if (!comPort_->Connected()) {
-        AddLogLine(1, QStringLiteral("Невозможно открыть порт %1.").arg(comPort_->Port));
+        AddLogLine(1, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         if (!reason.isEmpty())
             AddLogLine(1, reason);
         // Never started, so it would never free itself.
@@ -141,7 +141,7 @@ void TFHART::SetReadoutRunning(bool burstRequested)
         for (QComboBox* cb : {cb1, cb2, cb3, cb4})
             cb->setEnabled(false);
     }
-    BRunStop->setText(QStringLiteral("Остановить"));
+    BRunStop->setText(tr("Остановить"));
     for (QPushButton* button : CommandButtons())
         button->setEnabled(button != Button43 || ZeroAllowed);
     SetLoopRunning();
@@ -153,19 +153,19 @@ void TFHART::QueueCommand(const QString& text, int number)
     QueuePendingCommand(number);
 }
 
-void TFHART::BSet4bpClick() { QueueCommand(QStringLiteral("Установка диапазона 4-20 мА..."), 35); }
-void TFHART::BSet20Click() { QueueCommand(QStringLiteral("Установка верхнего предела измерения, соответствующего 20 мА..."), 36); }
-void TFHART::BSet4Click() { QueueCommand(QStringLiteral("Установка нижнего предела измерения, соответствующего 4 мА..."), 37); }
-void TFHART::Button38Click() { QueueCommand(QStringLiteral("Сброс флага изменения конфигурации..."), 38); }
-void TFHART::Button40Click() { QueueCommand(QStringLiteral("Установка фиксированного тока в петле..."), 40); }
-void TFHART::Button42Click() { QueueCommand(QStringLiteral("Перезапуск устройства..."), 42); }
-void TFHART::Button43Click() { QueueCommand(QStringLiteral("Установка нуля..."), 43); }
-void TFHART::BSetCur4Click() { QueueCommand(QStringLiteral("Подстройка тока 4 мА..."), 45); }
-void TFHART::BSetCur20Click() { QueueCommand(QStringLiteral("Подстройка тока 20 мА..."), 46); }
-void TFHART::Button83Click() { QueueCommand(QStringLiteral("Сброс подстройки первичной переменной..."), 83); }
-void TFHART::Button400Click() { QueueCommand(QStringLiteral("Выход из режима фиксированного тока..."), 400); }
-void TFHART::BSetHClick() { QueueCommand(QStringLiteral("Установка верхнего предельного уровня..."), 821); }
-void TFHART::BSetLClick() { QueueCommand(QStringLiteral("Установка нижнего предельного уровня..."), 822); }
+void TFHART::BSet4bpClick() { QueueCommand(tr("Установка диапазона 4-20 мА..."), 35); }
+void TFHART::BSet20Click() { QueueCommand(tr("Установка верхнего предела измерения, соответствующего 20 мА..."), 36); }
+void TFHART::BSet4Click() { QueueCommand(tr("Установка нижнего предела измерения, соответствующего 4 мА..."), 37); }
+void TFHART::Button38Click() { QueueCommand(tr("Сброс флага изменения конфигурации..."), 38); }
+void TFHART::Button40Click() { QueueCommand(tr("Установка фиксированного тока в петле..."), 40); }
+void TFHART::Button42Click() { QueueCommand(tr("Перезапуск устройства..."), 42); }
+void TFHART::Button43Click() { QueueCommand(tr("Установка нуля..."), 43); }
+void TFHART::BSetCur4Click() { QueueCommand(tr("Подстройка тока 4 мА..."), 45); }
+void TFHART::BSetCur20Click() { QueueCommand(tr("Подстройка тока 20 мА..."), 46); }
+void TFHART::Button83Click() { QueueCommand(tr("Сброс подстройки первичной переменной..."), 83); }
+void TFHART::Button400Click() { QueueCommand(tr("Выход из режима фиксированного тока..."), 400); }
+void TFHART::BSetHClick() { QueueCommand(tr("Установка верхнего предельного уровня..."), 821); }
+void TFHART::BSetLClick() { QueueCommand(tr("Установка нижнего предельного уровня..."), 822); }
 
 void TFHART::btnRunCommandClick()
 {

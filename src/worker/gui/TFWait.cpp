@@ -44,7 +44,7 @@ void TFWait::FormShow()
     try {
         comPort_->Open();
     } catch (const std::exception& e) {
-        main_->AddLogLine(rkError, QStringLiteral("Невозможно открыть порт ") + comPort_->Port + QStringLiteral("."));
+        main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         main_->AddLogLine(rkError, PortOpenReason(TComPort::DevicePath(comPort_->Port), e));
         worker_->Abort();
     }
@@ -54,11 +54,11 @@ void TFWait::FormShow()
     worker_->start();
     QString text;
     switch (OperationType) {
-    case opDeviceFound: text = QStringLiteral("Ждите, выполняется поиск устройств..."); break;
-    case opDownload: text = QStringLiteral("Ждите, выполняется чтение параметров..."); break;
-    case opUpload: text = QStringLiteral("Ждите, выполняется запись параметров..."); break;
-    case opReadCalTable: text = QStringLiteral("Ждите, выполняется чтение калибровочной таблицы..."); break;
-    default: text = QStringLiteral("Ждите, выполняется обмен данными..."); break;
+    case opDeviceFound: text = tr("Ждите, выполняется поиск устройств..."); break;
+    case opDownload: text = tr("Ждите, выполняется чтение параметров..."); break;
+    case opUpload: text = tr("Ждите, выполняется запись параметров..."); break;
+    case opReadCalTable: text = tr("Ждите, выполняется чтение калибровочной таблицы..."); break;
+    default: text = tr("Ждите, выполняется обмен данными..."); break;
     }
     ui->LComment->setText(text);
     ShowPolling();
@@ -85,9 +85,9 @@ QString TFWait::PollingText() const
         return {};
     const qint64 leftMs = qMax<qint64>(0, qint64(Addresses - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
-    const QString left = seconds >= 60 ? QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60)
-                                       : QStringLiteral("%1 с").arg(seconds);
-    return QStringLiteral("Опрашивается адрес %1 из 0–15, осталось не более %2").arg(address).arg(left);
+    const QString left = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60)
+                                       : tr("%1 с").arg(seconds);
+    return tr("Опрашивается адрес %1 из 0–15, осталось не более %2").arg(address).arg(left);
 }
 
 void TFWait::ShowPolling()
@@ -129,7 +129,7 @@ void TFWait::FormClose()
     try {
         comPort_->Close();
     } catch (const std::exception&) {
-        main_->AddLogLine(rkError, QStringLiteral("Невозможно закрыть порт ") + comPort_->Port + QStringLiteral("."));
+        main_->AddLogLine(rkError, tr("Невозможно закрыть порт %1.").arg(comPort_->Port));
     }
     FindThread* worker = worker_;
     worker_ = nullptr;
