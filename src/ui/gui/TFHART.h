@@ -51,8 +51,8 @@ public:
     void SelectDeviceVariant(int deviceType, int softwareRevision) override;
     void RefreshParamPage() override;
     void ComboBoxChange() override;
-    int ParamRowCount() const override;
-    ParamRow ParamRowAt(int row) const override;
+    OneShotInputs OneShotCommandInputs() const override;
+    QList<ParamRow> ParamRows() const override;
     void SetParamRowChecked(int row, bool checked) override;
     void SetCalGridRowCount(int rows) override;
     void SetCalGridCell(int row, int column, const QString& text) override;
