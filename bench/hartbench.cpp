@@ -7,6 +7,7 @@
 //   hartbench trend [READOUT_S]                    the readout with the trend hidden, then shown
 //
 // Time stamps of the simulator's trace and of this program are both CLOCK_MONOTONIC.
+#include "ScriptedThread.h"
 #include "BenchCommon.h"
 
 #include "catalogue/gui/TFParam.h"
@@ -114,15 +115,6 @@ public:
     void AddLogLine(int, const QString& text) override { std::fprintf(stderr, "log: %s\n", qPrintable(text)); }
 };
 
-class BenchThread : public FindThread {
-public:
-    using FindThread::FindThread;
-    std::function<void(BenchThread&)> body;
-
-protected:
-    void RunOperation(int32_t) override { body(*this); }
-};
-
 int Transact(int count)
 {
     const QString trace = TracePath("transact");
@@ -139,9 +131,9 @@ int Transact(int count)
     std::vector<int64_t> returned;
     int failures = 0;
     {
-        BenchThread worker(&port, &view);
+        ScriptedThread worker(&port, &view);
         port.Open();
-        worker.body = [&](BenchThread& t) {
+        worker.body = [&](ScriptedThread& t) {
             for (int i = 0; i < count; ++i) {
                 t.BuildLong(7);
                 const int16_t r = t.Transact();

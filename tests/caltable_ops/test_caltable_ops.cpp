@@ -3,7 +3,7 @@
 #include "TestSetup.h"
 #include "../caltable/ModalDriver.h"
 #include "../worker/Responder.h"
-#include "../worker/ScriptedThread.h"
+#include "ScriptedThread.h"
 
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
@@ -83,20 +83,7 @@ QByteArray BigEndian(float value)
 // One request on its own worker, as the one-shot operations run; true on response code 0.
 bool Exchange(MainView& view, const QString& line, uint8_t command, const QByteArray& data)
 {
-    TComPort port;
-    port.Port = line;
-    ScriptedThread worker(&port, &view);
-    int16_t result = -2;
-    worker.body = [&](ScriptedThread& t) {
-        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
-        result = t.Transact();
-    };
-    OperationType = opCommand;
-    port.Open();
-    worker.start();
-    worker.WaitDispatching();
-    port.Close();
-    return result == 0;
+    return SendOnce(view, line, command, data) == 0;
 }
 
 // The gauge takes a new table only at access level 231 (password 1234, the simulator's default).

@@ -44,21 +44,8 @@ void VerifyIdle(TFHART& w)
 // A worker of its own on the line, as another master would send one command.
 int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& data)
 {
-    TComPort port;
-    port.Port = QString::fromStdString(sim.SlavePath());
     TFHART view;
-    ScriptedWorker worker(&port, &view);
-    int result = 99;
-    worker.body = [&](FindThread& t) {
-        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
-        result = t.Transact();
-    };
-    port.Open();
-    OperationType = opCommand;
-    worker.start();
-    worker.WaitDispatching();
-    port.Close();
-    return result;
+    return SendOnce(view, QString::fromStdString(sim.SlavePath()), command, data);
 }
 
 // A search on a port that cannot be opened: the port line, its reason, and the worker's abort line.
@@ -308,7 +295,7 @@ void TestFaults::burstFrameBeforeTheReply()
     RecordingView view;
     TComPort port;
     port.Port = pty.path;
-    ScriptedWorker worker(&port, &view);
+    ScriptedThread worker(&port, &view);
     int result = 99;
     QByteArray codes;
     worker.body = [&](FindThread& t) {
