@@ -89,9 +89,12 @@ public:
     void NoteDroppedFrame(const QByteArray& frame, const char* reason);
     // Calibration table: the reply snapshot into the grid, the table arrays and the catalogue.
     void ShowCalReply();
+    void ShowCalReply(const clReceive& reply);   // the same for any frame that answers
     // Calibration table page: parameter page, current timer code and time of the last read.
     void RefreshCalPage();
     void ShowReply();
+    // The same for a frame handed in (front ends and tests that have a frame without a line).
+    void ShowReply(const clReceive& reply);
     // Redraws the calibration page from the catalogue as the refresh flags below ask.
     void RefreshWindow();
     // Loads the catalogue named by the decoded identity into the session.
@@ -152,7 +155,6 @@ protected:
     int16_t AwaitBurstFrame(uint8_t command);
 
 private:
-    friend struct ReplyFuzzAccess;   // the receive-path fuzz target puts frames straight into the snapshot
     friend struct StreamFuzzAccess;  // the stream fuzz target arms waits and reads the hand-over
 
     void ReportFailure(const QString& message);

@@ -232,8 +232,12 @@ void FindThread::Calibr()
 
 void FindThread::ShowCalReply()
 {
+    ShowCalReply(ReplySnapshot());
+}
+
+void FindThread::ShowCalReply(const clReceive& reply)
+{
     namespace decode = hart::decode;
-    const clReceive& reply = ReplySnapshot();
     const uint8_t* d = reply.Data();
     const int length = reply.DataLength();
     MainView& main = *Main();
