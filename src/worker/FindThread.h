@@ -163,6 +163,10 @@ private:
     void ReadCalTable();
     void WriteCalTable();
     void Calibr();
+    // One request of a table exchange; a reply shorter than `needed` counts as response code 5.
+    int16_t TableRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed);
+    // A table exchange's last lines: the device's refusal (`result`), then `success` or `failure`.
+    void EndTableExchange(int16_t result, bool ok, const QString& success, const QString& failure);
     // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
     void RunDeviceFound();
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
