@@ -5,6 +5,7 @@
 //   hartbench gui [RUNS] [READOUT_S] [IDLE_S]      discovery + read, reply to screen, CPU
 //   hartbench startup [RUNS]                       process start -> window shown, RSS after a search
 //   hartbench trend [READOUT_S]                    the readout with the trend hidden, then shown
+//   hartbench cli [RUNS]                           hartcli --demo identify against line + process start
 //
 // Time stamps of the simulator's trace and of this program are both CLOCK_MONOTONIC.
 #include "ScriptedThread.h"
@@ -519,6 +520,68 @@ int Trend(int readoutSeconds)
 
 } // namespace
 
+// ---- hartcli ---------------------------------------------------------------------------------
+
+// Wall time of one hartcli run, from just before the spawn to its exit; -1 when it failed.
+double CliRunMs(const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int64_t t0 = MonoUs();
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/hartcli"), arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    const double ms = double(MonoUs() - t0) / 1000.0;
+    p.readAllStandardOutput();
+    return ms;
+}
+
+int Cli(int runs)
+{
+    // The line-bound time of the demo's discovery, from the trace of the same run on hart-devsim.
+    const QString trace = TracePath("cli");
+    bench::ExternalSim sim;
+    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return 1;
+    }
+    const double traced = CliRunMs({QStringLiteral("identify"), QStringLiteral("--port"), sim.Path()});
+    sim.Stop();
+    int requests = 0;
+    double replyMs = 0;
+    for (const bench::TraceLine& t : bench::ReadTrace(trace)) {
+        if (!t.out && t.kind == "request")
+            ++requests;
+        if (t.out && t.kind == "reply")
+            replyMs += ReplyLineMs(t.bytes);
+    }
+    QFile::remove(trace);
+    if (traced < 0 || requests == 0) {
+        std::fprintf(stderr, "hartbench: hartcli identify on hart-devsim failed\n");
+        return 1;
+    }
+    const double line = requests * bench::RequestPauseMs + replyMs;
+
+    std::vector<double> bare, demo;
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(CliRunMs({QStringLiteral("--version")}));
+        demo.push_back(CliRunMs({QStringLiteral("--demo"), QStringLiteral("identify")}));
+        if (bare.back() < 0 || demo.back() < 0) {
+            std::fprintf(stderr, "hartbench: hartcli failed\n");
+            return 1;
+        }
+    }
+    const bench::Stats b = bench::Summarize(bare);
+    const bench::Stats d = bench::Summarize(demo);
+    std::fprintf(stderr, "cli: %d requests, line %.2f ms, bare start %.2f ms, traced run %.2f ms\n", requests, line,
+                 b.median, traced);
+    const double bound = line + b.median;
+    const std::string n = std::to_string(runs) + " runs";
+    bench::PrintRow("8. hartcli process start (--version)", "ms", b, -1, -1, "", true, n);
+    bench::PrintRow("8. hartcli --demo identify", "ms", d, bound, d.median / bound, "ratio <= 1.05", d.median / bound <= 1.05, n);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -527,9 +590,13 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return Transact(arg(2, 200));
     }
+    if (mode == QLatin1String("cli")) {
+        QCoreApplication app(argc, argv);
+        return Cli(arg(2, 5));
+    }
     if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")
         && mode != QLatin1String("trend")) {
-        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S]\n");
+        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S] | cli [RUNS]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -9,7 +9,7 @@ QUICK=0
 [[ "${1:-}" == "--quick" ]] && QUICK=1
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHART_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target bench_codec hartbench hart-devsim hartdata >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target bench_codec hartbench hart-devsim hartcli hartdata >/dev/null
 
 cd "$BUILD_DIR"
 export QT_QPA_PLATFORM=offscreen
@@ -32,12 +32,14 @@ if ((QUICK)); then
   run ./hartbench gui 2 12 5
   run ./hartbench startup 3
   run ./hartbench trend 12
+  run ./hartbench cli 2
   run ./bench_codec --benchmark_repetitions=3
 else
   run ./hartbench transact 200
   run ./hartbench gui 5 60 10
   run ./hartbench startup 7
   run ./hartbench trend 60
+  run ./hartbench cli 7
   run ./bench_codec
 fi
 

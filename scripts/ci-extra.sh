@@ -46,10 +46,10 @@ deb=$(scripts/package.sh | tail -1)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/hartconf usr/bin/hart-devsim usr/share/hartconf/data/param.ini \
+for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/share/hartconf/data/param.ini \
     usr/share/applications/hartconf.desktop usr/share/icons/hicolor/scalable/apps/hartconf.svg \
     usr/share/metainfo/org.hartconf.hartconf.metainfo.xml usr/share/man/man1/hartconf.1.gz \
-    usr/share/man/man1/hart-devsim.1.gz usr/share/doc/hartconf/copyright; do
+    usr/share/man/man1/hart-devsim.1.gz usr/share/man/man1/hartcli.1.gz usr/share/doc/hartconf/copyright; do
   [ -s "$root/$file" ] || { echo "package lacks $file" >&2; exit 1; }
 done
 # Nothing else: no static libraries, headers or test programs slip in.

@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libbenchmark-dev
   fonts-dejavu-core
+  locales
   poppler-utils
   dpkg-dev fakeroot lintian desktop-file-utils appstream
   tshark
@@ -24,16 +25,25 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
+fi
+
+# Tests type and print numbers under a Russian locale (decimal comma) as well as under C.
+need_locale() { ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; }
+
+if [ ${#missing[@]} -eq 0 ]; then
+  if need_locale; then
+    $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  fi
+  exit 0
 fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if need_locale; then
+  $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi

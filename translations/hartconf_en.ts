@@ -2173,6 +2173,597 @@
     </message>
 </context>
 <context>
+    <name>hartcli</name>
+    <message>
+        <source>Точек в таблице: %1; нужно от 2 до %2.</source>
+        <translation>Points in the table: %1; 2 to %2 are needed.</translation>
+    </message>
+    <message>
+        <source>Точка %1: уровень и код должны быть больше, чем у предыдущей.</source>
+        <translation>Point %1: level and code must be greater than those of the previous point.</translation>
+    </message>
+    <message>
+        <source>Файл не является таблицей в формате JSON: %1.</source>
+        <translation>The file is not a table in JSON format: %1.</translation>
+    </message>
+    <message>
+        <source>Точка %1: нужны числа level и code (целое).</source>
+        <translation>Point %1: level and code (an integer) must be numbers.</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — ожидается целое число от %3 до %4.</source>
+        <translation>%1: &quot;%2&quot; — an integer from %3 to %4 is expected.</translation>
+    </message>
+    <message>
+        <source>--demo: «%1» — ожидается gauge или gas.</source>
+        <translation>--demo: &quot;%1&quot; — gauge or gas is expected.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 не принимает значения.</source>
+        <translation>Option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр %1.</source>
+        <translation>Unknown option %1.</translation>
+    </message>
+    <message>
+        <source>Параметру %1 нужно значение.</source>
+        <translation>Option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Укажите что-то одно: --json или --csv.</source>
+        <translation>Give only one of --json and --csv.</translation>
+    </message>
+    <message>
+        <source>Укажите что-то одно: --port или --demo.</source>
+        <translation>Give only one of --port and --demo.</translation>
+    </message>
+    <message>
+        <source>Операция прервана.</source>
+        <translation>Operation aborted.</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть порт </source>
+        <translation>Cannot open port </translation>
+    </message>
+    <message>
+        <source>Устройство не найдено.</source>
+        <translation>Device not found.</translation>
+    </message>
+    <message>
+        <source>Устройство найдено.</source>
+        <translation>Device found.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении параметров.</source>
+        <translation>Error reading parameters.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно считаны.</source>
+        <translation>Parameters read.</translation>
+    </message>
+    <message>
+        <source>Пароль не задан: нет терминала для ввода и переменной %1.</source>
+        <translation>No password: there is no terminal to type it on and no variable %1.</translation>
+    </message>
+    <message>
+        <source>Пароль: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>Ввод пароля прерван.</source>
+        <translation>Password entry interrupted.</translation>
+    </message>
+    <message>
+        <source> [д/Н] </source>
+        <translation> [y/N] </translation>
+    </message>
+    <message>
+        <source>Код производителя</source>
+        <translation>Manufacturer code</translation>
+    </message>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Версия протокола</source>
+        <translation>Protocol revision</translation>
+    </message>
+    <message>
+        <source>Версия команд прибора</source>
+        <translation>Device command revision</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Software revision</translation>
+    </message>
+    <message>
+        <source>Версия модулей</source>
+        <translation>Hardware revision</translation>
+    </message>
+    <message>
+        <source>Физический интерфейс</source>
+        <translation>Physical signaling</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Полный адрес</source>
+        <translation>Long address</translation>
+    </message>
+    <message>
+        <source>Короткий адрес</source>
+        <translation>Polling address</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается.</source>
+        <translation>Give the level: hartcli access forbid|allow|full. The password is not taken from the command line.</translation>
+    </message>
+    <message>
+        <source>Неизвестный уровень доступа «%1»: forbid, allow или full.</source>
+        <translation>Unknown access level &quot;%1&quot;: forbid, allow or full.</translation>
+    </message>
+    <message>
+        <source>Пароль должен быть числом.</source>
+        <translation>The password must be a number.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.</source>
+        <translation>Only devices of type %1 have a calibration table; this device is of type %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>Таблица (%1 точек) записана в %2.</source>
+        <translation>Table (%1 points) written to %2.</translation>
+    </message>
+    <message>
+        <source>   №  Уровень  Код</source>
+        <translation>   #  Level  Code</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: таблица устройства типа %2, а на линии устройство типа %3.</source>
+        <translation>%1: the table is for device type %2, but the device on the line is of type %3.</translation>
+    </message>
+    <message>
+        <source>Записать таблицу из %1 точек в устройство?</source>
+        <translation>Write the table of %1 points to the device?</translation>
+    </message>
+    <message>
+        <source>-o относится к caltable read.</source>
+        <translation>-o belongs to caltable read.</translation>
+    </message>
+    <message>
+        <source>Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ.</source>
+        <translation>Usage: hartcli caltable read [-o FILE] | hartcli caltable write FILE.</translation>
+    </message>
+    <message>
+        <source>Команда monitor не принимает аргументов; коды задаются --codes.</source>
+        <translation>The monitor verb takes no operands; the codes are given with --codes.</translation>
+    </message>
+    <message>
+        <source>--codes: не больше четырех переменных.</source>
+        <translation>--codes: four variables at most.</translation>
+    </message>
+    <message>
+        <source>Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help.</source>
+        <translation>Give the command: hartcli command NAME [VALUE]; list: hartcli command --help.</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда «%1».</source>
+        <translation>Unknown command &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Команде %1 нужно значений: %2.</source>
+        <translation>Command %1 needs this many values: %2.</translation>
+    </message>
+    <message>
+        <source>«%1» не является числом.</source>
+        <translation>&quot;%1&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>Установка нуля недоступна для устройства типа 10.</source>
+        <translation>Setting the zero is not available for device type 10.</translation>
+    </message>
+    <message>
+        <source>Выполнить %1?</source>
+        <translation>Run %1?</translation>
+    </message>
+    <message>
+        <source>Значение «%1» для %2 (%3) </source>
+        <translation>The value &quot;%1&quot; for %2 (%3) </translation>
+    </message>
+    <message>
+        <source>не является числом.</source>
+        <translation>is not a number.</translation>
+    </message>
+    <message>
+        <source>не является целым числом.</source>
+        <translation>is not an integer.</translation>
+    </message>
+    <message>
+        <source>не из списка: </source>
+        <translation>is not in the list: </translation>
+    </message>
+    <message>
+        <source>не является четырьмя байтами в шестнадцатеричном виде.</source>
+        <translation>is not four bytes in hexadecimal.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 (%2) не записывается.</source>
+        <translation>Parameter %1 (%2) cannot be written.</translation>
+    </message>
+    <message>
+        <source>Укажите значения: hartcli write КОД=ТЕКСТ...</source>
+        <translation>Give the values: hartcli write CODE=TEXT...</translation>
+    </message>
+    <message>
+        <source>«%1»: ожидается КОД=ТЕКСТ.</source>
+        <translation>&quot;%1&quot;: CODE=TEXT is expected.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 (%2) только для чтения.</source>
+        <translation>Parameter %1 (%2) is read-only.</translation>
+    </message>
+    <message>
+        <source>Будут записаны:</source>
+        <translation>To be written:</translation>
+    </message>
+    <message>
+        <source>Записать параметры в устройство?</source>
+        <translation>Write the parameters to the device?</translation>
+    </message>
+    <message>
+        <source>Не записано: %1=%2</source>
+        <translation>Not written: %1=%2</translation>
+    </message>
+    <message>
+        <source>Команда ports не принимает аргументов.</source>
+        <translation>The ports verb takes no operands.</translation>
+    </message>
+    <message>
+        <source>Последовательные порты не найдены.</source>
+        <translation>No serial ports found.</translation>
+    </message>
+    <message>
+        <source>Команде doctor нужен один порт.</source>
+        <translation>The doctor verb takes one port.</translation>
+    </message>
+    <message>
+        <source>Укажите порт: hartcli doctor /dev/ttyUSB0.</source>
+        <translation>Give the port: hartcli doctor /dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source>Команда scan не принимает аргументов.</source>
+        <translation>The scan verb takes no operands.</translation>
+    </message>
+    <message>
+        <source>Команда scan опрашивает диапазон: --from и --to вместо --address.</source>
+        <translation>The scan verb polls a range: --from and --to instead of --address.</translation>
+    </message>
+    <message>
+        <source>--from %1 больше, чем --to %2.</source>
+        <translation>--from %1 is greater than --to %2.</translation>
+    </message>
+    <message>
+        <source>Опрос адресов %1..%2 займет не более %3 с.</source>
+        <translation>Polling addresses %1..%2 takes at most %3 s.</translation>
+    </message>
+    <message>
+        <source>Опрос адреса %1 (%2..%3), найдено: %4</source>
+        <translation>Polling address %1 (%2..%3), found: %4</translation>
+    </message>
+    <message>
+        <source>Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг</source>
+        <translation>Addr.  Long address  Manufacturer   Type Protocol Commands Software  Hardw.  Tag</translation>
+    </message>
+    <message>
+        <source>%1  код ошибки %2</source>
+        <translation>%1  error code %2</translation>
+    </message>
+    <message>
+        <source>Команда identify не принимает аргументов.</source>
+        <translation>The identify verb takes no operands.</translation>
+    </message>
+    <message>
+        <source>Каталог</source>
+        <translation>Catalogue</translation>
+    </message>
+    <message>
+        <source>Общие параметры:
+  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
+  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
+  --address N      короткий адрес устройства 0..15, без поиска
+  --json, --csv    вывод для программ: английские ключи, десятичная точка
+  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
+  -v               все сообщения обмена на stderr
+  --yes            не спрашивать подтверждения
+  --help           эта справка
+</source>
+        <translation>Common options:
+  --port PATH      serial port (by default the port of the settings file)
+  --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
+  --address N      polling address of the device 0..15, no search
+  --json, --csv    output for programs: English keys, a decimal point
+  --trace FILE     record the exchange to a pcapng file (Wireshark)
+  -v               every message of the exchange on stderr
+  --yes            do not ask for confirmation
+  --help           this help
+</translation>
+    </message>
+    <message>
+        <source>Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,
+3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 130 прервано (Ctrl+C).
+</source>
+        <translation>Exit codes: 0 success, 1 the device refused, 2 command line error,
+3 the device does not answer, 4 port error, 5 file error, 130 interrupted (Ctrl+C).
+</translation>
+    </message>
+    <message>
+        <source>последовательные порты системы</source>
+        <translation>the serial ports of the system</translation>
+    </message>
+    <message>
+        <source>Перечисляет порты, как их показывает окно выбора порта: сначала /dev/serial/by-id.
+</source>
+        <translation>Lists the ports as the port dialog shows them: /dev/serial/by-id first.
+</translation>
+    </message>
+    <message>
+        <source>[ПОРТ]</source>
+        <translation>[PORT]</translation>
+    </message>
+    <message>
+        <source>проверка порта: существует, доступен, не занят</source>
+        <translation>port check: exists, accessible, not busy</translation>
+    </message>
+    <message>
+        <source>Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,
+почему он не годится. Код 4, если порт непригоден.
+</source>
+        <translation>Checks the port (by default --port or the port of the settings file) and explains
+why it does not work. Exit code 4 when the port is unusable.
+</translation>
+    </message>
+    <message>
+        <source>все устройства на линии (многоточечный режим)</source>
+        <translation>every device on the line (multidrop)</translation>
+    </message>
+    <message>
+        <source>Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:
+адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).
+</source>
+        <translation>Polls the polling addresses with command 0 and lists every device that answers:
+address, long address, manufacturer, type, revisions and tag (commands 12 and 13).
+</translation>
+    </message>
+    <message>
+        <source>поиск устройства, как в окне программы</source>
+        <translation>find the device as the program&apos;s window does</translation>
+    </message>
+    <message>
+        <source>Находит устройство (адреса 0..15 или --address), читает его сведения и параметры
+и выводит четырнадцать строк сведений и выбранный каталог.
+</source>
+        <translation>Finds the device (addresses 0..15 or --address), reads its identity and parameters
+and prints the fourteen summary rows and the catalogue chosen.
+</translation>
+    </message>
+    <message>
+        <source>[КОД...]</source>
+        <translation>[CODE...]</translation>
+    </message>
+    <message>
+        <source>чтение параметров (команда 33)</source>
+        <translation>parameter read (command 33)</translation>
+    </message>
+    <message>
+        <source>Читает параметры каталога устройства (или только указанные коды: 140 или 0x8c)
+и выводит код, название, значение, единицу и необработанное значение.
+</source>
+        <translation>Reads the parameters of the device&apos;s catalogue (or only the codes given: 140 or 0x8c)
+and prints code, name, value, unit and the raw value.
+</translation>
+    </message>
+    <message>
+        <source>КОД=ТЕКСТ...</source>
+        <translation>CODE=TEXT...</translation>
+    </message>
+    <message>
+        <source>запись параметров (команды 79 и 71)</source>
+        <translation>parameter write (commands 79 and 71)</translation>
+    </message>
+    <message>
+        <source>Записывает значения так же, как страница параметров. Текст разбирается по правилам
+окна (десятичный разделитель системы, элементы списка по тексту); текст, который
+не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.
+</source>
+        <translation>Writes values as the parameter page does. The text is parsed by the window&apos;s rules
+(the system&apos;s decimal separator, list entries by their text); a text that does not
+convert is refused before the exchange. A write is confirmed on a terminal or with --yes.
+</translation>
+    </message>
+    <message>
+        <source>непрерывное чтение переменных</source>
+        <translation>continuous read of the variables</translation>
+    </message>
+    <message>
+        <source>Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.
+--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»
+(пакетный режим при этом выключается командой 109).
+</source>
+        <translation>The read loop of the calibration page: one line per read with an ISO 8601 time stamp.
+--burst switches burst mode on; Ctrl+C ends the loop as the &quot;Stop&quot; button does
+(burst mode is then switched off with command 109).
+</translation>
+    </message>
+    <message>
+        <source>ИМЯ [ЗНАЧЕНИЕ...]</source>
+        <translation>NAME [VALUE...]</translation>
+    </message>
+    <message>
+        <source>команды страницы калибровки</source>
+        <translation>commands of the calibration page</translation>
+    </message>
+    <message>
+        <source>Имена: set-lower-point УРОВЕНЬ, set-upper-point УРОВЕНЬ, zero, reset-trim, fixed-current МА,
+leave-fixed-current, trim-4ma МА, trim-20ma МА, set-range НИЖНИЙ ВЕРХНИЙ,
+range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.
+Команда подтверждается на терминале или --yes.
+</source>
+        <translation>Names: set-lower-point LEVEL, set-upper-point LEVEL, zero, reset-trim, fixed-current MA,
+leave-fixed-current, trim-4ma MA, trim-20ma MA, set-range LOWER UPPER,
+range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.
+The command is confirmed on a terminal or with --yes.
+</translation>
+    </message>
+    <message>
+        <source>уровень доступа (команда 182)</source>
+        <translation>access level (command 182)</translation>
+    </message>
+    <message>
+        <source>forbid: запретить изменение метрологических параметров (230), allow: разрешить (231),
+full: полный доступ (232). Пароль вводится без отображения или берется из переменной
+окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.
+</source>
+        <translation>forbid: forbid changes of the metrological parameters (230), allow: allow them (231),
+full: full access (232). The password is typed without echo or taken from the environment
+variable HARTCLI_PASSWORD; the command line never takes a password.
+</translation>
+    </message>
+    <message>
+        <source>read [-o ФАЙЛ] | write ФАЙЛ</source>
+        <translation>read [-o FILE] | write FILE</translation>
+    </message>
+    <message>
+        <source>калибровочная таблица уровнемера (183, 184)</source>
+        <translation>calibration table of the level gauge (183, 184)</translation>
+    </message>
+    <message>
+        <source>read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV
+с заголовком level,code и десятичной точкой). write записывает таблицу из файла;
+таблица другого типа устройства отклоняется. Запись подтверждается или --yes.
+</source>
+        <translation>read prints the table or writes it to FILE (.json: JSON with the device type, otherwise CSV
+with the header level,code and a decimal point). write writes the table of a file;
+a table of another device type is refused. A write is confirmed or given --yes.
+</translation>
+    </message>
+    <message>
+        <source>hartcli: операции hartconf из командной строки.
+
+Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]
+
+Команды:
+</source>
+        <translation>hartcli: the operations of hartconf on the command line.
+
+Usage: hartcli VERB [OPTIONS]
+
+Verbs:
+</translation>
+    </message>
+    <message>
+        <source>  --version        версия программы
+
+</source>
+        <translation>  --version        program version
+
+</translation>
+    </message>
+    <message>
+        <source>Справка по команде: hartcli КОМАНДА --help.
+</source>
+        <translation>Help on a verb: hartcli VERB --help.
+</translation>
+    </message>
+    <message>
+        <source>Использование: hartcli %1 %2
+
+%3
+%4
+%5</source>
+        <translation>Usage: hartcli %1 %2
+
+%3
+%4
+%5</translation>
+    </message>
+    <message>
+        <source>Поиск устройства: адрес %1</source>
+        <translation>Searching for the device: address %1</translation>
+    </message>
+    <message>
+        <source>Неизвестный код параметра %1: его нет в каталоге %2.</source>
+        <translation>Unknown parameter code %1: catalogue %2 has no such code.</translation>
+    </message>
+    <message>
+        <source>Нет подтверждения: запустите с --yes.</source>
+        <translation>No confirmation: run with --yes.</translation>
+    </message>
+    <message>
+        <source>Отменено.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Код параметра</source>
+        <translation>Parameter code</translation>
+    </message>
+    <message>
+        <source>Параметр %1 не относится к команде %2.</source>
+        <translation>Option %1 does not belong to verb %2.</translation>
+    </message>
+    <message>
+        <source>Укажите команду.</source>
+        <translation>Give a verb.</translation>
+    </message>
+    <message>
+        <source>Демо-режим: имитатор не запущен: </source>
+        <translation>Demo mode: the simulator did not start: </translation>
+    </message>
+    <message>
+        <source>Демо: имитатор %1 на %2; пароль %3</source>
+        <translation>Demo: simulated %1 on %2; password %3</translation>
+    </message>
+    <message>
+        <source>газоанализатора</source>
+        <translation>gas detector</translation>
+    </message>
+    <message>
+        <source>уровнемера</source>
+        <translation>level gauge</translation>
+    </message>
+    <message>
+        <source>Справка: hartcli --help.</source>
+        <translation>Help: hartcli --help.</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>перевод %1 не найден</source>

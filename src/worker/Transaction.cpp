@@ -2,6 +2,7 @@
 // one frame that answers the request handed over to the waiting worker.
 #include "worker/FindThread.h"
 
+#include "link/FrameLayout.h"
 #include "link/FrameRecorder.h"
 #include "link/LineTransport.h"
 #include "worker/Globals.h"
@@ -64,8 +65,11 @@ int16_t FindThread::Transact()
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
             hart::trace::Request(Send.Bytes(), int(Send.Length()));
-            qCDebug(lcFrames).noquote()
-                << "sent:" << QByteArray(reinterpret_cast<const char*>(Send.Bytes()), int(Send.Length())).toHex(' ');
+            if (lcFrames().isDebugEnabled()) {
+                QByteArray sent(reinterpret_cast<const char*>(Send.Bytes()), int(Send.Length()));
+                MaskSecrets(sent);   // the password of command 182 reaches no log
+                qCDebug(lcFrames).noquote() << "sent:" << sent.toHex(' ');
+            }
             port_->Write(Send.Bytes(), int(Send.Length()));
             if (hWait_.Wait(timing::ReplyWaitMs())) {
                 CheckAbort();

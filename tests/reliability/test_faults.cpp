@@ -7,7 +7,9 @@
 
 #include "catalogue/gui/ParamPage.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace harness;
 
@@ -47,6 +49,20 @@ int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& d
     TFHART view;
     return SendOnce(view, QString::fromStdString(sim.SlavePath()), command, data);
 }
+
+// The adapter's stable name, as udev makes one under /dev/serial/by-id. Unplugging removes it, so
+// the name cannot come back as another process's pseudo-terminal (pty numbers are reused at once).
+struct AdapterLink {
+    explicit AdapterLink(const hartsim::Simulator& sim)
+        : path(dir.filePath(QStringLiteral("usb-HART_Modem-if00")))
+    {
+        ok = QFile::link(QString::fromStdString(sim.SlavePath()), path);
+    }
+    void Unplug() { QFile::remove(path); }
+    QTemporaryDir dir;
+    QString path;
+    bool ok = false;
+};
 
 // A search on a port that cannot be opened: the port line, its reason, and the worker's abort line.
 void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
@@ -357,9 +373,12 @@ void TestFaults::lineClosedUnderReadout()
     options.faults.closeAfterFrames = 12;   // a few passes of the readout
     auto sim = StartSim(options);
     QVERIFY(sim);
-    const QString path = QString::fromStdString(sim->SlavePath());
+    AdapterLink adapter(*sim);
+    QVERIFY(adapter.ok);
+    const QString path = adapter.path;
     TFHART w;
-    UseLine(w, *sim);
+    w.ComPort().Port = path;
+    w.Wait()->ComPort().Port = path;
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
     const hartsim::Bytes address = sim->LongAddress(0);
@@ -378,6 +397,7 @@ void TestFaults::lineClosedUnderReadout()
     QVERIFY2(Log(w).last().text.startsWith(QStringLiteral("Не удалось отправить посылку")), qPrintable(Log(w).last().text));
     QCOMPARE(Log(w).last().colour, Red);
 
+    adapter.Unplug();
     const int before = Log(w).size();
     w.DeviceFoundExecute();
     VerifyOpenRefused(w, before, path);
@@ -387,14 +407,18 @@ void TestFaults::portVanishesBetweenOperations()
 {
     auto sim = StartSim();
     QVERIFY(sim);
-    const QString path = QString::fromStdString(sim->SlavePath());
+    AdapterLink adapter(*sim);
+    QVERIFY(adapter.ok);
+    const QString path = adapter.path;
     TFHART w;
-    UseLine(w, *sim);
+    w.ComPort().Port = path;
+    w.Wait()->ComPort().Port = path;
     w.DeviceFoundExecute();
     QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
     const QStringList values = PageValues(w);
 
     sim.reset();   // the adapter is unplugged
+    adapter.Unplug();
     w.DeviceFoundExecute();
     VerifyOpenRefused(w, 2, path);
     // What was read before stays as it was read; nothing new is claimed.

@@ -1,0 +1,119 @@
+#include "cli/CliArguments.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace hart::cli {
+
+namespace {
+
+// Options that take a value, and options that do not.
+const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o"};
+const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst"};
+
+bool LooksLikeNumber(const QString& argument)
+{
+    return argument.size() > 1 && argument[0] == QLatin1Char('-') && (argument[1].isDigit() || argument[1] == QLatin1Char('.')
+                                                                      || argument[1] == QLatin1Char(','));
+}
+
+} // namespace
+
+int ParseNumber(const QString& text, const QString& what, int low, int high)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    const int value = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16) : t.toInt(&ok, 10);
+    if (!ok || value < low || value > high)
+        throw UsageError(QCoreApplication::translate("hartcli", "%1: «%2» — ожидается целое число от %3 до %4.").arg(what, text).arg(low).arg(high));
+    return value;
+}
+
+CliArguments ParseArguments(const QStringList& arguments)
+{
+    CliArguments a;
+    bool optionsEnd = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString argument = arguments[i];
+        if (optionsEnd || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-") || LooksLikeNumber(argument)) {
+            if (a.Verb.isEmpty())
+                a.Verb = argument;
+            else
+                a.Operands << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnd = true;
+            continue;
+        }
+        QString name = argument;
+        QString value;
+        bool hasValue = false;
+        const int equals = argument.indexOf(QLatin1Char('='));
+        if (argument.startsWith(QLatin1String("--")) && equals > 0) {
+            name = argument.left(equals);
+            value = argument.mid(equals + 1);
+            hasValue = true;
+        }
+        if (name == QLatin1String("--demo")) {
+            a.Demo = hasValue ? value : QStringLiteral("gauge");
+            if (a.Demo != QLatin1String("gauge") && a.Demo != QLatin1String("gas"))
+                throw UsageError(QCoreApplication::translate("hartcli", "--demo: «%1» — ожидается gauge или gas.").arg(a.Demo));
+            a.Given << name;
+            continue;
+        }
+        if (FlagOptions.contains(name)) {
+            if (hasValue)
+                throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не принимает значения.").arg(name));
+            if (name == QLatin1String("-h"))
+                name = QStringLiteral("--help");
+            if (name == QLatin1String("--verbose"))
+                name = QStringLiteral("-v");
+            if (name == QLatin1String("-y"))
+                name = QStringLiteral("--yes");
+            a.Given << name;
+            continue;
+        }
+        if (!ValueOptions.contains(name))
+            throw UsageError(QCoreApplication::translate("hartcli", "Неизвестный параметр %1.").arg(name));
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
+            value = arguments[++i];
+        }
+        a.Given << name;
+        if (name == QLatin1String("--port"))
+            a.Port = value;
+        else if (name == QLatin1String("--address"))
+            a.Address = ParseNumber(value, name, 0, 15);
+        else if (name == QLatin1String("--trace"))
+            a.Trace = value;
+        else if (name == QLatin1String("--from"))
+            a.From = ParseNumber(value, name, 0, 15);
+        else if (name == QLatin1String("--to"))
+            a.To = ParseNumber(value, name, 0, 15);
+        else if (name == QLatin1String("--codes"))
+            a.Codes = value;
+        else if (name == QLatin1String("--count"))
+            a.Count = ParseNumber(value, name, 1, 1000000000);
+        else if (name == QLatin1String("-o"))
+            a.OutputFile = value;
+        if (value.isEmpty())
+            throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
+    }
+    a.Verbose = a.Has(QStringLiteral("-v"));
+    a.Help = a.Has(QStringLiteral("--help"));
+    a.Version = a.Has(QStringLiteral("--version"));
+    a.Yes = a.Has(QStringLiteral("--yes"));
+    a.Burst = a.Has(QStringLiteral("--burst"));
+    const bool json = a.Has(QStringLiteral("--json"));
+    const bool csv = a.Has(QStringLiteral("--csv"));
+    if (json && csv)
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --json или --csv."));
+    a.Format = json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Human;
+    if (a.Has(QStringLiteral("--port")) && !a.Demo.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --port или --demo."));
+    return a;
+}
+
+} // namespace hart::cli

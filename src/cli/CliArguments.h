@@ -1,0 +1,51 @@
+#pragma once
+// The command line of hartcli: a verb, its operands and the options, in any order.
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace hart::cli {
+
+// A command line that cannot be run; the message is the user's (Russian).
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Text() const { return QString::fromStdString(what()); }
+};
+
+enum class OutputFormat { Human, Json, Csv };
+
+struct CliArguments {
+    QString Verb;
+    QStringList Operands;
+    QStringList Given;          // the options present, by their long names ("--port", "-o")
+
+    QString Port;               // empty: the settings file's port
+    QString Demo;               // "gauge" or "gas"; empty without --demo
+    int Address = -1;           // polling address; -1: discovery
+    OutputFormat Format = OutputFormat::Human;
+    QString Trace;
+    bool Verbose = false;
+    bool Help = false;
+    bool Version = false;
+    bool Yes = false;
+    // scan
+    int From = 0;
+    int To = 15;
+    // monitor
+    QString Codes;
+    int Count = -1;             // -1: until interrupted
+    bool Burst = false;
+    // caltable read
+    QString OutputFile;
+
+    bool Has(const QString& option) const { return Given.contains(option); }
+};
+
+// Throws UsageError.
+CliArguments ParseArguments(const QStringList& arguments);
+
+// A number of the command line in decimal or with 0x; throws UsageError naming `what`.
+int ParseNumber(const QString& text, const QString& what, int low, int high);
+
+} // namespace hart::cli

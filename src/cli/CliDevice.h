@@ -1,0 +1,124 @@
+#pragma once
+// The one place where hartcli meets the exchange core: it owns the port, the catalogue and the
+// table state, runs the worker's operations and hands the verbs plain values. Everything the
+// verbs know of the device comes through this class.
+#include "caltable/TCalPoint.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class clProperties;
+class TComPort;
+
+namespace hart::cli {
+
+// The fourteen rows of the device summary, as the window shows them.
+struct Identity {
+    QString Rows[14];
+    int DeviceType() const;
+    int SoftwareRevision() const;
+};
+
+// One device that answered command 0 during a scan.
+struct ScanRow {
+    int PollingAddress = 0;
+    Identity Id;
+    int ResponseCode = 0;   // nonzero: the device answered command 0 with an error
+};
+
+// One catalogue entry with the value last read.
+struct ParameterValue {
+    uint8_t Code = 0;
+    QString Name;
+    QString Designation;
+    QString Text;       // as the parameter page shows it
+    QString Unit;
+    float Raw = 0.0f;
+    bool Valid = false;
+    int Group = 0;
+};
+
+// One value to write, with the text as the user typed it.
+struct Assignment {
+    uint8_t Code = 0;
+    QString Text;
+};
+
+// How an exchange ended, as an exit status with the lines that say why.
+struct Outcome {
+    int Exit = 0;
+    QStringList Errors;
+    bool ok() const { return Exit == 0; }
+};
+
+class CliDevice {
+public:
+    // Every log line of the worker: kind as the event log colours it (0 aborted, 1 error, 2 info, 3 success).
+    using LogSink = std::function<void(int kind, const QString& text)>;
+
+    CliDevice(const QString& portPath, LogSink log);
+    ~CliDevice();
+    CliDevice(const CliDevice&) = delete;
+    CliDevice& operator=(const CliDevice&) = delete;
+
+    QString PortPath() const;
+
+    // Polls `address` (or 0..15 when negative) with command 0 and loads the device's catalogue;
+    // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.
+    Outcome Locate(int address, bool fullIdentity, const std::function<void(int address)>& progress = {});
+    // Discovery exactly as the window runs it: polling, identity, catalogue and the parameter read.
+    Outcome Discover();
+    // Every device at `from`..`to`: command 0, then 12 and 13. `progress` is called before each address.
+    Outcome Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int address)>& progress);
+
+    // Command 33 in blocks of four for `codes` (the whole catalogue when empty).
+    Outcome Read(const QVector<uint8_t>& codes);
+    // The write of the parameter page: 79 for each value, 71 for the lock. `notWritten` gets the
+    // values the device did not take, with the texts as typed.
+    Outcome Write(const QVector<Assignment>& values, QVector<Assignment>* notWritten);
+    // The readout loop. `slotCodes` picks the variables (the window's default when empty);
+    // `onRead` gets the slots' values after each read and returns false to stop the loop.
+    Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst,
+                    const std::function<bool(const QVector<ParameterValue>&)>& onRead);
+    // One command of the calibration page, sent from a readout loop that ends after its answer.
+    // `pending` is the loop's command number, `fields` the edit texts it reads.
+    Outcome LoopCommand(int pending, const QVector<QPair<int, QString>>& fields, QString* successText);
+    // Command 182 with a sub-command and a number.
+    Outcome Command182(uint8_t subCommand, float number, bool accessChange);
+    Outcome ReadTable(QVector<TCalPoint>& points);
+    Outcome WriteTable(const QVector<TCalPoint>& points);
+
+    const Identity& Summary() const;
+    // The catalogue chosen for the device (param.ini before a device has answered).
+    const clProperties& Catalogue() const;
+    QString CataloguePath() const;
+    QVector<ParameterValue> Values(const QVector<uint8_t>& codes) const;
+    ParameterValue Value(uint8_t code) const;
+    bool HasCode(uint8_t code) const;
+
+    // Asks the running exchange to stop (Ctrl+C); a loop ends as the window's Stop ends it.
+    static void InterruptCurrent();
+    static bool Interrupted();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Exit statuses of every verb.
+enum Exit : int {
+    ExitOk = 0,
+    ExitRefused = 1,     // the device answered with an error
+    ExitUsage = 2,
+    ExitNoDevice = 3,
+    ExitPort = 4,
+    ExitFile = 5,
+    ExitInterrupted = 130,
+};
+
+} // namespace hart::cli

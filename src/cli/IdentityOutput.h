@@ -1,0 +1,16 @@
+#pragma once
+// The device summary in each output form.
+#include "cli/CliDevice.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace hart::cli {
+// The row captions ("Код производителя" ...) and their machine names ("manufacturer" ...).
+QString IdentityCaption(int row);
+QString IdentityKey(int row);
+// Numbers as numbers, texts without their padding, rows never written as null.
+QJsonObject IdentityJson(const Identity& identity);
+QStringList IdentityCsvHeader();
+QStringList IdentityCsvRow(const Identity& identity);
+}

@@ -1,0 +1,114 @@
+// caltable read / write: the level gauge's calibration table from and to a file.
+#include "cli/CalTableFile.h"
+#include "cli/CliOutput.h"
+#include "cli/Verbs.h"
+
+#include "caltable/CalLevelText.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+namespace hart::cli {
+
+namespace {
+
+constexpr int TableDeviceType = 10;
+
+// The device on the line when it is one with a table; null with the exit status otherwise.
+std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
+{
+    auto device = context.FindDevice(status);
+    if (!device)
+        return nullptr;
+    const int type = device->Summary().DeviceType();
+    if (type == TableDeviceType)
+        return device;
+    Err(QCoreApplication::translate("hartcli", "Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
+            .arg(TableDeviceType)
+            .arg(type));
+    *status = ExitUsage;
+    return nullptr;
+}
+
+int ReadTable(VerbContext& context)
+{
+    const QString file = context.Args.OutputFile;
+    int status = ExitOk;
+    auto device = FindGauge(context, &status);
+    if (!device)
+        return status;
+    QVector<TCalPoint> points;
+    const Outcome outcome = device->ReadTable(points);
+    if (!outcome.ok())
+        return context.Finish(outcome);
+
+    const Identity& id = device->Summary();
+    const CalTableFile table{id.DeviceType(), id.SoftwareRevision(), id.Rows[8], points};
+    const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    if (!file.isEmpty()) {
+        const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+            Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(file, out.errorString()));
+            return ExitFile;
+        }
+        if (context.Human())
+            Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.").arg(points.size()).arg(file));
+        return ExitOk;
+    }
+    if (context.Args.Format == OutputFormat::Human) {
+        Out(QCoreApplication::translate("hartcli", "   №  Уровень  Код"));
+        for (int i = 0; i < points.size(); ++i)
+            Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
+    } else {
+        const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
+        Out(QString::fromUtf8(bytes).trimmed());
+    }
+    return ExitOk;
+}
+
+int WriteTable(VerbContext& context, const QString& file)
+{
+    // The file is read and checked whole before the line is touched.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Err(QCoreApplication::translate("hartcli", "Не удалось открыть файл %1: %2").arg(file, in.errorString()));
+        return ExitFile;
+    }
+    QString error;
+    const std::optional<CalTableFile> table = ParseCalTable(in.readAll(), &error);
+    if (!table) {
+        Err(file + QStringLiteral(": ") + error);
+        return ExitFile;
+    }
+    int status = ExitOk;
+    auto device = FindGauge(context, &status);
+    if (!device)
+        return status;
+    const int type = device->Summary().DeviceType();
+    if (table->DeviceType >= 0 && table->DeviceType != type) {
+        Err(QCoreApplication::translate("hartcli", "%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
+        return ExitFile;
+    }
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?").arg(table->Points.size())))
+        return ExitUsage;
+    return context.Finish(device->WriteTable(table->Points));
+}
+
+} // namespace
+
+int RunCalTable(VerbContext& context)
+{
+    const QStringList& operands = context.Args.Operands;
+    if (operands.value(0) == QLatin1String("read") && operands.size() == 1)
+        return ReadTable(context);
+    if (operands.value(0) == QLatin1String("write") && operands.size() == 2) {
+        if (context.Args.Has(QStringLiteral("-o")))
+            throw UsageError(QCoreApplication::translate("hartcli", "-o относится к caltable read."));
+        return WriteTable(context, operands[1]);
+    }
+    throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
+}
+
+} // namespace hart::cli

@@ -1,0 +1,155 @@
+// monitor and command: the readout loop of the calibration page and its one-shot commands.
+#include "cli/CliOutput.h"
+#include "cli/Verbs.h"
+
+#include "catalogue/ValueFormats.h"
+#include "worker/MainView.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace hart::cli {
+
+namespace {
+
+QString TimeStamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+// A command of the calibration page: the loop's command number, the edit boxes its values go
+// into, and the line the button writes into the log.
+struct LoopCommandSpec {
+    const char* Name;
+    int Pending;
+    QVector<Field> Fields;
+    const char* LogLine;
+};
+
+const QVector<LoopCommandSpec>& LoopCommands()
+{
+    static const QVector<LoopCommandSpec> commands = {
+        {"set-lower-point", 822, {Field::eLL}, "Установка нижнего предельного уровня..."},
+        {"set-upper-point", 821, {Field::eLH}, "Установка верхнего предельного уровня..."},
+        {"zero", 43, {}, "Установка нуля..."},
+        {"reset-trim", 83, {}, "Сброс подстройки первичной переменной..."},
+        {"fixed-current", 40, {Field::EFixed}, "Установка фиксированного тока в петле..."},
+        {"leave-fixed-current", 400, {}, "Выход из режима фиксированного тока..."},
+        {"trim-4ma", 45, {Field::eCL}, "Подстройка тока 4 мА..."},
+        {"trim-20ma", 46, {Field::eCH}, "Подстройка тока 20 мА..."},
+        {"set-range", 35, {Field::Elbp, Field::Ehbp}, "Установка диапазона 4-20 мА..."},
+        {"range-lower-from-pv", 37, {}, "Установка нижнего предела измерения, соответствующего 4 мА..."},
+        {"range-upper-from-pv", 36, {}, "Установка верхнего предела измерения, соответствующего 20 мА..."},
+        {"reset-config-flag", 38, {}, "Сброс флага изменения конфигурации..."},
+        {"restart", 42, {}, "Перезапуск устройства..."},
+    };
+    return commands;
+}
+
+} // namespace
+
+int RunMonitor(VerbContext& context)
+{
+    const CliArguments& a = context.Args;
+    if (!a.Operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда monitor не принимает аргументов; коды задаются --codes."));
+    QVector<uint8_t> codes;
+    if (!a.Codes.isEmpty())
+        for (const QString& part : a.Codes.split(QLatin1Char(',')))
+            codes.append(ParseCode(part));
+    if (codes.size() > 4)
+        throw UsageError(QCoreApplication::translate("hartcli", "--codes: не больше четырех переменных."));
+
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+    if (!context.KnownCodes(*device, codes))
+        return ExitUsage;
+
+    int lines = 0;
+    bool headerDone = false;
+    const Outcome outcome = device->Monitor(codes, a.Burst, [&](const QVector<ParameterValue>& values) {
+        const QString time = TimeStamp();
+        if (a.Format == OutputFormat::Csv) {
+            if (!headerDone) {
+                QStringList header{QStringLiteral("time")};
+                for (const ParameterValue& v : values)
+                    header << QStringLiteral("value_%1").arg(v.Code) << QStringLiteral("text_%1").arg(v.Code)
+                           << QStringLiteral("unit_%1").arg(v.Code);
+                Out(CsvLine(header));
+                headerDone = true;
+            }
+            QStringList row{time};
+            for (const ParameterValue& v : values)
+                row << (v.Valid ? RawText(v.Raw) : QString()) << v.Text << v.Unit;
+            Out(CsvLine(row));
+        } else if (a.Format == OutputFormat::Json) {
+            QJsonArray list;
+            for (const ParameterValue& v : values)
+                list.append(QJsonObject{{"code", v.Code}, {"name", v.Name}, {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)},
+                                        {"text", v.Text}, {"unit", v.Unit}});
+            Out(JsonText(QJsonObject{{"time", time}, {"values", list}}));
+        } else {
+            QStringList parts;
+            for (const ParameterValue& v : values)
+                parts << QStringLiteral("%1 = %2 %3").arg(v.Name, v.Text, v.Unit).trimmed();
+            Out(time + QStringLiteral("  ") + parts.join(QStringLiteral("; ")));
+        }
+        ++lines;
+        return a.Count < 0 || lines < a.Count;
+    });
+    return context.Finish(outcome);
+}
+
+int RunCommand(VerbContext& context)
+{
+    const QStringList& operands = context.Args.Operands;
+    if (operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
+    const LoopCommandSpec* spec = nullptr;
+    for (const LoopCommandSpec& candidate : LoopCommands())
+        if (operands.first() == QLatin1String(candidate.Name))
+            spec = &candidate;
+    if (!spec)
+        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(operands.first()));
+    if (operands.size() - 1 != spec->Fields.size())
+        throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.").arg(operands.first()).arg(spec->Fields.size()));
+    // The boxes' texts convert as the loop converts them; a bad one stops here, not in the loop.
+    QVector<QPair<int, QString>> fields;
+    for (int i = 0; i < spec->Fields.size(); ++i) {
+        const QString text = operands[i + 1];
+        float value = 0.0f;
+        if (!ParseFloat(text, value))
+            throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
+        fields.append({int(spec->Fields[i]), text});
+    }
+
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+    // The window never offers the zero of the level gauge.
+    if (spec->Pending == 43 && device->Summary().DeviceType() == 10) {
+        Err(QCoreApplication::translate("hartcli", "Установка нуля недоступна для устройства типа 10."));
+        return ExitUsage;
+    }
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(spec->Name))))
+        return ExitUsage;
+    if (context.Human() || context.Args.Verbose)
+        Err(QString::fromUtf8(spec->LogLine));
+    QString success;
+    const Outcome outcome = device->LoopCommand(spec->Pending, fields, &success);
+    if (context.Args.Format == OutputFormat::Json)
+        Out(JsonText(QJsonObject{{"command", QString::fromUtf8(spec->Name)}, {"ok", outcome.ok()}, {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));
+    else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine({"command", "ok", "result"}));
+        Out(CsvLine({QString::fromUtf8(spec->Name), outcome.ok() ? "true" : "false", outcome.ok() ? success : outcome.Errors.value(0)}));
+    }
+    return context.Finish(outcome);
+}
+
+} // namespace hart::cli

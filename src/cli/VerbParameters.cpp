@@ -1,0 +1,187 @@
+// read and write: the catalogue's parameters, as the parameter page reads and writes them.
+#include "cli/CliOutput.h"
+#include "cli/Verbs.h"
+
+#include "catalogue/ValueFormats.h"
+#include "catalogue/clProperties.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cstring>
+
+namespace hart::cli {
+
+namespace {
+
+void PrintValues(const VerbContext& context, const QVector<ParameterValue>& values)
+{
+    switch (context.Args.Format) {
+    case OutputFormat::Json: {
+        QJsonArray rows;
+        for (const ParameterValue& v : values)
+            rows.append(QJsonObject{{"code", v.Code},
+                                    {"name", v.Name},
+                                    {"designation", v.Designation},
+                                    {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)},
+                                    {"text", v.Text},
+                                    {"unit", v.Unit}});
+        Out(JsonText(rows));
+        break;
+    }
+    case OutputFormat::Csv:
+        Out(CsvLine({"code", "name", "designation", "value", "text", "unit"}));
+        for (const ParameterValue& v : values)
+            Out(CsvLine({QString::number(v.Code), v.Name, v.Designation, v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit}));
+        break;
+    case OutputFormat::Human: {
+        int width = 0;
+        for (const ParameterValue& v : values)
+            width = std::max<int>(width, v.Name.size());
+        for (const ParameterValue& v : values) {
+            const QString value = v.Unit.isEmpty() ? v.Text : v.Text + QLatin1Char(' ') + v.Unit;
+            const QString raw = v.Valid && !RawText(v.Raw).isEmpty() ? QStringLiteral("  (%1)").arg(RawText(v.Raw)) : QString();
+            Out(QStringLiteral("%1  %2  %3%4").arg(CodeText(v.Code), v.Name.leftJustified(width), value, raw));
+        }
+        break;
+    }
+    }
+}
+
+// Why `text` cannot be written to `entry` as the parameter page would write it; empty when it can.
+QString RefusalOf(const clProperties& catalogue, const Properties& entry, const QString& text)
+{
+    const QString head = QCoreApplication::translate("hartcli", "Значение «%1» для %2 (%3) ").arg(text, CodeText(entry.Code), entry.Name);
+    switch (entry.Type) {
+    case ptFloat32: {
+        float value = 0.0f;
+        return ParseFloat(text, value) ? QString() : head + QCoreApplication::translate("hartcli", "не является числом.");
+    }
+    case ptLong:
+        try {
+            ParseInteger(text);
+            return QString();
+        } catch (const ConversionError&) {
+            return head + QCoreApplication::translate("hartcli", "не является целым числом.");
+        }
+    case ptList: {
+        const QStringList allowed = catalogue.ListTextsFor(entry.Code).value_or(QStringList());
+        bool ok = false;
+        try {
+            ok = !std::isnan(catalogue.ParseValue(entry.Code, text));
+        } catch (const ConversionError&) {
+        }
+        return ok ? QString() : head + QCoreApplication::translate("hartcli", "не из списка: ") + allowed.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    case ptHex: {
+        const float value = catalogue.ParseValue(entry.Code, text);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits != FailureValueBits ? QString() : head + QCoreApplication::translate("hartcli", "не является четырьмя байтами в шестнадцатеричном виде.");
+    }
+    default:
+        return QCoreApplication::translate("hartcli", "Параметр %1 (%2) не записывается.").arg(CodeText(entry.Code), entry.Name);
+    }
+}
+
+const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
+{
+    for (int i = 0; i < catalogue.Count(); ++i)
+        if (catalogue.Item(i).Code == code)
+            return &catalogue.Item(i);
+    return nullptr;
+}
+
+} // namespace
+
+int RunRead(VerbContext& context)
+{
+    QVector<uint8_t> codes;
+    for (const QString& operand : context.Args.Operands)
+        codes.append(ParseCode(operand));
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+    if (!context.KnownCodes(*device, codes))
+        return ExitUsage;
+    const Outcome outcome = device->Read(codes);
+    QVector<uint8_t> shown = codes;
+    if (shown.isEmpty())
+        for (int i = 0; i < device->Catalogue().Count(); ++i)
+            shown.append(device->Catalogue().Item(i).Code);
+    if (outcome.Exit != ExitNoDevice && outcome.Exit != ExitPort && outcome.Exit != ExitInterrupted)
+        PrintValues(context, device->Values(shown));
+    return context.Finish(outcome);
+}
+
+int RunWrite(VerbContext& context)
+{
+    if (context.Args.Operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите значения: hartcli write КОД=ТЕКСТ..."));
+    QVector<Assignment> values;
+    for (const QString& operand : context.Args.Operands) {
+        const int equals = operand.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            throw UsageError(QCoreApplication::translate("hartcli", "«%1»: ожидается КОД=ТЕКСТ.").arg(operand));
+        values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1)});
+    }
+    int status = ExitOk;
+    auto device = context.FindDevice(&status);
+    if (!device)
+        return status;
+
+    // Every value is checked before the first one goes out.
+    const clProperties& catalogue = device->Catalogue();
+    QStringList plan;
+    for (const Assignment& value : values) {
+        const Properties* entry = EntryOf(catalogue, value.Code);
+        if (!entry) {
+            context.KnownCodes(*device, {value.Code});
+            return ExitUsage;
+        }
+        if (entry->Group != 1) {
+            Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.").arg(CodeText(value.Code), entry->Name));
+            return ExitUsage;
+        }
+        if (const QString refusal = RefusalOf(catalogue, *entry, value.Text); !refusal.isEmpty()) {
+            Err(refusal);
+            return ExitUsage;
+        }
+        plan << QStringLiteral("  %1 %2 := %3 %4").arg(CodeText(value.Code), entry->Name, value.Text, catalogue.UnitTextFor(value.Code)).trimmed();
+    }
+    if (!context.Args.Yes) {
+        Err(QCoreApplication::translate("hartcli", "Будут записаны:"));
+        for (const QString& line : plan)
+            Err(QStringLiteral("  ") + line);
+    }
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать параметры в устройство?")))
+        return ExitUsage;
+
+    QVector<Assignment> notWritten;
+    const Outcome outcome = device->Write(values, &notWritten);
+    // What the device did not take is not lost: the typed texts go back to the user.
+    for (const Assignment& value : notWritten)
+        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonArray written, refused;
+        for (const Assignment& value : values) {
+            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
+                                            [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+            const ParameterValue now = device->Value(value.Code);
+            (failed ? refused : written)
+                .append(QJsonObject{{"code", value.Code}, {"typed", value.Text}, {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
+        }
+        Out(JsonText(QJsonObject{{"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine({"code", "typed", "written"}));
+        for (const Assignment& value : values) {
+            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
+                                            [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+            Out(CsvLine({QString::number(value.Code), value.Text, failed ? "false" : "true"}));
+        }
+    }
+    return context.Finish(outcome);
+}
+
+} // namespace hart::cli

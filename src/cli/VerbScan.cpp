@@ -1,0 +1,125 @@
+// scan and identify: who is on the line.
+#include "cli/CliOutput.h"
+#include "cli/IdentityOutput.h"
+#include "cli/Verbs.h"
+
+#include "catalogue/clProperties.h"
+#include "worker/Timing.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <cmath>
+
+namespace hart::cli {
+
+namespace {
+
+// The longest a silent address can take: every attempt's pause, its request on the line and the
+// full reply wait. A short-address command 0 is 10 bytes of 11 bits.
+double SilentAddressSeconds()
+{
+    const double requestMs = 10 * 11 * 1000.0 / 1200.0;
+    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + requestMs + hart::timing::ReplyWaitMs()) / 1000.0;
+}
+
+} // namespace
+
+int RunScan(VerbContext& context)
+{
+    const CliArguments& a = context.Args;
+    if (!a.Operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда scan не принимает аргументов."));
+    if (a.Has(QStringLiteral("--address")))
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));
+    if (a.From > a.To)
+        throw UsageError(QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
+    const int addresses = a.To - a.From + 1;
+    Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
+            .arg(a.From)
+            .arg(a.To)
+            .arg(std::ceil(addresses * SilentAddressSeconds())));
+
+    auto device = context.MakeDevice();
+    QVector<ScanRow> rows;
+    const Outcome outcome = device->Scan(a.From, a.To, rows, [&](int address) {
+        Progress(QCoreApplication::translate("hartcli", "Опрос адреса %1 (%2..%3), найдено: %4").arg(address).arg(a.From).arg(a.To).arg(rows.size()));
+    });
+    EndProgress();
+
+    switch (a.Format) {
+    case OutputFormat::Json: {
+        QJsonArray list;
+        for (const ScanRow& row : rows) {
+            QJsonObject object = IdentityJson(row.Id);
+            object.insert(QStringLiteral("response_code"), row.ResponseCode);
+            list.append(object);
+        }
+        Out(JsonText(list));
+        break;
+    }
+    case OutputFormat::Csv:
+        Out(CsvLine(IdentityCsvHeader() << QStringLiteral("response_code")));
+        for (const ScanRow& row : rows)
+            Out(CsvLine(IdentityCsvRow(row.Id) << QString::number(row.ResponseCode)));
+        break;
+    case OutputFormat::Human:
+        if (!rows.isEmpty())
+            Out(QCoreApplication::translate("hartcli", "Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг"));
+        for (const ScanRow& row : rows) {
+            const Identity& id = row.Id;
+            if (row.ResponseCode != 0) {
+                Out(QCoreApplication::translate("hartcli", "%1  код ошибки %2").arg(row.PollingAddress, 5).arg(row.ResponseCode));
+                continue;
+            }
+            Out(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
+                    .arg(row.PollingAddress, 5)
+                    .arg(id.Rows[8], -12)
+                    .arg(id.Rows[0], 13)
+                    .arg(id.Rows[1], 3)
+                    .arg(id.Rows[2].section(QLatin1Char(' '), -1), 8)
+                    .arg(id.Rows[3], 7)
+                    .arg(id.Rows[4], 9)
+                    .arg(id.Rows[5], 6)
+                    .arg(id.Rows[11].trimmed()));
+        }
+        break;
+    }
+    if (!rows.isEmpty() && outcome.Exit == ExitNoDevice)
+        return ExitOk;
+    return context.Finish(outcome);
+}
+
+int RunIdentify(VerbContext& context)
+{
+    if (!context.Args.Operands.isEmpty())
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда identify не принимает аргументов."));
+    auto device = context.MakeDevice();
+    // Without an address the window's own discovery runs, parameter read included.
+    const Outcome outcome = context.Args.Address < 0 ? device->Discover() : device->Locate(context.Args.Address, true);
+    const Identity& id = device->Summary();
+    if (outcome.Exit == ExitNoDevice || outcome.Exit == ExitPort || id.Rows[8].isEmpty())
+        return context.Finish(outcome);
+    switch (context.Args.Format) {
+    case OutputFormat::Json:
+        Out(JsonText(QJsonObject{{"identity", IdentityJson(id)}, {"catalogue", device->CataloguePath()}}));
+        break;
+    case OutputFormat::Csv:
+        Out(CsvLine({"field", "value"}));
+        for (int row = 0; row < 14; ++row)
+            Out(CsvLine({IdentityKey(row), IdentityCsvRow(id).value(row)}));
+        Out(CsvLine({"catalogue", device->CataloguePath()}));
+        break;
+    case OutputFormat::Human: {
+        int width = 0;
+        for (int row = 0; row < 14; ++row)
+            width = std::max<int>(width, IdentityCaption(row).size());
+        for (int row = 0; row < 14; ++row)
+            Out(QStringLiteral("%1  %2").arg(IdentityCaption(row), -width).arg(id.Rows[row]));
+        Out(QStringLiteral("%1  %2").arg(QCoreApplication::translate("hartcli", "Каталог"), -width).arg(device->CataloguePath()));
+        break;
+    }
+    }
+    return context.Finish(outcome);
+}
+
+} // namespace hart::cli

@@ -1,0 +1,173 @@
+// Every verb with its help, and the steps the device verbs share.
+#include "cli/CliOutput.h"
+#include "cli/Console.h"
+#include "cli/Verbs.h"
+
+#include "worker/Globals.h"
+
+#include <QCoreApplication>
+
+namespace hart::cli {
+
+namespace {
+
+const char* const CommonOptions =
+    QT_TRANSLATE_NOOP("hartcli", "Общие параметры:\n"
+    "  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)\n"
+    "  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема\n"
+    "  --address N      короткий адрес устройства 0..15, без поиска\n"
+    "  --json, --csv    вывод для программ: английские ключи, десятичная точка\n"
+    "  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)\n"
+    "  -v               все сообщения обмена на stderr\n"
+    "  --yes            не спрашивать подтверждения\n"
+    "  --help           эта справка\n");
+
+const char* const ExitCodes =
+    QT_TRANSLATE_NOOP("hartcli", "Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,\n"
+    "3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 130 прервано (Ctrl+C).\n");
+
+} // namespace
+
+const QVector<Verb>& AllVerbs()
+{
+    static const QVector<Verb> verbs = {
+        {"ports", "", QT_TRANSLATE_NOOP("hartcli", "последовательные порты системы"),
+         QT_TRANSLATE_NOOP("hartcli", "Перечисляет порты, как их показывает окно выбора порта: сначала /dev/serial/by-id.\n"), {}, false, RunPorts},
+        {"doctor", QT_TRANSLATE_NOOP("hartcli", "[ПОРТ]"), QT_TRANSLATE_NOOP("hartcli", "проверка порта: существует, доступен, не занят"),
+         QT_TRANSLATE_NOOP("hartcli", "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
+         "почему он не годится. Код 4, если порт непригоден.\n"), {}, false, RunDoctor},
+        {"scan", "[--from 0] [--to 15]", QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
+         QT_TRANSLATE_NOOP("hartcli", "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
+         "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
+         {"--from", "--to"}, true, RunScan},
+        {"identify", "", QT_TRANSLATE_NOOP("hartcli", "поиск устройства, как в окне программы"),
+         QT_TRANSLATE_NOOP("hartcli", "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
+         "и выводит четырнадцать строк сведений и выбранный каталог.\n"), {}, true, RunIdentify},
+        {"read", QT_TRANSLATE_NOOP("hartcli", "[КОД...]"), QT_TRANSLATE_NOOP("hartcli", "чтение параметров (команда 33)"),
+         QT_TRANSLATE_NOOP("hartcli", "Читает параметры каталога устройства (или только указанные коды: 140 или 0x8c)\n"
+         "и выводит код, название, значение, единицу и необработанное значение.\n"), {}, true, RunRead},
+        {"write", QT_TRANSLATE_NOOP("hartcli", "КОД=ТЕКСТ..."), QT_TRANSLATE_NOOP("hartcli", "запись параметров (команды 79 и 71)"),
+         QT_TRANSLATE_NOOP("hartcli", "Записывает значения так же, как страница параметров. Текст разбирается по правилам\n"
+         "окна (десятичный разделитель системы, элементы списка по тексту); текст, который\n"
+         "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"),
+         {}, true, RunWrite},
+        {"monitor", "[--codes 0,1,2,3] [--count N] [--burst]", QT_TRANSLATE_NOOP("hartcli", "непрерывное чтение переменных"),
+         QT_TRANSLATE_NOOP("hartcli", "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
+         "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
+         "(пакетный режим при этом выключается командой 109).\n"),
+         {"--codes", "--count", "--burst"}, true, RunMonitor},
+        {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"), QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
+         QT_TRANSLATE_NOOP("hartcli", "Имена: set-lower-point УРОВЕНЬ, set-upper-point УРОВЕНЬ, zero, reset-trim, fixed-current МА,\n"
+         "leave-fixed-current, trim-4ma МА, trim-20ma МА, set-range НИЖНИЙ ВЕРХНИЙ,\n"
+         "range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.\n"
+         "Команда подтверждается на терминале или --yes.\n"),
+         {}, true, RunCommand},
+        {"access", "forbid|allow|full", QT_TRANSLATE_NOOP("hartcli", "уровень доступа (команда 182)"),
+         QT_TRANSLATE_NOOP("hartcli", "forbid: запретить изменение метрологических параметров (230), allow: разрешить (231),\n"
+         "full: полный доступ (232). Пароль вводится без отображения или берется из переменной\n"
+         "окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.\n"), {}, true, RunAccess},
+        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ] | write ФАЙЛ"), QT_TRANSLATE_NOOP("hartcli", "калибровочная таблица уровнемера (183, 184)"),
+         QT_TRANSLATE_NOOP("hartcli", "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
+         "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
+         "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
+         {"-o"}, true, RunCalTable},
+    };
+    return verbs;
+}
+
+const Verb* FindVerb(const QString& name)
+{
+    for (const Verb& verb : AllVerbs())
+        if (name == QLatin1String(verb.Name))
+            return &verb;
+    return nullptr;
+}
+
+QString GeneralHelp()
+{
+    QString text = QStringLiteral(QT_TRANSLATE_NOOP("hartcli", "hartcli: операции hartconf из командной строки.\n\n"
+                                  "Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n"));
+    for (const Verb& verb : AllVerbs())
+        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(verb.Name), -10).arg(QCoreApplication::translate("hartcli", verb.Summary));
+    text += QStringLiteral("\n") + QCoreApplication::translate("hartcli", CommonOptions)
+            + QCoreApplication::translate("hartcli", "  --version        версия программы\n\n") + QCoreApplication::translate("hartcli", ExitCodes)
+            + QCoreApplication::translate("hartcli", "Справка по команде: hartcli КОМАНДА --help.\n");
+    return text;
+}
+
+QString VerbHelp(const Verb& verb)
+{
+    return QCoreApplication::translate("hartcli", "Использование: hartcli %1 %2\n\n%3\n%4\n%5")
+        .arg(QString::fromUtf8(verb.Name), QCoreApplication::translate("hartcli", verb.Synopsis), QCoreApplication::translate("hartcli", verb.Details),
+             QCoreApplication::translate("hartcli", CommonOptions), QCoreApplication::translate("hartcli", ExitCodes));
+}
+
+std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
+{
+    const OutputFormat format = Args.Format;
+    const bool verbose = Args.Verbose;
+    return std::make_unique<CliDevice>(PortPath, [format, verbose](int kind, const QString& text) {
+        if (kind == rkError || kind == rkAborted)
+            Err(text);
+        else if (format == OutputFormat::Human && kind == rkSuccess)
+            Out(text);
+        else if (format == OutputFormat::Human || verbose)
+            Err(text);
+    });
+}
+
+Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
+{
+    const Outcome outcome = device.Locate(Args.Address, fullIdentity, [](int address) {
+        Progress(QCoreApplication::translate("hartcli", "Поиск устройства: адрес %1").arg(address));
+    });
+    EndProgress();
+    return outcome;
+}
+
+std::unique_ptr<CliDevice> VerbContext::FindDevice(int* status) const
+{
+    auto device = MakeDevice();
+    const Outcome located = Locate(*device, false);
+    *status = located.Exit;
+    return located.ok() ? std::move(device) : nullptr;
+}
+
+bool VerbContext::KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const
+{
+    for (uint8_t code : codes)
+        if (!device.HasCode(code)) {
+            Err(QCoreApplication::translate("hartcli", "Неизвестный код параметра %1: его нет в каталоге %2.").arg(CodeText(code), device.CataloguePath()));
+            return false;
+        }
+    return true;
+}
+
+int VerbContext::Finish(const Outcome& outcome) const
+{
+    // The log has already said why: the device's refusal, the silence, the port, the interrupt.
+    return outcome.Exit;
+}
+
+bool VerbContext::Confirmed(const QString& question) const
+{
+    if (Args.Yes)
+        return true;
+    if (!InIsTerminal()) {
+        Err(QCoreApplication::translate("hartcli", "Нет подтверждения: запустите с --yes."));
+        return false;
+    }
+    if (Confirm(question))
+        return true;
+    Err(QCoreApplication::translate("hartcli", "Отменено."));
+    return false;
+}
+
+uint8_t ParseCode(const QString& text)
+{
+    return uint8_t(ParseNumber(text, QCoreApplication::translate("hartcli", "Код параметра"), 0, 255));
+}
+
+QString CodeText(uint8_t code) { return QStringLiteral("0x%1").arg(code, 2, 16, QLatin1Char('0')); }
+
+} // namespace hart::cli

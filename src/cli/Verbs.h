@@ -1,0 +1,62 @@
+#pragma once
+// The verbs of hartcli and what they share.
+#include "cli/CliArguments.h"
+#include "cli/CliDevice.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace hart::cli {
+
+struct VerbContext {
+    CliArguments Args;
+    QString PortPath;   // --port, the demo's pty, or the settings file's port
+
+    // A device on the port whose log lines go where the output format wants them.
+    std::unique_ptr<CliDevice> MakeDevice() const;
+    // Polls for the device (at --address, or 0..15) and loads its catalogue; prints why not.
+    Outcome Locate(CliDevice& device, bool fullIdentity) const;
+    // MakeDevice and Locate: null with the exit status in `status` when no device was found.
+    std::unique_ptr<CliDevice> FindDevice(int* status) const;
+    // False, with the reason printed, when a code is not in the device's catalogue.
+    bool KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const;
+    // The exit status of an outcome whose lines the log has printed.
+    int Finish(const Outcome& outcome) const;
+    // True when the user agreed, or --yes was given; prints why not otherwise.
+    bool Confirmed(const QString& question) const;
+    bool Human() const { return Args.Format == OutputFormat::Human; }
+};
+
+struct Verb {
+    const char* Name;
+    const char* Synopsis;     // operands and verb options, after "hartcli NAME"
+    const char* Summary;      // one line for the general help
+    const char* Details;      // the rest of the verb's --help
+    QStringList Options;      // verb options beyond the common ones
+    bool NeedsPort;
+    int (*Run)(VerbContext& context);
+};
+
+const QVector<Verb>& AllVerbs();
+const Verb* FindVerb(const QString& name);
+QString GeneralHelp();
+QString VerbHelp(const Verb& verb);
+
+int RunPorts(VerbContext& context);
+int RunDoctor(VerbContext& context);
+int RunScan(VerbContext& context);
+int RunIdentify(VerbContext& context);
+int RunRead(VerbContext& context);
+int RunWrite(VerbContext& context);
+int RunMonitor(VerbContext& context);
+int RunCommand(VerbContext& context);
+int RunAccess(VerbContext& context);
+int RunCalTable(VerbContext& context);
+
+// A parameter code of the command line ("140", "0x8c"); throws UsageError.
+uint8_t ParseCode(const QString& text);
+QString CodeText(uint8_t code);   // "0x8c"
+
+} // namespace hart::cli

@@ -1,0 +1,111 @@
+// hartcli: the operations of hartconf on the command line, for scripts and batch commissioning.
+#include "cli/CliArguments.h"
+#include "cli/CliOutput.h"
+#include "cli/Console.h"
+#include "cli/Verbs.h"
+
+#include "Simulator.h"
+#include "link/TComPort.h"
+#include "link/TraceFile.h"
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+using namespace hart::cli;
+
+namespace {
+
+const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o"};
+
+void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
+{
+    for (const QString& option : VerbOptions)
+        if (arguments.Has(option) && !verb.Options.contains(option))
+            throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.").arg(option, QString::fromUtf8(verb.Name)));
+}
+
+QString SettingsPort()
+{
+    TComPort port;
+    port.LoadSettings(SettingsFilePath());
+    return port.Port;
+}
+
+int Run(const CliArguments& arguments)
+{
+    if (arguments.Version) {
+        Out(QStringLiteral("hartcli %1").arg(QStringLiteral(HART_VERSION)));
+        return ExitOk;
+    }
+    if (arguments.Verb.isEmpty()) {
+        if (arguments.Help) {
+            Out(GeneralHelp().trimmed());
+            return ExitOk;
+        }
+        throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду."));
+    }
+    const Verb* verb = FindVerb(arguments.Verb);
+    if (!verb)
+        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(arguments.Verb));
+    if (arguments.Help) {
+        Out(VerbHelp(*verb).trimmed());
+        return ExitOk;
+    }
+    CheckVerbOptions(arguments, *verb);
+
+    VerbContext context{arguments, arguments.Port};
+    // Outlives every exchange on its line.
+    std::unique_ptr<hartsim::Simulator> simulator;
+    if (!arguments.Demo.isEmpty()) {
+        hartsim::Options options;
+        options.devices.front().kind =
+            arguments.Demo == QLatin1String("gas") ? hartsim::DeviceKind::GasDetector : hartsim::DeviceKind::LevelGauge;
+        std::string why;
+        simulator = hartsim::Simulator::Start(options, &why);
+        if (!simulator) {
+            Err(QCoreApplication::translate("hartcli", "Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str()));
+            return ExitPort;
+        }
+        context.PortPath = QString::fromStdString(simulator->SlavePath());
+        if (arguments.Verbose)
+            Err(QCoreApplication::translate("hartcli", "Демо: имитатор %1 на %2; пароль %3")
+                    .arg(arguments.Demo == QLatin1String("gas") ? QCoreApplication::translate("hartcli", "газоанализатора") : QCoreApplication::translate("hartcli", "уровнемера"),
+                         context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
+    } else if (context.PortPath.isEmpty() && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
+        context.PortPath = SettingsPort();
+    }
+
+    std::unique_ptr<TraceFile> trace;
+    if (arguments.Has(QStringLiteral("--trace")))
+        trace = std::make_unique<TraceFile>(arguments.Trace);
+    InstallInterruptHandler();
+    const int status = verb->Run(context);
+    if (trace) {
+        QString error;
+        if (!trace->Finish(&error)) {
+            Err(error);
+            return status == ExitOk ? ExitFile : status;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hartcli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HART_VERSION));
+    try {
+        return Run(ParseArguments(QCoreApplication::arguments()));
+    } catch (const UsageError& error) {
+        Err(QStringLiteral("hartcli: ") + error.Text());
+        Err(QCoreApplication::translate("hartcli", "Справка: hartcli --help."));
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        Err(QStringLiteral("hartcli: ") + QString::fromLocal8Bit(error.what()));
+        return ExitRefused;
+    }
+}

@@ -1,0 +1,622 @@
+// hartcli as a user runs it: the real binary against the simulated devices on a pty, with its
+// output, exit status and the simulator's view of the line checked.
+#include "../link/PtyPair.h"
+#include "Simulator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment CliEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No window system, and no terminal: the tool must not need either.
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("HARTCLI_PASSWORD");
+    env.insert("LC_ALL", "C.UTF-8");
+    return env;
+}
+
+void Prepare(QProcess& p, const QProcessEnvironment& env)
+{
+    p.setProcessEnvironment(env);
+    // A session of its own: no controlling terminal, so nothing can prompt on the developer's one.
+    p.setChildProcessModifier([] { ::setsid(); });
+}
+
+CliRun Cli(const QStringList& arguments, const QProcessEnvironment& env = CliEnvironment(), int timeoutMs = 90000)
+{
+    QProcess p;
+    Prepare(p, env);
+    p.start(QStringLiteral(HARTCLI_PATH), arguments);
+    CliRun run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = QStringLiteral("timed out");
+        return run;
+    }
+    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+std::unique_ptr<hartsim::Simulator> StartSim(std::vector<hartsim::DeviceOptions> devices = {hartsim::DeviceOptions()})
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.devices = std::move(devices);
+    return hartsim::Simulator::Start(options);
+}
+
+// Command numbers of the requests the simulator received, in order.
+QList<int> Requests(const hartsim::Simulator& sim)
+{
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim.Trace())
+        if (!e.out && e.kind == "request")
+            commands << e.command;
+    return commands;
+}
+
+QStringList WithPort(const hartsim::Simulator& sim, QStringList arguments)
+{
+    return arguments << QStringLiteral("--port") << QString::fromStdString(sim.SlavePath());
+}
+
+QString Explain(const CliRun& run)
+{
+    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
+}
+
+#define CHECK_EXIT(run, status) QVERIFY2((run).exit == (status), qPrintable(Explain(run)))
+
+} // namespace
+
+class TestHartCli : public QObject {
+    Q_OBJECT
+private slots:
+    void linksNoWindowSystem();
+    void versionAndHelp_data();
+    void versionAndHelp();
+    void usageErrors_data();
+    void usageErrors();
+    void identify();
+    void identifyDemo();
+    void readSelectedCodes();
+    void refusedWriteKeepsTypedValue();
+    void accessThenWrite();
+    void badInputSendsNothing_data();
+    void badInputSendsNothing();
+    void missingPort();
+    void traceFileError();
+    void interruptedScan();
+    void monitorCsv();
+    void monitorInterruptedLeavesBurstMode();
+    void commands_data();
+    void commands();
+    void zeroRefusedOnGauge();
+    void calTableRoundTrip();
+    void calTableOfAnotherDevice();
+    void calTableFileErrors_data();
+    void calTableFileErrors();
+    void scanMultidrop();
+    void portsAndDoctor();
+};
+
+void TestHartCli::linksNoWindowSystem()
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(HARTCLI_PATH)});
+    QVERIFY(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QLatin1String("libQt6Core")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QLatin1String("libQt6Gui")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QLatin1String("libQt6Widgets")), qPrintable(libraries));
+}
+
+void TestHartCli::versionAndHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("hartcli " HART_VERSION "\n");
+    QTest::newRow("general") << QStringList{"--help"} << QStringLiteral("Справка по команде: hartcli КОМАНДА --help.");
+    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable"})
+        QTest::newRow(verb) << QStringList{verb, "--help"} << QStringLiteral("Использование: hartcli %1 ").arg(QLatin1String(verb));
+}
+
+void TestHartCli::versionAndHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CliRun run = Cli(arguments);
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(expected), qPrintable(run.out));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestHartCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no verb") << QStringList{} << QStringLiteral("Укажите команду.");
+    QTest::newRow("unknown verb") << QStringList{"frobnicate"} << QStringLiteral("Неизвестная команда «frobnicate».");
+    QTest::newRow("unknown option") << QStringList{"read", "--colour"} << QStringLiteral("Неизвестный параметр --colour.");
+    QTest::newRow("two formats") << QStringList{"read", "--json", "--csv"} << QStringLiteral("--json или --csv");
+    QTest::newRow("option of another verb") << QStringList{"read", "--count", "3"} << QStringLiteral("не относится к команде read");
+    QTest::newRow("address out of range") << QStringList{"identify", "--address", "16"} << QStringLiteral("от 0 до 15");
+    QTest::newRow("bad demo") << QStringList{"identify", "--demo=valve"} << QStringLiteral("gauge или gas");
+    QTest::newRow("password as operand") << QStringList{"access", "full", "1234"} << QStringLiteral("Пароль в командной строке не принимается.");
+    QTest::newRow("unknown command") << QStringList{"command", "explode"} << QStringLiteral("Неизвестная команда «explode».");
+    QTest::newRow("command value not a number") << QStringList{"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.");
+    QTest::newRow("command without value") << QStringList{"command", "trim-4ma"} << QStringLiteral("нужно значений: 1");
+    QTest::newRow("write without equals") << QStringList{"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ");
+    QTest::newRow("empty port") << QStringList{"identify", "--port="} << QStringLiteral("Параметру --port нужно значение.");
+    QTest::newRow("code out of range") << QStringList{"read", "300"} << QStringLiteral("от 0 до 255");
+}
+
+void TestHartCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    // The port is never opened: the pty would see any byte.
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(Requests(*sim).isEmpty());
+}
+
+void TestHartCli::identify()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    CliRun run = Cli(WithPort(*sim, {"identify"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY(run.out.startsWith(QStringLiteral("Устройство найдено.\n")));
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nТип прибора +10\n"))));
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nПолный адрес +260a0a1000\n"))));
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nТэг +LT-101"))));
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nКаталог +\\S+/10-3\\.ini\n"))));
+    // Discovery as the window runs it: identity, then the catalogue's parameters.
+    const QList<int> requests = Requests(*sim);
+    QCOMPARE(requests.mid(0, 4), (QList<int>{0, 7, 12, 13}));
+    QVERIFY(requests.count(33) >= 5);
+
+    sim->ClearTrace();
+    run = Cli(WithPort(*sim, {"identify", "--json", "--address", "0"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonObject identity = object.value("identity").toObject();
+    QCOMPARE(identity.value("device_type").toInt(), 10);
+    QCOMPARE(identity.value("protocol_revision").toInt(), 5);
+    QCOMPARE(identity.value("long_address").toString(), QStringLiteral("260a0a1000"));
+    QCOMPARE(identity.value("tag").toString(), QStringLiteral("LT-101"));
+    QVERIFY(QDate::fromString(identity.value("date").toString(), Qt::ISODate).isValid());
+    QVERIFY(object.value("catalogue").toString().endsWith(QLatin1String("/10-3.ini")));
+    // With an address there is no parameter read and the machine output stays clean.
+    QCOMPARE(Requests(*sim), (QList<int>{0, 7, 12, 13}));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+}
+
+void TestHartCli::identifyDemo()
+{
+    const CliRun run = Cli({"--demo=gas", "identify", "--csv", "--address", "0"});
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("\ndevice_type,11\n")), qPrintable(run.out));
+    QVERIFY(run.out.startsWith(QStringLiteral("field,value\n")));
+}
+
+void TestHartCli::readSelectedCodes()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"read", "140", "0x8d", "7", "--csv"}));
+    CHECK_EXIT(run, 0);
+    const QStringList lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("code,name,designation,value,text,unit"));
+    QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м"));
+    QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м"));
+    QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,"));
+    QCOMPARE(Requests(*sim), (QList<int>{0, 33}));
+}
+
+void TestHartCli::refusedWriteKeepsTypedValue()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    // Without access the device protects its range.
+    const CliRun run = Cli(WithPort(*sim, {"write", "140=6,5", "--yes"}), [] {
+        QProcessEnvironment env = CliEnvironment();
+        env.insert("LC_ALL", "ru_RU.UTF-8");
+        return env;
+    }());
+    if (run.exit == 2 && run.err.contains(QStringLiteral("не является числом")))
+        QSKIP("the ru_RU.UTF-8 locale is not installed");
+    CHECK_EXIT(run, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Параметр 0x8c не записан; команда: 79; код ошибки: 7")), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("Не записано: 0x8c=6,5\n")));
+    QCOMPARE(Requests(*sim), (QList<int>{0, 79}));
+}
+
+void TestHartCli::accessThenWrite()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString trace = dir.filePath("access.pcapng");
+    QProcessEnvironment env = CliEnvironment();
+    CliRun run = Cli(WithPort(*sim, {"access", "allow"}), env);
+    CHECK_EXIT(run, 2);
+    QVERIFY(run.err.contains(QStringLiteral("Пароль не задан")));
+    QVERIFY(Requests(*sim).isEmpty());
+
+    env.insert("HARTCLI_PASSWORD", "1111");
+    run = Cli(WithPort(*sim, {"access", "allow"}), env);
+    CHECK_EXIT(run, 1);
+    QVERIFY(run.err.contains(QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16")));
+
+    env.insert("HARTCLI_PASSWORD", "1234");
+    // With every frame logged, the password bytes are masked there too.
+    env.insert("QT_LOGGING_RULES", "hart.frames.debug=true");
+    run = Cli(WithPort(*sim, {"access", "allow", "--trace", trace, "-v"}), env);
+    CHECK_EXIT(run, 0);
+    QVERIFY(run.out.contains(QStringLiteral("Уровень доступа изменен.")));
+    QCOMPARE(sim->AccessLevel(0), 231);
+    QVERIFY2(run.err.contains(QLatin1String("sent:")), qPrintable(run.err));
+    QVERIFY(!(run.out + run.err).contains(QLatin1String("1234")));
+    QVERIFY2(!run.err.contains(QLatin1String("44 9a 40 00")), qPrintable(run.err));
+    // The password (1234.0 as a big-endian single) never reaches the capture file.
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray capture = file.readAll();
+    QVERIFY(capture.size() > 100);
+    QVERIFY(!capture.contains(QByteArray::fromHex("449a4000")));
+
+    run = Cli(WithPort(*sim, {"write", "140=6", "141=0.5", "--yes"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY(run.out.contains(QStringLiteral("Параметры успешно записаны.")));
+    run = Cli(WithPort(*sim, {"read", "140", "141", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toObject().value("value").toDouble(), 6.0);
+    QCOMPARE(rows[1].toObject().value("value").toDouble(), 0.5);
+    QCOMPARE(rows[1].toObject().value("text").toString(), QStringLiteral("0.5000"));
+}
+
+void TestHartCli::badInputSendsNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown code") << QStringList{"write", "0x99=1", "--yes"} << QStringLiteral("Неизвестный код параметра 0x99");
+    QTest::newRow("text not a number") << QStringList{"write", "140=5,5", "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.");
+    QTest::newRow("not in the list") << QStringList{"write", "7=км", "--yes"} << QStringLiteral("не из списка: м, мм, фут, дюйм.");
+    QTest::newRow("second value bad") << QStringList{"write", "140=6", "6=fast", "--yes"} << QStringLiteral("«fast» для 0x06");
+    QTest::newRow("read-only") << QStringList{"write", "0=1", "--yes"} << QStringLiteral("только для чтения");
+    QTest::newRow("unconfirmed") << QStringList{"write", "140=6"} << QStringLiteral("Нет подтверждения: запустите с --yes.");
+    QTest::newRow("read unknown code") << QStringList{"read", "0x99"} << QStringLiteral("Неизвестный код параметра 0x99");
+    QTest::newRow("monitor unknown code") << QStringList{"monitor", "--codes", "0,153"} << QStringLiteral("Неизвестный код параметра 0x99");
+}
+
+void TestHartCli::badInputSendsNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Only the command 0 that found the device and chose its catalogue.
+    QCOMPARE(Requests(*sim), QList<int>{0});
+}
+
+void TestHartCli::missingPort()
+{
+    const CliRun run = Cli({"identify", "--port", "/dev/ttyUSB-hart-none"});
+    CHECK_EXIT(run, 4);
+    QVERIFY2(run.err.contains(QStringLiteral("Невозможно открыть порт /dev/ttyUSB-hart-none.")), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("такого устройства нет в системе")));
+}
+
+void TestHartCli::traceFileError()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"identify", "--address", "0", "--trace", "/nonexistent-hart-dir/t.pcapng"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QLatin1String("/nonexistent-hart-dir/t.pcapng")), qPrintable(run.err));
+}
+
+void TestHartCli::interruptedScan()
+{
+    // Nobody answers at 1..15: Ctrl+C cuts the long wait short and says so.
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcess p;
+    Prepare(p, CliEnvironment());
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"scan", "--from", "1"}));
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).size() >= 1, 10000);
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 130);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Операция прервана.")));
+    QVERIFY(Requests(*sim).size() <= 2);
+}
+
+void TestHartCli::monitorCsv()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    sim->SetLevel(0, 2.5f);
+    const CliRun run = Cli(WithPort(*sim, {"monitor", "--codes", "0,2", "--count", "3", "--csv"}));
+    CHECK_EXIT(run, 0);
+    const QStringList lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2"));
+    const QRegularExpression row(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА$"));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+    // The first pass reads the trim points and the range, then the chosen variables.
+    const QList<int> requests = Requests(*sim);
+    QCOMPARE(requests.first(), 0);
+    QCOMPARE(requests.count(33), 4);
+}
+
+void TestHartCli::monitorInterruptedLeavesBurstMode()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcess p;
+    Prepare(p, CliEnvironment());
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"monitor", "--burst", "--json"}));
+    QVERIFY(p.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count('\n') >= 2, 20000);
+    QVERIFY(sim->BurstMode(0));
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(20000));
+    out += p.readAllStandardOutput();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err));
+    QVERIFY(!sim->BurstMode(0));
+    const QList<int> requests = Requests(*sim);
+    QCOMPARE(requests.count(109), 2);
+    QCOMPARE(requests.last(), 109);
+    const QJsonObject first = QJsonDocument::fromJson(out.split('\n').first()).object();
+    QVERIFY(first.value("time").toString().contains('T'));
+    QCOMPARE(first.value("values").toArray().size(), 4);
+}
+
+void TestHartCli::commands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("fixed-current") << QStringList{"fixed-current", "12"} << 40 << QStringLiteral("Ток в петле фиксирован");
+    QTest::newRow("leave-fixed-current") << QStringList{"leave-fixed-current"} << 40 << QStringLiteral("Выход из режима фиксированного тока выполнен");
+    QTest::newRow("set-range") << QStringList{"set-range", "0.5", "4"} << 35 << QStringLiteral("Диапазон установлен");
+    QTest::newRow("range-lower-from-pv") << QStringList{"range-lower-from-pv"} << 37 << QStringLiteral("Установлен уровень для 4 мА");
+    QTest::newRow("range-upper-from-pv") << QStringList{"range-upper-from-pv"} << 36 << QStringLiteral("Установлен уровень для 20 мА");
+    QTest::newRow("trim-4ma") << QStringList{"trim-4ma", "4.01"} << 45 << QStringLiteral("Ток 4 мА подстроен");
+    QTest::newRow("trim-20ma") << QStringList{"trim-20ma", "19.98"} << 46 << QStringLiteral("Ток 20 мА подстроен");
+    QTest::newRow("set-lower-point") << QStringList{"set-lower-point", "0.25"} << 82 << QStringLiteral("Нижний предельный уровень установлен");
+    QTest::newRow("set-upper-point") << QStringList{"set-upper-point", "4.75"} << 82 << QStringLiteral("Верхний предельный уровень установлен");
+    QTest::newRow("reset-trim") << QStringList{"reset-trim"} << 83 << QStringLiteral("Сброс подстройки выполнен");
+    QTest::newRow("reset-config-flag") << QStringList{"reset-config-flag"} << 38 << QStringLiteral("Флаг изменения конфигурации сброшен");
+    QTest::newRow("restart") << QStringList{"restart"} << 42 << QStringLiteral("Перезапуск выполнен");
+}
+
+void TestHartCli::commands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, command);
+    QFETCH(QString, result);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", "1234");
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+    sim->ClearTrace();
+    const CliRun run = Cli(WithPort(*sim, QStringList{"command"} << arguments << "--yes"));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(result + '\n'), qPrintable(run.out));
+    // The command goes first in the loop, and the loop ends on its answer.
+    QCOMPARE(Requests(*sim), (QList<int>{0, command}));
+}
+
+void TestHartCli::zeroRefusedOnGauge()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"command", "zero", "--yes"}));
+    CHECK_EXIT(run, 2);
+    QVERIFY(run.err.contains(QStringLiteral("Установка нуля недоступна для устройства типа 10.")));
+    QCOMPARE(Requests(*sim), QList<int>{0});
+}
+
+void TestHartCli::calTableRoundTrip()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("table.csv");
+    CliRun run = Cli(WithPort(*sim, {"caltable", "read", "-o", csv}));
+    CHECK_EXIT(run, 0);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("level,code\n0.0,1000\n1.0,2510\n2.0,4030\n3.0,5560\n4.0,7100\n5.0,8650\n"));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("level,code\n0.0,1100\n2.5,4800\n5.25,8800\n");
+    file.close();
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", "1234");
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+    run = Cli(WithPort(*sim, {"caltable", "write", csv, "--yes"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY(run.out.contains(QStringLiteral("Калибровочная таблица успешно записана.")));
+    const std::vector<hartsim::CalPoint> table = sim->Table(0);
+    QCOMPARE(int(table.size()), 3);
+    QCOMPARE(table[2].level, 5.25f);
+    QCOMPARE(table[2].code, 8800);
+
+    run = Cli(WithPort(*sim, {"caltable", "read", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(object.value("device_type").toInt(), 10);
+    QCOMPARE(object.value("points").toArray().size(), 3);
+    QCOMPARE(object.value("points").toArray()[1].toObject().value("level").toDouble(), 2.5);
+}
+
+void TestHartCli::calTableOfAnotherDevice()
+{
+    QTemporaryDir dir;
+    const QString json = dir.filePath("gas.json");
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"device_type": 11, "points": [{"level": 0, "code": 10}, {"level": 1.5, "code": 20}]})");
+    file.close();
+    const QString broken = dir.filePath("broken.csv");
+    QFile brokenFile(broken);
+    QVERIFY(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("level,code\n0,10\n1,5\n");
+    brokenFile.close();
+
+    auto sim = StartSim();
+    QVERIFY(sim);
+    CliRun run = Cli(WithPort(*sim, {"caltable", "write", json, "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("таблица устройства типа 11, а на линии устройство типа 10")), qPrintable(run.err));
+    QCOMPARE(Requests(*sim), QList<int>{0});
+
+    sim->ClearTrace();
+    run = Cli(WithPort(*sim, {"caltable", "write", broken, "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY(run.err.contains(QStringLiteral("Строка 3: код не больше предыдущего.")));
+    run = Cli(WithPort(*sim, {"caltable", "write", dir.filePath("none.csv"), "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY(run.err.contains(QStringLiteral("Не удалось открыть файл")));
+    QVERIFY(Requests(*sim).isEmpty());
+
+    // The gas detector has no table at all.
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    auto gasSim = StartSim({gas});
+    QVERIFY(gasSim);
+    run = Cli(WithPort(*gasSim, {"caltable", "read"}));
+    CHECK_EXIT(run, 2);
+    QVERIFY(run.err.contains(QStringLiteral("у этого устройства тип 11")));
+    QCOMPARE(Requests(*gasSim), QList<int>{0});
+}
+
+void TestHartCli::calTableFileErrors_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Файл пуст.");
+    QTest::newRow("no header") << QByteArray("0.0,10\n1.0,20\n") << QStringLiteral("Строка 1: ожидается заголовок «level,code»");
+    QTest::newRow("decimal comma") << QByteArray("level;code\n0,5;10\n1,5;20\n") << QStringLiteral("не является числом с десятичной точкой");
+    QTest::newRow("one point") << QByteArray("level,code\n0.0,10\n") << QStringLiteral("нужно от 2 до 51");
+    QTest::newRow("json not an object") << QByteArray("{\"points\": [") << QStringLiteral("Файл не является таблицей в формате JSON");
+    QTest::newRow("json fractional code") << QByteArray(R"({"points": [{"level": 0, "code": 1.5}, {"level": 1, "code": 2}]})")
+                                          << QStringLiteral("Точка 1: нужны числа level и code (целое).");
+    QTest::newRow("json falling levels") << QByteArray(R"({"points": [{"level": 1, "code": 1}, {"level": 0.5, "code": 2}]})")
+                                         << QStringLiteral("Точка 2: уровень и код должны быть больше, чем у предыдущей.");
+}
+
+void TestHartCli::calTableFileErrors()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"caltable", "write", path, "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // The file is judged before the line is touched.
+    QVERIFY(Requests(*sim).isEmpty());
+}
+
+void TestHartCli::scanMultidrop()
+{
+    hartsim::DeviceOptions gauge;
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    gas.pollingAddress = 3;
+    auto sim = StartSim({gauge, gas});
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"scan", "--to", "3", "--json"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Опрос адресов 0..3 займет не более ")), qPrintable(run.err));
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    const QJsonObject first = rows[0].toObject();
+    const QJsonObject second = rows[1].toObject();
+    QCOMPARE(first.value("polling_address").toInt(), 0);
+    QCOMPARE(first.value("device_type").toInt(), 10);
+    QCOMPARE(first.value("long_address").toString(), QStringLiteral("260a0a1000"));
+    QCOMPARE(second.value("polling_address").toInt(), 3);
+    QCOMPARE(second.value("device_type").toInt(), 11);
+    QCOMPARE(second.value("long_address").toString(), QStringLiteral("260b0b1003"));
+    QVERIFY(!second.value("tag").toString().trimmed().isEmpty());
+    QCOMPARE(second.value("software_revision").toInt(), 1);
+    // Each answering device is asked for its message and tag by its own long address.
+    const QList<int> requests = Requests(*sim);
+    QCOMPARE(requests.count(12), 2);
+    QCOMPARE(requests.count(13), 2);
+}
+
+void TestHartCli::portsAndDoctor()
+{
+    CliRun run = Cli({"ports", "--json"});
+    CHECK_EXIT(run, 0);
+    QJsonParseError error{};
+    QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).isArray());
+
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    // Our own descriptor on the slave would rightly make the port busy for the child.
+    ::close(pty.slave);
+    pty.slave = -1;
+    run = Cli({"doctor", pty.path});
+    CHECK_EXIT(run, 0);
+    QCOMPARE(run.out, QStringLiteral("Порт %1 готов к работе.\n").arg(pty.path));
+    run = Cli({"doctor", "--json", "--port", "/dev/ttyUSB-hart-none"});
+    CHECK_EXIT(run, 4);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(object.value("usable").toBool(), false);
+    QVERIFY(object.value("findings").toArray().first().toString().contains(QStringLiteral("не существует")));
+}
+
+QTEST_GUILESS_MAIN(TestHartCli)
+#include "test_hartcli.moc"
