@@ -1,5 +1,6 @@
 // The calibration table against a device: read, write and the calibration run, driven through the
 // main window's actions on the table page, with the simulated gauge or a scripted device on a pty.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "../caltable/ModalDriver.h"
 #include "../worker/Responder.h"
@@ -32,16 +33,11 @@ constexpr int TablePage = 3;
 std::unique_ptr<hartsim::Simulator> StartSimulator(const hartsim::Faults& faults = {}, int burstPeriodMs = 500)
 {
     hartsim::Options options;
-    options.fast = true;
     options.burstPeriodMs = burstPeriodMs;
     options.burstQuietMs = burstPeriodMs / 5;
     options.faults = faults;
     options.traceSecrets = true;   // the run's command 182 carries no password
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // Data bytes of a request as the trace shows the frame on the line.

@@ -1,5 +1,6 @@
 #pragma once
 // The main window against the simulated device on a real pseudo-terminal.
+#include "SimulatorStart.h"
 #include "ScriptedThread.h"
 #include "Simulator.h"
 #include "catalogue/clProperties.h"
@@ -24,12 +25,7 @@ namespace harness {
 
 inline std::unique_ptr<hartsim::Simulator> StartSim(hartsim::Options options = {})
 {
-    options.fast = true;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // Requests answered at once; `replyWaitMs` is what a silent address or command costs per attempt.

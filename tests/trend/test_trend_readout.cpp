@@ -1,5 +1,6 @@
 // The readout against the simulated gauge with the trend open: every read reaches the series and
 // the recording, polled or in burst mode, and a selector change starts the slot over.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -23,16 +24,11 @@ namespace {
 std::unique_ptr<hartsim::Simulator> StartSimulator()
 {
     hartsim::Options options;
-    options.fast = true;
     options.devices[0].kind = hartsim::DeviceKind::LevelGauge;
     options.devices[0].level = 2.5f;
     options.burstPeriodMs = 60;
     options.burstQuietMs = 10;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // The window as discovery leaves it, on the calibration page with the trend dock shown.
