@@ -115,8 +115,7 @@ QStringList LogTexts(const TFHART& w)
 struct Window {
     explicit Window(const QString& line) : w(QStringList{"hartconf", "-qk"})
     {
-        w.ComPort().Port = line;
-        w.Wait()->ComPort().Port = line;
+        w.UsePortPath(line);
         const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
         std::copy(address, address + 5, DeviceAddress);
         w.LoadCatalogue(QDir::currentPath() + QStringLiteral("/data/10-3.ini"));
@@ -197,8 +196,7 @@ private slots:
         auto sim = StartSimulator();
         QVERIFY(sim);
         TFHART w(QStringList{"hartconf", "-qk"});
-        w.ComPort().Port = QString::fromStdString(sim->SlavePath());
-        w.Wait()->ComPort().Port = w.ComPort().Port;
+        w.UsePortPath(QString::fromStdString(sim->SlavePath()));
         std::fill(DeviceAddress, DeviceAddress + 5, 0);
         w.show();
         QVERIFY(!w.PageControl1->isTabVisible(TablePage));

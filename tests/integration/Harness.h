@@ -39,8 +39,7 @@ inline void QuickTimings(int replyWaitMs = 2000)
 
 inline void UseLine(TFHART& w, const hartsim::Simulator& sim)
 {
-    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w.Wait()->ComPort().Port = w.ComPort().Port;
+    w.UsePortPath(QString::fromStdString(sim.SlavePath()));
 }
 
 // The request frames the device received, as hex, in order.

@@ -53,8 +53,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind:
 std::unique_ptr<TFHART> WindowOn(const QString& line, DeviceKind kind, bool service = false)
 {
     auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-    w->ComPort().Port = line;
-    w->Wait()->ComPort().Port = w->ComPort().Port;
+    w->UsePortPath(line);
     const bool gauge = kind == DeviceKind::LevelGauge;
     w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
     w->SelectDeviceVariant(gauge ? 10 : 11, gauge ? 3 : 1);

@@ -271,8 +271,7 @@ void TestFaults::searchOnScriptedDevices()
     QVERIFY(pty.ok());
     Responder responder(pty, [&device](Request& request, int) { return ScriptedAnswer(device, request); });
     TFHART w(QStringList{"hartconf", "-qk"});
-    w.ComPort().Port = pty.path;
-    w.Wait()->ComPort().Port = pty.path;
+    w.UsePortPath(pty.path);
     w.DeviceFoundExecute();
 
     VerifyIdle(w);
@@ -377,8 +376,7 @@ void TestFaults::lineClosedUnderReadout()
     QVERIFY(adapter.ok);
     const QString path = adapter.path;
     TFHART w;
-    w.ComPort().Port = path;
-    w.Wait()->ComPort().Port = path;
+    w.UsePortPath(path);
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
     const hartsim::Bytes address = sim->LongAddress(0);
@@ -411,8 +409,7 @@ void TestFaults::portVanishesBetweenOperations()
     QVERIFY(adapter.ok);
     const QString path = adapter.path;
     TFHART w;
-    w.ComPort().Port = path;
-    w.Wait()->ComPort().Port = path;
+    w.UsePortPath(path);
     w.DeviceFoundExecute();
     QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
     const QStringList values = PageValues(w);

@@ -35,8 +35,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator()
 std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = false)
 {
     auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-    w->ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w->Wait()->ComPort().Port = w->ComPort().Port;
+    w->UsePortPath(QString::fromStdString(sim.SlavePath()));
     w->LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w->SelectDeviceVariant(10, 3);
     const hartsim::Bytes address = sim.LongAddress(0);

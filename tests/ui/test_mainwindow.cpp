@@ -50,8 +50,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator(bool silent = false)
 // Both ports of the window (its own and the progress dialog's) on the simulated line.
 void UseLine(TFHART& w, const hartsim::Simulator& sim)
 {
-    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w.Wait()->ComPort().Port = w.ComPort().Port;
+    w.UsePortPath(QString::fromStdString(sim.SlavePath()));
 }
 
 QStringList LogLines(const TFHART& w)

@@ -246,8 +246,7 @@ private slots:
         auto sim = StartSimulator();
         QVERIFY(sim);
         TFHART w({"hartconf", "-qk"});
-        w.ComPort().Port = QString::fromStdString(sim->SlavePath());
-        w.Wait()->ComPort().Port = w.ComPort().Port;
+        w.UsePortPath(QString::fromStdString(sim->SlavePath()));
         w.DeviceFound->setEnabled(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
