@@ -2,7 +2,6 @@
 
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
-#include "platform/AppPaths.h"
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
