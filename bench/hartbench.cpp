@@ -8,6 +8,7 @@
 //   hartbench cli [RUNS]                           hartcli --demo identify against line + process start
 //
 // Time stamps of the simulator's trace and of this program are both CLOCK_MONOTONIC.
+#include "ScriptedThread.h"
 #include "BenchCommon.h"
 
 #include "catalogue/gui/TFParam.h"
@@ -115,15 +116,6 @@ public:
     void AddLogLine(int, const QString& text) override { std::fprintf(stderr, "log: %s\n", qPrintable(text)); }
 };
 
-class BenchThread : public FindThread {
-public:
-    using FindThread::FindThread;
-    std::function<void(BenchThread&)> body;
-
-protected:
-    void RunOperation(int32_t) override { body(*this); }
-};
-
 int Transact(int count)
 {
     const QString trace = TracePath("transact");
@@ -140,9 +132,9 @@ int Transact(int count)
     std::vector<int64_t> returned;
     int failures = 0;
     {
-        BenchThread worker(&port, &view);
+        ScriptedThread worker(&port, &view);
         port.Open();
-        worker.body = [&](BenchThread& t) {
+        worker.body = [&](ScriptedThread& t) {
             for (int i = 0; i < count; ++i) {
                 t.BuildLong(7);
                 const int16_t r = t.Transact();

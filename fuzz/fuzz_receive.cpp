@@ -19,9 +19,8 @@
 #include <cstdint>
 #include <sanitizer/asan_interface.h>
 
-struct ReplyFuzzAccess {
-    static void Handle(FindThread& w, const clReceive& frame, uint8_t flags);
-};
+// The worker's reply handlers over `frame`, in the state `flags` picks.
+static void HandleReply(FindThread& w, const clReceive& frame, uint8_t flags);
 
 namespace {
 
@@ -132,7 +131,7 @@ void CheckFrame(const uint8_t* bytes, size_t size, uint8_t flags)
     FUZZ_CHECK(snapshot.Command() == e.command && snapshot.DataLength() == e.dataLength);
     volatile unsigned sink = ReadAll(snapshot);
     (void)sink;
-    ReplyFuzzAccess::Handle(*worker, snapshot, flags);
+    HandleReply(*worker, snapshot, flags);
 }
 
 // The window as the reply handlers see it; what they write is only kept long enough to be touched.
@@ -165,7 +164,7 @@ TComPort* port = nullptr;
 
 } // namespace
 
-void ReplyFuzzAccess::Handle(FindThread& w, const clReceive& frame, uint8_t flags)
+static void HandleReply(FindThread& w, const clReceive& frame, uint8_t flags)
 {
     static const int32_t operations[] = {opDeviceFound, opDownload, opUpload, opRunStop, opReadCalTable, opWriteCalTable, opCalibr, opCommand};
     OperationType = operations[flags & 0x07];
@@ -174,15 +173,12 @@ void ReplyFuzzAccess::Handle(FindThread& w, const clReceive& frame, uint8_t flag
     w.FirstPass = (flags >> 5) & 1;
     w.UpperRangeRefresh = w.LowerRangeRefresh = w.Trim4Refresh = w.Trim20Refresh = w.UpdateTimeRefresh = true;
     w.CurrentCodeFlag = true;
-    w.snapshot_ = frame;
-    {
-        PoisonTail guard(w.snapshot_);
-        w.ShowReply();
-        w.ShowCalReply();
-        w.RefreshWindow();
-        w.RefreshCalPage();
-    }
-    w.snapshot_.Clear();
+    clReceive reply = frame;
+    PoisonTail guard(reply);
+    w.ShowReply(reply);
+    w.ShowCalReply(reply);
+    w.RefreshWindow();
+    w.RefreshCalPage();
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

@@ -44,8 +44,7 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
         return nullptr;
     }
     const QString line = QString::fromStdString(simulator->SlavePath());
-    window.ComPort().Port = line;
-    window.Wait()->ComPort().Port = line;
+    window.UsePortPath(line);
     if (com)
         com->SetDemoPort(line);
 

@@ -125,12 +125,6 @@ int main(int argc, char** argv)
         forms.Access = new TFAccess(TFHART::IsServiceSwitch(QApplication::arguments()), &FHART);
         forms.Command = new TFCommand(&FHART);
         FHART.SetForms(forms);
-        // The modem lines chosen in the port dialog, for both exchange ports.
-        {
-            const IniFile settings(SettingsFilePath());
-            LoadModemLines(settings, FHART.ComPort());
-            LoadModemLines(settings, forms.Wait->ComPort());
-        }
 
         // The frame monitor sits under "Подключение" beside the port settings.
         if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2")))

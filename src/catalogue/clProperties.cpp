@@ -11,8 +11,8 @@
 
 namespace {
 
-// The catalogue whose rows UnitTable holds; only it may empty the table again.
-const clProperties* unitOwner = nullptr;
+// The newest catalogue alive: UnitTable is its table of units.
+clProperties* unitOwner = nullptr;
 
 // Fields end at each ';'; text after the last one is not a field. Fields keep their blanks.
 QStringList Fields(const QString& value)
@@ -94,13 +94,22 @@ QString NumberPart(const QString& item)
 
 QVector<Units>& UnitTable()
 {
-    static QVector<Units> table;
-    return table;
+    if (unitOwner)
+        return unitOwner->UnitRows();
+    // Without a catalogue there are no units, whatever was put here before.
+    static QVector<Units> none;
+    none.clear();
+    return none;
 }
 
 QString UnitText(uint8_t unitCode)
 {
-    for (const Units& row : UnitTable())
+    return unitOwner ? unitOwner->UnitTextOf(unitCode) : QString();
+}
+
+QString clProperties::UnitTextOf(uint8_t unitCode) const
+{
+    for (const Units& row : units_)
         if (row.Code == unitCode)
             return row.Text;
     return QString();
@@ -108,7 +117,6 @@ QString UnitText(uint8_t unitCode)
 
 clProperties::clProperties(const QString& path)
 {
-    UnitTable().clear();
     unitOwner = this;
 
     // A file that cannot be read (not a regular file, too large) counts as missing, and the general
@@ -174,22 +182,20 @@ clProperties::clProperties(const QString& path)
         values(QStringLiteral("Units"), QStringLiteral("Unit"), [&](const QStringList& f) {
             if (f.size() < 2)
                 return;
-            UnitTable().append(Units{uint8_t(ParseInteger(f[0])), f[1]});
+            units_.append(Units{uint8_t(ParseInteger(f[0])), f[1]});
         });
     } catch (const ConversionError& e) {
         // A half-read catalogue would show wrong units and lists: keep none of it.
         entries_.clear();
-        UnitTable().clear();
+        units_.clear();
         loadError_ = where + QStringLiteral(": ") + e.Text();
     }
 }
 
 clProperties::~clProperties()
 {
-    if (unitOwner == this) {
-        UnitTable().clear();
+    if (unitOwner == this)
         unitOwner = nullptr;
-    }
 }
 
 int clProperties::Count() const { return entries_.size(); }
@@ -225,7 +231,7 @@ QString clProperties::ValueTextFor(uint8_t code) const
 QString clProperties::UnitTextFor(uint8_t code) const
 {
     const Properties* e = Find(code);
-    return UnitText(e ? e->UnitCode : EmptyUnitCode);
+    return UnitTextOf(e ? e->UnitCode : EmptyUnitCode);
 }
 
 std::optional<QStringList> clProperties::ListTextsFor(uint8_t code) const

@@ -34,7 +34,8 @@ struct Units {
     QString Text;
 };
 
-// Process-wide unit rows in file order: the loader appends, destroying a catalogue empties it.
+// The unit rows of the newest catalogue alive, in file order (empty without one); the
+// catalogue owns them. UnitText looks a unit code up there.
 QVector<Units>& UnitTable();
 QString UnitText(uint8_t unitCode);
 
@@ -62,10 +63,16 @@ public:
     // The file actually read (after the fallback to param.ini), empty when none was.
     QString LoadedPath() const { return loadedPath_; }
 
+    // This catalogue's units, in file order.
+    QVector<Units>& UnitRows() { return units_; }
+    const QVector<Units>& UnitRows() const { return units_; }
+    QString UnitTextOf(uint8_t unitCode) const;
+
 private:
     const Properties* Find(uint8_t code) const;   // first entry with the code
 
     QVector<Properties> entries_;
+    QVector<Units> units_;
     QString loadError_;
     QString loadedPath_;
 };

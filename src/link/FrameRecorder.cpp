@@ -1,7 +1,7 @@
 #include "link/FrameRecorder.h"
 
 #include "link/FrameLayout.h"
-#include "link/TComPort.h"
+#include "link/LineTransport.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -84,15 +84,14 @@ void FrameRecorder::NoteBytesArrived()
     }
 }
 
-void FrameRecorder::NoteReply(const TComPort& port, const QByteArray& frame)
+void FrameRecorder::NoteReply(const LineTransport& port, const QByteArray& frame)
 {
     TraceEvent e;
     e.What = TraceEvent::Kind::Reply;
     e.UtcUs = NowUs();
     e.Bytes = frame;
     e.Masked = MaskSecrets(e.Bytes);
-    if (port.FlowControl.Rts == TComPort::RtsControl::Toggle)
-        e.RtsLowUs = port.LastRtsLowDelayUs();
+    e.RtsLowUs = port.RtsToggleDelayUs();
     {
         QMutexLocker lock(&mutex_);
         // The first byte can be handled before the writer has seen the queue empty; then the

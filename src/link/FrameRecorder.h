@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdint>
 
-class TComPort;
+class LineTransport;
 
 struct TraceEvent {
     enum class Kind { Request, Reply, Dropped, Retry };
@@ -60,7 +60,7 @@ public:
     // Hooks of the transaction and the receive path (any thread).
     void NoteRequest(const uint8_t* bytes, int count);   // just before the write
     void NoteBytesArrived();
-    void NoteReply(const TComPort& port, const QByteArray& frame);
+    void NoteReply(const LineTransport& port, const QByteArray& frame);
     void NoteDropped(const QByteArray& bytes, const QString& reason);
     void NoteRetry(int attempt);
 
@@ -93,7 +93,7 @@ inline void BytesArrived()
     if (FrameRecorder::Active())
         FrameRecorder::Instance().NoteBytesArrived();
 }
-inline void Reply(const TComPort& port, const QByteArray& frame)
+inline void Reply(const LineTransport& port, const QByteArray& frame)
 {
     if (FrameRecorder::Active())
         FrameRecorder::Instance().NoteReply(port, frame);

@@ -17,9 +17,8 @@ int IndexOf(const char* const (&texts)[N], const QString& value)
 }
 }
 
-void LoadModemLines(const IniFile& ini, TComPort& port)
+void LoadModemLines(const IniFile& ini, const QString& section, PortSettings& port)
 {
-    const QString section = port.objectName();
     const int dtr = IndexOf(DtrTexts, ini.ReadString(section, QStringLiteral("DTR"), QString()));
     if (dtr >= 0)
         port.FlowControl.Dtr = TComPort::DtrControl(dtr);
@@ -28,14 +27,23 @@ void LoadModemLines(const IniFile& ini, TComPort& port)
         port.FlowControl.Rts = TComPort::RtsControl(rts);
 }
 
-void StoreModemLines(IniFile& ini, const TComPort& port)
+void StoreModemLines(IniFile& ini, const QString& section, const PortSettings& port)
 {
     // Lines left off are not written into a file that never named them: the file stays as it was.
-    const QString section = port.objectName();
     auto write = [&](const QString& key, int value, const char* text) {
         if (value != 0 || !ini.ReadString(section, key, QString()).isEmpty())
             ini.WriteString(section, key, QLatin1String(text));
     };
     write(QStringLiteral("DTR"), int(port.FlowControl.Dtr), DtrTexts[int(port.FlowControl.Dtr)]);
     write(QStringLiteral("RTS"), int(port.FlowControl.Rts), RtsTexts[int(port.FlowControl.Rts)]);
+}
+
+void LoadModemLines(const IniFile& ini, TComPort& port)
+{
+    LoadModemLines(ini, port.objectName(), port);
+}
+
+void StoreModemLines(IniFile& ini, const TComPort& port)
+{
+    StoreModemLines(ini, port.objectName(), port);
 }

@@ -1,5 +1,6 @@
 #include "link/TComPort.h"
 
+#include "catalogue/IniFile.h"
 #include "link/PortOpenError.h"
 #include "link/LineControl.h"
 #include "link/PortSettingTexts.h"
@@ -433,3 +434,33 @@ void TComPort::OnReadyRead()
 }
 
 // ---- settings ------------------------------------------------------------------------------
+
+void TComPort::UseHartLine()
+{
+    BaudRate = Baud::br1200;
+    Parity = ParityBits::Odd;
+}
+
+void TComPort::BindReadable(QObject* receiver, ReadableHandler handler)
+{
+    SetOnRxChar(receiver, [handler = std::move(handler)](TComPort&, int count) { handler(count); });
+}
+
+long long TComPort::RtsToggleDelayUs() const
+{
+    return FlowControl.Rts == RtsControl::Toggle ? LastRtsLowDelayUs() : -1;
+}
+
+QString TComPort::LoadSettings(const QString& fileName)
+{
+    const IniFile ini(fileName);
+    LoadSettings(ini);
+    return ini.ReadProblem();
+}
+
+void TComPort::StoreSettings(const QString& fileName) const
+{
+    IniFile ini(fileName);
+    StoreSettings(ini);
+    ini.Save();
+}

@@ -60,14 +60,13 @@ void RunSyncCall(void* p)
 }
 }
 
-FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
-    : port_(port), main_(main), progress_(progress)
+FindThread::FindThread(LineTransport* line, MainView* main, ProgressView* progress)
+    : port_(line), main_(main), progress_(progress)
 {
     setObjectName(QStringLiteral("FindThread"));
     connect(this, &FindThread::SyncRequested, this, &RunSyncCall, Qt::QueuedConnection);
-    port_->BaudRate = TComPort::Baud::br1200;
-    port_->Parity = TComPort::ParityBits::Odd;
-    port_->SetOnRxChar(this, [this](TComPort& p, int count) { ComPortRxChar(p, count); });
+    port_->UseHartLine();
+    port_->BindReadable(this, [this](int count) { ComPortRxChar(*port_, count); });
     lineQuiet_.setSingleShot(true);
     connect(&lineQuiet_, &QTimer::timeout, this, &FindThread::LineQuiet);
 }
@@ -75,7 +74,12 @@ FindThread::FindThread(TComPort* port, MainView* main, ProgressView* progress)
 FindThread::~FindThread()
 {
     HART_HAPPENS_AFTER(this);
-    port_->ClearOnRxChar(this);
+    port_->UnbindReadable(this);
+}
+
+TComPort* FindThread::Port() const
+{
+    return dynamic_cast<TComPort*>(port_);
 }
 
 void FindThread::Free(FindThread* worker)
@@ -262,7 +266,7 @@ void FindThread::OperationDone()
     try {
         port_->Close();
     } catch (const std::exception&) {
-        main_->AddLogLine(rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->Port));
+        main_->AddLogLine(rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->LineName()));
     }
     main_->LoopStopped();
 }

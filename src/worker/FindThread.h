@@ -32,6 +32,7 @@
 // receive path did not take as a reply with the reason. QT_LOGGING_RULES="hart.frames.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
+class LineTransport;
 class TComPort;
 class DeviceSession;
 class MainView;
@@ -46,9 +47,9 @@ public:
 class FindThread : public QThread {
     Q_OBJECT
 public:
-    // Sets 1200 baud and odd parity on `port` and binds its receive notification to this worker.
+    // Sets 1200 baud and odd parity on `line` and binds its receive notification to this worker.
     // `progress` may be null for the loops, which run without the progress dialog.
-    FindThread(TComPort* port, MainView* main, ProgressView* progress = nullptr);
+    FindThread(LineTransport* line, MainView* main, ProgressView* progress = nullptr);
     ~FindThread() override;
 
     // Window thread. Stops the worker at its next check; returns at once.
@@ -79,7 +80,7 @@ public:
     void StepProgress();
     void OperationDone();
     void ShowDeviceStatus();
-    void ComPortRxChar(TComPort& port, int count);
+    void ComPortRxChar(LineTransport& port, int count);
     // The receive path after the port's read: cuts frames and hands the awaited reply over.
     void ReceiveBytes(const uint8_t* bytes, int count);
     // The line has been quiet longer than a frame may pause.
@@ -88,9 +89,12 @@ public:
     void NoteDroppedFrame(const QByteArray& frame, const char* reason);
     // Calibration table: the reply snapshot into the grid, the table arrays and the catalogue.
     void ShowCalReply();
+    void ShowCalReply(const clReceive& reply);   // the same for any frame that answers
     // Calibration table page: parameter page, current timer code and time of the last read.
     void RefreshCalPage();
     void ShowReply();
+    // The same for a frame handed in (front ends and tests that have a frame without a line).
+    void ShowReply(const clReceive& reply);
     // Redraws the calibration page from the catalogue as the refresh flags below ask.
     void RefreshWindow();
     // Loads the catalogue named by the decoded identity into the session.
@@ -106,7 +110,9 @@ public:
     // Why the last Transact() returned -1 (said in the log unless discovery keeps quiet).
     const QString& LastFailure() const { return lastFailure_; }
 
-    TComPort* Port() const { return port_; }
+    LineTransport* Line() const { return port_; }
+    // The serial port under the line; null when the line is not one (a test's scripted line).
+    TComPort* Port() const;
     MainView* Main() const { return main_; }
     // The device model; touched only inside Synchronize, like the window.
     DeviceSession& Session() const;
@@ -149,7 +155,6 @@ protected:
     int16_t AwaitBurstFrame(uint8_t command);
 
 private:
-    friend struct ReplyFuzzAccess;   // the receive-path fuzz target puts frames straight into the snapshot
     friend struct StreamFuzzAccess;  // the stream fuzz target arms waits and reads the hand-over
 
     void ReportFailure(const QString& message);
@@ -158,6 +163,10 @@ private:
     void ReadCalTable();
     void WriteCalTable();
     void Calibr();
+    // One request of a table exchange; a reply shorter than `needed` counts as response code 5.
+    int16_t TableRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed);
+    // A table exchange's last lines: the device's refusal (`result`), then `success` or `failure`.
+    void EndTableExchange(int16_t result, bool ok, const QString& success, const QString& failure);
     // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
     void RunDeviceFound();
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
@@ -208,7 +217,7 @@ private:
     std::atomic<bool> resetAssembler_{false};
     QTimer lineQuiet_;   // window thread: runs while a frame is half gathered
 
-    TComPort* port_;
+    LineTransport* port_;
     MainView* main_;
     ProgressView* progress_;
 };

@@ -3,29 +3,28 @@
 #include <QCoreApplication>
 #include <utility>
 
-int32_t OperationType = 0;
-uint8_t DeviceAddress[5] = {};
-QString ResultMessage;
-int32_t ResultKind = 0;
-QMutex DataLock;
+ExchangeContext ProcessState;
 
-namespace {
-int32_t PendingCommand = NoPendingCommand;   // under DataLock
-}
+// Bound to the context's fields at compile time: no order of start-up to worry about.
+int32_t& OperationType = ProcessState.OperationType;
+uint8_t (&DeviceAddress)[5] = ProcessState.DeviceAddress;
+QString& ResultMessage = ProcessState.ResultMessage;
+int32_t& ResultKind = ProcessState.ResultKind;
+QMutex& DataLock = ProcessState.DataLock;
 
-void QueuePendingCommand(int32_t command)
+void ExchangeContext::QueuePendingCommand(int32_t command)
 {
     QMutexLocker lock(&DataLock);
     PendingCommand = command;
 }
 
-int32_t TakePendingCommand()
+int32_t ExchangeContext::TakePendingCommand()
 {
     QMutexLocker lock(&DataLock);
     return std::exchange(PendingCommand, NoPendingCommand);
 }
 
-int32_t PeekPendingCommand()
+int32_t ExchangeContext::PeekPendingCommand()
 {
     QMutexLocker lock(&DataLock);
     return PendingCommand;

@@ -29,18 +29,40 @@ enum ResultKindCode : int32_t {
 
 constexpr int32_t NoPendingCommand = 255;
 
-extern int32_t OperationType;
-extern uint8_t DeviceAddress[5];
-extern QString ResultMessage;
-extern int32_t ResultKind;
-extern QMutex DataLock;
+// The process-wide state of the exchanges in one object; its fields keep their old names, and
+// the names below stay as references to them for the code that reads them directly.
+class ExchangeContext {
+public:
+    int32_t OperationType = 0;
+    uint8_t DeviceAddress[5] = {};
+    // The last result line (Report and a failed Transact keep it here besides logging it).
+    QString ResultMessage;
+    int32_t ResultKind = 0;
+    QMutex DataLock;
 
-// The command a button of the calibration pages asks a running loop to send once; a later one
-// replaces it. Take returns NoPendingCommand when none waits.
-void QueuePendingCommand(int32_t command);
-int32_t TakePendingCommand();
-// Read, not taken: the calibration run's save stays pending until the device has confirmed it.
-int32_t PeekPendingCommand();
+    // The command a button of the calibration pages asks a running loop to send once; a later
+    // one replaces it. Take returns NoPendingCommand when none waits.
+    void QueuePendingCommand(int32_t command);
+    int32_t TakePendingCommand();
+    // Read, not taken: the calibration run's save stays pending until the device has confirmed it.
+    int32_t PeekPendingCommand();
+
+private:
+    int32_t PendingCommand = NoPendingCommand;   // under DataLock
+};
+
+// The one context of the program.
+extern ExchangeContext ProcessState;
+
+extern int32_t& OperationType;
+extern uint8_t (&DeviceAddress)[5];
+extern QString& ResultMessage;
+extern int32_t& ResultKind;
+extern QMutex& DataLock;
+
+inline void QueuePendingCommand(int32_t command) { ProcessState.QueuePendingCommand(command); }
+inline int32_t TakePendingCommand() { return ProcessState.TakePendingCommand(); }
+inline int32_t PeekPendingCommand() { return ProcessState.PeekPendingCommand(); }
 
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);

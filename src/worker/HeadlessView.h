@@ -9,7 +9,6 @@ public:
     void AddLogLine(int, const QString&) override {}
     void SetStatusRow(int, bool) override {}
     void SetFieldText(Field, const QString&) override {}
-    QString FieldText(Field) const override { return {}; }
     void SetBurstBit(int, bool) override {}
     DeviceSession& Session() override
     {
@@ -20,8 +19,6 @@ public:
     void SelectDeviceVariant(int, int) override {}
     void RefreshParamPage() override {}
     void ComboBoxChange() override {}
-    int ParamRowCount() const override { return 0; }
-    ParamRow ParamRowAt(int) const override { return {}; }
     void SetParamRowChecked(int, bool) override {}
     void SetCalGridRowCount(int) override {}
     void SetCalGridCell(int, int, const QString&) override {}

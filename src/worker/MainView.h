@@ -4,6 +4,7 @@
 // Every call happens on the window thread (inside a synchronous call from the worker).
 #include "session/DeviceSession.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -23,6 +24,17 @@ struct ParamRow {
     QString ValueText;   // sub-item 2
 };
 
+// The edit texts a one-shot readout command sends, as the user typed them.
+struct OneShotInputs {
+    QString FixedCurrent;   // command 40
+    QString UpperRange;     // command 35
+    QString LowerRange;
+    QString Trim4;          // command 45
+    QString Trim20;         // command 46
+    QString UpperLimit;     // command 82, upper
+    QString LowerLimit;     // command 82, lower
+};
+
 // The sub-command and number of a command-182 exchange, as its dialog holds them.
 struct Command182 {
     uint8_t SubCommand = 0;
@@ -40,7 +52,14 @@ public:
     virtual void SetStatusRow(int row, bool checked) = 0;
 
     virtual void SetFieldText(Field field, const QString& text) = 0;
-    virtual QString FieldText(Field field) const = 0;
+    // The older way to read a box; OneShotCommandInputs builds on it where a view does not override it.
+    virtual QString FieldText(Field) const { return {}; }
+    // What the readout's one-shot commands send, read when the command goes out.
+    virtual OneShotInputs OneShotCommandInputs() const
+    {
+        return {FieldText(Field::EFixed), FieldText(Field::Ehbp), FieldText(Field::Elbp), FieldText(Field::eCL),
+                FieldText(Field::eCH),    FieldText(Field::eLH),  FieldText(Field::eLL)};
+    }
 
     // CBBSbit0..CBBSbit7.
     virtual void SetBurstBit(int index, bool checked) = 0;
@@ -54,9 +73,17 @@ public:
     // The variable selectors' change handling: rewrites var1..var4 and ei1..ei4.
     virtual void ComboBoxChange() = 0;
 
-    // Parameter page rows, in page order.
-    virtual int ParamRowCount() const = 0;
-    virtual ParamRow ParamRowAt(int row) const = 0;
+    // Parameter page rows with their texts, in page order: what a write sends.
+    virtual QList<ParamRow> ParamRows() const
+    {
+        QList<ParamRow> rows;
+        for (int row = 0; row < ParamRowCount(); ++row)
+            rows.append(ParamRowAt(row));
+        return rows;
+    }
+    // The older way to read the rows; ParamRows builds on it where a view does not override it.
+    virtual int ParamRowCount() const { return 0; }
+    virtual ParamRow ParamRowAt(int) const { return {}; }
     virtual void SetParamRowChecked(int row, bool checked) = 0;
 
     // Calibration table: the grid SGCalTable (row 0 is the header).

@@ -63,6 +63,26 @@ bool TodayHartDate(uint8_t date[3])
 
 // ---- operations (worker thread) ----------------------------------------------------------
 
+int16_t FindThread::TableRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed)
+{
+    BuildLong(command, data, count);
+    const int16_t r = Transact();
+    // Never read past what the device sent.
+    return r == 0 && ReplySnapshot().DataLength() < needed ? int16_t(5) : r;
+}
+
+void FindThread::EndTableExchange(int16_t result, bool ok, const QString& success, const QString& failure)
+{
+    // Transact has said why there was no reply; a refusal is said here.
+    if (result != 0 && result != -1)
+        Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+    if (ok)
+        Report(success, rkSuccess);
+    else
+        Report(failure, rkAborted);
+    Synchronize([this] { RefreshCalPage(); });
+}
+
 void FindThread::ReadCalTable()
 {
     CalTableState& table = Session().CalTable();
@@ -75,17 +95,13 @@ void FindThread::ReadCalTable()
         std::memset(data, Fill, sizeof data);
         if (ReadHeaderFlag == 1) {
             data[0] = 1;
-            BuildLong(ReadTableCommand, data, 1);
+            r = TableRequest(ReadTableCommand, data, 1, CountReplyLength);
         } else {
             data[0] = 0;
             data[1] = uint8_t(TablePointIndex);
-            BuildLong(ReadTableCommand, data, 2);
+            r = TableRequest(ReadTableCommand, data, 2, ReadPointReplyLength);
         }
-        r = Transact();
         const clReceive& reply = ReplySnapshot();
-        // Never read past what the device sent.
-        if (r == 0 && reply.DataLength() < (ReadHeaderFlag == 1 ? CountReplyLength : ReadPointReplyLength))
-            r = 5;
         if (r == 0) {
             if (ReadHeaderFlag == 1) {
                 // A count outside the table would divide by zero below or overrun the table.
@@ -120,16 +136,11 @@ void FindThread::ReadCalTable()
                 break;
             continue;
         }
-        if (r != -1)
-            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
-    if (r == 0 && !tableFault)
-        Report(QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."), rkSuccess);
-    else
-        Report(QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."), rkAborted);
-    Synchronize([this] { RefreshCalPage(); });
+    EndTableExchange(r, r == 0 && !tableFault, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."),
+                     QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."));
 }
 
 void FindThread::WriteCalTable()
@@ -145,19 +156,15 @@ void FindThread::WriteCalTable()
             data[0] = 1;
             Int32ToLittleEndian(table.CalWriteCount, data + 1);
             TodayHartDate(data + 5);
-            BuildLong(WriteTableCommand, data, 8);
+            r = TableRequest(WriteTableCommand, data, 8, CountReplyLength);
         } else {
             const TCalPoint& point = table.CalTableWrite[TablePointIndex];
             data[0] = 0;
             data[1] = uint8_t(TablePointIndex);
             FloatToBigEndian(point.Level, data + 2);
             Int32ToLittleEndian(point.Code, data + 6);
-            BuildLong(WriteTableCommand, data, 10);
+            r = TableRequest(WriteTableCommand, data, 10, WritePointReplyLength);
         }
-        r = Transact();
-        const clReceive& reply = ReplySnapshot();
-        if (r == 0 && reply.DataLength() < (WriteHeaderFlag == 1 ? CountReplyLength : WritePointReplyLength))
-            r = 5;
         if (r == 0) {
             Synchronize([this] { ShowCalReply(); });
             Step();
@@ -169,15 +176,10 @@ void FindThread::WriteCalTable()
             }
             continue;
         }
-        if (r != -1)
-            Report(DeviceErrorText(reply.Command(), r), rkError);
         break;
     }
-    if (r == 0)
-        Report(QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана."), rkSuccess);
-    else
-        Report(QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."), rkAborted);
-    Synchronize([this] { RefreshCalPage(); });
+    EndTableExchange(r, r == 0, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана."),
+                     QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."));
 }
 
 void FindThread::Calibr()
@@ -232,8 +234,12 @@ void FindThread::Calibr()
 
 void FindThread::ShowCalReply()
 {
+    ShowCalReply(ReplySnapshot());
+}
+
+void FindThread::ShowCalReply(const clReceive& reply)
+{
     namespace decode = hart::decode;
-    const clReceive& reply = ReplySnapshot();
     const uint8_t* d = reply.Data();
     const int length = reply.DataLength();
     MainView& main = *Main();

@@ -68,8 +68,10 @@ void FindThread::RunDownload()
 
 void FindThread::RunUpload()
 {
-    int rows = 0;
-    Synchronize([&] { rows = Main()->ParamRowCount(); });
+    // The modal progress dialog keeps the page as it is while the rows go out.
+    QList<ParamRow> pageRows;
+    Synchronize([&] { pageRows = Main()->ParamRows(); });
+    const int rows = int(pageRows.size());
     ProgressStep = rows < 1 ? 100 : 100 / rows;
 
     uint8_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0xF0};
@@ -82,7 +84,7 @@ void FindThread::RunUpload()
         // Rows and the catalogue belong to the window thread; a text that does not convert
         // throws here and ends the operation with its message.
         Synchronize([&] {
-            const ParamRow r = Main()->ParamRowAt(row);
+            const ParamRow& r = pageRows[row];
             if (!r.Checked)
                 return;
             if (r.Group != 1) {

@@ -57,9 +57,9 @@ void FindThread::StartBurstMode()
 QString FindThread::BuildReadoutRequest()
 {
     // The boxes are read as they are now: what the user sees when the command goes out.
-    auto number = [this](Field field) {
+    auto number = [this](QString OneShotInputs::*box) {
         QString text;
-        Synchronize([&] { text = Main()->FieldText(field); });
+        Synchronize([&] { text = Main()->OneShotCommandInputs().*box; });
         float value = 0.0f;
         if (!ParseFloat(text, value))
             throw ConversionError::NotAFloat(text);
@@ -76,8 +76,8 @@ QString FindThread::BuildReadoutRequest()
         UpperRangeRefresh = true;
         LowerRangeRefresh = true;
         data[0] = unitOf(141);
-        FloatToBigEndian(number(Field::Ehbp), data + 1);
-        FloatToBigEndian(number(Field::Elbp), data + 5);
+        FloatToBigEndian(number(&OneShotInputs::UpperRange), data + 1);
+        FloatToBigEndian(number(&OneShotInputs::LowerRange), data + 5);
         BuildLong(35, data, 9);
         return QCoreApplication::translate("OpReadout", "Диапазон установлен");
     case 36:
@@ -90,7 +90,7 @@ QString FindThread::BuildReadoutRequest()
         BuildLong(38);
         return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
     case 40:
-        FloatToBigEndian(number(Field::EFixed), data);
+        FloatToBigEndian(number(&OneShotInputs::FixedCurrent), data);
         BuildLong(40, data, 4);
         return QCoreApplication::translate("OpReadout", "Ток в петле фиксирован");
     case 42:
@@ -101,12 +101,12 @@ QString FindThread::BuildReadoutRequest()
         return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
     case 45:
         Trim4Refresh = true;
-        FloatToBigEndian(number(Field::eCL), data);
+        FloatToBigEndian(number(&OneShotInputs::Trim4), data);
         BuildLong(45, data, 4);
         return QCoreApplication::translate("OpReadout", "Ток 4 мА подстроен");
     case 46:
         Trim20Refresh = true;
-        FloatToBigEndian(number(Field::eCH), data);
+        FloatToBigEndian(number(&OneShotInputs::Trim20), data);
         BuildLong(46, data, 4);
         return QCoreApplication::translate("OpReadout", "Ток 20 мА подстроен");
     case 83:
@@ -122,7 +122,7 @@ QString FindThread::BuildReadoutRequest()
         data[0] = 0;
         data[1] = upper ? 2 : 1;
         data[2] = unitOf(upper ? 140 : 141);
-        FloatToBigEndian(number(upper ? Field::eLH : Field::eLL), data + 3);
+        FloatToBigEndian(number(upper ? &OneShotInputs::UpperLimit : &OneShotInputs::LowerLimit), data + 3);
         BuildLong(82, data, 7);
         return upper ? QCoreApplication::translate("OpReadout", "Верхний предельный уровень установлен")
                      : QCoreApplication::translate("OpReadout", "Нижний предельный уровень установлен");

@@ -30,7 +30,11 @@ int16_t FindThread::TransactForShow()
 
 void FindThread::ShowReply()
 {
-    const clReceive& reply = ReplySnapshot();
+    ShowReply(ReplySnapshot());
+}
+
+void FindThread::ShowReply(const clReceive& reply)
+{
     MainView& main = *Main();
     DeviceSession& session = Session();
     // The operations refuse a short reply before they get here; the session refuses it too, so

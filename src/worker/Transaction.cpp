@@ -4,7 +4,7 @@
 
 #include "link/FrameLayout.h"
 #include "link/FrameRecorder.h"
-#include "link/TComPort.h"
+#include "link/LineTransport.h"
 #include "worker/Globals.h"
 #include "worker/MainView.h"
 #include "worker/Timing.h"
@@ -89,7 +89,7 @@ int16_t FindThread::Transact()
             throw AbortException();
         WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
-        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(port_->Port)
+        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(port_->LineName())
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
     }
     // The last result is kept; the line itself goes to the log by value.
@@ -156,7 +156,7 @@ int16_t FindThread::AwaitBurstFrame(uint8_t command)
     return int16_t(StatusWord & 0xFF);
 }
 
-void FindThread::ComPortRxChar(TComPort& port, int count)
+void FindThread::ComPortRxChar(LineTransport& port, int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);

@@ -1,9 +1,10 @@
 // The calibration table against a device: read, write and the calibration run, driven through the
 // main window's actions on the table page, with the simulated gauge or a scripted device on a pty.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "../caltable/ModalDriver.h"
 #include "../worker/Responder.h"
-#include "../worker/ScriptedThread.h"
+#include "ScriptedThread.h"
 
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
@@ -32,16 +33,11 @@ constexpr int TablePage = 3;
 std::unique_ptr<hartsim::Simulator> StartSimulator(const hartsim::Faults& faults = {}, int burstPeriodMs = 500)
 {
     hartsim::Options options;
-    options.fast = true;
     options.burstPeriodMs = burstPeriodMs;
     options.burstQuietMs = burstPeriodMs / 5;
     options.faults = faults;
     options.traceSecrets = true;   // the run's command 182 carries no password
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // Data bytes of a request as the trace shows the frame on the line.
@@ -83,20 +79,7 @@ QByteArray BigEndian(float value)
 // One request on its own worker, as the one-shot operations run; true on response code 0.
 bool Exchange(MainView& view, const QString& line, uint8_t command, const QByteArray& data)
 {
-    TComPort port;
-    port.Port = line;
-    ScriptedThread worker(&port, &view);
-    int16_t result = -2;
-    worker.body = [&](ScriptedThread& t) {
-        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
-        result = t.Transact();
-    };
-    OperationType = opCommand;
-    port.Open();
-    worker.start();
-    worker.WaitDispatching();
-    port.Close();
-    return result == 0;
+    return SendOnce(view, line, command, data) == 0;
 }
 
 // The gauge takes a new table only at access level 231 (password 1234, the simulator's default).
@@ -132,8 +115,7 @@ QStringList LogTexts(const TFHART& w)
 struct Window {
     explicit Window(const QString& line) : w(QStringList{"hartconf", "-qk"})
     {
-        w.ComPort().Port = line;
-        w.Wait()->ComPort().Port = line;
+        w.UsePortPath(line);
         const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
         std::copy(address, address + 5, DeviceAddress);
         w.LoadCatalogue(QDir::currentPath() + QStringLiteral("/data/10-3.ini"));
@@ -214,8 +196,7 @@ private slots:
         auto sim = StartSimulator();
         QVERIFY(sim);
         TFHART w(QStringList{"hartconf", "-qk"});
-        w.ComPort().Port = QString::fromStdString(sim->SlavePath());
-        w.Wait()->ComPort().Port = w.ComPort().Port;
+        w.UsePortPath(QString::fromStdString(sim->SlavePath()));
         std::fill(DeviceAddress, DeviceAddress + 5, 0);
         w.show();
         QVERIFY(!w.PageControl1->isTabVisible(TablePage));

@@ -2,7 +2,7 @@
 // with a scripted device that answers wrongly before it answers right.
 #include "../worker/RecordingView.h"
 #include "../worker/Responder.h"
-#include "../worker/ScriptedThread.h"
+#include "ScriptedThread.h"
 
 #include "link/FrameDescription.h"
 #include "link/FrameRecorder.h"

@@ -1,5 +1,7 @@
 #pragma once
 // The main window against the simulated device on a real pseudo-terminal.
+#include "SimulatorStart.h"
+#include "ScriptedThread.h"
 #include "Simulator.h"
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
@@ -23,12 +25,7 @@ namespace harness {
 
 inline std::unique_ptr<hartsim::Simulator> StartSim(hartsim::Options options = {})
 {
-    options.fast = true;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // Requests answered at once; `replyWaitMs` is what a silent address or command costs per attempt.
@@ -42,8 +39,7 @@ inline void QuickTimings(int replyWaitMs = 2000)
 
 inline void UseLine(TFHART& w, const hartsim::Simulator& sim)
 {
-    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w.Wait()->ComPort().Port = w.ComPort().Port;
+    w.UsePortPath(QString::fromStdString(sim.SlavePath()));
 }
 
 // The request frames the device received, as hex, in order.
@@ -109,36 +105,14 @@ void OnNextDialog(std::function<void(T*)> action)
     timer->start();
 }
 
-// A worker whose operation is the test's own code.
-class ScriptedWorker : public FindThread {
-public:
-    using FindThread::FindThread;
-    std::function<void(FindThread&)> body;
-
-protected:
-    void RunOperation(int32_t) override { body(*this); }
-};
 
 // Access level 231 (metrological writes allowed) with the simulator's default password, sent on
 // a port of its own as another master would.
 inline int GrantWriteAccess(TFHART& w, const hartsim::Simulator& sim)
 {
-    TComPort port;
-    port.Port = QString::fromStdString(sim.SlavePath());
-    ScriptedWorker worker(&port, &w);
-    int result = 99;
-    worker.body = [&result](FindThread& t) {
-        uint8_t data[7] = {231, 231 + 14, 250};
-        FloatToBigEndian(1234.0f, data + 3);
-        t.BuildLong(182, data, 7);
-        result = t.Transact();
-    };
-    port.Open();
-    OperationType = opCommand;
-    worker.start();
-    worker.WaitDispatching();
-    port.Close();
-    return result;
+    uint8_t data[7] = {231, 231 + 14, 250};
+    FloatToBigEndian(1234.0f, data + 3);
+    return SendOnce(w, QString::fromStdString(sim.SlavePath()), 182, QByteArray(reinterpret_cast<const char*>(data), 7));
 }
 
 } // namespace harness

@@ -5,6 +5,8 @@
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
+#include "ui/gui/TFHART.h"
+#include "worker/gui/TFWait.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -28,6 +31,7 @@ private slots:
     void adaptersListedByNameAndStoredById();
     void listFollowsAdaptersPluggedInAndOut();
     void modemLinesChosenAndStored();
+    void windowSharesOneReadOfTheSettings();
     void checkExplainsBusyAndForbiddenPorts_data();
     void checkExplainsBusyAndForbiddenPorts();
 
@@ -209,6 +213,38 @@ void TestTFCom::modemLinesChosenAndStored()
     QCOMPARE(again.ComPort().FlowControl.Rts, TComPort::RtsControl::Toggle);
     QCOMPARE(again.ComPort().FlowControl.Dtr, TComPort::DtrControl::Enable);
     again.close();
+}
+
+void TestTFCom::windowSharesOneReadOfTheSettings()
+{
+    PtyPair pty;
+    writeSettings("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=None\nRTS=Enable\n");
+    TFHART w;
+    for (TComPort* port : {&w.ComPort(), &w.Wait()->ComPort()}) {
+        QCOMPARE(port->Port, pty.path);
+        QCOMPARE(port->FlowControl.Rts, TComPort::RtsControl::Enable);
+    }
+    // Read once: the port dialog edits what the window read, not what the file says by now.
+    writeSettings("[ComPort]\nPort=/dev/hart-elsewhere\n");
+    QComboBox* offered = nullptr;
+    QString shown;
+    QTimer::singleShot(0, &w, [&] {
+        auto* form = w.findChild<TFCom*>();
+        QVERIFY(form && form->isVisible());
+        offered = form->findChild<QComboBox*>("ComComboBox1");
+        shown = offered->currentData().toString();
+        auto* rts = form->findChild<QComboBox*>("cbRts");
+        rts->setCurrentIndex(rts->findText(QStringLiteral("Выключена")));
+        form->accept();
+    });
+    w.ComSetExecute();
+    QCOMPARE(shown, pty.path);
+    // The choice reaches both exchange ports at once and the file.
+    for (TComPort* port : {&w.ComPort(), &w.Wait()->ComPort()}) {
+        QCOMPARE(port->Port, pty.path);
+        QCOMPARE(port->FlowControl.Rts, TComPort::RtsControl::Disable);
+    }
+    QCOMPARE(storedPort(), pty.path);
 }
 
 void TestTFCom::checkExplainsBusyAndForbiddenPorts_data()

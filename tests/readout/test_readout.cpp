@@ -1,5 +1,6 @@
 // The calibration page's readout and commands, and the access and free commands, against the
 // simulated devices through the real window.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -40,25 +41,19 @@ using Data = QList<int>;   // data bytes of a request; -1 where the trace masks 
 std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind::LevelGauge, bool traceSecrets = false)
 {
     hartsim::Options options;
-    options.fast = true;
     options.traceSecrets = traceSecrets;
     options.devices[0].kind = kind;
     options.devices[0].level = kind == DeviceKind::LevelGauge ? 2.5f : 25.0f;
     options.burstPeriodMs = 60;
     options.burstQuietMs = 10;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // The window as discovery leaves it, on `line`: catalogue and variant of the device kind.
 std::unique_ptr<TFHART> WindowOn(const QString& line, DeviceKind kind, bool service = false)
 {
     auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-    w->ComPort().Port = line;
-    w->Wait()->ComPort().Port = w->ComPort().Port;
+    w->UsePortPath(line);
     const bool gauge = kind == DeviceKind::LevelGauge;
     w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
     w->SelectDeviceVariant(gauge ? 10 : 11, gauge ? 3 : 1);

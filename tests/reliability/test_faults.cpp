@@ -46,21 +46,8 @@ void VerifyIdle(TFHART& w)
 // A worker of its own on the line, as another master would send one command.
 int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& data)
 {
-    TComPort port;
-    port.Port = QString::fromStdString(sim.SlavePath());
     TFHART view;
-    ScriptedWorker worker(&port, &view);
-    int result = 99;
-    worker.body = [&](FindThread& t) {
-        t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
-        result = t.Transact();
-    };
-    port.Open();
-    OperationType = opCommand;
-    worker.start();
-    worker.WaitDispatching();
-    port.Close();
-    return result;
+    return SendOnce(view, QString::fromStdString(sim.SlavePath()), command, data);
 }
 
 // The adapter's stable name, as udev makes one under /dev/serial/by-id. Unplugging removes it, so
@@ -284,8 +271,7 @@ void TestFaults::searchOnScriptedDevices()
     QVERIFY(pty.ok());
     Responder responder(pty, [&device](Request& request, int) { return ScriptedAnswer(device, request); });
     TFHART w(QStringList{"hartconf", "-qk"});
-    w.ComPort().Port = pty.path;
-    w.Wait()->ComPort().Port = pty.path;
+    w.UsePortPath(pty.path);
     w.DeviceFoundExecute();
 
     VerifyIdle(w);
@@ -324,7 +310,7 @@ void TestFaults::burstFrameBeforeTheReply()
     RecordingView view;
     TComPort port;
     port.Port = pty.path;
-    ScriptedWorker worker(&port, &view);
+    ScriptedThread worker(&port, &view);
     int result = 99;
     QByteArray codes;
     worker.body = [&](FindThread& t) {
@@ -390,8 +376,7 @@ void TestFaults::lineClosedUnderReadout()
     QVERIFY(adapter.ok);
     const QString path = adapter.path;
     TFHART w;
-    w.ComPort().Port = path;
-    w.Wait()->ComPort().Port = path;
+    w.UsePortPath(path);
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
     const hartsim::Bytes address = sim->LongAddress(0);
@@ -424,8 +409,7 @@ void TestFaults::portVanishesBetweenOperations()
     QVERIFY(adapter.ok);
     const QString path = adapter.path;
     TFHART w;
-    w.ComPort().Port = path;
-    w.Wait()->ComPort().Port = path;
+    w.UsePortPath(path);
     w.DeviceFoundExecute();
     QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
     const QStringList values = PageValues(w);

@@ -1,7 +1,7 @@
 // Many transactions through the worker against the fast simulated gauge: none lost, none mismatched,
 // and no memory growth once warm.
 #include "../worker/RecordingView.h"
-#include "../worker/ScriptedThread.h"
+#include "ScriptedThread.h"
 
 #include "Simulator.h"
 #include "link/TComPort.h"

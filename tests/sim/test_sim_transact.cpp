@@ -1,7 +1,7 @@
 // Busy and delayed-response devices as the program's transaction meets them: a reply with any
 // response code ends the transaction with that code, and 32, 33 and 34 read as unknown codes.
 #include "../worker/RecordingView.h"
-#include "../worker/ScriptedThread.h"
+#include "ScriptedThread.h"
 
 #include "Simulator.h"
 #include "link/TComPort.h"

@@ -1,5 +1,6 @@
 // The readout against the simulated gauge with the trend open: every read reaches the series and
 // the recording, polled or in burst mode, and a selector change starts the slot over.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -23,24 +24,18 @@ namespace {
 std::unique_ptr<hartsim::Simulator> StartSimulator()
 {
     hartsim::Options options;
-    options.fast = true;
     options.devices[0].kind = hartsim::DeviceKind::LevelGauge;
     options.devices[0].level = 2.5f;
     options.burstPeriodMs = 60;
     options.burstQuietMs = 10;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // The window as discovery leaves it, on the calibration page with the trend dock shown.
 std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = false)
 {
     auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-    w->ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w->Wait()->ComPort().Port = w->ComPort().Port;
+    w->UsePortPath(QString::fromStdString(sim.SlavePath()));
     w->LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w->SelectDeviceVariant(10, 3);
     const hartsim::Bytes address = sim.LongAddress(0);

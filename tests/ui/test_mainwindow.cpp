@@ -1,3 +1,4 @@
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
@@ -42,20 +43,14 @@ QList<QColor> BlockColours(const QTextBlock& block)
 std::unique_ptr<hartsim::Simulator> StartSimulator(bool silent = false)
 {
     hartsim::Options options;
-    options.fast = true;
     options.faults.silent = silent;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 // Both ports of the window (its own and the progress dialog's) on the simulated line.
 void UseLine(TFHART& w, const hartsim::Simulator& sim)
 {
-    w.ComPort().Port = QString::fromStdString(sim.SlavePath());
-    w.Wait()->ComPort().Port = w.ComPort().Port;
+    w.UsePortPath(QString::fromStdString(sim.SlavePath()));
 }
 
 QStringList LogLines(const TFHART& w)

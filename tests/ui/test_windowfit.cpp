@@ -1,5 +1,6 @@
 // Every value box, header, list and caption shows its widest text whole at the desktop's font,
 // and the window fits a small screen.
+#include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
@@ -80,12 +81,7 @@ const QString Level = QStringLiteral("-1234,5678");
 std::unique_ptr<hartsim::Simulator> StartSimulator()
 {
     hartsim::Options options;
-    options.fast = true;
-    std::string error;
-    auto sim = hartsim::Simulator::Start(options, &error);
-    if (!sim)
-        qWarning("simulator: %s", error.c_str());
-    return sim;
+    return StartFastSimulator(options);
 }
 
 } // namespace
@@ -250,8 +246,7 @@ private slots:
         auto sim = StartSimulator();
         QVERIFY(sim);
         TFHART w({"hartconf", "-qk"});
-        w.ComPort().Port = QString::fromStdString(sim->SlavePath());
-        w.Wait()->ComPort().Port = w.ComPort().Port;
+        w.UsePortPath(QString::fromStdString(sim->SlavePath()));
         w.DeviceFound->setEnabled(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -3,6 +3,7 @@
 #include "ui_CalTablePage.h"
 
 #include "caltable/CalLevelText.h"
+#include "caltable/gui/CalInputError.h"
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/ValueFormats.h"
 #include "ui/gui/TextFit.h"
@@ -28,34 +29,8 @@ constexpr int RowHeight = 16;
 const QColor SelectedRowColour(166, 202, 240);
 QString EditCaption() { return QCoreApplication::translate("CalTablePage", "Редактирование таблицы"); }
 
-// The first command of a run: save the reflected-signal minima, or go straight to reading the code.
-constexpr int SaveMinimaCommand = 182;
-constexpr int ReadCodeCommand = 33;
-
-constexpr int InfoKind = 2;
-
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Worded like the integer conversion's error, which the same users see from the catalogue.
-void ShowConversionError(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, CalTablePage::tr("Ошибка ввода"),
-                    ConversionError::NotAFloat(text).Text(), QMessageBox::Ok, parent);
-    box.exec();
-}
-
-// A decimal in the user's notation, as typed into the start-parameters dialog.
-bool ParseDecimal(const QString& text, double& value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
 }
 
 // Draws the number column as fixed cells and the selected row's level and code highlighted,
@@ -489,145 +464,3 @@ bool CalTablePage::CheckCalTable()
     return true;
 }
 
-void CalTablePage::SetCalibrRunning()
-{
-    for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
-                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
-                       static_cast<QWidget*>(ui->btnBack)})
-        w->setEnabled(true);
-    ui->ledTimeUpdate->setText(QStringLiteral("-"));
-    ui->btnReadCode->setFocus();
-    if (!ui->cbEditTable->isChecked())
-        ClearCodes();   // a fresh layout: nothing collected yet, nothing to ask about
-    ui->btnStartStopCalibr->setText(tr("Остановить"));
-}
-
-void CalTablePage::SetCalibrIdle()
-{
-    for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
-                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
-                       static_cast<QWidget*>(ui->btnBack)})
-        w->setEnabled(false);
-    ui->btnStartStopCalibr->setText(tr("Запустить"));
-}
-
-void CalTablePage::btnStartStopCalibrClick()
-{
-    if (loopRunning && loopRunning()) {
-        if (onStopRun)
-            onStopRun();
-        return;
-    }
-
-    int firstCommand = ReadCodeCommand;
-    if (ui->cbEditTable->isChecked()) {
-        // A run over an edited table keeps its rows and codes.
-        if (CalGridRowCount() < 3) {
-            Warn(tr("Ошибка редактирования таблицы."),
-                 tr("Минимальное количество строк в таблице должно быть равно 2."));
-            return;
-        }
-    } else {
-        if (!ConfirmDiscard(tr("Начать новую калибровку")))
-            return;
-        if (formSCalibr_->exec() != QDialog::Accepted)
-            return;
-        double low = 0.0;
-        double high = 0.0;
-        const QString lowText = formSCalibr_->LowCalibrPointText();
-        const QString highText = formSCalibr_->HighCalibrPointText();
-        if (!ParseDecimal(lowText, low)) {
-            ShowConversionError(this, lowText);
-            return;
-        }
-        if (!ParseDecimal(highText, high)) {
-            ShowConversionError(this, highText);
-            return;
-        }
-        int32_t count = 5;
-        try {
-            count = ParseInteger(formSCalibr_->NumCalibrPointText());
-        } catch (const ConversionError&) {
-        }
-        CalibrLow = low;
-        CalibrHigh = high;
-        CalibrNum = count;
-        CalibrStep = (CalibrHigh - CalibrLow) / (CalibrNum - 1);
-
-        SetCalGridRowCount(CalibrNum + 1);
-        for (int i = 0; i < CalibrNum; ++i) {
-            SetCalGridCell(i + 1, 0, QString::number(i + 1));
-            SetCalGridCell(i + 1, 1, CalLevelText(CalibrLow + i * CalibrStep));
-        }
-        tableEdited_ = false;   // levels laid out from the dialog; the codes are yet to come
-        if (onLogLine)
-            onLogLine(InfoKind, tr("Сохранение минимумов отраженного сигнала..."));
-        firstCommand = SaveMinimaCommand;
-    }
-
-    if (onStartRun && onStartRun(firstCommand))
-        SetCalibrRunning();
-}
-
-void CalTablePage::btnReadCodeClick()
-{
-    const int row = CalGridCurrentRow();
-    if (CalGridCell(row, 2) != ui->edCurCode->text())
-        tableEdited_ = true;
-    SetCalGridCell(row, 2, ui->edCurCode->text());
-    if (row < CalGridRowCount() - 1)
-        SetCalGridCurrentRow(row + 1);
-}
-
-void CalTablePage::btnBackClick()
-{
-    const int row = CalGridCurrentRow();
-    if (row > 1)
-        SetCalGridCurrentRow(row - 1);
-}
-
-void CalTablePage::btnClearCodeClick()
-{
-    // Collected codes are work done at the tank: they go only when the user says so.
-    bool anyCode = false;
-    for (int r = 1; r < CalGridRowCount() && !anyCode; ++r)
-        anyCode = CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty();
-    if (anyCode && Ask(tr("Очистить все коды калибровочной таблицы?")) != QMessageBox::Yes)
-        return;
-    if (anyCode)
-        tableEdited_ = true;
-    ClearCodes();
-}
-
-void CalTablePage::ClearCodes()
-{
-    const int rows = CalGridRowCount();
-    for (int r = 1; r < rows; ++r)
-        SetCalGridCell(r, 2, QStringLiteral("0"));
-    SetCalGridCurrentRow(1);
-}
-
-bool CalTablePage::ConfirmDiscard(const QString& action)
-{
-    if (!tableEdited_)
-        return true;
-    return Ask(tr("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
-           == QMessageBox::Yes;
-}
-
-bool CalTablePage::RunKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Backspace:
-        btnBackClick();
-        return true;
-    case Qt::Key_Insert:
-        btnReadCodeClick();
-        return true;
-    case Qt::Key_Delete:
-        btnClearCodeClick();
-        return true;
-    default:
-        return false;
-    }
-}

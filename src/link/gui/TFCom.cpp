@@ -101,8 +101,12 @@ void TFCom::showEvent(QShowEvent* event)
 
 void TFCom::FormShow()
 {
-    comPort_->LoadSettings(SettingsFilePath());
-    LoadModemLines(IniFile(SettingsFilePath()), *comPort_);
+    if (shared_) {
+        comPort_->UseSettings(*shared_);
+    } else {
+        comPort_->LoadSettings(SettingsFilePath());
+        LoadModemLines(IniFile(SettingsFilePath()), *comPort_);
+    }
     // DTR handshake does not exist on Linux; the list offers what the port can do.
     ui->cbDtr->setCurrentIndex(comPort_->FlowControl.Dtr == TComPort::DtrControl::Enable ? 1 : 0);
     ui->cbRts->setCurrentIndex(int(comPort_->FlowControl.Rts));
@@ -160,6 +164,8 @@ void TFCom::FormClose()
     // Handshake needs CTS as well, which the "Hardware" flow-control preset sets.
     comPort_->FlowControl.Rts = TComPort::RtsControl(ui->cbRts->currentIndex());
     comPort_->FlowControl.OutCtsFlow = comPort_->FlowControl.Rts == TComPort::RtsControl::Handshake;
+    if (shared_)
+        *shared_ = comPort_->Settings();
     if (!demoPort_.isEmpty())
         return;
     try {

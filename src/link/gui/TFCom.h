@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <memory>
 
+struct PortSettings;
+
 class TComPort;
 class QFileSystemWatcher;
 class QTimer;
@@ -23,6 +25,9 @@ public:
     ~TFCom() override;
 
     TComPort& ComPort() { return *comPort_; }
+    // The program's port settings: the dialog edits these instead of reading the file on every
+    // show, and writes its choice back into them on close. Without them it reads the file.
+    void SharePortSettings(std::shared_ptr<PortSettings> settings) { shared_ = std::move(settings); }
     // Demo mode: the dialog offers this port first and never writes the settings file, so a
     // temporary simulated line is not remembered as the user's port.
     void SetDemoPort(const QString& path);
@@ -52,4 +57,5 @@ private:
     DiagnosisEnvironment environment_ = DiagnosisEnvironment::Current();
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
     QString demoPort_;
+    std::shared_ptr<PortSettings> shared_;
 };

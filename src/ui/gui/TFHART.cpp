@@ -72,16 +72,6 @@ QFont LogFont()
 constexpr int StartWidth = 806;
 constexpr int StartHeight = 751;
 
-// The log keeps one line per entry: line breaks inside a message would start a second one.
-QString OneLine(QString text)
-{
-    for (QChar& c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u' ';
-    }
-    return text;
-}
-
 void BindButtonToAction(QAbstractButton* button, QAction* action)
 {
     if (!button)
@@ -98,7 +88,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
-    const QString settingsProblem = comPort_->LoadSettings(SettingsFilePath());
+    QString settingsProblem;
+    portSettings_ = std::make_shared<PortSettings>(PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
+    comPort_->UseSettings(*portSettings_);
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -283,55 +275,6 @@ void TFHART::showEvent(QShowEvent* event)
     }
 }
 
-void TFHART::SetUpLogMenu()
-{
-    auto* copy = new QAction(tr("Копировать"), RELog);
-    copy->setObjectName(QStringLiteral("ActCopyLog"));
-    copy->setEnabled(false);
-    connect(RELog, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
-    connect(copy, &QAction::triggered, RELog, &QTextEdit::copy);
-    auto* selectAll = new QAction(tr("Выделить всё"), RELog);
-    selectAll->setObjectName(QStringLiteral("ActSelectAllLog"));
-    connect(selectAll, &QAction::triggered, RELog, &QTextEdit::selectAll);
-    auto* save = new QAction(tr("Сохранить журнал…"), RELog);
-    save->setObjectName(QStringLiteral("ActSaveLog"));
-    connect(save, &QAction::triggered, this, &TFHART::SaveLogExecute);
-    auto* separator = new QAction(RELog);
-    separator->setSeparator(true);
-    RELog->addActions({copy, selectAll, save, separator, ActClear});
-}
-
-void TFHART::SaveLogExecute()
-{
-    const QString name = QFileDialog::getSaveFileName(
-        this, tr("Сохранить журнал"),
-        QDir::home().filePath(QStringLiteral("hartconf-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
-        tr("Текстовые файлы (*.log *.txt);;Все файлы (*)"));
-    if (name.isEmpty())
-        return;
-    QString error;
-    if (!SaveLog(name, &error))
-        QMessageBox::critical(this, tr("Сохранение журнала"),
-                              tr("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
-}
-
-bool TFHART::SaveLog(const QString& fileName, QString* error) const
-{
-    QSaveFile file(fileName);
-    QByteArray bytes;
-    for (QTextBlock block = RELog->document()->begin(); block.isValid(); block = block.next()) {
-        if (block == RELog->document()->begin() && block.text().isEmpty() && !block.next().isValid())
-            break;   // an empty log
-        bytes += block.text().toUtf8() + '\n';
-    }
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 TFHART::~TFHART()
 {
     qApp->removeEventFilter(this);
@@ -360,41 +303,7 @@ bool TFHART::IsServiceSwitch(const QStringList& arguments)
     return first.mid(begin, end - begin) == QLatin1String("-qk");
 }
 
-QColor TFHART::LogColour(int kind)
-{
-    switch (kind) {
-    case 0: return QColor(128, 128, 0);
-    case 1: return QColor(255, 0, 0);
-    case 3: return QColor(0, 128, 0);
-    default: return QColor(0, 0, 0);
-    }
-}
-
-QString TFHART::LogLineText(const QDateTime& when, const QString& text)
-{
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + OneLine(text);
-}
-
 // ---- MainView -------------------------------------------------------------
-
-void TFHART::AddLogLine(int kind, const QString& text)
-{
-    QTextDocument* document = RELog->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(LogColour(kind));
-    // Every line carries its own format, so no colour leaks into the next one.
-    if (document->isEmpty())
-        cursor.setBlockCharFormat(format);
-    else
-        cursor.insertBlock(QTextBlockFormat(), format);
-    cursor.insertText(LogLineText(QDateTime::currentDateTime(), text), format);
-    RELog->setTextCursor(cursor);
-    RELog->ensureCursorVisible();
-    RELog->verticalScrollBar()->setValue(RELog->verticalScrollBar()->maximum());
-    RELog->setCurrentCharFormat(QTextCharFormat());
-}
 
 void TFHART::LoopStopped()
 {
@@ -415,159 +324,6 @@ void TFHART::LoopStopped()
     LoopThread = nullptr;   // it frees itself as it ends
     if (ClosePending)
         close();
-}
-
-// ---- Actions ------------------------------------------------------------------
-
-void TFHART::SetDeviceActionsEnabled(bool enabled)
-{
-    for (QAction* action : {Upload, Download, ModeChange})
-        action->setEnabled(enabled);
-}
-
-TFWait* TFHART::Wait()
-{
-    if (!wait_)
-        wait_ = new TFWait(this, this);
-    return wait_;
-}
-
-void TFHART::DeviceFoundExecute()
-{
-    OperationType = opDeviceFound;
-    Wait()->exec();
-    // Whatever the outcome of the search.
-    SetDeviceActionsEnabled(true);
-    RunStop->setEnabled(true);
-    btnRunCommand->setEnabled(true);
-}
-
-void TFHART::DownloadExecute()
-{
-    if (PageControl1->currentIndex() == TablePage) {
-        if (!calTablePage_->ConfirmDiscard(tr("Считать таблицу из прибора")))
-            return;
-        if (LoopRunning)
-            RequestLoopStop();
-        calTablePage_->ResetCalTable();
-        OperationType = opReadCalTable;
-        Wait()->exec();
-        // Whatever the read left in the grid replaced the edits the user agreed to lose.
-        calTablePage_->MarkTableSaved();
-        return;
-    }
-    OperationType = opDownload;
-    Wait()->exec();
-}
-
-void TFHART::UploadExecute()
-{
-    if (PageControl1->currentIndex() == TablePage) {
-        if (LoopRunning)
-            RequestLoopStop();
-        if (!calTablePage_->CheckCalTable())
-            return;
-        OperationType = opWriteCalTable;
-        const int before = RELog->document()->blockCount();
-        Wait()->exec();
-        // The worker's own words, in the language it reports in.
-        if (LoggedSince(before, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")))
-            calTablePage_->MarkTableSaved();
-        return;
-    }
-    OperationType = opUpload;
-    Wait()->exec();
-}
-
-bool TFHART::LoggedSince(int block, const QString& text) const
-{
-    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid(); line = line.next()) {
-        if (line.text().endsWith(QStringLiteral(" - ") + text))
-            return true;
-    }
-    return false;
-}
-
-void TFHART::RunStopExecute()
-{
-    if (PageControl1->currentIndex() != TablePage)
-        StartReadout();
-    else
-        calTablePage_->btnStartStopCalibrClick();
-}
-
-void TFHART::ComSetExecute()
-{
-    if (!com_)
-        com_ = new TFCom(this);
-    com_->exec();
-    comPort_->Port = com_->ComPort().Port;
-    Wait()->ComPort().Port = com_->ComPort().Port;
-}
-
-void TFHART::ModeChangeExecute()
-{
-    if (!access_)
-        SetForms({nullptr, wait_, com_, aboutBox_, new TFAccess(IsServiceSwitch(arguments_), this), command_});
-    access_->Execute();
-}
-
-void TFHART::AboutExecute()
-{
-    if (!aboutBox_)
-        aboutBox_ = new TAboutBox(this);
-    aboutBox_->exec();
-}
-
-void TFHART::SetForms(const Forms& forms)
-{
-    if (forms.Param)
-        paramPage_->SetDialog(forms.Param);
-    wait_ = forms.Wait;
-    com_ = forms.Com;
-    aboutBox_ = forms.About;
-    access_ = forms.Access;
-    command_ = forms.Command;
-    // The access change and the free command run in the progress dialog.
-    if (access_) {
-        access_->onExecute = [this] {
-            OperationType = opModeChange;
-            Wait()->exec();
-        };
-    }
-    if (command_) {
-        command_->onExecute = [this] {
-            OperationType = opCommand;
-            Wait()->exec();
-        };
-    }
-}
-
-void TFHART::ActClearExecute()
-{
-    RELog->clear();
-}
-
-void TFHART::ApplicationEvents1Hint(const QString& hint)
-{
-    StatusBar->showMessage(hint);
-}
-
-void TFHART::SetActionImage(QAction* action, int index)
-{
-    action->setProperty("imageIndex", index);
-    action->setIcon(ImageIcon(index));
-}
-
-int TFHART::ActionImage(const QAction* action)
-{
-    return action->property("imageIndex").toInt();
-}
-
-void TFHART::RequestLoopStop()
-{
-    if (LoopRunning && LoopThread)
-        LoopThread->Abort();
 }
 
 // ---- Window events ------------------------------------------------------------

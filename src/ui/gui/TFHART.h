@@ -18,6 +18,7 @@ class TFParam;
 class TFWait;
 class TFCom;
 class TComPort;
+struct PortSettings;
 class ParamPage;
 class CalTablePage;
 class TrendPanel;
@@ -50,8 +51,8 @@ public:
     void SelectDeviceVariant(int deviceType, int softwareRevision) override;
     void RefreshParamPage() override;
     void ComboBoxChange() override;
-    int ParamRowCount() const override;
-    ParamRow ParamRowAt(int row) const override;
+    OneShotInputs OneShotCommandInputs() const override;
+    QList<ParamRow> ParamRows() const override;
     void SetParamRowChecked(int row, bool checked) override;
     void SetCalGridRowCount(int rows) override;
     void SetCalGridCell(int row, int column, const QString& text) override;
@@ -109,6 +110,11 @@ public:
 
     // The port of the readout and the calibration run ("ComPort", settings from the settings file).
     TComPort& ComPort() { return *comPort_; }
+    // The port settings, read from the settings file once; the port dialog edits them, and both
+    // exchange ports (the window's and the progress dialog's) take them from here.
+    const std::shared_ptr<PortSettings>& SharedPortSettings() const { return portSettings_; }
+    // Both exchange ports on `path` (the demo's simulated line).
+    void UsePortPath(const QString& path);
 
     bool LoopRunning = false;
     bool ClosePending = false;
@@ -168,7 +174,10 @@ private:
     QList<QLineEdit*> NumberBoxes() const;
     QWidget* FieldWidget(Field field) const;
 
+    std::shared_ptr<PortSettings> portSettings_;
     std::unique_ptr<TComPort> comPort_;
+    // The shared settings onto the exchange ports and the port dialog.
+    void SharePortSettings();
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
     DeviceSession session_;
     QStringList arguments_;

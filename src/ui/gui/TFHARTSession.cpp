@@ -176,14 +176,17 @@ void TFHART::ComboBoxChange()
     }
 }
 
-int TFHART::ParamRowCount() const
+OneShotInputs TFHART::OneShotCommandInputs() const
 {
-    return paramPage_->RowCount();
+    return {EFixed->text(), Ehbp->text(), Elbp->text(), eCL->text(), eCH->text(), eLH->text(), eLL->text()};
 }
 
-ParamRow TFHART::ParamRowAt(int row) const
+QList<ParamRow> TFHART::ParamRows() const
 {
-    return paramPage_->Row(row);
+    QList<ParamRow> rows;
+    for (int row = 0; row < paramPage_->RowCount(); ++row)
+        rows.append(paramPage_->Row(row));
+    return rows;
 }
 
 void TFHART::SetParamRowChecked(int row, bool checked)

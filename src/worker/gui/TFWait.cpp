@@ -2,7 +2,6 @@
 
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
-#include "platform/AppPaths.h"
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
 #include "worker/Globals.h"
@@ -16,7 +15,6 @@ TFWait::TFWait(MainView* main, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->BCancel, &QPushButton::clicked, this, &TFWait::BCancelClick);
-    comPort_->LoadSettings(SettingsFilePath());
     pollingTimer_.setInterval(250);
     connect(&pollingTimer_, &QTimer::timeout, this, &TFWait::ShowPolling);
 }

@@ -1,7 +1,8 @@
 // The port's settings: flow-control presets and the settings file's section of the port.
-#include "link/TComPort.h"
+#include "link/PortSettings.h"
 
 #include "catalogue/IniFile.h"
+#include "link/ModemLineSettings.h"
 #include "link/PortSettingTexts.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ int IndexOf(const char* const (&texts)[N], const QString& value)
 
 } // namespace
 
-TComPort::FlowPreset TComPort::CurrentFlowPreset() const
+PortSettings::FlowPreset PortSettings::CurrentFlowPreset() const
 {
     const auto& f = FlowControl;
     const bool xonXoff = f.XonXoffIn && f.XonXoffOut;
@@ -35,7 +36,7 @@ TComPort::FlowPreset TComPort::CurrentFlowPreset() const
     return FlowPreset::Custom;
 }
 
-void TComPort::ApplyFlowPreset(FlowPreset preset)
+void PortSettings::ApplyFlowPreset(FlowPreset preset)
 {
     auto& f = FlowControl;
     switch (preset) {
@@ -59,9 +60,8 @@ void TComPort::ApplyFlowPreset(FlowPreset preset)
     }
 }
 
-void TComPort::LoadSettings(const IniFile& ini)
+void PortSettings::Load(const IniFile& ini, const QString& section)
 {
-    const QString section = objectName();
     // A missing key reads back as the current value and so keeps it.
     Port = ini.ReadString(section, QStringLiteral("Port"), Port);
 
@@ -86,9 +86,8 @@ void TComPort::LoadSettings(const IniFile& ini)
     ApplyFlowPreset(flow >= 0 ? FlowPreset(flow) : FlowPreset::Custom);
 }
 
-void TComPort::StoreSettings(IniFile& ini) const
+void PortSettings::Store(IniFile& ini, const QString& section) const
 {
-    const QString section = objectName();
     ini.WriteString(section, QStringLiteral("Port"), Port);
     ini.WriteString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)]));
     if (BaudRate == Baud::Custom)
@@ -99,16 +98,13 @@ void TComPort::StoreSettings(IniFile& ini) const
     ini.WriteString(section, QStringLiteral("FlowControl"), QLatin1String(FlowTexts[int(CurrentFlowPreset())]));
 }
 
-QString TComPort::LoadSettings(const QString& fileName)
+PortSettings PortSettings::FromFile(const QString& fileName, const QString& section, QString* problem)
 {
     const IniFile ini(fileName);
-    LoadSettings(ini);
-    return ini.ReadProblem();
-}
-
-void TComPort::StoreSettings(const QString& fileName) const
-{
-    IniFile ini(fileName);
-    StoreSettings(ini);
-    ini.Save();
+    PortSettings settings;
+    settings.Load(ini, section);
+    LoadModemLines(ini, section, settings);
+    if (problem)
+        *problem = ini.ReadProblem();
+    return settings;
 }

@@ -1,0 +1,194 @@
+// The window's actions: the exchanges they start, the dialogs they open, the forms they share.
+#include "ui/gui/TFHART.h"
+
+#include "caltable/gui/CalTablePage.h"
+#include "catalogue/gui/ParamPage.h"
+#include "catalogue/gui/TFParam.h"
+#include "link/TComPort.h"
+#include "link/gui/TFCom.h"
+#include "ui/gui/Icons.h"
+#include "ui/gui/TAboutBox.h"
+#include "ui/gui/TFAccess.h"
+#include "ui/gui/TFCommand.h"
+#include "worker/FindThread.h"
+#include "worker/Globals.h"
+#include "worker/gui/TFWait.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextBlock>
+
+// ---- Actions ------------------------------------------------------------------
+
+void TFHART::SetDeviceActionsEnabled(bool enabled)
+{
+    for (QAction* action : {Upload, Download, ModeChange})
+        action->setEnabled(enabled);
+}
+
+TFWait* TFHART::Wait()
+{
+    if (!wait_) {
+        wait_ = new TFWait(this, this);
+        wait_->ComPort().UseSettings(*portSettings_);
+    }
+    return wait_;
+}
+
+void TFHART::DeviceFoundExecute()
+{
+    OperationType = opDeviceFound;
+    Wait()->exec();
+    // Whatever the outcome of the search.
+    SetDeviceActionsEnabled(true);
+    RunStop->setEnabled(true);
+    btnRunCommand->setEnabled(true);
+}
+
+void TFHART::DownloadExecute()
+{
+    if (PageControl1->currentIndex() == TablePage) {
+        if (!calTablePage_->ConfirmDiscard(tr("Считать таблицу из прибора")))
+            return;
+        if (LoopRunning)
+            RequestLoopStop();
+        calTablePage_->ResetCalTable();
+        OperationType = opReadCalTable;
+        Wait()->exec();
+        // Whatever the read left in the grid replaced the edits the user agreed to lose.
+        calTablePage_->MarkTableSaved();
+        return;
+    }
+    OperationType = opDownload;
+    Wait()->exec();
+}
+
+void TFHART::UploadExecute()
+{
+    if (PageControl1->currentIndex() == TablePage) {
+        if (LoopRunning)
+            RequestLoopStop();
+        if (!calTablePage_->CheckCalTable())
+            return;
+        OperationType = opWriteCalTable;
+        const int before = RELog->document()->blockCount();
+        Wait()->exec();
+        // The worker's own words, in the language it reports in.
+        if (LoggedSince(before, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")))
+            calTablePage_->MarkTableSaved();
+        return;
+    }
+    OperationType = opUpload;
+    Wait()->exec();
+}
+
+bool TFHART::LoggedSince(int block, const QString& text) const
+{
+    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid(); line = line.next()) {
+        if (line.text().endsWith(QStringLiteral(" - ") + text))
+            return true;
+    }
+    return false;
+}
+
+void TFHART::RunStopExecute()
+{
+    if (PageControl1->currentIndex() != TablePage)
+        StartReadout();
+    else
+        calTablePage_->btnStartStopCalibrClick();
+}
+
+void TFHART::ComSetExecute()
+{
+    if (!com_) {
+        com_ = new TFCom(this);
+        com_->SharePortSettings(portSettings_);
+    }
+    com_->exec();
+    SharePortSettings();
+}
+
+void TFHART::SharePortSettings()
+{
+    comPort_->UseSettings(*portSettings_);
+    Wait()->ComPort().UseSettings(*portSettings_);
+    if (com_)
+        com_->SharePortSettings(portSettings_);
+}
+
+void TFHART::UsePortPath(const QString& path)
+{
+    portSettings_->Port = path;
+    SharePortSettings();
+}
+
+void TFHART::ModeChangeExecute()
+{
+    if (!access_)
+        SetForms({nullptr, wait_, com_, aboutBox_, new TFAccess(IsServiceSwitch(arguments_), this), command_});
+    access_->Execute();
+}
+
+void TFHART::AboutExecute()
+{
+    if (!aboutBox_)
+        aboutBox_ = new TAboutBox(this);
+    aboutBox_->exec();
+}
+
+void TFHART::SetForms(const Forms& forms)
+{
+    if (forms.Param)
+        paramPage_->SetDialog(forms.Param);
+    // Forms new to the window take the shared port settings; the ones it has keep their ports.
+    if (forms.Wait && forms.Wait != wait_)
+        forms.Wait->ComPort().UseSettings(*portSettings_);
+    if (forms.Com && forms.Com != com_)
+        forms.Com->SharePortSettings(portSettings_);
+    wait_ = forms.Wait;
+    com_ = forms.Com;
+    aboutBox_ = forms.About;
+    access_ = forms.Access;
+    command_ = forms.Command;
+    // The access change and the free command run in the progress dialog.
+    if (access_) {
+        access_->onExecute = [this] {
+            OperationType = opModeChange;
+            Wait()->exec();
+        };
+    }
+    if (command_) {
+        command_->onExecute = [this] {
+            OperationType = opCommand;
+            Wait()->exec();
+        };
+    }
+}
+
+void TFHART::ActClearExecute()
+{
+    RELog->clear();
+}
+
+void TFHART::ApplicationEvents1Hint(const QString& hint)
+{
+    StatusBar->showMessage(hint);
+}
+
+void TFHART::SetActionImage(QAction* action, int index)
+{
+    action->setProperty("imageIndex", index);
+    action->setIcon(ImageIcon(index));
+}
+
+int TFHART::ActionImage(const QAction* action)
+{
+    return action->property("imageIndex").toInt();
+}
+
+void TFHART::RequestLoopStop()
+{
+    if (LoopRunning && LoopThread)
+        LoopThread->Abort();
+}
