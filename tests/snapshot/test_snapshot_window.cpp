@@ -30,9 +30,9 @@ std::optional<QByteArray> Send(TFHART& w, const hartsim::Simulator& sim, uint8_t
 {
     TComPort port;
     port.Port = QString::fromStdString(sim.SlavePath());
-    ScriptedWorker worker(&port, &w);
+    ScriptedThread worker(&port, &w);
     std::optional<QByteArray> reply;
-    worker.body = [&](FindThread& t) {
+    worker.body = [&](ScriptedThread& t) {
         t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
         if (t.Transact() == 0)
             reply = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
