@@ -274,6 +274,18 @@ private slots:
         ShowPage(w, 2);
         for (QLineEdit* box : {w.var1, w.var2, w.var3, w.var4, w.ei1, w.ei2, w.ei3, w.ei4})
             VERIFY_WHOLE(box, LineEditRoom(box), box->text());
+
+        // The parameter values as read, at the small screen: a selector's choice ("Многоточечный")
+        // is read, not guessed from its first letters.
+        w.resize(1024, 768);
+        ShowPage(w, 1);
+        ParamPage* page = w.ParamPageWidget();
+        QTreeWidget* list = page->LVparam();
+        const int valueColumn = 3;
+        QTRY_VERIFY_WITH_TIMEOUT(!page->RowItem(page->RowCount() - 1)->text(valueColumn).isEmpty(), 20000);
+        const int itemMargin = 2 * (w.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int row = 0; row < page->RowCount(); ++row)
+            VERIFY_WHOLE(list, list->columnWidth(valueColumn) - itemMargin, page->RowItem(row)->text(valueColumn));
     }
 
 private:
