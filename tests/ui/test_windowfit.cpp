@@ -11,11 +11,13 @@
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 #include "link/TComPort.h"
+#include "link/gui/TFMonitor.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -224,6 +226,22 @@ private slots:
         QVERIFY(w.RELog->viewport()->height() >= 2 * w.RELog->fontMetrics().height());
         for (int row = 0; row < 5; ++row)
             QVERIFY(w.LVStatus->viewport()->rect().contains(w.LVStatus->visualItemRect(w.LVStatus->item(row))));
+    }
+
+    // The frame monitor opens inside the screen, its buttons within reach.
+    void monitorFitsTheScreen()
+    {
+        TFMonitor monitor;
+        monitor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+        const QRect available = monitor.screen()->availableGeometry();
+        QVERIFY2(available.width() >= monitor.width() && available.height() >= monitor.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(monitor.width()).arg(monitor.height())
+                                .arg(available.width()).arg(available.height())));
+        for (const char* name : {"btnSave", "btnClear"}) {
+            const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
+        }
     }
 
     // A refused page change leaves the window as wide as it was.
