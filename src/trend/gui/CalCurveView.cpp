@@ -75,12 +75,7 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
 
     view_ = new QChartView(chart, this);
     view_->setRenderHint(QPainter::Antialiasing);
-    // Wide enough for the legend's names in one row, each with its marker and the legend's margins:
-    // Qt Charts cuts a name short rather than wrap it.
-    int legendWidth = 2 * fontMetrics().height();
-    for (const QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{good_, bad_, marker_})
-        legendWidth += fontMetrics().horizontalAdvance(series->name()) + fontMetrics().height();
-    view_->setMinimumSize(qMax(fontMetrics().averageCharWidth() * 40, legendWidth), fontMetrics().height() * 16);
+    view_->setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 16);
     badRows_ = new QLabel(this);
     badRows_->setWordWrap(true);
     QPalette red = badRows_->palette();
