@@ -12,11 +12,13 @@
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 #include "link/TComPort.h"
+#include "link/gui/TFMonitor.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -222,6 +224,22 @@ private slots:
             QVERIFY(w.LVStatus->viewport()->rect().contains(w.LVStatus->visualItemRect(w.LVStatus->item(row))));
     }
 
+    // The frame monitor opens inside the screen, its buttons within reach.
+    void monitorFitsTheScreen()
+    {
+        TFMonitor monitor;
+        monitor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+        const QRect available = monitor.screen()->availableGeometry();
+        QVERIFY2(available.width() >= monitor.width() && available.height() >= monitor.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(monitor.width()).arg(monitor.height())
+                                .arg(available.width()).arg(available.height())));
+        for (const char* name : {"btnSave", "btnClear"}) {
+            const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
+        }
+    }
+
     // A refused page change leaves the window as wide as it was.
     void refusedPageChangeKeepsTheSize()
     {
@@ -269,6 +287,18 @@ private slots:
         ShowPage(w, 2);
         for (QLineEdit* box : {w.var1, w.var2, w.var3, w.var4, w.ei1, w.ei2, w.ei3, w.ei4})
             VERIFY_WHOLE(box, LineEditRoom(box), box->text());
+
+        // The parameter values as read, at the small screen: a selector's choice ("Многоточечный")
+        // is read, not guessed from its first letters.
+        w.resize(1024, 768);
+        ShowPage(w, 1);
+        ParamPage* page = w.ParamPageWidget();
+        QTreeWidget* list = page->LVparam();
+        const int valueColumn = 3;
+        QTRY_VERIFY_WITH_TIMEOUT(!page->RowItem(page->RowCount() - 1)->text(valueColumn).isEmpty(), 20000);
+        const int itemMargin = 2 * (w.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int row = 0; row < page->RowCount(); ++row)
+            VERIFY_WHOLE(list, list->columnWidth(valueColumn) - itemMargin, page->RowItem(row)->text(valueColumn));
     }
 
 private:

@@ -160,6 +160,7 @@ void ParamPage::FillParamPage()
             list_->addTopLevelItem(item);
         rows_.append(item);
     }
+    FitValueColumn();
 }
 
 void ParamPage::RefreshParamPage()
@@ -181,6 +182,15 @@ void ParamPage::RefreshParamPage()
         }
         item->setText(ColUnit, catalogue_->UnitTextFor(code));
     }
+    FitValueColumn();
+}
+
+// A value the user reads cut short ("Многоточеч…") is misread; the name column gives the room.
+void ParamPage::FitValueColumn()
+{
+    const QAbstractItemView* view = list_;   // the tree hides the view's public width of a column
+    QHeaderView* header = list_->header();
+    header->resizeSection(ColValue, qMax(header->sectionSize(ColValue), view->sizeHintForColumn(ColValue)));
 }
 
 int ParamPage::RowCount() const

@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitValueColumn();
     void LVparamCustomDrawItem(QTreeWidgetItem* item);
     QTreeWidgetItem* GroupItem(int group);
     TFParam* Dialog();

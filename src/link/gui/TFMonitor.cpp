@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
@@ -51,7 +52,11 @@ TFMonitor::TFMonitor(QWidget* parent)
     layout->addLayout(buttons);
 
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(QLatin1Char('x')) * 200, metrics.height() * 30);
+    QSize size(metrics.horizontalAdvance(QLatin1Char('x')) * 200, metrics.height() * 30);
+    // On a small screen the buttons at the right edge would be out of reach.
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 
     // Frames arrive on the worker and window threads; the view follows in small batches.
     refresh_->setSingleShot(true);

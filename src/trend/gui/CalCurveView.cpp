@@ -70,8 +70,9 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     line_->setColor(palette().color(QPalette::Mid));
     good_->setColor(QColor(0, 90, 200));
     good_->setBorderColor(QColor(0, 90, 200));
-    // The line only joins the points; the legend names the points.
-    chart->legend()->markers(line_).value(0)->setVisible(false);
+    // Qt Charts cuts a legend name short where its row has no room ("Нарушение монот…"); a label
+    // below the chart wraps instead. The line only joins the points and is not named.
+    chart->legend()->hide();
 
     view_ = new QChartView(chart, this);
     view_->setRenderHint(QPainter::Antialiasing);
@@ -82,10 +83,19 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     red.setColor(QPalette::WindowText, Qt::red);
     badRows_->setPalette(red);
     markerText_ = new QLabel(this);
+    auto* legend = new QLabel(this);
+    legend->setObjectName(QStringLiteral("LCurveLegend"));
+    legend->setWordWrap(true);
+    QStringList names;
+    for (const QScatterSeries* series : {good_, bad_, marker_})
+        names << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
+                     .arg(series->color().name(), series->name().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    legend->setText(names.join(QStringLiteral(" &nbsp; ")));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(QMargins());
     layout->addWidget(view_, 1);
+    layout->addWidget(legend);
     layout->addWidget(badRows_);
     layout->addWidget(markerText_);
     Redraw();

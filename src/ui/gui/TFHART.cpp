@@ -20,6 +20,7 @@
 #include "worker/Globals.h"
 #include "worker/gui/TFWait.h"
 
+#include "ui/gui/FrameOnScreen.h"
 #include "ui/gui/TextFit.h"
 
 #include <QAbstractSpinBox>
@@ -272,6 +273,7 @@ void TFHART::showEvent(QShowEvent* event)
     if (!event->spontaneous() && !sizedToPages_) {
         sizedToPages_ = true;
         GrowToShowPages();
+        KeepFrameOnScreen(this);
     }
 }
 
