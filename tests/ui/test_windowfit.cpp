@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -238,6 +239,20 @@ private slots:
             const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
             QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
         }
+    }
+
+    // The trend floats beside the window where there is room, and stays on a screen that has none.
+    void trendDockStaysOnTheScreen()
+    {
+        TFHART w({"hartconf"});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* dock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+        QVERIFY(dock && dock->isFloating());
+        const QRect available = w.screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(dock->frameGeometry()),
+                     qPrintable(QStringLiteral("dock at %1,%2 %3x%4 on %5x%6").arg(dock->x()).arg(dock->y())
+                                    .arg(dock->width()).arg(dock->height()).arg(available.width()).arg(available.height())));
     }
 
     // A refused page change leaves the window as wide as it was.

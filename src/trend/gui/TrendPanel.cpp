@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,7 +35,17 @@ public:
             window_->removeEventFilter(this);
             if (dock_->isFloating()) {
                 const QRect frame = window_->frameGeometry();
-                dock_->move(frame.topRight() + QPoint(1, 0));
+                QRect place(frame.topRight() + QPoint(1, 0), dock_->frameGeometry().size());
+                // On a small screen the dock stays on it, in the lower corner where it hides the least
+                // of the window: beside it, most of the dock would be out of reach.
+                if (const QScreen* screen = window_->screen()) {
+                    const QRect room = screen->availableGeometry();
+                    if (!room.contains(place)) {
+                        place.moveBottomRight(room.bottomRight());
+                        place.moveTopLeft(QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
+                    }
+                }
+                dock_->move(place.topLeft());
             }
             deleteLater();
         }
