@@ -23,7 +23,7 @@ constexpr double RequestPauseMs = 70.0;
 
 inline int64_t MonoUs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
@@ -107,7 +107,7 @@ inline Stats Summarize(const std::vector<double>& v)
 // ROW|figure|median|min|max|line-bound|ratio|target|verdict|runs — laid out by scripts/bench.sh.
 // A lineBound or ratio below 0 prints as "-".
 inline void PrintRow(const std::string& figure, const std::string& unit, const Stats& s, double lineBound, double ratio,
-                     const std::string& target, bool met, const std::string& runs)
+    const std::string& target, bool met, const std::string& runs)
 {
     auto num = [](double v) {
         char b[32];
@@ -119,8 +119,8 @@ inline void PrintRow(const std::string& figure, const std::string& unit, const S
     std::snprintf(r, sizeof r, ratio < 100 ? "%.4f" : "%.3g", ratio);
     const std::string ratioText = ratio >= 0 ? std::string(r) : "-";
     std::printf("ROW|%s|%s %s|%s|%s|%s|%s|%s|%s|%s\n", figure.c_str(), num(s.median).c_str(), unit.c_str(),
-                num(s.min).c_str(), num(s.max).c_str(), bound.c_str(), ratioText.c_str(), target.c_str(),
-                met ? "met" : "MISSED", runs.c_str());
+        num(s.min).c_str(), num(s.max).c_str(), bound.c_str(), ratioText.c_str(), target.c_str(),
+        met ? "met" : "MISSED", runs.c_str());
     std::fflush(stdout);
 }
 
@@ -162,4 +162,4 @@ private:
     QString path_;
 };
 
-} // namespace bench
+}   // namespace bench

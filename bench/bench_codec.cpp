@@ -55,9 +55,23 @@ bool Record(std::string* error)
         std::vector<uint8_t> data;
     };
     const std::vector<Request> script = {
-        {7, {}}, {12, {}}, {13, {}}, {33, {201, 202, 140, 141}}, {33, {0, 1, 2, 3}}, {33, {4, 5, 6, 7}},
-        {33, {8, 9, 10, 11}}, {33, {12, 13, 14, 143}}, {33, {144, 147, 148, 199}}, {33, {200, 245, 246, 250}},
-        {183, {1}}, {183, {0, 0}}, {183, {0, 1}}, {183, {0, 2}}, {183, {0, 3}}, {183, {0, 4}}, {183, {0, 5}},
+        {7, {}},
+        {12, {}},
+        {13, {}},
+        {33, {201, 202, 140, 141}},
+        {33, {0, 1, 2, 3}},
+        {33, {4, 5, 6, 7}},
+        {33, {8, 9, 10, 11}},
+        {33, {12, 13, 14, 143}},
+        {33, {144, 147, 148, 199}},
+        {33, {200, 245, 246, 250}},
+        {183, {1}},
+        {183, {0, 0}},
+        {183, {0, 1}},
+        {183, {0, 2}},
+        {183, {0, 3}},
+        {183, {0, 4}},
+        {183, {0, 5}},
     };
     clSend send;
     uint8_t drain[512];
@@ -67,14 +81,13 @@ bool Record(std::string* error)
             if (i == 0)
                 send.BuildShortFrame(5, 0, 0, nullptr, 0);
             else
-                send.BuildLongFrame(5, addr, script[i - 1].command, script[i - 1].data.data(),
-                                    uint8_t(script[i - 1].data.size()));
+                send.BuildLongFrame(
+                    5, addr, script[i - 1].command, script[i - 1].data.data(), uint8_t(script[i - 1].data.size()));
             port.Write(send.Bytes(), int(send.Length()));
             ++expected;
             // Echo, noise and reply: three out entries a request.
             for (int spin = 0; spin < 2000; ++spin) {
-                while (port.Read(drain, sizeof drain) > 0) {
-                }
+                while (port.Read(drain, sizeof drain) > 0) { }
                 size_t outs = 0;
                 for (const hartsim::TraceEntry& e : sim->Trace())
                     outs += e.out && e.kind == "reply";
@@ -142,7 +155,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -152,8 +165,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_codec: could not record a stream: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "recorded %lld bytes, %zu frames on the line\n", static_cast<long long>(g_stream.size()),
-                 g_frames);
+    std::fprintf(
+        stderr, "recorded %lld bytes, %zu frames on the line\n", static_cast<long long>(g_stream.size()), g_frames);
     // Ten repetitions unless the command line says otherwise.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=10";
@@ -172,7 +185,6 @@ int main(int argc, char** argv)
     const bench::Stats s = bench::Summarize(reporter.rates);
     // One HART line carries 1200 / 11 bytes a second.
     bench::PrintRow("6. codec: FrameAssembler + clReceive::Load", "MB/s", s, 1200.0 / 11.0 / 1e6,
-                    s.median / (1200.0 / 11.0 / 1e6), ">= 50 MB/s", s.median >= 50.0,
-                    std::to_string(s.n) + " reps");
+        s.median / (1200.0 / 11.0 / 1e6), ">= 50 MB/s", s.median >= 50.0, std::to_string(s.n) + " reps");
     return 0;
 }

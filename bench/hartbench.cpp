@@ -62,8 +62,7 @@ void Dispatch(int ms)
     loop.exec();
 }
 
-template <typename Pred>
-bool DispatchUntil(Pred done, int timeoutMs)
+template <typename Pred> bool DispatchUntil(Pred done, int timeoutMs)
 {
     const int64_t end = MonoUs() + int64_t(timeoutMs) * 1000;
     while (!done()) {
@@ -88,7 +87,7 @@ double CpuSeconds(const rusage& u)
 
 rusage Usage()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u;
 }
@@ -107,7 +106,10 @@ long StatusKb(const char* key)
 
 // Line time of one paced reply as the simulator puts it out: the turnaround, then one character
 // time between each two bytes (the first byte leaves at the turnaround).
-double ReplyLineMs(int bytes) { return TurnaroundMs + (bytes - 1) * bench::ByteTimeMs; }
+double ReplyLineMs(int bytes)
+{
+    return TurnaroundMs + (bytes - 1) * bench::ByteTimeMs;
+}
 
 // ---- transaction overhead ------------------------------------------------------------------
 
@@ -161,11 +163,11 @@ int Transact(int count)
         toNext.push_back(double(requests[i + 1].us - returned[i]) / 1000.0 - bench::RequestPauseMs);
     const bench::Stats n = bench::Summarize(toNext);
     std::fprintf(stderr, "transact: return -> next request beyond the pause: median %.3f ms, min %.3f, max %.3f\n",
-                 n.median, n.min, n.max);
+        n.median, n.min, n.max);
     QFile::remove(trace);
     if (failures || replies.size() != returned.size()) {
         std::fprintf(stderr, "hartbench: %d failed transactions, %zu replies for %zu requests\n", failures,
-                     replies.size(), returned.size());
+            replies.size(), returned.size());
         return 1;
     }
     std::vector<double> overhead, cycle;
@@ -196,7 +198,7 @@ int Transact(int count)
 
 // The forms as the program creates them at start.
 struct Program {
-    TFHART FHART{QStringList{QCoreApplication::applicationFilePath()}};
+    TFHART FHART {QStringList {QCoreApplication::applicationFilePath()}};
     Program()
     {
         TFHART::Forms forms;
@@ -242,7 +244,8 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
 
     // 3 and 4. The readout, then the idle window.
     std::vector<int64_t> shown;
-    QObject::connect(program.FHART.var1, &QLineEdit::textChanged, [&shown](const QString&) { shown.push_back(MonoUs()); });
+    QObject::connect(
+        program.FHART.var1, &QLineEdit::textChanged, [&shown](const QString&) { shown.push_back(MonoUs()); });
     const int windows = 6;
     std::vector<double> runCpu, idleCpu, idleWakeups;
     const int64_t readoutStart = MonoUs();
@@ -304,7 +307,7 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
                 lastOut = t.us;
         }
         std::fprintf(stderr, "discovery: ms beyond the pause before each request: %s; end %.3f\n", gaps.c_str(),
-                     double(t1 - lastOut) / 1000.0);
+            double(t1 - lastOut) / 1000.0);
         const double m = double(t1 - t0) / 1000.0;
         const double b = requests * bench::RequestPauseMs + replyMs;
         measured.push_back(m);
@@ -316,8 +319,8 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     const double medianBound = bench::Percentile(bound, 0.5);
     const std::string runText = std::to_string(m.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
     bench::PrintRow("2. discovery + full parameter read", "ms", m, medianBound, r.median, "ratio <= 1.01",
-                    found && r.median <= 1.01, runText + ", ratio " + std::to_string(r.min).substr(0, 5) + ".."
-                                                   + std::to_string(r.max).substr(0, 5));
+        found && r.median <= 1.01,
+        runText + ", ratio " + std::to_string(r.min).substr(0, 5) + ".." + std::to_string(r.max).substr(0, 5));
 
     std::vector<double> toScreen;
     for (int64_t tc : shown) {
@@ -332,20 +335,20 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     }
     const bench::Stats ts = bench::Summarize(toScreen);
     bench::PrintRow("3. reply to screen (var1)", "ms", ts, -1, -1, "median <= 2 ms", ts.n > 0 && ts.median <= 2.0,
-                    std::to_string(ts.n) + " updates, p99 " + std::to_string(ts.p99).substr(0, 5) + " ms");
+        std::to_string(ts.n) + " updates, p99 " + std::to_string(ts.p99).substr(0, 5) + " ms");
     int reads = 0;
     for (const bench::TraceLine& t : lines)
         reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readoutStart && t.us <= readoutEnd;
     const bench::Stats rc = bench::Summarize(runCpu);
     bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", reads > 0 && rc.median <= 0.5,
-                    std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", "
-                        + std::to_string(reads) + " reads");
+        std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", " + std::to_string(reads)
+            + " reads");
     const bench::Stats ic = bench::Summarize(idleCpu);
     const bench::Stats iw = bench::Summarize(idleWakeups);
     bench::PrintRow("4. CPU, idle", "%", ic, -1, -1, "~0 %", ic.median <= 0.05,
-                    std::to_string(ic.n) + " x " + Seconds(idleSeconds * 1000 / 5));
+        std::to_string(ic.n) + " x " + Seconds(idleSeconds * 1000 / 5));
     bench::PrintRow("4. context switches, idle", "/s", iw, -1, -1, "~0 (no polling)", iw.median <= 2.0,
-                    std::to_string(iw.n) + " x " + Seconds(idleSeconds * 1000 / 5));
+        std::to_string(iw.n) + " x " + Seconds(idleSeconds * 1000 / 5));
     return 0;
 }
 
@@ -358,7 +361,10 @@ int StartupChild(const QString& simPath, int64_t spawnedUs)
     int64_t paintedUs = 0;
     struct FirstPaint : QObject {
         int64_t* at;
-        explicit FirstPaint(int64_t* a) : at(a) {}
+        explicit FirstPaint(int64_t* a)
+            : at(a)
+        {
+        }
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Paint && !*at)
@@ -376,7 +382,7 @@ int StartupChild(const QString& simPath, int64_t spawnedUs)
     program.FHART.DeviceFound->trigger();
     const bool found = program.Found();
     std::printf("STARTUP %.3f %ld %ld %ld %d\n", double(paintedUs - spawnedUs) / 1000.0, rssShown, StatusKb("VmRSS"),
-                StatusKb("VmHWM"), found ? 1 : 0);
+        StatusKb("VmHWM"), found ? 1 : 0);
     return 0;
 }
 
@@ -398,7 +404,7 @@ int Startup(int runs)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const int64_t t0 = MonoUs();
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("startup-child"), sim.Path(), QString::number(t0)});
+            {QStringLiteral("startup-child"), sim.Path(), QString::number(t0)});
         if (!child.waitForFinished(60000)) {
             child.kill();
             std::fprintf(stderr, "hartbench: start-up child hung\n");
@@ -417,8 +423,8 @@ int Startup(int runs)
     const bench::Stats m = bench::Summarize(rssMb);
     const std::string runText = std::to_string(s.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
     bench::PrintRow("5. start-up to main window shown", "ms", s, -1, -1, "<= 400 ms", s.median <= 400.0, runText);
-    bench::PrintRow("5. resident memory after first search", "MB", m, -1, -1, "<= 80 MB", found && m.median <= 80.0,
-                    runText);
+    bench::PrintRow(
+        "5. resident memory after first search", "MB", m, -1, -1, "<= 80 MB", found && m.median <= 80.0, runText);
     return 0;
 }
 
@@ -445,7 +451,8 @@ int Trend(int readoutSeconds)
     auto* dock = program.FHART.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     TrendPanel* trend = program.FHART.TrendPanelWidget();
     std::vector<int64_t> shownText, shownChart;
-    QObject::connect(program.FHART.var1, &QLineEdit::textChanged, [&](const QString&) { shownText.push_back(MonoUs()); });
+    QObject::connect(
+        program.FHART.var1, &QLineEdit::textChanged, [&](const QString&) { shownText.push_back(MonoUs()); });
     QObject::connect(trend->Chart()->Line(0), &QXYSeries::pointsReplaced, [&] { shownChart.push_back(MonoUs()); });
 
     struct Run {
@@ -498,27 +505,29 @@ int Trend(int readoutSeconds)
     const bench::Stats cpuHidden = bench::Summarize(hidden.cpu);
     const bench::Stats cpuShown = bench::Summarize(shown.cpu);
     const std::string windowsText = std::to_string(cpuShown.n) + " x " + Seconds(readoutSeconds * 1000 / 6);
-    bench::PrintRow("7. CPU, readout, trend hidden", "%", cpuHidden, -1, -1, "(reference)", cpuHidden.n > 0, windowsText);
-    bench::PrintRow("7. CPU, readout, trend shown", "%", cpuShown, -1, -1, "<= hidden + 0.2", cpuShown.n > 0 &&
-                    cpuShown.median <= cpuHidden.median + 0.2, windowsText);
+    bench::PrintRow(
+        "7. CPU, readout, trend hidden", "%", cpuHidden, -1, -1, "(reference)", cpuHidden.n > 0, windowsText);
+    bench::PrintRow("7. CPU, readout, trend shown", "%", cpuShown, -1, -1, "<= hidden + 0.2",
+        cpuShown.n > 0 && cpuShown.median <= cpuHidden.median + 0.2, windowsText);
     bench::Stats added = cpuShown;
     added.median = cpuShown.median - cpuHidden.median;
     added.min = cpuShown.min - cpuHidden.max;
     added.max = cpuShown.max - cpuHidden.min;
-    bench::PrintRow("7. CPU added by the trend", "pp", added, -1, -1, "<= 0.2 pp", added.median <= 0.2, "median - median");
+    bench::PrintRow(
+        "7. CPU added by the trend", "pp", added, -1, -1, "<= 0.2 pp", added.median <= 0.2, "median - median");
     const bench::Stats text = toScreen(shownText, shown);
     bench::PrintRow("7. reply to screen (var1), trend shown", "ms", text, -1, -1, "median <= 2 ms",
-                    text.n > 0 && text.median <= 2.0, std::to_string(text.n) + " updates");
+        text.n > 0 && text.median <= 2.0, std::to_string(text.n) + " updates");
     const bench::Stats chart = toScreen(shownChart, shown);
-    bench::PrintRow("7. reply to trend series", "ms", chart, -1, -1, "median <= 2 ms", chart.n > 0 && chart.median <= 2.0,
-                    std::to_string(chart.n) + " updates");
-    const int drawnHidden = int(std::count_if(shownChart.begin(), shownChart.end(),
-                                              [&](int64_t t) { return t >= hidden.start && t <= hidden.end; }));
+    bench::PrintRow("7. reply to trend series", "ms", chart, -1, -1, "median <= 2 ms",
+        chart.n > 0 && chart.median <= 2.0, std::to_string(chart.n) + " updates");
+    const int drawnHidden = int(std::count_if(
+        shownChart.begin(), shownChart.end(), [&](int64_t t) { return t >= hidden.start && t <= hidden.end; }));
     std::fprintf(stderr, "trend: series redrawn %d times while hidden\n", drawnHidden);
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 // ---- hartcli ---------------------------------------------------------------------------------
 
@@ -574,11 +583,12 @@ int Cli(int runs)
     const bench::Stats b = bench::Summarize(bare);
     const bench::Stats d = bench::Summarize(demo);
     std::fprintf(stderr, "cli: %d requests, line %.2f ms, bare start %.2f ms, traced run %.2f ms\n", requests, line,
-                 b.median, traced);
+        b.median, traced);
     const double bound = line + b.median;
     const std::string n = std::to_string(runs) + " runs";
     bench::PrintRow("8. hartcli process start (--version)", "ms", b, -1, -1, "", true, n);
-    bench::PrintRow("8. hartcli --demo identify", "ms", d, bound, d.median / bound, "ratio <= 1.05", d.median / bound <= 1.05, n);
+    bench::PrintRow(
+        "8. hartcli --demo identify", "ms", d, bound, d.median / bound, "ratio <= 1.05", d.median / bound <= 1.05, n);
     return 0;
 }
 
@@ -596,7 +606,8 @@ int main(int argc, char** argv)
     }
     if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")
         && mode != QLatin1String("trend")) {
-        std::fprintf(stderr, "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S] | cli [RUNS]\n");
+        std::fprintf(stderr,
+            "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S] | cli [RUNS]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -17,7 +17,8 @@ QString savedPath;
 void WriteInput(const uint8_t* data, size_t size)
 {
     QFile f(inputPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         std::abort();
 }
 
@@ -52,7 +53,9 @@ void CheckCatalogue()
 // A value as one line, the way the writer stores it.
 QString Flattened(QString v)
 {
-    return v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 void CheckWriteBack(const uint8_t* data, size_t size)
@@ -60,7 +63,8 @@ void CheckWriteBack(const uint8_t* data, size_t size)
     IniFile ini(inputPath);
     FUZZ_CHECK(ini.Exists());
     for (const char* key : {"Port", "BaudRate", "Property1"})
-        FUZZ_CHECK(ini.ReadString(QStringLiteral("ComPort"), QLatin1String(key), QString()).size() <= IniFile::MaxValueLength);
+        FUZZ_CHECK(
+            ini.ReadString(QStringLiteral("ComPort"), QLatin1String(key), QString()).size() <= IniFile::MaxValueLength);
 
     // A value from the tail of the input, written into whatever the file held and read back.
     const size_t n = size < 24 ? size : 24;
@@ -75,10 +79,10 @@ void CheckWriteBack(const uint8_t* data, size_t size)
     target.Save();
     const IniFile reread(savedPath);
     FUZZ_CHECK(reread.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString())
-               == target.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString()));
+        == target.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString()));
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

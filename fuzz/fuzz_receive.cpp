@@ -31,7 +31,8 @@ FindThread* worker = nullptr;
 class PoisonTail {
 public:
     explicit PoisonTail(const clReceive& r)
-        : from_(r.Length() ? r.Data() + r.DataLength() : r.Bytes()), end_(r.Bytes() + clReceive::BufferSize)
+        : from_(r.Length() ? r.Data() + r.DataLength() : r.Bytes())
+        , end_(r.Bytes() + clReceive::BufferSize)
     {
         ASAN_POISON_MEMORY_REGION(from_, size_t(end_ - from_));
     }
@@ -162,11 +163,12 @@ private:
 FuzzView* view = nullptr;
 TComPort* port = nullptr;
 
-} // namespace
+}   // namespace
 
 static void HandleReply(FindThread& w, const clReceive& frame, uint8_t flags)
 {
-    static const int32_t operations[] = {opDeviceFound, opDownload, opUpload, opRunStop, opReadCalTable, opWriteCalTable, opCalibr, opCommand};
+    static const int32_t operations[]
+        = {opDeviceFound, opDownload, opUpload, opRunStop, opReadCalTable, opWriteCalTable, opCalibr, opCommand};
     OperationType = operations[flags & 0x07];
     w.ReadHeaderFlag = (flags >> 3) & 1;
     w.WriteHeaderFlag = (flags >> 4) & 1;

@@ -8,8 +8,8 @@
 
 namespace {
 
-std::vector<uint8_t> Reference(bool longAddress, uint8_t preambles, const uint8_t address[5], uint8_t command,
-                               const uint8_t* data, uint8_t count)
+std::vector<uint8_t> Reference(
+    bool longAddress, uint8_t preambles, const uint8_t address[5], uint8_t command, const uint8_t* data, uint8_t count)
 {
     std::vector<uint8_t> frame(preambles, 0xFF);
     frame.push_back(longAddress ? 0x82 : 0x02);
@@ -27,7 +27,7 @@ std::vector<uint8_t> Reference(bool longAddress, uint8_t preambles, const uint8_
 }
 
 void Build(clSend& send, bool longAddress, uint8_t preambles, const uint8_t address[5], uint8_t command,
-           const uint8_t* data, uint8_t count)
+    const uint8_t* data, uint8_t count)
 {
     if (longAddress)
         send.BuildLongFrame(preambles, address, command, data, count);
@@ -43,7 +43,7 @@ uint8_t XorOf(const uint8_t* bytes, uint32_t from, uint32_t to)
     return sum;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,7 +9,8 @@
 namespace {
 
 const QString Section = QStringLiteral("ComPort");
-const int StandardRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+const int StandardRates[]
+    = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 QString Text(const IniFile& ini, const char* key, const char* missing)
 {
@@ -40,15 +41,19 @@ TComPort::FlowPreset ExpectedPreset(const QString& text)
 }
 
 // The writer keeps a value on one line: a carriage return inside it is stored as a blank.
-QString Flattened(QString v) { return v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+QString Flattened(QString v)
+{
+    return v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
 bool SameSettings(const TComPort& a, const TComPort& b)
 {
-    return Flattened(a.Port) == b.Port && a.BaudRate == b.BaudRate && a.CustomBaudRate == b.CustomBaudRate && a.DataBits == b.DataBits
-        && a.StopBits == b.StopBits && a.Parity == b.Parity && a.CurrentFlowPreset() == b.CurrentFlowPreset();
+    return Flattened(a.Port) == b.Port && a.BaudRate == b.BaudRate && a.CustomBaudRate == b.CustomBaudRate
+        && a.DataBits == b.DataBits && a.StopBits == b.StopBits && a.Parity == b.Parity
+        && a.CurrentFlowPreset() == b.CurrentFlowPreset();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -40,7 +40,10 @@ struct Cut {
     bool ok = false;
 };
 
-bool IsDelimiter(uint8_t d) { return (d & 0x7F) == 0x06 || (d & 0x7F) == 0x01; }
+bool IsDelimiter(uint8_t d)
+{
+    return (d & 0x7F) == 0x06 || (d & 0x7F) == 0x01;
+}
 
 // Every candidate of one segment that reaches its length, in order. `silentAtEnd`: the line went
 // quiet after the segment, so no candidate still open at its end can complete.
@@ -50,7 +53,7 @@ std::vector<Cut> ReferenceCut(const Bytes& s, bool silentAtEnd)
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
-        if (s[i] != 0xFF) {           // a frame starts with two preambles
+        if (s[i] != 0xFF) {   // a frame starts with two preambles
             ++i;
             continue;
         }
@@ -61,13 +64,13 @@ std::vector<Cut> ReferenceCut(const Bytes& s, bool silentAtEnd)
         size_t run = 0;
         while (i + run < n && s[i + run] == 0xFF && run < 128)
             ++run;
-        if (run == 128) {             // 128 bytes gathered and still no delimiter
+        if (run == 128) {   // 128 bytes gathered and still no delimiter
             i += 128;
             continue;
         }
         if (i + run == n)
-            break;                    // preambles only, so far
-        const size_t q = i + run;     // delimiter position
+            break;   // preambles only, so far
+        const size_t q = i + run;   // delimiter position
         if (run + 1 > FrameAssembler::MaxFrame || !IsDelimiter(s[q])) {
             i = q + 1;
             continue;
@@ -134,14 +137,9 @@ Request ChooseRequest(uint8_t selector, uint8_t p1, uint8_t p2)
         r.data.resize(size_t(1 + (p2 & 3)));
         break;
     case 183:
-    case 184:
-        r.data = (p2 & 1) ? Bytes{1} : Bytes{0, p1};
-        break;
-    case 79:
-        r.data = {p1, 0, 250, 0, 0, 0, 0, 0xF0};
-        break;
-    default:
-        break;
+    case 184: r.data = (p2 & 1) ? Bytes {1} : Bytes {0, p1}; break;
+    case 79: r.data = {p1, 0, 250, 0, 0, 0, 0, 0xF0}; break;
+    default: break;
     }
     return r;
 }
@@ -191,7 +189,7 @@ TComPort* port = nullptr;
 HeadlessView* view = nullptr;
 FindThread* sharedWorker = nullptr;
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -264,10 +262,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             i += 2;
             request = ChooseRequest(op, p1, p2);
             if (request.longAddress)
-                worker.Send.BuildLongFrame(5, Device, request.command, request.data.data(), uint8_t(request.data.size()));
+                worker.Send.BuildLongFrame(
+                    5, Device, request.command, request.data.data(), uint8_t(request.data.size()));
             else
-                worker.Send.BuildShortFrame(5, request.address[0] & 0x0F, request.command, request.data.data(),
-                                            uint8_t(request.data.size()));
+                worker.Send.BuildShortFrame(
+                    5, request.address[0] & 0x0F, request.command, request.data.data(), uint8_t(request.data.size()));
             StreamFuzzAccess::Arm(worker, request.command, request.burst);
             assembler.Reset();
             endSegment(false);

@@ -18,15 +18,14 @@ namespace {
 clProperties* catalogue = nullptr;
 
 // One entry per type, codes 1..6, type 6 being a word the loader does not know.
-const char catalogueText[] =
-    "[Properties]\n"
-    "Property1=1;float32;F;f;45;0;\n"
-    "Property2=2;long;L;l;250;1;\n"
-    "Property3=3;list;S;s;250;1;\n"
-    "Property4=4;hex;H;h;250;4;\n"
-    "Property5=5;spec;P;p;250;4;\n"
-    "Property6=6;real;U;u;250;4;\n"
-    "[Units]\nUnit1=45;м;\n";
+const char catalogueText[] = "[Properties]\n"
+                             "Property1=1;float32;F;f;45;0;\n"
+                             "Property2=2;long;L;l;250;1;\n"
+                             "Property3=3;list;S;s;250;1;\n"
+                             "Property4=4;hex;H;h;250;4;\n"
+                             "Property5=5;spec;P;p;250;4;\n"
+                             "Property6=6;real;U;u;250;4;\n"
+                             "[Units]\nUnit1=45;м;\n";
 
 uint32_t BitsOf(float v)
 {
@@ -35,7 +34,10 @@ uint32_t BitsOf(float v)
     return b;
 }
 
-bool IsIntegral(float v) { return std::isfinite(v) && std::trunc(v) == v; }
+bool IsIntegral(float v)
+{
+    return std::isfinite(v) && std::trunc(v) == v;
+}
 
 void CheckInteger(const QString& text)
 {
@@ -85,27 +87,22 @@ void CheckParseValue(uint8_t code, const QString& text)
         return;
     }
     switch (catalogue->FindType(code)) {
-    case ptLong:
-        FUZZ_CHECK(IsIntegral(v));
-        break;
-    case ptList:
-        FUZZ_CHECK(BitsOf(v) == FailureValueBits || (IsIntegral(v) && v >= 0.0f));
-        break;
+    case ptLong: FUZZ_CHECK(IsIntegral(v)); break;
+    case ptList: FUZZ_CHECK(BitsOf(v) == FailureValueBits || (IsIntegral(v) && v >= 0.0f)); break;
     case ptFloat32:
         FUZZ_CHECK(BitsOf(v) == FailureValueBits || (std::isfinite(v) && std::fabs(double(v)) <= 3.4e38));
         break;
-    case ptHex:
-        break;   // any bit pattern
-    default:
-        FUZZ_CHECK(BitsOf(v) == FailureValueBits);
+    case ptHex: break;   // any bit pattern
+    default: FUZZ_CHECK(BitsOf(v) == FailureValueBits);
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/hart-fuzz-values-%1.ini").arg(QCoreApplication::applicationPid());
+    const QString path
+        = QDir::tempPath() + QStringLiteral("/hart-fuzz-values-%1.ini").arg(QCoreApplication::applicationPid());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(catalogueText) < 0)
         std::abort();

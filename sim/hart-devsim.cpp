@@ -47,7 +47,7 @@ int Fail(const QString& message)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -62,21 +62,27 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName("hart-devsim");
 
     QCommandLineParser p;
-    p.setApplicationDescription(
-        "Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
-        "with --hart-ip, over HART-IP (UDP and TCP).\n"
-        "The first line of output is the path of the serial end; the program serves until\n"
-        "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
+    p.setApplicationDescription("Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
+                                "with --hart-ip, over HART-IP (UDP and TCP).\n"
+                                "The first line of output is the path of the serial end; the program serves until\n"
+                                "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();
-    const QCommandLineOption device("device", "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.", "kind");
-    const QCommandLineOption level("level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
-    const QCommandLineOption password("password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
+    const QCommandLineOption device("device",
+        "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.",
+        "kind");
+    const QCommandLineOption level(
+        "level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
+    const QCommandLineOption password(
+        "password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
     const QCommandLineOption hw("hw-revision", "Hardware revision in the identity (default 1).", "n", "1");
     const QCommandLineOption fast("fast", "Send replies at once instead of at line speed.");
     const QCommandLineOption baud("baud", "Line speed for pacing, 11 bits a character (default 1200).", "rate", "1200");
-    const QCommandLineOption turnaround("turnaround", "Milliseconds from the end of a request to the reply, 0-256 (default 20).", "ms", "20");
-    const QCommandLineOption burstPeriod("burst-period", "Milliseconds between burst frames (default 500).", "ms", "500");
-    const QCommandLineOption burstQuiet("burst-quiet", "Line silence in ms needed before a burst frame (default 100).", "ms", "100");
+    const QCommandLineOption turnaround(
+        "turnaround", "Milliseconds from the end of a request to the reply, 0-256 (default 20).", "ms", "20");
+    const QCommandLineOption burstPeriod(
+        "burst-period", "Milliseconds between burst frames (default 500).", "ms", "500");
+    const QCommandLineOption burstQuiet(
+        "burst-quiet", "Line silence in ms needed before a burst frame (default 100).", "ms", "100");
     const QCommandLineOption trace("trace", "Append a JSON-lines trace of every frame in and out to FILE.", "file");
     const QCommandLineOption secrets("trace-secrets", "Do not mask the password of command 182 in the trace.");
     const QCommandLineOption state("state", "Keep the device configuration in FILE (JSON) across runs.", "file");
@@ -86,29 +92,43 @@ int main(int argc, char* argv[])
     const QCommandLineOption fError("fault-error", "Refuse command CMD with response code CODE.", "cmd:code");
     const QCommandLineOption fNoise("fault-noise", "Send N stray bytes before each reply.", "n");
     const QCommandLineOption fEcho("fault-echo", "Echo each request before its reply.");
-    const QCommandLineOption fChecksum("fault-bad-checksum", "Spoil the checksum of the next reply (once) or of every reply (always).", "once|always");
-    const QCommandLineOption fOther("fault-other-command", "Answer command CMD with a reply that carries another command number.", "cmd");
+    const QCommandLineOption fChecksum(
+        "fault-bad-checksum", "Spoil the checksum of the next reply (once) or of every reply (always).", "once|always");
+    const QCommandLineOption fOther(
+        "fault-other-command", "Answer command CMD with a reply that carries another command number.", "cmd");
     const QCommandLineOption fShort("fault-short-reply", "Answer command CMD with a reply one data byte short.", "cmd");
-    const QCommandLineOption fAfter("fault-answer-after", "Leave the first N requests for each device unanswered.", "n");
+    const QCommandLineOption fAfter(
+        "fault-answer-after", "Leave the first N requests for each device unanswered.", "n");
     const QCommandLineOption fClose("fault-close-after", "Close the pseudo-terminal when frame N arrives.", "n");
     const QCommandLineOption fMalfunction("malfunction", "Report a device malfunction (status bit 0x80).");
-    const QCommandLineOption fChanged("config-changed", "Start with the configuration-changed flag set (status bit 0x40, cleared by command 38).");
-    const QCommandLineOption fBusy("fault-busy", "Answer the next N requests for each device with response code 32 (busy).", "n");
-    const QCommandLineOption fDelayed("fault-delayed", "Answer command CMD with 33 (delayed response), then N times 34 (running) to the same request, then the result (N default 1).", "cmd[:n]");
-    const QCommandLineOption fSlow("fault-slow", "Answer late: the turnaround plus up to the slave time-out (28 characters).");
-    const QCommandLineOption fMore("fault-more-status", "Set more status available (status bit 0x10) until command 48 has been read.");
-    const QCommandLineOption hartIp("hart-ip", "Also serve the devices over HART-IP (UDP and TCP) at ADDRESS:PORT, e.g. 127.0.0.1:5094.", "address:port");
+    const QCommandLineOption fChanged(
+        "config-changed", "Start with the configuration-changed flag set (status bit 0x40, cleared by command 38).");
+    const QCommandLineOption fBusy(
+        "fault-busy", "Answer the next N requests for each device with response code 32 (busy).", "n");
+    const QCommandLineOption fDelayed("fault-delayed",
+        "Answer command CMD with 33 (delayed response), then N times 34 (running) to the same request, then the result (N default 1).",
+        "cmd[:n]");
+    const QCommandLineOption fSlow(
+        "fault-slow", "Answer late: the turnaround plus up to the slave time-out (28 characters).");
+    const QCommandLineOption fMore(
+        "fault-more-status", "Set more status available (status bit 0x10) until command 48 has been read.");
+    const QCommandLineOption hartIp("hart-ip",
+        "Also serve the devices over HART-IP (UDP and TCP) at ADDRESS:PORT, e.g. 127.0.0.1:5094.", "address:port");
     for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
-                                        &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError,
-                                        &fNoise, &fEcho, &fChecksum, &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy,
-                                        &fDelayed, &fSlow, &fMore, &hartIp})
+             &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError, &fNoise, &fEcho, &fChecksum,
+             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &hartIp})
         p.addOption(*o);
     p.process(app);
 
     hartsim::Options options;
     options.fast = p.isSet(fast);
     bool ok = true;
-    auto number = [&ok](const QString& text) { bool good = false; const int v = text.toInt(&good, 0); ok = ok && good; return v; };
+    auto number = [&ok](const QString& text) {
+        bool good = false;
+        const int v = text.toInt(&good, 0);
+        ok = ok && good;
+        return v;
+    };
     options.baud = number(p.value(baud));
     options.turnaroundMs = number(p.value(turnaround));
     options.burstPeriodMs = number(p.value(burstPeriod));

@@ -21,18 +21,18 @@ Bytes Device::AdditionalStatus(double seconds) const
     // 11..13 analog outputs fixed: bit 0 is the primary variable's loop current.
     Bytes s(14, 0);
     if (malfunction_)
-        s[0] |= 0x01;                               // electronics fault
+        s[0] |= 0x01;   // electronics fault
     const float pv = PrimaryValue(seconds);
     if (pv < lower_ || pv > upper_)
-        s[0] |= 0x02;                               // primary variable outside the range
+        s[0] |= 0x02;   // primary variable outside the range
     if (loopMode_ == 0)
-        s[0] |= 0x04;                               // loop current parked (multidrop)
+        s[0] |= 0x04;   // loop current parked (multidrop)
     if (!incoming_.empty())
-        s[0] |= 0x08;                               // a calibration table is being written
+        s[0] |= 0x08;   // a calibration table is being written
     if (locked_)
-        s[0] |= 0x10;                               // configuration locked
+        s[0] |= 0x10;   // configuration locked
     if (Gauge() && probeLength_ - pv < deadZone_)
-        s[1] |= 0x01;                               // level inside the dead zone
+        s[1] |= 0x01;   // level inside the dead zone
     if (Saturated(seconds))
         s[8] |= 0x01;
     if (loopMode_ != 0 && fixedCurrent_ != 0)
@@ -43,7 +43,11 @@ Bytes Device::AdditionalStatus(double seconds) const
 Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) { a.code = code; a.data.clear(); return a; };
+    auto fail = [&a](uint8_t code) {
+        a.code = code;
+        a.data.clear();
+        return a;
+    };
     switch (command) {
     case 33:
         if (d.empty())
@@ -81,15 +85,14 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         a.data.assign(d.begin(), d.begin() + 9);
         return a;
     }
-    case 36: case 37:
+    case 36:
+    case 37:
         if (uint8_t g = WriteGuard(true))
             return fail(g);
         (command == 36 ? upper_ : lower_) = PrimaryValue(t);
         Changed();
         return a;
-    case 38:
-        configChanged_ = false;
-        return a;
+    case 38: configChanged_ = false; return a;
     case 40: {
         if (d.size() < 4)
             return fail(rcTooFewBytes);
@@ -108,9 +111,7 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         PutFloat(a.data, LoopCurrent(t));
         return a;
     }
-    case 42:
-        restartPending_ = true;
-        return a;
+    case 42: restartPending_ = true; return a;
     case 43:
         if (uint8_t g = WriteGuard(true))
             return fail(g);
@@ -129,7 +130,8 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         Changed();
         a.data = {d[0]};
         return a;
-    case 45: case 46: {
+    case 45:
+    case 46: {
         if (d.size() < 4)
             return fail(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
@@ -232,9 +234,8 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         Changed();
         a.data = {d[0]};
         return a;
-    default:
-        return fail(rcNotImplemented);
+    default: return fail(rcNotImplemented);
     }
 }
 
-} // namespace hartsim
+}   // namespace hartsim

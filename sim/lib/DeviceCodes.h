@@ -28,4 +28,4 @@ bool IsLevelUnit(uint8_t unit);
 float Interpolate(float x, const std::vector<float>& xs, const std::vector<float>& ys);
 uint8_t RangeCheck(float v, float lo, float hi);   // 0, rcTooSmall or rcTooLarge
 
-} // namespace hartsim::codes
+}   // namespace hartsim::codes

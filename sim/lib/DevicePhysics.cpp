@@ -63,7 +63,7 @@ void Levels(const std::vector<CalPoint>& table, std::vector<float>& levels, std:
         codes.push_back(float(p.code));
     }
 }
-} // namespace
+}   // namespace
 
 float Device::TrueValue(double seconds) const
 {
@@ -141,4 +141,4 @@ bool Device::ConvertIn(uint8_t unit, float& value) const
     return false;
 }
 
-} // namespace hartsim
+}   // namespace hartsim

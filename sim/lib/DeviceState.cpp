@@ -22,7 +22,7 @@ void FromArray(const QJsonValue& v, uint8_t* b, int n)
     for (int i = 0; i < n; ++i)
         b[i] = uint8_t(a[i].toInt());
 }
-} // namespace
+}   // namespace
 
 QJsonObject Device::SaveState() const
 {
@@ -55,7 +55,7 @@ QJsonObject Device::SaveState() const
     o["burstCodes"] = ToArray(burstCodes_, 4);
     QJsonArray table;
     for (const CalPoint& p : table_)
-        table.append(QJsonArray{double(p.level), p.code});
+        table.append(QJsonArray {double(p.level), p.code});
     o["table"] = table;
     o["tableDate"] = ToArray(tableDate_, 3);
     return o;
@@ -63,9 +63,18 @@ QJsonObject Device::SaveState() const
 
 void Device::LoadState(const QJsonObject& o)
 {
-    auto f = [&o](const char* key, float& v) { if (o.contains(key)) v = float(o[key].toDouble()); };
-    auto i = [&o](const char* key, int& v) { if (o.contains(key)) v = o[key].toInt(); };
-    auto s = [&o](const char* key, std::string& v) { if (o.contains(key)) v = o[key].toString().toStdString(); };
+    auto f = [&o](const char* key, float& v) {
+        if (o.contains(key))
+            v = float(o[key].toDouble());
+    };
+    auto i = [&o](const char* key, int& v) {
+        if (o.contains(key))
+            v = o[key].toInt();
+    };
+    auto s = [&o](const char* key, std::string& v) {
+        if (o.contains(key))
+            v = o[key].toString().toStdString();
+    };
     s("tag", tag_);
     s("descriptor", descriptor_);
     s("message", message_);
@@ -99,10 +108,10 @@ void Device::LoadState(const QJsonObject& o)
         table_.clear();
         for (const QJsonValue& v : table) {
             const QJsonArray p = v.toArray();
-            table_.push_back(CalPoint{float(p[0].toDouble()), int32_t(p[1].toInt())});
+            table_.push_back(CalPoint {float(p[0].toDouble()), int32_t(p[1].toInt())});
         }
     }
     FromArray(o["tableDate"], tableDate_, 3);
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -10,7 +10,11 @@ using namespace codes;
 Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) { a.code = code; a.data.clear(); return a; };
+    auto fail = [&a](uint8_t code) {
+        a.code = code;
+        a.data.clear();
+        return a;
+    };
     switch (command) {
     case 182: {
         if (d.size() < 7)
@@ -20,10 +24,9 @@ Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
             return fail(rcDeviceError);
         const float number = GetFloat(d, 3);
         switch (s) {
-        case 230:
-            access_ = 230;
-            break;
-        case 231: case 232:
+        case 230: access_ = 230; break;
+        case 231:
+        case 232:
             if (number != options_.password) {
                 ++badPasswords_;
                 return fail(rcAccessRestricted);
@@ -35,23 +38,25 @@ Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
                 return fail(rcInvalidSelection);
             ++minimaSaves_;
             break;
-        default:
-            return fail(rcInvalidSelection);
+        default: return fail(rcInvalidSelection);
         }
         // The number is not echoed: for the access levels it is the password.
         a.data = {s, uint8_t(s + 14), 250};
         PutFloat(a.data, float(access_));
         return a;
     }
-    default:
-        return TableCommand(command, d);
+    default: return TableCommand(command, d);
     }
 }
 
 Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) { a.code = code; a.data.clear(); return a; };
+    auto fail = [&a](uint8_t code) {
+        a.code = code;
+        a.data.clear();
+        return a;
+    };
     switch (command) {
     case 183:
         if (!Gauge())
@@ -98,10 +103,10 @@ Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
         if (d.size() < 10)
             return fail(rcTooFewBytes);
         if (incoming_.empty())
-            return fail(rcDeviceError);     // a point before its header
+            return fail(rcDeviceError);   // a point before its header
         if (d[1] >= incoming_.size())
             return fail(rcTooLarge);
-        incoming_[d[1]] = CalPoint{GetFloat(d, 2), GetInt32Le(d, 6)};
+        incoming_[d[1]] = CalPoint {GetFloat(d, 2), GetInt32Le(d, 6)};
         incomingSeen_[d[1]] = true;
         // The new table takes effect once every point has arrived.
         if (std::all_of(incomingSeen_.begin(), incomingSeen_.end(), [](bool b) { return b; })) {
@@ -112,9 +117,8 @@ Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
         }
         a.data = {d[1]};
         return a;
-    default:
-        return fail(rcNotImplemented);
+    default: return fail(rcNotImplemented);
     }
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -18,13 +18,17 @@ constexpr uint8_t kOk = 0, kInvalidSelection = 2, kTooFewBytes = 5, kAllSessions
 constexpr size_t kHeader = 8;
 constexpr size_t kMaxMessage = 1024;
 
-uint16_t Get16(const Bytes& b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
-} // namespace
+uint16_t Get16(const Bytes& b, size_t at)
+{
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
+}   // namespace
 
 Bytes HartIpHeader(uint8_t type, uint8_t id, uint8_t status, uint16_t sequence, size_t bodyLength)
 {
     const size_t length = kHeader + bodyLength;
-    return {kVersion, type, id, status, uint8_t(sequence >> 8), uint8_t(sequence), uint8_t(length >> 8), uint8_t(length)};
+    return {
+        kVersion, type, id, status, uint8_t(sequence >> 8), uint8_t(sequence), uint8_t(length >> 8), uint8_t(length)};
 }
 
 HartIpServer::~HartIpServer()
@@ -45,7 +49,7 @@ bool HartIpServer::Open(const std::string& hostPort, std::string* error)
     if (host.empty())
         host = "127.0.0.1";   // a simulator is not a thing to put on a plant network by default
     const int port = colon == std::string::npos ? 5094 : std::atoi(hostPort.c_str() + colon + 1);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 || port < 0 || port > 65535) {
         errno = EINVAL;
@@ -137,7 +141,8 @@ void HartIpServer::Send(Session& session, const Bytes& pdu, const Tracer& trace,
             sent += size_t(n);
         }
     } else {
-        sendto(udpFd_, pdu.data(), pdu.size(), 0, reinterpret_cast<const sockaddr*>(&session.peer), sizeof session.peer);
+        sendto(
+            udpFd_, pdu.data(), pdu.size(), 0, reinterpret_cast<const sockaddr*>(&session.peer), sizeof session.peer);
     }
     if (trace)
         trace(true, command, pdu);
@@ -160,7 +165,7 @@ void HartIpServer::Publish(const Bytes& frame, const Tracer& trace)
 }
 
 void HartIpServer::OnMessage(Session& session, const Bytes& message, Clock::time_point now, const Answerer& answer,
-                             const Tracer& trace, bool& closeSession)
+    const Tracer& trace, bool& closeSession)
 {
     if (message.size() < kHeader || message[0] != kVersion || message[1] != kRequest)
         return;   // not a version-1 request: nothing a server answers
@@ -221,13 +226,12 @@ void HartIpServer::OnMessage(Session& session, const Bytes& message, Clock::time
             ++k;
         return respond(kOk, Bytes(reply.begin() + long(k), reply.end()), command);
     }
-    default:
-        return;
+    default: return;
     }
 }
 
-void HartIpServer::Service(const std::vector<pollfd>& fds, size_t first, Clock::time_point now,
-                           const Answerer& answer, const Tracer& trace)
+void HartIpServer::Service(
+    const std::vector<pollfd>& fds, size_t first, Clock::time_point now, const Answerer& answer, const Tracer& trace)
 {
     if (udpFd_ < 0)
         return;
@@ -241,7 +245,7 @@ void HartIpServer::Service(const std::vector<pollfd>& fds, size_t first, Clock::
 
     if (fds[first].revents & POLLIN) {
         uint8_t buf[kMaxMessage];
-        sockaddr_in peer{};
+        sockaddr_in peer {};
         socklen_t length = sizeof peer;
         const ssize_t n = recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&peer), &length);
         if (n > 0) {
@@ -309,4 +313,4 @@ void HartIpServer::Service(const std::vector<pollfd>& fds, size_t first, Clock::
     }
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -33,8 +33,8 @@ public:
 
     // Appends the sockets to watch; Service reads what is ready among them.
     void AddPollFds(std::vector<pollfd>& fds) const;
-    void Service(const std::vector<pollfd>& fds, size_t first, Clock::time_point now,
-                 const Answerer& answer, const Tracer& trace);
+    void Service(const std::vector<pollfd>& fds, size_t first, Clock::time_point now, const Answerer& answer,
+        const Tracer& trace);
     // Sends a burst frame to every session as a publish PDU (message type 2, id 3).
     void Publish(const Bytes& frame, const Tracer& trace);
     // When the next session runs out of its inactivity time.
@@ -42,18 +42,18 @@ public:
 
 private:
     struct Session {
-        int tcpFd = -1;            // -1: a UDP session, known by its peer address
-        sockaddr_in peer{};
+        int tcpFd = -1;   // -1: a UDP session, known by its peer address
+        sockaddr_in peer {};
         bool established = false;
-        uint8_t masterType = 1;    // 1 primary, 0 secondary
+        uint8_t masterType = 1;   // 1 primary, 0 secondary
         uint32_t inactivityMs = 0;
         Clock::time_point lastSeen;
-        Bytes stream;              // TCP bytes not yet cut into messages
+        Bytes stream;   // TCP bytes not yet cut into messages
         uint16_t publishSequence = 0;
     };
 
     void OnMessage(Session& session, const Bytes& message, Clock::time_point now, const Answerer& answer,
-                   const Tracer& trace, bool& closeSession);
+        const Tracer& trace, bool& closeSession);
     void Send(Session& session, const Bytes& pdu, const Tracer& trace, int command);
     Session* UdpSession(const sockaddr_in& peer);
     void Drop(size_t index);
@@ -66,4 +66,4 @@ private:
 // Header of a HART-IP PDU: version, message type, message id, status, sequence number, length.
 Bytes HartIpHeader(uint8_t type, uint8_t id, uint8_t status, uint16_t sequence, size_t bodyLength);
 
-} // namespace hartsim
+}   // namespace hartsim

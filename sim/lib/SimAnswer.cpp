@@ -30,7 +30,7 @@ Device::Answer Simulator::Impl::Carry(size_t index, const WireFrame& f, Clock::t
     if (Selects(faults.delayedCommand, f.command)) {
         Delayed& dr = delayed[index];
         if (!dr.pending) {
-            dr = Delayed{true, f.command, f.data, faults.delayedRunning};
+            dr = Delayed {true, f.command, f.data, faults.delayedRunning};
             answer.code = 33;   // delayed response initiated
             return answer;
         }
@@ -44,7 +44,7 @@ Device::Answer Simulator::Impl::Carry(size_t index, const WireFrame& f, Clock::t
                 answer.code = 34;   // delayed response running
                 return answer;
             }
-            dr.pending = false;     // done: this request gets the result
+            dr.pending = false;   // done: this request gets the result
         }
     }
     if (Selects(faults.errorCommand, f.command)) {
@@ -95,4 +95,4 @@ bool Simulator::Impl::Answer(const WireFrame& f, Clock::time_point now, Bytes& r
     return true;
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -12,7 +12,9 @@ std::vector<CalPoint> Device::DefaultTable()
     return {{0.0f, 1000}, {1.0f, 2510}, {2.0f, 4030}, {3.0f, 5560}, {4.0f, 7100}, {5.0f, 8650}};
 }
 
-Device::Device(const DeviceOptions& options) : options_(options), pollingAddress_(options.pollingAddress)
+Device::Device(const DeviceOptions& options)
+    : options_(options)
+    , pollingAddress_(options.pollingAddress)
 {
     if (options_.deviceId == 0)
         options_.deviceId = (Gauge() ? 0x0A1000u : 0x0B1000u) + uint32_t(options.pollingAddress & 0x3F);
@@ -44,20 +46,22 @@ bool Device::Accepts(const WireFrame& f) const
     if (!f.IsLong())
         return f.command == 0 && (f.address[0] & 0x3F) == pollingAddress_;
     const Bytes mine = LongAddress();
-    const bool mineAddress = (f.address[0] & 0x3F) == mine[0]
-                          && std::equal(mine.begin() + 1, mine.end(), f.address.begin() + 1);
+    const bool mineAddress
+        = (f.address[0] & 0x3F) == mine[0] && std::equal(mine.begin() + 1, mine.end(), f.address.begin() + 1);
     if (f.command != 11)
         return mineAddress;
     const bool broadcast = (f.address[0] & 0x3F) == 0
-                        && std::all_of(f.address.begin() + 1, f.address.end(), [](uint8_t b) { return b == 0; });
+        && std::all_of(f.address.begin() + 1, f.address.end(), [](uint8_t b) { return b == 0; });
     // Command 11 is answered only by the device whose tag it carries.
-    return (mineAddress || broadcast) && f.data.size() >= 6 && PackAscii(tag_, 6) == Bytes(f.data.begin(), f.data.begin() + 6);
+    return (mineAddress || broadcast) && f.data.size() >= 6
+        && PackAscii(tag_, 6) == Bytes(f.data.begin(), f.data.begin() + 6);
 }
 
 Bytes Device::LongAddress() const
 {
     const uint32_t id = options_.deviceId;
-    return {uint8_t(kManufacturer & 0x3F), uint8_t(Gauge() ? 10 : 11), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
+    return {
+        uint8_t(kManufacturer & 0x3F), uint8_t(Gauge() ? 10 : 11), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
 }
 
 uint8_t Device::TakeStatus(double seconds)
@@ -101,4 +105,4 @@ Device::Answer Device::Handle(uint8_t command, const Bytes& data, double seconds
     return CommonPractice(command, data, seconds);
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -15,14 +15,14 @@ enum class DeviceKind { LevelGauge, GasDetector };
 struct DeviceOptions {
     DeviceKind kind = DeviceKind::LevelGauge;
     int pollingAddress = 0;
-    uint32_t deviceId = 0;              // 0: derived from the kind and the polling address
+    uint32_t deviceId = 0;   // 0: derived from the kind and the polling address
     uint8_t hardwareRevision = 1;
-    float level = NAN;                  // fixed level (gauge, metres) or concentration (gas, %); NaN: drifts
-    float password = 1234.0f;           // accepted by command 182 for levels 231 and 232
+    float level = NAN;   // fixed level (gauge, metres) or concentration (gas, %); NaN: drifts
+    float password = 1234.0f;   // accepted by command 182 for levels 231 and 232
 };
 
 struct CalPoint {
-    float level = 0;    // metres
+    float level = 0;   // metres
     int32_t code = 0;   // timer code
 };
 
@@ -48,7 +48,7 @@ public:
     void SetConfigChanged() { configChanged_ = true; }
     void SetMoreStatusAvailable() { moreStatus_ = true; }
 
-    Bytes LongAddress() const;           // manufacturer (masked), type, device id
+    Bytes LongAddress() const;   // manufacturer (masked), type, device id
     int Preambles() const { return preambles_; }
     bool BurstOn() const { return burstOn_; }
     Bytes BurstData(double seconds) const;
@@ -64,7 +64,12 @@ public:
     // Configuration that survives a restart of the simulator.
     QJsonObject SaveState() const;
     void LoadState(const QJsonObject& state);
-    bool TakeDirty() { const bool d = dirty_; dirty_ = false; return d; }
+    bool TakeDirty()
+    {
+        const bool d = dirty_;
+        dirty_ = false;
+        return d;
+    }
 
     static std::vector<CalPoint> DefaultTable();
 
@@ -75,8 +80,8 @@ private:
     Answer TableCommand(uint8_t command, const Bytes& data);
     // 0 when a configuration write may go ahead: 16 while locked, 7 for a metrological one at 230.
     uint8_t WriteGuard(bool metrological) const;
-    Bytes Identity() const;                        // command 0 / 11 reply data
-    Bytes AdditionalStatus(double seconds) const;  // command 48 reply data
+    Bytes Identity() const;   // command 0 / 11 reply data
+    Bytes AdditionalStatus(double seconds) const;   // command 48 reply data
 
     bool Gauge() const { return options_.kind == DeviceKind::LevelGauge; }
     bool IsLevelUnitVariable(uint8_t code) const;
@@ -85,16 +90,20 @@ private:
     uint8_t WriteVariable(uint8_t code, uint8_t unit, float value, double seconds);
     Bytes ReadVariables(const Bytes& codes, double seconds) const;
 
-    float TrueValue(double seconds) const;         // physical level (m) or concentration (%)
-    int32_t TimerCode(double seconds) const;       // from the physical level through the factory table
-    float PrimaryValue(double seconds) const;      // PV in metres / %
+    float TrueValue(double seconds) const;   // physical level (m) or concentration (%)
+    int32_t TimerCode(double seconds) const;   // from the physical level through the factory table
+    float PrimaryValue(double seconds) const;   // PV in metres / %
     float Percent(double seconds) const;
     float LoopCurrent(double seconds) const;
     bool Saturated(double seconds) const;
-    double UnitFactor() const;                     // metres to the level unit
+    double UnitFactor() const;   // metres to the level unit
     bool ConvertIn(uint8_t unit, float& value) const;
 
-    void Changed() { configChanged_ = true; dirty_ = true; }
+    void Changed()
+    {
+        configChanged_ = true;
+        dirty_ = true;
+    }
     void SetPollingAddress(int address);
     void Restart();
 
@@ -114,8 +123,8 @@ private:
     float probeLength_ = 6.0f, deadZone_ = 0.3f, levelOffset_ = 0.0f;
     float threshold1_ = 20.0f, threshold2_ = 40.0f;
     float zeroTrim_ = 0.0f;
-    float trimUpper_ = 5.0f, trimLower_ = 0.0f;    // codes 201, 202
-    float trim4_ = 4.0f, trim20_ = 20.0f;          // codes 147, 148
+    float trimUpper_ = 5.0f, trimLower_ = 0.0f;   // codes 201, 202
+    float trim4_ = 4.0f, trim20_ = 20.0f;   // codes 147, 148
     float programFlags_ = 0;
     std::vector<CalPoint> table_;
     uint8_t tableDate_[3] = {250, 250, 250};
@@ -123,19 +132,19 @@ private:
     std::vector<CalPoint> incoming_;
     std::vector<bool> incomingSeen_;
     // run-time state
-    float fixedCurrent_ = 0;    // 0: current follows the PV
+    float fixedCurrent_ = 0;   // 0: current follows the PV
     bool coldStart_ = true;
     bool restartPending_ = false;   // command 42: restart once its reply has gone
     bool configChanged_ = false;
     bool malfunction_ = false;
-    bool moreStatus_ = false;       // status 0x10 until command 48 has been read
+    bool moreStatus_ = false;   // status 0x10 until command 48 has been read
     int access_ = 230;
     int badPasswords_ = 0;
-    int minimaSaves_ = 0;           // command 182 sub-command 8
+    int minimaSaves_ = 0;   // command 182 sub-command 8
     bool burstOn_ = false;
     uint8_t burstCommand_ = 33;
     uint8_t burstCodes_[4] = {0, 2, 3, 199};
     bool dirty_ = false;
 };
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -20,8 +20,8 @@ std::string WallTime()
     tm t;
     gmtime_r(&ts.tv_sec, &t);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06ldZ", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, long(ts.tv_nsec / 1000));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%06ldZ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+        t.tm_hour, t.tm_min, t.tm_sec, long(ts.tv_nsec / 1000));
     return buf;
 }
 
@@ -54,4 +54,4 @@ std::string TraceHex(const Bytes& raw, bool secrets)
     return text;
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -7,10 +7,10 @@
 
 namespace hartsim {
 
-int64_t MonotonicUs();      // CLOCK_MONOTONIC
-std::string WallTime();     // UTC, ISO 8601 with microseconds
+int64_t MonotonicUs();   // CLOCK_MONOTONIC
+std::string WallTime();   // UTC, ISO 8601 with microseconds
 // Hex of a frame with the password of a command-182 request (data bytes 3..6) and the
 // checksum that would give it away replaced by **.
 std::string TraceHex(const Bytes& raw, bool secrets);
 
-} // namespace hartsim
+}   // namespace hartsim

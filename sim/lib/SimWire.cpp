@@ -22,8 +22,7 @@ bool RequestCutter::Push(uint8_t b, WireFrame& out)
             return false;
         }
         // Frame types 1 (burst), 2 (request) and 6 (reply); expansion bytes are not used here.
-        if (preambles_ >= 2 && (b & 0x60) == 0
-            && ((b & 0x07) == 0x01 || (b & 0x07) == 0x02 || (b & 0x07) == 0x06)) {
+        if (preambles_ >= 2 && (b & 0x60) == 0 && ((b & 0x07) == 0x01 || (b & 0x07) == 0x02 || (b & 0x07) == 0x06)) {
             frame_.assign(1, b);
             headerLength_ = 1 + ((b & 0x80) ? 5 : 1) + 2;
             state_ = State::Header;
@@ -95,8 +94,8 @@ std::string UnpackAscii(const Bytes& in, size_t at, size_t bytes)
 }
 
 namespace {
-Bytes BuildFrame(int preambles, uint8_t delimiter, const Bytes& address, uint8_t command,
-                 uint8_t responseCode, uint8_t deviceStatus, const Bytes& data)
+Bytes BuildFrame(int preambles, uint8_t delimiter, const Bytes& address, uint8_t command, uint8_t responseCode,
+    uint8_t deviceStatus, const Bytes& data)
 {
     Bytes frame(size_t(preambles), 0xFF);
     frame.push_back(delimiter);
@@ -109,16 +108,16 @@ Bytes BuildFrame(int preambles, uint8_t delimiter, const Bytes& address, uint8_t
     frame.push_back(hart::Checksum(frame.data() + preambles, uint32_t(frame.size() - size_t(preambles))));
     return frame;
 }
-}
+}   // namespace
 
-Bytes BuildReply(int preambles, bool longAddress, const Bytes& address, uint8_t command,
-                 uint8_t responseCode, uint8_t deviceStatus, const Bytes& data)
+Bytes BuildReply(int preambles, bool longAddress, const Bytes& address, uint8_t command, uint8_t responseCode,
+    uint8_t deviceStatus, const Bytes& data)
 {
     return BuildFrame(preambles, longAddress ? 0x86 : 0x06, address, command, responseCode, deviceStatus, data);
 }
 
-Bytes BuildBurst(int preambles, const Bytes& address, uint8_t command, uint8_t responseCode,
-                 uint8_t deviceStatus, const Bytes& data)
+Bytes BuildBurst(
+    int preambles, const Bytes& address, uint8_t command, uint8_t responseCode, uint8_t deviceStatus, const Bytes& data)
 {
     return BuildFrame(preambles, 0x81, address, command, responseCode, deviceStatus, data);
 }
@@ -161,4 +160,4 @@ std::string HexText(const Bytes& bytes)
     return text;
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -13,11 +13,11 @@ using Bytes = std::vector<uint8_t>;
 // One frame as cut from the line (any direction), checksum already tested.
 struct WireFrame {
     uint8_t delimiter = 0;
-    Bytes address;          // 1 or 5 bytes, as received
+    Bytes address;   // 1 or 5 bytes, as received
     uint8_t command = 0;
-    Bytes data;             // the bytes counted by the byte count
+    Bytes data;   // the bytes counted by the byte count
     bool checksumOk = false;
-    Bytes raw;              // preambles through checksum, as received
+    Bytes raw;   // preambles through checksum, as received
 
     bool IsLong() const { return (delimiter & 0x80) != 0; }
     // Master-to-slave frame (STX)?
@@ -39,8 +39,8 @@ private:
     State state_ = State::Preamble;
     int preambles_ = 0;
     size_t headerLength_ = 0;   // delimiter + address + command + count
-    size_t expected_ = 0;       // whole frame after the preambles, checksum included
-    Bytes frame_;               // from the delimiter on
+    size_t expected_ = 0;   // whole frame after the preambles, checksum included
+    Bytes frame_;   // from the delimiter on
 };
 
 // Packs text into HART packed ASCII (6 bits a character, 4 characters in 3 bytes). Lower-case
@@ -52,11 +52,11 @@ Bytes PackAscii(const std::string& text, size_t bytes);
 std::string UnpackAscii(const Bytes& in, size_t at, size_t bytes);
 
 // Reply (ACK) frame: preambles, 0x06/0x86, the address, command, count, response code, status, data.
-Bytes BuildReply(int preambles, bool longAddress, const Bytes& address, uint8_t command,
-                 uint8_t responseCode, uint8_t deviceStatus, const Bytes& data);
+Bytes BuildReply(int preambles, bool longAddress, const Bytes& address, uint8_t command, uint8_t responseCode,
+    uint8_t deviceStatus, const Bytes& data);
 // Burst (BACK) frame with a long address: delimiter 0x81.
-Bytes BuildBurst(int preambles, const Bytes& address, uint8_t command, uint8_t responseCode,
-                 uint8_t deviceStatus, const Bytes& data);
+Bytes BuildBurst(int preambles, const Bytes& address, uint8_t command, uint8_t responseCode, uint8_t deviceStatus,
+    const Bytes& data);
 
 void PutFloat(Bytes& out, float value);
 float GetFloat(const Bytes& in, size_t at);
@@ -65,4 +65,4 @@ int32_t GetInt32Le(const Bytes& in, size_t at);
 
 std::string HexText(const Bytes& bytes);
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -42,7 +42,7 @@ Bytes Noise(int count)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 bool Simulator::Impl::Open(std::string* error)
 {
@@ -113,8 +113,8 @@ void Simulator::Impl::Record(bool isOut, const std::string& kind, int command, c
     e.command = command;
     e.hex = TraceHex(raw, opt.traceSecrets);
     e.json = "{\"t_us\":" + std::to_string(e.monotonicUs) + ",\"wall\":\"" + e.wallTime + "\",\"dir\":\""
-           + (isOut ? "out" : "in") + "\",\"kind\":\"" + kind + "\",\"cmd\":" + std::to_string(command)
-           + ",\"hex\":\"" + e.hex + "\"}";
+        + (isOut ? "out" : "in") + "\",\"kind\":\"" + kind + "\",\"cmd\":" + std::to_string(command) + ",\"hex\":\""
+        + e.hex + "\"}";
     if (traceFile) {
         std::fputs(e.json.c_str(), traceFile);
         std::fputc('\n', traceFile);
@@ -149,11 +149,11 @@ void Simulator::Impl::OnFrame(const WireFrame& f, Clock::time_point now)
         ++slowCount;
     }
     if (faults.echo)
-        out.push_back(Out{f.raw, "echo", f.command, now});
+        out.push_back(Out {f.raw, "echo", f.command, now});
     if (faults.noiseBytes > 0)
-        out.push_back(Out{Noise(faults.noiseBytes), "noise", -1, due});
+        out.push_back(Out {Noise(faults.noiseBytes), "noise", -1, due});
     if (faults.frameLikeNoise)
-        out.push_back(Out{Bytes{0xFF, 0xFF, 0x81}, "noise", -1, due});
+        out.push_back(Out {Bytes {0xFF, 0xFF, 0x81}, "noise", -1, due});
     if (faults.foreignReplyFirst) {
         // The same reply from a neighbour: last address byte flipped, and with it the checksum bit.
         Bytes foreign = reply;
@@ -164,15 +164,15 @@ void Simulator::Impl::OnFrame(const WireFrame& f, Clock::time_point now)
         if (lastAddressByte + 1 < foreign.size()) {
             foreign[lastAddressByte] ^= 0x01;
             foreign.back() ^= 0x01;
-            out.push_back(Out{foreign, "foreign", command, due});
+            out.push_back(Out {foreign, "foreign", command, due});
         }
     }
     if (faults.cutEveryOtherReply && (repliesSent++ % 2) == 0)
         reply.resize(std::min<size_t>(reply.size(), 9));
-    out.push_back(Out{reply, "reply", command, due});
+    out.push_back(Out {reply, "reply", command, due});
     // The copy comes late enough to fall into the next request's wait.
     if (faults.doubledReplies)
-        out.push_back(Out{reply, "reply", command, due + std::chrono::milliseconds(30)});
+        out.push_back(Out {reply, "reply", command, due + std::chrono::milliseconds(30)});
 }
 
 void Simulator::Impl::Pump(Clock::time_point now)
@@ -221,8 +221,9 @@ void Simulator::Impl::MaybeBurst(Clock::time_point now)
         burstPrimary[i] = !burstPrimary[i];
         const uint8_t status = dev.TakeStatus(Seconds(now));
         Bytes frame = BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now)));
-        hartIp.Publish(frame, [this](bool, int command, const Bytes& pdu) { Record(true, "ip-publish", command, pdu); });
-        out.push_back(Out{std::move(frame), "burst", dev.BurstCommand(), now});
+        hartIp.Publish(
+            frame, [this](bool, int command, const Bytes& pdu) { Record(true, "ip-publish", command, pdu); });
+        out.push_back(Out {std::move(frame), "burst", dev.BurstCommand(), now});
         lastBurst[i] = now;
         return;   // one frame at a time; the next device waits for the line to be quiet again
     }
@@ -240,8 +241,9 @@ Clock::time_point Simulator::Impl::NextEvent(Clock::time_point now) const
     } else {
         for (size_t i = 0; i < devices.size(); ++i)
             if (devices[i].BurstOn()) {
-                const Clock::time_point t = std::max(std::max(lastRx, lastTx) + std::chrono::milliseconds(opt.burstQuietMs),
-                                                     lastBurst[i] + std::chrono::milliseconds(opt.burstPeriodMs));
+                const Clock::time_point t
+                    = std::max(std::max(lastRx, lastTx) + std::chrono::milliseconds(opt.burstQuietMs),
+                        lastBurst[i] + std::chrono::milliseconds(opt.burstPeriodMs));
                 next = std::min(next, std::max(t, now));
             }
     }
@@ -261,8 +263,9 @@ void Simulator::Impl::Run()
             fds.assign({{wakeFd, POLLIN, 0}, {masterFd, POLLIN, 0}});
             hartIp.AddPollFds(fds);
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(next - now, Clock::duration(0)));
-        timespec ts{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
+        const auto wait
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(next - now, Clock::duration(0)));
+        timespec ts {time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
         // A closed pty stays in the list with fd -1, which poll skips.
         const int ready = ppoll(fds.data(), nfds_t(fds.size()), &ts, nullptr);
         if (ready < 0 && errno != EINTR)
@@ -292,9 +295,15 @@ void Simulator::Impl::Run()
             // Nobody holds the serial end open; keep the line idle instead of spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        hartIp.Service(fds, 2, now,
-            [this, now](const WireFrame& f, Bytes& reply) { uint8_t command; return Answer(f, now, reply, command); },
-            [this](bool isOut, int command, const Bytes& pdu) { Record(isOut, isOut ? "ip-reply" : "ip-request", command, pdu); });
+        hartIp.Service(
+            fds, 2, now,
+            [this, now](const WireFrame& f, Bytes& reply) {
+                uint8_t command;
+                return Answer(f, now, reply, command);
+            },
+            [this](bool isOut, int command, const Bytes& pdu) {
+                Record(isOut, isOut ? "ip-reply" : "ip-request", command, pdu);
+            });
         if (cutter.InFrame() && now - lastByte > kGapReset)
             cutter.Reset();
         Pump(now);
@@ -324,14 +333,17 @@ void Simulator::Impl::SaveState()
         list.append(dev.SaveState());
     QSaveFile file(QString::fromStdString(opt.stateFile));
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(QJsonObject{{"devices", list}}).toJson());
+        file.write(QJsonDocument(QJsonObject {{"devices", list}}).toJson());
         file.commit();
     }
 }
 
 // ---- public face -------------------------------------------------------------
 
-Simulator::Simulator(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Simulator::Simulator(std::unique_ptr<Impl> impl)
+    : d(std::move(impl))
+{
+}
 
 std::unique_ptr<Simulator> Simulator::Start(const Options& options, std::string* error)
 {
@@ -394,7 +406,10 @@ void Simulator::Stop()
     }
 }
 
-std::string Simulator::SlavePath() const { return d->slavePath; }
+std::string Simulator::SlavePath() const
+{
+    return d->slavePath;
+}
 
 void Simulator::SetFaults(const Faults& faults)
 {
@@ -469,4 +484,4 @@ int Simulator::HartIpPort() const
     return d->hartIp.Port();
 }
 
-} // namespace hartsim
+}   // namespace hartsim

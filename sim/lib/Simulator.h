@@ -21,56 +21,56 @@ constexpr int kOff = -1;
 
 // Misbehaviour on request. Command selectors take a command number, kAnyCommand or kOff.
 struct Faults {
-    bool silent = false;               // no answer at all
-    int silentCommand = kOff;          // no answer to this command
-    int errorCommand = kOff;           // this command is refused with errorCode (and not carried out)
+    bool silent = false;   // no answer at all
+    int silentCommand = kOff;   // no answer to this command
+    int errorCommand = kOff;   // this command is refused with errorCode (and not carried out)
     uint8_t errorCode = 6;
-    int noiseBytes = 0;                // stray bytes on the line before each reply
-    bool echo = false;                 // each request comes back before its reply, as some modems do
+    int noiseBytes = 0;   // stray bytes on the line before each reply
+    bool echo = false;   // each request comes back before its reply, as some modems do
     enum class Checksum { Good, BadOnce, BadAlways };
     Checksum checksum = Checksum::Good;
-    int otherCommand = kOff;           // the reply to this command carries another command number
-    int shortReply = kOff;             // the reply to this command lacks its last data byte
-    int answerAfter = 0;               // the first N requests for a device stay unanswered
-    int closeAfterFrames = 0;          // the line goes away (pty closed) when frame N arrives; 0: never
-    bool malfunction = false;          // status bit 0x80 in every reply
-    int busyReplies = 0;               // the next N requests for a device answer 32 (busy), not carried out
-    int delayedCommand = kOff;         // this command answers 33 (delayed response initiated), then
-    int delayedRunning = 1;            // this many 34 (running) to the same request, then its result
-    bool slowReplies = false;          // replies come up to the slave time-out (28 characters) late
-    bool moreStatus = false;           // status bit 0x10 until command 48 has been read
-    bool configChanged = false;        // raise the configuration-changed flag (cleared by 38)
-    bool frameLikeNoise = false;       // FF FF 81 (preambles and a burst delimiter) before each reply
+    int otherCommand = kOff;   // the reply to this command carries another command number
+    int shortReply = kOff;   // the reply to this command lacks its last data byte
+    int answerAfter = 0;   // the first N requests for a device stay unanswered
+    int closeAfterFrames = 0;   // the line goes away (pty closed) when frame N arrives; 0: never
+    bool malfunction = false;   // status bit 0x80 in every reply
+    int busyReplies = 0;   // the next N requests for a device answer 32 (busy), not carried out
+    int delayedCommand = kOff;   // this command answers 33 (delayed response initiated), then
+    int delayedRunning = 1;   // this many 34 (running) to the same request, then its result
+    bool slowReplies = false;   // replies come up to the slave time-out (28 characters) late
+    bool moreStatus = false;   // status bit 0x10 until command 48 has been read
+    bool configChanged = false;   // raise the configuration-changed flag (cleared by 38)
+    bool frameLikeNoise = false;   // FF FF 81 (preambles and a burst delimiter) before each reply
     bool cutEveryOtherReply = false;   // the 1st, 3rd, ... reply breaks off after 9 bytes
-    bool doubledReplies = false;       // every reply is sent again 30 ms later
-    bool foreignReplyFirst = false;    // another device's reply (last address byte differs) comes first
+    bool doubledReplies = false;   // every reply is sent again 30 ms later
+    bool foreignReplyFirst = false;   // another device's reply (last address byte differs) comes first
 };
 
 struct TraceEntry {
     int64_t monotonicUs = 0;   // CLOCK_MONOTONIC
-    std::string wallTime;      // UTC, ISO 8601 with microseconds
-    bool out = false;          // sent by the simulator
-    std::string kind;          // in: request, frame, bad-checksum; out: reply, burst, noise, echo
+    std::string wallTime;   // UTC, ISO 8601 with microseconds
+    bool out = false;   // sent by the simulator
+    std::string kind;   // in: request, frame, bad-checksum; out: reply, burst, noise, echo
     int command = -1;
-    std::string hex;           // the frame as on the line; the password of command 182 shown as **
-    std::string json;          // the same as one JSON line
+    std::string hex;   // the frame as on the line; the password of command 182 shown as **
+    std::string json;   // the same as one JSON line
 };
 
 struct Options {
-    std::vector<DeviceOptions> devices{DeviceOptions()};   // one level gauge at polling address 0
-    bool fast = false;             // send at once instead of at line speed
-    int baud = 1200;               // pacing: 11 bits a character
-    int turnaroundMs = 20;         // request end to reply start, up to 256
-    int burstPeriodMs = 500;       // from one burst frame to the next
-    int burstQuietMs = 100;        // line silence needed before a burst frame
-    std::string traceFile;         // JSON lines, appended
-    bool traceSecrets = false;     // show the password of command 182 in the trace
-    size_t traceMemory = 10000;    // entries kept for Trace(); the oldest go first
+    std::vector<DeviceOptions> devices {DeviceOptions()};   // one level gauge at polling address 0
+    bool fast = false;   // send at once instead of at line speed
+    int baud = 1200;   // pacing: 11 bits a character
+    int turnaroundMs = 20;   // request end to reply start, up to 256
+    int burstPeriodMs = 500;   // from one burst frame to the next
+    int burstQuietMs = 100;   // line silence needed before a burst frame
+    std::string traceFile;   // JSON lines, appended
+    bool traceSecrets = false;   // show the password of command 182 in the trace
+    size_t traceMemory = 10000;   // entries kept for Trace(); the oldest go first
     // Called on the simulator's thread with its lock held: it must not call back into the Simulator.
     std::function<void(const TraceEntry&)> onTrace;
-    std::string stateFile;         // JSON: configuration kept across runs
-    std::string linkPath;          // symlink to the slave end, removed at stop
-    std::string hartIp;            // "address:port" to serve HART-IP on (UDP and TCP); empty: off
+    std::string stateFile;   // JSON: configuration kept across runs
+    std::string linkPath;   // symlink to the slave end, removed at stop
+    std::string hartIp;   // "address:port" to serve HART-IP on (UDP and TCP); empty: off
     Faults faults;
 };
 
@@ -112,4 +112,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace hartsim
+}   // namespace hartsim

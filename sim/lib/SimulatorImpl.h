@@ -44,7 +44,7 @@ struct Simulator::Impl {
     std::vector<Clock::time_point> lastBurst;
     std::vector<bool> burstPrimary;   // the master bit of the next burst frame
     int slowCount = 0;
-    int repliesSent = 0;               // counts replies for the cut-every-other fault
+    int repliesSent = 0;   // counts replies for the cut-every-other fault
     HartIpServer hartIp;
     mutable std::mutex mu;
     Faults faults;
@@ -54,8 +54,8 @@ struct Simulator::Impl {
     int masterFd = -1, slaveFd = -1, wakeFd = -1;
     std::string slavePath;
     std::thread thread;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> closed{false};
+    std::atomic<bool> stop {false};
+    std::atomic<bool> closed {false};
     bool linked = false;
 
     Clock::time_point start;
@@ -83,5 +83,4 @@ struct Simulator::Impl {
     void SaveState();
 };
 
-
-} // namespace hartsim
+}   // namespace hartsim

@@ -8,9 +8,8 @@ using namespace codes;
 Bytes Device::Identity() const
 {
     const uint32_t id = options_.deviceId;
-    return {254, kManufacturer, uint8_t(Gauge() ? 10 : 11), uint8_t(preambles_), 5, 1,
-            uint8_t(Gauge() ? 3 : 1), uint8_t(options_.hardwareRevision << 3), 0,
-            uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
+    return {254, kManufacturer, uint8_t(Gauge() ? 10 : 11), uint8_t(preambles_), 5, 1, uint8_t(Gauge() ? 3 : 1),
+        uint8_t(options_.hardwareRevision << 3), 0, uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
 }
 
 void Device::SetPollingAddress(int address)
@@ -25,7 +24,11 @@ void Device::SetPollingAddress(int address)
 Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) { a.code = code; a.data.clear(); return a; };
+    auto fail = [&a](uint8_t code) {
+        a.code = code;
+        a.data.clear();
+        return a;
+    };
     // The dynamic variables of command 3: PV, SV, TV, QV as device-variable codes.
     const uint8_t dynamic[4] = {0, 1, 5, uint8_t(Gauge() ? 4 : 3)};
     auto variable = [&](uint8_t code) {
@@ -37,12 +40,9 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
     };
 
     switch (command) {
-    case 0: case 11:
-        a.data = Identity();
-        return a;
-    case 1:
-        variable(0);
-        return a;
+    case 0:
+    case 11: a.data = Identity(); return a;
+    case 1: variable(0); return a;
     case 2:
         PutFloat(a.data, LoopCurrent(t));
         PutFloat(a.data, Percent(t));
@@ -63,12 +63,8 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
         Changed();
         a.data = {d[0]};
         return a;
-    case 7:
-        a.data = {uint8_t(pollingAddress_), uint8_t(loopMode_)};
-        return a;
-    case 12:
-        a.data = PackAscii(message_, 24);
-        return a;
+    case 7: a.data = {uint8_t(pollingAddress_), uint8_t(loopMode_)}; return a;
+    case 12: a.data = PackAscii(message_, 24); return a;
     case 13: {
         a.data = PackAscii(tag_, 6);
         const Bytes desc = PackAscii(descriptor_, 12);
@@ -98,9 +94,7 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
         a.data.push_back(kManufacturer);
         return a;
     }
-    case 16:
-        a.data = {uint8_t(finalAssembly_ >> 16), uint8_t(finalAssembly_ >> 8), uint8_t(finalAssembly_)};
-        return a;
+    case 16: a.data = {uint8_t(finalAssembly_ >> 16), uint8_t(finalAssembly_ >> 8), uint8_t(finalAssembly_)}; return a;
     case 17:
         if (d.size() < 24)
             return fail(rcTooFewBytes);
@@ -132,9 +126,8 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
         Changed();
         a.data.assign(d.begin(), d.begin() + 3);
         return a;
-    default:
-        return fail(rcNotImplemented);
+    default: return fail(rcNotImplemented);
     }
 }
 
-} // namespace hartsim
+}   // namespace hartsim

@@ -16,22 +16,24 @@ std::optional<DemoRequest> DemoFromArguments(const QStringList& arguments)
     const QString prefix = QStringLiteral("--demo=");
     for (const QString& argument : arguments.mid(1)) {
         if (argument == QLatin1String("--demo"))
-            return DemoRequest{};
+            return DemoRequest {};
         if (!argument.startsWith(prefix))
             continue;
         const QString device = argument.mid(prefix.size());
         if (device == QLatin1String("gauge"))
-            return DemoRequest{hartsim::DeviceKind::LevelGauge};
+            return DemoRequest {hartsim::DeviceKind::LevelGauge};
         if (device == QLatin1String("gas"))
-            return DemoRequest{hartsim::DeviceKind::GasDetector};
+            return DemoRequest {hartsim::DeviceKind::GasDetector};
         throw std::invalid_argument(
-            QCoreApplication::translate("DemoMode", "Ключ --demo: ожидается gauge или gas, а не «%1».").arg(device).toStdString());
+            QCoreApplication::translate("DemoMode", "Ключ --demo: ожидается gauge или gas, а не «%1».")
+                .arg(device)
+                .toStdString());
     }
     return std::nullopt;
 }
 
-std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART& window, TFCom* com,
-                                              QString* error, bool fast)
+std::unique_ptr<hartsim::Simulator> StartDemo(
+    const DemoRequest& request, TFHART& window, TFCom* com, QString* error, bool fast)
 {
     hartsim::Options options;
     options.devices.front().kind = request.Kind;
@@ -40,7 +42,8 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
     auto simulator = hartsim::Simulator::Start(options, &why);
     if (!simulator) {
         if (error)
-            *error = QCoreApplication::translate("DemoMode", "Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str());
+            *error = QCoreApplication::translate("DemoMode", "Демо-режим: имитатор не запущен: ")
+                + QString::fromLocal8Bit(why.c_str());
         return nullptr;
     }
     const QString line = QString::fromStdString(simulator->SlavePath());
@@ -52,10 +55,11 @@ std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART
     window.setWindowTitle(window.windowTitle() + QCoreApplication::translate("DemoMode", " — демо"));
     // A permanent widget: the hints that the status bar shows do not replace it.
     const QString password = QString::number(double(options.devices.front().password), 'f', 0);
-    const QString hint = gauge ? QCoreApplication::translate("DemoMode", "Демо: имитатор уровнемера на %1; разрешить запись: F8, пароль %2")
-                               : QCoreApplication::translate("DemoMode", "Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2");
-    auto* label = new QLabel(hint.arg(line, password),
-                             window.StatusBar);
+    const QString hint = gauge
+        ? QCoreApplication::translate("DemoMode", "Демо: имитатор уровнемера на %1; разрешить запись: F8, пароль %2")
+        : QCoreApplication::translate(
+            "DemoMode", "Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2");
+    auto* label = new QLabel(hint.arg(line, password), window.StatusBar);
     label->setObjectName(QStringLiteral("DemoLabel"));
     window.StatusBar->addPermanentWidget(label);
     return simulator;

@@ -24,5 +24,5 @@ std::optional<DemoRequest> DemoFromArguments(const QStringList& arguments);
 // Starts the device (paced like a 1200-baud line unless `fast`) and points the window's port, the
 // progress dialog's port and the port dialog at it; the settings file is left as it is.
 // Null, with `error` set, when the pseudo-terminal cannot be made.
-std::unique_ptr<hartsim::Simulator> StartDemo(const DemoRequest& request, TFHART& window, TFCom* com,
-                                              QString* error = nullptr, bool fast = false);
+std::unique_ptr<hartsim::Simulator> StartDemo(
+    const DemoRequest& request, TFHART& window, TFCom* com, QString* error = nullptr, bool fast = false);

@@ -46,7 +46,7 @@ void UseInterfaceLanguage(const QStringList& arguments)
     const auto use = [](const QString& language) {
         if (!ApplyInterfaceLanguage(language))
             std::fprintf(stderr, "hartconf: %s\n",
-                         qPrintable(QCoreApplication::translate("main", "перевод %1 не найден").arg(language)));
+                qPrintable(QCoreApplication::translate("main", "перевод %1 не найден").arg(language)));
     };
     const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
     use(fromEnvironment);
@@ -78,7 +78,7 @@ std::optional<int> CheckPortFromArguments(int argc, char** argv)
     }
     return hart::doctor::CheckPort(*port, out);
 }
-}
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -105,9 +105,11 @@ int main(int argc, char** argv)
         UseInterfaceLanguage(QApplication::arguments());
 
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
-        const std::optional<QString> traceName = hart::doctor::OptionValue(QApplication::arguments(), QStringLiteral("--trace"));
+        const std::optional<QString> traceName
+            = hart::doctor::OptionValue(QApplication::arguments(), QStringLiteral("--trace"));
         if (traceName && traceName->isEmpty())
-            throw std::invalid_argument(QCoreApplication::translate("main", "Ключ --trace: укажите имя файла.").toStdString());
+            throw std::invalid_argument(
+                QCoreApplication::translate("main", "Ключ --trace: укажите имя файла.").toStdString());
         // Written when the window has closed; declared first so it outlives every worker.
         std::unique_ptr<TraceFile> trace;
         if (traceName)

@@ -13,7 +13,10 @@
 
 namespace {
 
-bool IsComment(const QString& trimmed) { return trimmed.startsWith(QLatin1Char(';')); }
+bool IsComment(const QString& trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';'));
+}
 
 // Name of a "[name]" line, or a null string for any other line.
 QString SectionName(const QString& line)
@@ -66,11 +69,12 @@ QString RussianReason(const QString& systemText)
     return systemText.isEmpty() ? QCoreApplication::translate("IniFile", "неизвестная ошибка") : systemText;
 }
 
-} // namespace
+}   // namespace
 
 QString IniFile::Decode(const QByteArray& bytes)
 {
-    const auto starts = [&](const char* bom, int n) { return bytes.size() >= n && memcmp(bytes.constData(), bom, size_t(n)) == 0; };
+    const auto starts
+        = [&](const char* bom, int n) { return bytes.size() >= n && memcmp(bytes.constData(), bom, size_t(n)) == 0; };
     const auto decode = [&](QStringConverter::Encoding enc, int skip) {
         QStringDecoder d(enc, QStringConverter::Flag::ConvertInitialBom);
         QString text = d(bytes.mid(skip));
@@ -96,7 +100,8 @@ QString IniFile::Decode(const QByteArray& bytes)
     return cp1251(bytes);
 }
 
-IniFile::IniFile(const QString& path) : path_(path)
+IniFile::IniFile(const QString& path)
+    : path_(path)
 {
     // Non-blocking, so that a FIFO does not hold start-up until someone writes to it; the type is
     // checked on the descriptor itself, so a link swapped after a check cannot lead elsewhere.
@@ -144,7 +149,8 @@ IniFile::IniFile(const QString& path) : path_(path)
     Parse(bytes);
 }
 
-IniFile::IniFile(const QString& path, const QByteArray& bytes) : path_(path)
+IniFile::IniFile(const QString& path, const QByteArray& bytes)
+    : path_(path)
 {
     Parse(bytes);
 }
@@ -162,7 +168,10 @@ void IniFile::Parse(const QByteArray& bytes)
         lines_.removeLast();   // the final line break does not start a line
 }
 
-bool IniFile::Exists() const { return state_ == ReadState::Read; }
+bool IniFile::Exists() const
+{
+    return state_ == ReadState::Read;
+}
 
 QString IniFile::ReadProblem() const
 {
@@ -171,12 +180,13 @@ QString IniFile::ReadProblem() const
     case ReadState::NotRegular:
         return QCoreApplication::translate("IniFile", "Файл %1 не является обычным файлом").arg(file);
     case ReadState::TooLarge:
-        return QCoreApplication::translate("IniFile", "Файл %1 больше %2 МБ").arg(file).arg(MaxFileSize / (1024 * 1024));
+        return QCoreApplication::translate("IniFile", "Файл %1 больше %2 МБ")
+            .arg(file)
+            .arg(MaxFileSize / (1024 * 1024));
     case ReadState::Unreadable:
         return QCoreApplication::translate("IniFile", "Файл %1 недоступен для чтения").arg(file);
     case ReadState::Missing:
-    case ReadState::Read:
-        break;
+    case ReadState::Read: break;
     }
     return QString();
 }
@@ -248,7 +258,9 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     QString v = value;
-    v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
     // Quotes keep blanks at the ends, and an already quoted value, through the next read.
     if (v != v.trimmed() || IsQuoted(v))
         v = QLatin1Char('"') + v + QLatin1Char('"');
@@ -283,14 +295,16 @@ void IniFile::Save() const
         throw FileSaveError(ReadProblem() + QCoreApplication::translate("IniFile", "; он не перезаписан."));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось создать папку %1.").arg(QDir::toNativeSeparators(folder)));
+        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось создать папку %1.")
+                                .arg(QDir::toNativeSeparators(folder)));
 
     QSaveFile file(path_);
     const auto fail = [&] {
         const QString reason = RussianReason(file.errorString());
         file.cancelWriting();
-        throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2. Прежний файл не изменён.")
-                                .arg(QDir::toNativeSeparators(path_), reason));
+        throw FileSaveError(
+            QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2. Прежний файл не изменён.")
+                .arg(QDir::toNativeSeparators(path_), reason));
     };
     // Unbuffered: a write fails with the system's own reason, which a buffered flush loses.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

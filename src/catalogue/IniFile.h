@@ -9,7 +9,11 @@
 // A save that did not happen; the text is for the user (Russian) and the old file is untouched.
 class FileSaveError : public std::runtime_error {
 public:
-    explicit FileSaveError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit FileSaveError(const QString& text)
+        : std::runtime_error(text.toStdString())
+        , text_(text)
+    {
+    }
     QString Text() const { return text_; }
 
 private:
@@ -25,23 +29,23 @@ public:
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     enum class ReadState {
-        Missing,      // no file at the path: empty
+        Missing,   // no file at the path: empty
         Read,
         NotRegular,   // a device, FIFO, folder or socket (or a link to one): never opened for reading
-        TooLarge,     // above MaxFileSize
+        TooLarge,   // above MaxFileSize
         Unreadable,   // present, but opening or reading it failed
     };
 
-    explicit IniFile(const QString& path);          // reads now; anything but a readable file is empty
+    explicit IniFile(const QString& path);   // reads now; anything but a readable file is empty
     IniFile(const QString& path, const QByteArray& bytes);   // as if the file at `path` held `bytes`
-    bool Exists() const;                            // the file was read
+    bool Exists() const;   // the file was read
     ReadState State() const { return state_; }
     // Why a file at the path was not read ("Файл data/settings.ini не является обычным файлом"),
     // without a final stop; empty when it was read or is missing.
     QString ReadProblem() const;
     // Section and key names match without regard to case; the first matching section and key win.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    void WriteString(const QString& section, const QString& key, const QString& value); // in memory
+    void WriteString(const QString& section, const QString& key, const QString& value);   // in memory
     // Keeps other sections/keys and replaces the file atomically. Throws FileSaveError, leaving the
     // old file as it was, when any write fails or the file was not read (so its content is unknown).
     void Save() const;
@@ -51,9 +55,9 @@ public:
 
 private:
     void Parse(const QByteArray& bytes);
-    int FindSection(const QString& section) const;              // header line, -1 none
-    int FindKey(int header, const QString& key) const;          // key line, -1 none
-    int SectionEnd(int header) const;                           // first line after the section
+    int FindSection(const QString& section) const;   // header line, -1 none
+    int FindKey(int header, const QString& key) const;   // key line, -1 none
+    int SectionEnd(int header) const;   // first line after the section
     void BuildIndex() const;
 
     QString path_;
@@ -68,6 +72,6 @@ private:
         QHash<QString, int> keys;   // first line of each key
     };
     mutable bool indexed_ = false;
-    mutable QHash<QString, int> sections_;        // first header line of each section
-    mutable QHash<int, SectionIndex> sectionAt_;  // by header line
+    mutable QHash<QString, int> sections_;   // first header line of each section
+    mutable QHash<int, SectionIndex> sectionAt_;   // by header line
 };

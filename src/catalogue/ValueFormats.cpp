@@ -18,7 +18,10 @@ uint32_t BitsOf(float v)
     return bits;
 }
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 int HexDigit(QChar c)
 {
@@ -32,9 +35,12 @@ int HexDigit(QChar c)
     return -1;
 }
 
-QString Hex2(uint32_t byte) { return QStringLiteral("%1").arg(byte & 0xFFu, 2, 16, QLatin1Char('0')).toUpper(); }
+QString Hex2(uint32_t byte)
+{
+    return QStringLiteral("%1").arg(byte & 0xFFu, 2, 16, QLatin1Char('0')).toUpper();
+}
 
-} // namespace
+}   // namespace
 
 // Fixed point with 4 decimals, at most 8 significant digits; wider integer parts in exponent form.
 QString FormatFixed(float value)
@@ -67,7 +73,8 @@ QString FormatFixed(float value)
         text.replace(QLatin1Char('.'), sep);
     }
     // A value that rounds to zero shows no sign.
-    const bool allZero = std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool allZero = std::none_of(
+        text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     return negative && !allZero ? QLatin1Char('-') + text : text;
 }
 
@@ -80,7 +87,10 @@ int64_t TruncateValue(float value)
     return int64_t(d);
 }
 
-int32_t TruncateValue32(float value) { return int32_t(uint32_t(uint64_t(TruncateValue(value)))); }
+int32_t TruncateValue32(float value)
+{
+    return int32_t(uint32_t(uint64_t(TruncateValue(value))));
+}
 
 float FailureValue()
 {
@@ -98,8 +108,7 @@ QString FormatValue(const Properties& entry)
         if ((BitsOf(entry.Value) & 0x7F800000u) == 0x7F800000u)
             return QCoreApplication::translate("ValueFormats", "ошибка");
         return FormatFixed(entry.Value);
-    case ptLong:
-        return QString::number(qint64(TruncateValue(entry.Value)));
+    case ptLong: return QString::number(qint64(TruncateValue(entry.Value)));
     case ptList: {
         const QString number = QString::number(TruncateValue32(entry.Value));
         for (const QString& item : *entry.ListEntries) {
@@ -113,10 +122,8 @@ QString FormatValue(const Properties& entry)
         const uint32_t v = uint32_t(TruncateValue32(entry.Value));
         return QStringLiteral("0x") + Hex2(v >> 24) + Hex2(v >> 16) + Hex2(v >> 8) + Hex2(v);
     }
-    case ptSpec:
-        return QStringLiteral("0x") + Hex2(BitsOf(entry.Value) >> 24);
-    default:
-        return QStringLiteral("unknown type");
+    case ptSpec: return QStringLiteral("0x") + Hex2(BitsOf(entry.Value) >> 24);
+    default: return QStringLiteral("unknown type");
     }
 }
 
@@ -148,7 +155,8 @@ int32_t ParseInteger(const QString& text)
     } else if (i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && text[i] == QLatin1Char('0')
+        && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }

@@ -10,7 +10,10 @@ struct Properties;
 // A text that does not convert to a number (or matches no list entry).
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit ConversionError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Text() const { return QString::fromStdString(what()); }
     // The messages the user reads after "Возникло исключение. " or in an input error box.
     static ConversionError NotAFloat(const QString& text);
@@ -23,7 +26,7 @@ constexpr uint32_t FailureValueBits = 0x7FE00000u;
 QString FormatValue(const Properties& entry);
 // A float32 value as FormatValue shows it: 4 decimals, rounded to 8 significant digits.
 QString FormatFixed(float value);
-int32_t ParseInteger(const QString& text);            // throws ConversionError
+int32_t ParseInteger(const QString& text);   // throws ConversionError
 bool ParseFloat(const QString& text, float& value);   // false: value unchanged
 // Drops the zeros after the regional decimal separator, and the separator when none is left.
 QString TrimFractionZeros(const QString& text);

@@ -32,7 +32,10 @@ int32_t TypeOf(const QString& word)
     return ptUnknown;
 }
 
-bool IsListBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= ' '; }
+bool IsListBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= ' ';
+}
 
 // Comma text: items end at a comma, or outside quotes at a blank; "..." may hold both, "" is one quote.
 QStringList CommaText(const QString& text)
@@ -90,7 +93,7 @@ QString NumberPart(const QString& item)
     return eq < 0 ? QString() : item.left(eq);
 }
 
-} // namespace
+}   // namespace
 
 QVector<Units>& UnitTable()
 {
@@ -131,7 +134,9 @@ clProperties::clProperties(const QString& path)
         if (problem.isEmpty())
             problem = ini.ReadProblem();
         else if (ini.Exists())
-            loadError_ = problem + QCoreApplication::translate("clProperties", "; используется каталог %1.").arg(QDir::toNativeSeparators(file));
+            loadError_ = problem
+                + QCoreApplication::translate("clProperties", "; используется каталог %1.")
+                      .arg(QDir::toNativeSeparators(file));
     }
     if (!ini.Exists()) {
         if (!problem.isEmpty())
@@ -182,7 +187,7 @@ clProperties::clProperties(const QString& path)
         values(QStringLiteral("Units"), QStringLiteral("Unit"), [&](const QStringList& f) {
             if (f.size() < 2)
                 return;
-            units_.append(Units{uint8_t(ParseInteger(f[0])), f[1]});
+            units_.append(Units {uint8_t(ParseInteger(f[0])), f[1]});
         });
     } catch (const ConversionError& e) {
         // A half-read catalogue would show wrong units and lists: keep none of it.
@@ -198,9 +203,18 @@ clProperties::~clProperties()
         unitOwner = nullptr;
 }
 
-int clProperties::Count() const { return entries_.size(); }
-Properties& clProperties::Item(int index) { return entries_[index]; }
-const Properties& clProperties::Item(int index) const { return entries_[index]; }
+int clProperties::Count() const
+{
+    return entries_.size();
+}
+Properties& clProperties::Item(int index)
+{
+    return entries_[index];
+}
+const Properties& clProperties::Item(int index) const
+{
+    return entries_[index];
+}
 
 const Properties* clProperties::Find(uint8_t code) const
 {
@@ -275,9 +289,7 @@ float clProperties::ParseValue(uint8_t code, const QString& text) const
         ParseFloat(text, value);
         return value;
     }
-    case ptLong:
-        try {
-            return float(ParseInteger(text));
+    case ptLong: try { return float(ParseInteger(text));
         } catch (const ConversionError&) {
             return 0.0f;
         }

@@ -12,8 +12,8 @@
 enum PropertyType : int32_t { ptUnknown = 0, ptFloat32 = 1, ptLong = 2, ptList = 3, ptHex = 4, ptSpec = 5 };
 
 // Unit codes with a fixed meaning.
-constexpr uint8_t EmptyUnitCode = 250;      // a code without a catalogue entry
-constexpr uint8_t KeepUnitCode = 251;       // in a reply: leave the catalogue's unit unchanged
+constexpr uint8_t EmptyUnitCode = 250;   // a code without a catalogue entry
+constexpr uint8_t KeepUnitCode = 251;   // in a reply: leave the catalogue's unit unchanged
 
 struct Properties {
     int32_t Type = ptUnknown;
@@ -55,7 +55,7 @@ public:
     QString UnitTextFor(uint8_t code) const;
     std::optional<QStringList> ListTextsFor(uint8_t code) const;   // nullopt: no entry has the code
     void SetValue(uint8_t code, float value, uint8_t unitCode);
-    float ParseValue(uint8_t code, const QString& text) const;     // may throw ConversionError (lists)
+    float ParseValue(uint8_t code, const QString& text) const;   // may throw ConversionError (lists)
 
     // Empty when the file loaded. Otherwise the conversion error that left the catalogue empty, or
     // why a file was passed over (not a regular file, too large) and what was loaded instead.
@@ -81,4 +81,3 @@ private:
 struct VariableSlotsT {
     int Entry[4] = {-1, -1, -1, -1};
 };
-

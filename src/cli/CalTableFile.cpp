@@ -19,12 +19,16 @@ namespace {
 bool CheckPoints(const QVector<TCalPoint>& points, QString* error)
 {
     if (points.size() < 2 || points.size() > MaxCalPoints) {
-        *error = QCoreApplication::translate("hartcli", "Точек в таблице: %1; нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints);
+        *error = QCoreApplication::translate("hartcli", "Точек в таблице: %1; нужно от 2 до %2.")
+                     .arg(points.size())
+                     .arg(MaxCalPoints);
         return false;
     }
     for (int i = 1; i < points.size(); ++i) {
         if (!(points[i].Level > points[i - 1].Level) || !(points[i].Code > points[i - 1].Code)) {
-            *error = QCoreApplication::translate("hartcli", "Точка %1: уровень и код должны быть больше, чем у предыдущей.").arg(i + 1);
+            *error = QCoreApplication::translate(
+                "hartcli", "Точка %1: уровень и код должны быть больше, чем у предыдущей.")
+                         .arg(i + 1);
             return false;
         }
     }
@@ -33,10 +37,11 @@ bool CheckPoints(const QVector<TCalPoint>& points, QString* error)
 
 std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
 {
-    QJsonParseError parseError{};
+    QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = QCoreApplication::translate("hartcli", "Файл не является таблицей в формате JSON: %1.").arg(parseError.errorString());
+        *error = QCoreApplication::translate("hartcli", "Файл не является таблицей в формате JSON: %1.")
+                     .arg(parseError.errorString());
         return std::nullopt;
     }
     const QJsonObject object = document.object();
@@ -50,8 +55,8 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
         const QJsonValue level = point.value(QLatin1String("level"));
         const QJsonValue code = point.value(QLatin1String("code"));
         const double codeValue = code.toDouble(NAN);
-        if (!level.isDouble() || !std::isfinite(level.toDouble()) || !code.isDouble() || codeValue != std::floor(codeValue)
-            || std::fabs(codeValue) > 2147483647.0) {
+        if (!level.isDouble() || !std::isfinite(level.toDouble()) || !code.isDouble()
+            || codeValue != std::floor(codeValue) || std::fabs(codeValue) > 2147483647.0) {
             *error = QCoreApplication::translate("hartcli", "Точка %1: нужны числа level и code (целое).").arg(i + 1);
             return std::nullopt;
         }
@@ -60,7 +65,7 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
     return table;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray CalTableCsv(const QVector<TCalPoint>& points)
 {
@@ -71,11 +76,11 @@ QByteArray CalTableJson(const CalTableFile& table)
 {
     QJsonArray points;
     for (const TCalPoint& point : table.Points)
-        points.append(QJsonObject{{QStringLiteral("level"), RawJson(point.Level)}, {QStringLiteral("code"), point.Code}});
-    QJsonObject object{{QStringLiteral("device_type"), table.DeviceType},
-                       {QStringLiteral("software_revision"), table.SoftwareRevision},
-                       {QStringLiteral("long_address"), table.LongAddress},
-                       {QStringLiteral("points"), points}};
+        points.append(
+            QJsonObject {{QStringLiteral("level"), RawJson(point.Level)}, {QStringLiteral("code"), point.Code}});
+    QJsonObject object {{QStringLiteral("device_type"), table.DeviceType},
+        {QStringLiteral("software_revision"), table.SoftwareRevision},
+        {QStringLiteral("long_address"), table.LongAddress}, {QStringLiteral("points"), points}};
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -96,4 +101,4 @@ std::optional<CalTableFile> ParseCalTable(const QByteArray& text, QString* error
     return table;
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

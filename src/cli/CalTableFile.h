@@ -11,7 +11,7 @@
 namespace hart::cli {
 
 struct CalTableFile {
-    int DeviceType = -1;         // -1: not recorded (a CSV file)
+    int DeviceType = -1;   // -1: not recorded (a CSV file)
     int SoftwareRevision = -1;
     QString LongAddress;
     QVector<TCalPoint> Points;
@@ -23,4 +23,4 @@ QByteArray CalTableJson(const CalTableFile& table);
 // levels, integer codes, levels and codes both increasing. nullopt with a Russian message in `error`.
 std::optional<CalTableFile> ParseCalTable(const QByteArray& text, QString* error);
 
-} // namespace hart::cli
+}   // namespace hart::cli

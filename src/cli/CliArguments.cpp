@@ -8,24 +8,30 @@ namespace hart::cli {
 namespace {
 
 // Options that take a value, and options that do not.
-const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o", "--note", "--as-found", "--as-left"};
-const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force"};
+const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o",
+    "--note", "--as-found", "--as-left"};
+const QStringList FlagOptions
+    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force"};
 
 bool LooksLikeNumber(const QString& argument)
 {
-    return argument.size() > 1 && argument[0] == QLatin1Char('-') && (argument[1].isDigit() || argument[1] == QLatin1Char('.')
-                                                                      || argument[1] == QLatin1Char(','));
+    return argument.size() > 1 && argument[0] == QLatin1Char('-')
+        && (argument[1].isDigit() || argument[1] == QLatin1Char('.') || argument[1] == QLatin1Char(','));
 }
 
-} // namespace
+}   // namespace
 
 int ParseNumber(const QString& text, const QString& what, int low, int high)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    const int value = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16) : t.toInt(&ok, 10);
+    const int value
+        = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16) : t.toInt(&ok, 10);
     if (!ok || value < low || value > high)
-        throw UsageError(QCoreApplication::translate("hartcli", "%1: «%2» — ожидается целое число от %3 до %4.").arg(what, text).arg(low).arg(high));
+        throw UsageError(QCoreApplication::translate("hartcli", "%1: «%2» — ожидается целое число от %3 до %4.")
+                             .arg(what, text)
+                             .arg(low)
+                             .arg(high));
     return value;
 }
 
@@ -35,7 +41,8 @@ CliArguments ParseArguments(const QStringList& arguments)
     bool optionsEnd = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString argument = arguments[i];
-        if (optionsEnd || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-") || LooksLikeNumber(argument)) {
+        if (optionsEnd || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")
+            || LooksLikeNumber(argument)) {
             if (a.Verb.isEmpty())
                 a.Verb = argument;
             else
@@ -58,13 +65,15 @@ CliArguments ParseArguments(const QStringList& arguments)
         if (name == QLatin1String("--demo")) {
             a.Demo = hasValue ? value : QStringLiteral("gauge");
             if (a.Demo != QLatin1String("gauge") && a.Demo != QLatin1String("gas"))
-                throw UsageError(QCoreApplication::translate("hartcli", "--demo: «%1» — ожидается gauge или gas.").arg(a.Demo));
+                throw UsageError(
+                    QCoreApplication::translate("hartcli", "--demo: «%1» — ожидается gauge или gas.").arg(a.Demo));
             a.Given << name;
             continue;
         }
         if (FlagOptions.contains(name)) {
             if (hasValue)
-                throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не принимает значения.").arg(name));
+                throw UsageError(
+                    QCoreApplication::translate("hartcli", "Параметр %1 не принимает значения.").arg(name));
             if (name == QLatin1String("-h"))
                 name = QStringLiteral("--help");
             if (name == QLatin1String("--verbose"))
@@ -122,4 +131,4 @@ CliArguments ParseArguments(const QStringList& arguments)
     return a;
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

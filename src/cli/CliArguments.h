@@ -9,7 +9,10 @@ namespace hart::cli {
 // A command line that cannot be run; the message is the user's (Russian).
 class UsageError : public std::runtime_error {
 public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit UsageError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Text() const { return QString::fromStdString(what()); }
 };
 
@@ -18,11 +21,11 @@ enum class OutputFormat { Human, Json, Csv };
 struct CliArguments {
     QString Verb;
     QStringList Operands;
-    QStringList Given;          // the options present, by their long names ("--port", "-o")
+    QStringList Given;   // the options present, by their long names ("--port", "-o")
 
-    QString Port;               // empty: the settings file's port
-    QString Demo;               // "gauge" or "gas"; empty without --demo
-    int Address = -1;           // polling address; -1: discovery
+    QString Port;   // empty: the settings file's port
+    QString Demo;   // "gauge" or "gas"; empty without --demo
+    int Address = -1;   // polling address; -1: discovery
     OutputFormat Format = OutputFormat::Human;
     QString Trace;
     bool Verbose = false;
@@ -34,7 +37,7 @@ struct CliArguments {
     int To = 15;
     // monitor
     QString Codes;
-    int Count = -1;             // -1: until interrupted
+    int Count = -1;   // -1: until interrupted
     bool Burst = false;
     // caltable read, report
     QString OutputFile;
@@ -53,4 +56,4 @@ CliArguments ParseArguments(const QStringList& arguments);
 // A number of the command line in decimal or with 0x; throws UsageError naming `what`.
 int ParseNumber(const QString& text, const QString& what, int low, int high);
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -24,8 +24,8 @@ namespace hart::cli {
 
 namespace {
 
-std::atomic<FindThread*> CurrentWorker{nullptr};
-std::atomic<bool> InterruptFlag{false};
+std::atomic<FindThread*> CurrentWorker {nullptr};
+std::atomic<bool> InterruptFlag {false};
 
 int DecimalOr(const QString& text, int fallback)
 {
@@ -34,12 +34,11 @@ int DecimalOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
-
 // The window's part for the worker: the log, the edit texts, the rows to write, and the session.
 class CliView : public MainView {
 public:
     CliDevice::LogSink Log;
-    QList<QPair<int, QString>> Lines;            // of the running exchange
+    QList<QPair<int, QString>> Lines;   // of the running exchange
     std::function<void(int, const QString&)> OnLine;
     std::map<int, QString> Fields;
     DeviceSession Model;
@@ -54,18 +53,18 @@ public:
         if (OnLine)
             OnLine(kind, text);
     }
-    void SetStatusRow(int, bool) override {}
+    void SetStatusRow(int, bool) override { }
     void SetFieldText(Field field, const QString& text) override { Fields[int(field)] = text; }
     QString FieldText(Field field) const override
     {
         const auto it = Fields.find(int(field));
         return it == Fields.end() ? QStringLiteral("-") : it->second;
     }
-    void SetBurstBit(int, bool) override {}
+    void SetBurstBit(int, bool) override { }
     DeviceSession& Session() override { return Model; }
-    void SelectDeviceVariant(int, int) override {}
-    void RefreshParamPage() override {}
-    void ComboBoxChange() override {}
+    void SelectDeviceVariant(int, int) override { }
+    void RefreshParamPage() override { }
+    void ComboBoxChange() override { }
     int ParamRowCount() const override { return Rows.size(); }
     ParamRow ParamRowAt(int row) const override { return Rows.value(row); }
     void SetParamRowChecked(int row, bool checked) override
@@ -73,10 +72,10 @@ public:
         if (row >= 0 && row < Rows.size())
             Rows[row].Checked = checked;
     }
-    void SetCalGridRowCount(int) override {}
-    void SetCalGridCell(int, int, const QString&) override {}
-    void SetCalGridCurrentRow(int) override {}
-    void LoopStopped() override {}
+    void SetCalGridRowCount(int) override { }
+    void SetCalGridCell(int, int, const QString&) override { }
+    void SetCalGridCurrentRow(int) override { }
+    void LoopStopped() override { }
     ::Command182 PendingCommand182() const override { return Pending182; }
 };
 
@@ -108,10 +107,16 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
-int Identity::DeviceType() const { return DecimalOr(Rows[1], -1); }
-int Identity::SoftwareRevision() const { return DecimalOr(Rows[4], -1); }
+int Identity::DeviceType() const
+{
+    return DecimalOr(Rows[1], -1);
+}
+int Identity::SoftwareRevision() const
+{
+    return DecimalOr(Rows[4], -1);
+}
 
 struct CliDevice::Impl {
     TComPort Port;
@@ -119,8 +124,8 @@ struct CliDevice::Impl {
     Identity Rows;   // the session's identity as texts, for the verbs
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
-    Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {}, bool burst = false,
-                CliWorker** running = nullptr)
+    Outcome Run(
+        int32_t operation, std::function<void(CliWorker&)> body = {}, bool burst = false, CliWorker** running = nullptr)
     {
         View.Lines.clear();
         if (InterruptFlag) {
@@ -133,7 +138,8 @@ struct CliDevice::Impl {
             try {
                 Port.Open();
             } catch (const std::exception& failure) {
-                const QString line = QCoreApplication::translate("hartcli", "Невозможно открыть порт ") + Port.Port + QStringLiteral(".");
+                const QString line = QCoreApplication::translate("hartcli", "Невозможно открыть порт ") + Port.Port
+                    + QStringLiteral(".");
                 const QString reason = PortOpenReason(Port.Port, failure);
                 View.AddLogLine(rkError, reason.isEmpty() ? line : line + QLatin1Char(' ') + reason);
                 return {ExitPort, {line, reason}};
@@ -165,11 +171,12 @@ struct CliDevice::Impl {
             if (outcome.Exit != 0)
                 continue;
             // The worker's own lines, as it writes them (hartcli runs untranslated).
-            const bool silent = text.startsWith(QStringLiteral("Устройство не отвечает.")) // notr: the worker's line
-                                || text == QStringLiteral("Устройство не найдено.")          // notr: the worker's line
-                                || text.startsWith(QStringLiteral("Устройство не шлет"));    // notr: the worker's line
-            const bool port = text.startsWith(QStringLiteral("Не удалось отправить посылку")) // notr: the worker's line
-                              || text.startsWith(QStringLiteral("Невозможно закрыть порт"));  // notr: the worker's line
+            const bool silent = text.startsWith(QStringLiteral("Устройство не отвечает."))   // notr: the worker's line
+                || text == QStringLiteral("Устройство не найдено.")   // notr: the worker's line
+                || text.startsWith(QStringLiteral("Устройство не шлет"));   // notr: the worker's line
+            const bool port
+                = text.startsWith(QStringLiteral("Не удалось отправить посылку"))   // notr: the worker's line
+                || text.startsWith(QStringLiteral("Невозможно закрыть порт"));   // notr: the worker's line
             if (silent)
                 outcome.Exit = ExitNoDevice;
             else if (port)
@@ -183,7 +190,8 @@ struct CliDevice::Impl {
     }
 };
 
-CliDevice::CliDevice(const QString& portPath, LogSink log) : d(std::make_unique<Impl>())
+CliDevice::CliDevice(const QString& portPath, LogSink log)
+    : d(std::make_unique<Impl>())
 {
     const IniFile settings(SettingsFilePath());
     d->Port.LoadSettings(settings);
@@ -200,7 +208,10 @@ CliDevice::~CliDevice()
     }
 }
 
-QString CliDevice::PortPath() const { return d->Port.Port; }
+QString CliDevice::PortPath() const
+{
+    return d->Port.Port;
+}
 
 Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
 {
@@ -243,7 +254,10 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
     });
 }
 
-Outcome CliDevice::Discover() { return d->Run(opDeviceFound); }
+Outcome CliDevice::Discover()
+{
+    return d->Run(opDeviceFound);
+}
 
 Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int)>& progress)
 {
@@ -268,13 +282,15 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
                     identity.Ids = *ids;
                     std::copy(ids->Address.begin(), ids->Address.end(), DeviceAddress);
                 }
-                identity.Polling = decode::PollingAddress{uint8_t(a), 0};
+                identity.Polling = decode::PollingAddress {uint8_t(a), 0};
                 w.BuildLong(12);
                 if (w.TransactForShow() == 0)
-                    identity.Message = decode::DecodeMessage(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                    identity.Message
+                        = decode::DecodeMessage(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
                 w.BuildLong(13);
                 if (w.TransactForShow() == 0)
-                    identity.Tag = decode::DecodeTagDescriptorDate(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                    identity.Tag = decode::DecodeTagDescriptorDate(
+                        w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
             }
             row.Id = RowsOf(identity);
             row.Id.Rows[9] = QString::number(a);
@@ -335,8 +351,8 @@ Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>*
     return outcome;
 }
 
-Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst,
-                           const std::function<bool(const QVector<ParameterValue>&)>& onRead)
+Outcome CliDevice::Monitor(
+    const QVector<uint8_t>& slotCodes, bool burst, const std::function<bool(const QVector<ParameterValue>&)>& onRead)
 {
     VariableSlotsT& variables = d->View.Model.Slots();
     const clProperties& catalogue = d->View.Model.Catalogue();
@@ -369,8 +385,8 @@ Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst,
     QueuePendingCommand(33);
     Outcome outcome = d->Run(opRunStop, {}, burst, &running);
     QObject::disconnect(reads);
-    const bool burstRefused = outcome.Errors.contains(
-        QStringLiteral("Невозможно запустить пакетный режим."));   // notr: the worker's line
+    const bool burstRefused
+        = outcome.Errors.contains(QStringLiteral("Невозможно запустить пакетный режим."));   // notr: the worker's line
     // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
     if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
         outcome.Exit = ExitOk;
@@ -435,9 +451,18 @@ const Identity& CliDevice::Summary() const
     d->Rows = RowsOf(d->View.Model.Identity());
     return d->Rows;
 }
-const clProperties& CliDevice::Catalogue() const { return d->View.Model.Catalogue(); }
-DeviceSession& CliDevice::Session() { return d->View.Model; }
-QString CliDevice::CataloguePath() const { return Catalogue().LoadedPath(); }
+const clProperties& CliDevice::Catalogue() const
+{
+    return d->View.Model.Catalogue();
+}
+DeviceSession& CliDevice::Session()
+{
+    return d->View.Model;
+}
+QString CliDevice::CataloguePath() const
+{
+    return Catalogue().LoadedPath();
+}
 
 bool CliDevice::HasCode(uint8_t code) const
 {
@@ -484,6 +509,9 @@ void CliDevice::InterruptCurrent()
         worker->Abort();
 }
 
-bool CliDevice::Interrupted() { return InterruptFlag; }
+bool CliDevice::Interrupted()
+{
+    return InterruptFlag;
+}
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -36,7 +36,7 @@ struct ParameterValue {
     uint8_t Code = 0;
     QString Name;
     QString Designation;
-    QString Text;       // as the parameter page shows it
+    QString Text;   // as the parameter page shows it
     QString Unit;
     float Raw = 0.0f;
     bool Valid = false;
@@ -84,7 +84,7 @@ public:
     // The readout loop. `slotCodes` picks the variables (the window's default when empty);
     // `onRead` gets the slots' values after each read and returns false to stop the loop.
     Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst,
-                    const std::function<bool(const QVector<ParameterValue>&)>& onRead);
+        const std::function<bool(const QVector<ParameterValue>&)>& onRead);
     // One command of the calibration page, sent from a readout loop that ends after its answer.
     // `pending` is the loop's command number, `fields` the edit texts it reads.
     Outcome LoopCommand(int pending, const QVector<QPair<int, QString>>& fields, QString* successText);
@@ -116,7 +116,7 @@ private:
 // Exit statuses of every verb.
 enum Exit : int {
     ExitOk = 0,
-    ExitRefused = 1,     // the device answered with an error
+    ExitRefused = 1,   // the device answered with an error
     ExitUsage = 2,
     ExitNoDevice = 3,
     ExitPort = 4,
@@ -124,4 +124,4 @@ enum Exit : int {
     ExitInterrupted = 130,
 };
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -20,7 +20,7 @@ void Write(FILE* stream, const QString& line)
     std::fputc('\n', stream);
     std::fflush(stream);
 }
-}
+}   // namespace
 
 void Out(const QString& line)
 {
@@ -33,8 +33,14 @@ void Err(const QString& line)
     Write(stderr, line);
 }
 
-bool ErrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-bool InIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool ErrIsTerminal()
+{
+    return isatty(STDERR_FILENO) == 1;
+}
+bool InIsTerminal()
+{
+    return isatty(STDIN_FILENO) == 1;
+}
 
 void Progress(const QString& text)
 {
@@ -92,4 +98,4 @@ QJsonValue RawJson(float value)
     return RawText(value).toDouble();
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -9,8 +9,8 @@
 
 namespace hart::cli {
 
-void Out(const QString& line);    // one line on standard output, flushed
-void Err(const QString& line);    // one line on standard error, flushed
+void Out(const QString& line);   // one line on standard output, flushed
+void Err(const QString& line);   // one line on standard error, flushed
 // Progress that overwrites itself on a terminal; nothing when standard error is not one.
 void Progress(const QString& text);
 void EndProgress();
@@ -24,4 +24,4 @@ QString JsonText(const QJsonValue& value);
 QJsonValue RawJson(float value);
 QString RawText(float value);
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -43,7 +43,7 @@ bool ReadLine(int fd, std::string& line)
         line.push_back(c);
     }
 }
-}
+}   // namespace
 
 void InstallInterruptHandler()
 {
@@ -53,11 +53,10 @@ void InstallInterruptHandler()
     auto* notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buffer[16];
-        while (::read(interruptPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(interruptPipe[0], buffer, sizeof buffer) > 0) { }
         CliDevice::InterruptCurrent();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;   // no SA_RESTART: a prompt's read returns at Ctrl+C
@@ -71,7 +70,8 @@ std::optional<QString> ReadPassword(QString* error)
         return QString::fromLocal8Bit(fromEnvironment);
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
-        *error = QCoreApplication::translate("hartcli", "Пароль не задан: нет терминала для ввода и переменной %1.").arg(QLatin1String(PasswordVariable));
+        *error = QCoreApplication::translate("hartcli", "Пароль не задан: нет терминала для ввода и переменной %1.")
+                     .arg(QLatin1String(PasswordVariable));
         return std::nullopt;
     }
     termios saved {};
@@ -108,8 +108,8 @@ bool Confirm(const QString& question)
         return false;
     const QString answer = QString::fromLocal8Bit(line.c_str()).trimmed().toLower();
     // The words a user types at the prompt, in either language.
-    return answer == QStringLiteral("д") || answer == QStringLiteral("да") // notr: typed answers, not shown
-           || answer == QLatin1String("y") || answer == QLatin1String("yes");
+    return answer == QStringLiteral("д") || answer == QStringLiteral("да")   // notr: typed answers, not shown
+        || answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

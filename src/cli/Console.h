@@ -19,4 +19,4 @@ std::optional<QString> ReadPassword(QString* error);
 // Asks `question` on the terminal; true for "д", "да", "y" or "yes".
 bool Confirm(const QString& question);
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -10,24 +10,33 @@ namespace hart::cli {
 namespace {
 constexpr int DateRow = 10;
 
-const char* const RowKeys[14] = {"manufacturer",      "device_type",       "protocol_revision", "device_revision",
-                                 "software_revision", "hardware_revision", "physical_layer",    "serial_number",
-                                 "long_address",      "polling_address",   "date",              "tag",
-                                 "descriptor",        "message"};
+const char* const RowKeys[14]
+    = {"manufacturer", "device_type", "protocol_revision", "device_revision", "software_revision", "hardware_revision",
+        "physical_layer", "serial_number", "long_address", "polling_address", "date", "tag", "descriptor", "message"};
 // Rows whose text is a decimal number; row 2 is "HART Revision N".
-bool NumericRow(int row) { return row == 0 || row == 1 || row == 2 || row == 3 || row == 4 || row == 5 || row == 9; }
+bool NumericRow(int row)
+{
+    return row == 0 || row == 1 || row == 2 || row == 3 || row == 4 || row == 5 || row == 9;
 }
+}   // namespace
 
 QString IdentityCaption(int row)
 {
-    static const char* const captions[14] = {
-        QT_TRANSLATE_NOOP("hartcli", "Код производителя"), QT_TRANSLATE_NOOP("hartcli", "Тип прибора"), QT_TRANSLATE_NOOP("hartcli", "Версия протокола"), QT_TRANSLATE_NOOP("hartcli", "Версия команд прибора"), QT_TRANSLATE_NOOP("hartcli", "Версия программы"),
-        QT_TRANSLATE_NOOP("hartcli", "Версия модулей"), QT_TRANSLATE_NOOP("hartcli", "Физический интерфейс"), QT_TRANSLATE_NOOP("hartcli", "Заводской номер"), QT_TRANSLATE_NOOP("hartcli", "Полный адрес"), QT_TRANSLATE_NOOP("hartcli", "Короткий адрес"), QT_TRANSLATE_NOOP("hartcli", "Дата"),
-        QT_TRANSLATE_NOOP("hartcli", "Тэг"), QT_TRANSLATE_NOOP("hartcli", "Описание"), QT_TRANSLATE_NOOP("hartcli", "Заметки")};
+    static const char* const captions[14]
+        = {QT_TRANSLATE_NOOP("hartcli", "Код производителя"), QT_TRANSLATE_NOOP("hartcli", "Тип прибора"),
+            QT_TRANSLATE_NOOP("hartcli", "Версия протокола"), QT_TRANSLATE_NOOP("hartcli", "Версия команд прибора"),
+            QT_TRANSLATE_NOOP("hartcli", "Версия программы"), QT_TRANSLATE_NOOP("hartcli", "Версия модулей"),
+            QT_TRANSLATE_NOOP("hartcli", "Физический интерфейс"), QT_TRANSLATE_NOOP("hartcli", "Заводской номер"),
+            QT_TRANSLATE_NOOP("hartcli", "Полный адрес"), QT_TRANSLATE_NOOP("hartcli", "Короткий адрес"),
+            QT_TRANSLATE_NOOP("hartcli", "Дата"), QT_TRANSLATE_NOOP("hartcli", "Тэг"),
+            QT_TRANSLATE_NOOP("hartcli", "Описание"), QT_TRANSLATE_NOOP("hartcli", "Заметки")};
     return row >= 0 && row < 14 ? QCoreApplication::translate("hartcli", captions[row]) : QString();
 }
 
-QString IdentityKey(int row) { return row >= 0 && row < 14 ? QLatin1String(RowKeys[row]) : QString(); }
+QString IdentityKey(int row)
+{
+    return row >= 0 && row < 14 ? QLatin1String(RowKeys[row]) : QString();
+}
 
 QJsonObject IdentityJson(const Identity& identity)
 {
@@ -75,4 +84,4 @@ QStringList IdentityCsvRow(const Identity& identity)
     return fields;
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

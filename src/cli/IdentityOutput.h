@@ -13,4 +13,4 @@ QString IdentityKey(int row);
 QJsonObject IdentityJson(const Identity& identity);
 QStringList IdentityCsvHeader();
 QStringList IdentityCsvRow(const Identity& identity);
-}
+}   // namespace hart::cli

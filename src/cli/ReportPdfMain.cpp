@@ -10,7 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("hartreport", "Использование: hartreport СТРАНИЦА.html ОТЧЕТ.pdf")));
+        std::fprintf(stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("hartreport", "Использование: hartreport СТРАНИЦА.html ОТЧЕТ.pdf")));
         return 2;
     }
     QFile page(args[1]);

@@ -14,7 +14,8 @@ int RunAccess(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.size() != 1)
-        throw UsageError(QCoreApplication::translate("hartcli", "Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается."));
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается."));
     const QString level = operands.first();
     uint8_t subCommand = 0;
     if (level == QLatin1String("forbid") || level == QLatin1String("230"))
@@ -24,7 +25,9 @@ int RunAccess(VerbContext& context)
     else if (level == QLatin1String("full") || level == QLatin1String("232"))
         subCommand = 232;
     else
-        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестный уровень доступа «%1»: forbid, allow или full.").arg(level));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "Неизвестный уровень доступа «%1»: forbid, allow или full.")
+                .arg(level));
 
     // Forbidding changes needs no password; the window sends 0 until one was typed.
     float password = 0.0f;
@@ -49,8 +52,9 @@ int RunAccess(VerbContext& context)
     const Outcome outcome = device->Command182(subCommand, password, true);
     password = 0.0f;
     if (context.Args.Format == OutputFormat::Json)
-        Out(JsonText(QJsonObject{{"level", subCommand}, {"ok", outcome.ok()}, {"errors", QJsonValue::fromVariant(outcome.Errors)}}));
+        Out(JsonText(QJsonObject {
+            {"level", subCommand}, {"ok", outcome.ok()}, {"errors", QJsonValue::fromVariant(outcome.Errors)}}));
     return context.Finish(outcome);
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -24,7 +24,8 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
     const int type = device->Summary().DeviceType();
     if (type == TableDeviceType)
         return device;
-    Err(QCoreApplication::translate("hartcli", "Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
+    Err(QCoreApplication::translate(
+        "hartcli", "Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")
             .arg(TableDeviceType)
             .arg(type));
     *status = ExitUsage;
@@ -44,8 +45,9 @@ int ReadTable(VerbContext& context)
         return context.Finish(outcome);
 
     const Identity& id = device->Summary();
-    const CalTableFile table{id.DeviceType(), id.SoftwareRevision(), id.Rows[8], points};
-    const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    const CalTableFile table {id.DeviceType(), id.SoftwareRevision(), id.Rows[8], points};
+    const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json
+                                     : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     if (!file.isEmpty()) {
         const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
         QSaveFile out(file);
@@ -54,7 +56,9 @@ int ReadTable(VerbContext& context)
             return ExitFile;
         }
         if (context.Human())
-            Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.").arg(points.size()).arg(file));
+            Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.")
+                    .arg(points.size())
+                    .arg(file));
         return ExitOk;
     }
     if (context.Args.Format == OutputFormat::Human) {
@@ -88,15 +92,19 @@ int WriteTable(VerbContext& context, const QString& file)
         return status;
     const int type = device->Summary().DeviceType();
     if (table->DeviceType >= 0 && table->DeviceType != type) {
-        Err(QCoreApplication::translate("hartcli", "%1: таблица устройства типа %2, а на линии устройство типа %3.").arg(file).arg(table->DeviceType).arg(type));
+        Err(QCoreApplication::translate("hartcli", "%1: таблица устройства типа %2, а на линии устройство типа %3.")
+                .arg(file)
+                .arg(table->DeviceType)
+                .arg(type));
         return ExitFile;
     }
-    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?").arg(table->Points.size())))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?")
+                               .arg(table->Points.size())))
         return ExitUsage;
     return context.Finish(device->WriteTable(table->Points));
 }
 
-} // namespace
+}   // namespace
 
 int RunCalTable(VerbContext& context)
 {
@@ -108,7 +116,8 @@ int RunCalTable(VerbContext& context)
             throw UsageError(QCoreApplication::translate("hartcli", "-o относится к caltable read."));
         return WriteTable(context, operands[1]);
     }
-    throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
+    throw UsageError(QCoreApplication::translate(
+        "hartcli", "Использование: hartcli caltable read [-o ФАЙЛ] | hartcli caltable write ФАЙЛ."));
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -49,13 +49,14 @@ const QVector<LoopCommandSpec>& LoopCommands()
     return commands;
 }
 
-} // namespace
+}   // namespace
 
 int RunMonitor(VerbContext& context)
 {
     const CliArguments& a = context.Args;
     if (!a.Operands.isEmpty())
-        throw UsageError(QCoreApplication::translate("hartcli", "Команда monitor не принимает аргументов; коды задаются --codes."));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "Команда monitor не принимает аргументов; коды задаются --codes."));
     QVector<uint8_t> codes;
     if (!a.Codes.isEmpty())
         for (const QString& part : a.Codes.split(QLatin1Char(',')))
@@ -76,23 +77,24 @@ int RunMonitor(VerbContext& context)
         const QString time = TimeStamp();
         if (a.Format == OutputFormat::Csv) {
             if (!headerDone) {
-                QStringList header{QStringLiteral("time")};
+                QStringList header {QStringLiteral("time")};
                 for (const ParameterValue& v : values)
                     header << QStringLiteral("value_%1").arg(v.Code) << QStringLiteral("text_%1").arg(v.Code)
                            << QStringLiteral("unit_%1").arg(v.Code);
                 Out(CsvLine(header));
                 headerDone = true;
             }
-            QStringList row{time};
+            QStringList row {time};
             for (const ParameterValue& v : values)
                 row << (v.Valid ? RawText(v.Raw) : QString()) << v.Text << v.Unit;
             Out(CsvLine(row));
         } else if (a.Format == OutputFormat::Json) {
             QJsonArray list;
             for (const ParameterValue& v : values)
-                list.append(QJsonObject{{"code", v.Code}, {"name", v.Name}, {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)},
-                                        {"text", v.Text}, {"unit", v.Unit}});
-            Out(JsonText(QJsonObject{{"time", time}, {"values", list}}));
+                list.append(QJsonObject {{"code", v.Code}, {"name", v.Name},
+                    {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
+                    {"unit", v.Unit}});
+            Out(JsonText(QJsonObject {{"time", time}, {"values", list}}));
         } else {
             QStringList parts;
             for (const ParameterValue& v : values)
@@ -109,7 +111,8 @@ int RunCommand(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.isEmpty())
-        throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
     const LoopCommandSpec* spec = nullptr;
     for (const LoopCommandSpec& candidate : LoopCommands())
         if (operands.first() == QLatin1String(candidate.Name))
@@ -117,7 +120,9 @@ int RunCommand(VerbContext& context)
     if (!spec)
         throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(operands.first()));
     if (operands.size() - 1 != spec->Fields.size())
-        throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.").arg(operands.first()).arg(spec->Fields.size()));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.")
+                             .arg(operands.first())
+                             .arg(spec->Fields.size()));
     // The boxes' texts convert as the loop converts them; a bad one stops here, not in the loop.
     QVector<QPair<int, QString>> fields;
     for (int i = 0; i < spec->Fields.size(); ++i) {
@@ -144,12 +149,14 @@ int RunCommand(VerbContext& context)
     QString success;
     const Outcome outcome = device->LoopCommand(spec->Pending, fields, &success);
     if (context.Args.Format == OutputFormat::Json)
-        Out(JsonText(QJsonObject{{"command", QString::fromUtf8(spec->Name)}, {"ok", outcome.ok()}, {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));
+        Out(JsonText(QJsonObject {{"command", QString::fromUtf8(spec->Name)}, {"ok", outcome.ok()},
+            {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));
     else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine({"command", "ok", "result"}));
-        Out(CsvLine({QString::fromUtf8(spec->Name), outcome.ok() ? "true" : "false", outcome.ok() ? success : outcome.Errors.value(0)}));
+        Out(CsvLine({QString::fromUtf8(spec->Name), outcome.ok() ? "true" : "false",
+            outcome.ok() ? success : outcome.Errors.value(0)}));
     }
     return context.Finish(outcome);
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

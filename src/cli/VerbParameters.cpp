@@ -20,19 +20,17 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
     case OutputFormat::Json: {
         QJsonArray rows;
         for (const ParameterValue& v : values)
-            rows.append(QJsonObject{{"code", v.Code},
-                                    {"name", v.Name},
-                                    {"designation", v.Designation},
-                                    {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)},
-                                    {"text", v.Text},
-                                    {"unit", v.Unit}});
+            rows.append(QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
+                {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
+                {"unit", v.Unit}});
         Out(JsonText(rows));
         break;
     }
     case OutputFormat::Csv:
         Out(CsvLine({"code", "name", "designation", "value", "text", "unit"}));
         for (const ParameterValue& v : values)
-            Out(CsvLine({QString::number(v.Code), v.Name, v.Designation, v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit}));
+            Out(CsvLine({QString::number(v.Code), v.Name, v.Designation, v.Valid ? RawText(v.Raw) : QString(), v.Text,
+                v.Unit}));
         break;
     case OutputFormat::Human: {
         int width = 0;
@@ -40,7 +38,8 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
             width = std::max<int>(width, v.Name.size());
         for (const ParameterValue& v : values) {
             const QString value = v.Unit.isEmpty() ? v.Text : v.Text + QLatin1Char(' ') + v.Unit;
-            const QString raw = v.Valid && !RawText(v.Raw).isEmpty() ? QStringLiteral("  (%1)").arg(RawText(v.Raw)) : QString();
+            const QString raw
+                = v.Valid && !RawText(v.Raw).isEmpty() ? QStringLiteral("  (%1)").arg(RawText(v.Raw)) : QString();
             Out(QStringLiteral("%1  %2  %3%4").arg(CodeText(v.Code), v.Name.leftJustified(width), value, raw));
         }
         break;
@@ -51,11 +50,13 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
 // Why `text` cannot be written to `entry` as the parameter page would write it; empty when it can.
 QString RefusalOf(const clProperties& catalogue, const Properties& entry, const QString& text)
 {
-    const QString head = QCoreApplication::translate("hartcli", "Значение «%1» для %2 (%3) ").arg(text, CodeText(entry.Code), entry.Name);
+    const QString head = QCoreApplication::translate("hartcli", "Значение «%1» для %2 (%3) ")
+                             .arg(text, CodeText(entry.Code), entry.Name);
     switch (entry.Type) {
     case ptFloat32: {
         float value = 0.0f;
-        return ParseFloat(text, value) ? QString() : head + QCoreApplication::translate("hartcli", "не является числом.");
+        return ParseFloat(text, value) ? QString()
+                                       : head + QCoreApplication::translate("hartcli", "не является числом.");
     }
     case ptLong:
         try {
@@ -71,16 +72,21 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
             ok = !std::isnan(catalogue.ParseValue(entry.Code, text));
         } catch (const ConversionError&) {
         }
-        return ok ? QString() : head + QCoreApplication::translate("hartcli", "не из списка: ") + allowed.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return ok ? QString()
+                  : head + QCoreApplication::translate("hartcli", "не из списка: ") + allowed.join(QStringLiteral(", "))
+                + QLatin1Char('.');
     }
     case ptHex: {
         const float value = catalogue.ParseValue(entry.Code, text);
         uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        return bits != FailureValueBits ? QString() : head + QCoreApplication::translate("hartcli", "не является четырьмя байтами в шестнадцатеричном виде.");
+        return bits != FailureValueBits
+            ? QString()
+            : head + QCoreApplication::translate("hartcli", "не является четырьмя байтами в шестнадцатеричном виде.");
     }
     default:
-        return QCoreApplication::translate("hartcli", "Параметр %1 (%2) не записывается.").arg(CodeText(entry.Code), entry.Name);
+        return QCoreApplication::translate("hartcli", "Параметр %1 (%2) не записывается.")
+            .arg(CodeText(entry.Code), entry.Name);
     }
 }
 
@@ -92,7 +98,7 @@ const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 int RunRead(VerbContext& context)
 {
@@ -141,14 +147,17 @@ int RunWrite(VerbContext& context)
             return ExitUsage;
         }
         if (entry->Group != 1) {
-            Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.").arg(CodeText(value.Code), entry->Name));
+            Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.")
+                    .arg(CodeText(value.Code), entry->Name));
             return ExitUsage;
         }
         if (const QString refusal = RefusalOf(catalogue, *entry, value.Text); !refusal.isEmpty()) {
             Err(refusal);
             return ExitUsage;
         }
-        plan << QStringLiteral("  %1 %2 := %3 %4").arg(CodeText(value.Code), entry->Name, value.Text, catalogue.UnitTextFor(value.Code)).trimmed();
+        plan << QStringLiteral("  %1 %2 := %3 %4")
+                    .arg(CodeText(value.Code), entry->Name, value.Text, catalogue.UnitTextFor(value.Code))
+                    .trimmed();
     }
     if (!context.Args.Yes) {
         Err(QCoreApplication::translate("hartcli", "Будут записаны:"));
@@ -167,21 +176,23 @@ int RunWrite(VerbContext& context)
         QJsonArray written, refused;
         for (const Assignment& value : values) {
             const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
-                                            [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
             const ParameterValue now = device->Value(value.Code);
             (failed ? refused : written)
-                .append(QJsonObject{{"code", value.Code}, {"typed", value.Text}, {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
+                .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
+                    {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
         }
-        Out(JsonText(QJsonObject{{"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
+        Out(JsonText(QJsonObject {
+            {"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine({"code", "typed", "written"}));
         for (const Assignment& value : values) {
             const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
-                                            [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
             Out(CsvLine({QString::number(value.Code), value.Text, failed ? "false" : "true"}));
         }
     }
     return context.Finish(outcome);
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -21,10 +21,9 @@ int RunPorts(VerbContext& context)
     case OutputFormat::Json: {
         QJsonArray rows;
         for (const SerialPortEntry& p : ports)
-            rows.append(QJsonObject{{"path", p.Path},       {"device", p.Device},   {"label", p.Label},
-                                    {"driver", p.Driver},   {"vendor", p.Vendor},   {"product", p.Product},
-                                    {"serial", p.Serial},   {"vendor_id", p.VendorId}, {"product_id", p.ProductId},
-                                    {"by_id", p.ById}});
+            rows.append(QJsonObject {{"path", p.Path}, {"device", p.Device}, {"label", p.Label}, {"driver", p.Driver},
+                {"vendor", p.Vendor}, {"product", p.Product}, {"serial", p.Serial}, {"vendor_id", p.VendorId},
+                {"product_id", p.ProductId}, {"by_id", p.ById}});
         Out(JsonText(rows));
         break;
     }
@@ -56,7 +55,8 @@ int RunDoctor(VerbContext& context)
     out.flush();
     const QStringList lines = findings.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (context.Args.Format == OutputFormat::Json) {
-        Out(JsonText(QJsonObject{{"port", port}, {"usable", status == 0}, {"findings", QJsonArray::fromStringList(lines)}}));
+        Out(JsonText(
+            QJsonObject {{"port", port}, {"usable", status == 0}, {"findings", QJsonArray::fromStringList(lines)}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine({"port", "usable", "finding"}));
         for (const QString& line : lines)
@@ -68,4 +68,4 @@ int RunDoctor(VerbContext& context)
     return status == 0 ? ExitOk : ExitPort;
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

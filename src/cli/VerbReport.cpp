@@ -40,7 +40,9 @@ bool WritePdf(const QString& html, const QString& path, QString* error)
 {
     const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hartreport"));
     if (!QFileInfo(helper).isExecutable()) {
-        *error = QCoreApplication::translate("hartcli", "нет программы %1; сохраните отчет в .html или постройте PDF в окне hartconf (Устройство → Отчет…)").arg(helper);
+        *error = QCoreApplication::translate("hartcli",
+            "нет программы %1; сохраните отчет в .html или постройте PDF в окне hartconf (Устройство → Отчет…)")
+                     .arg(helper);
         return false;
     }
     QTemporaryFile page(QDir::temp().filePath(QStringLiteral("hartreport-XXXXXX.html")));
@@ -62,13 +64,14 @@ bool WritePdf(const QString& html, const QString& path, QString* error)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int RunReport(VerbContext& context)
 {
     const CliArguments& a = context.Args;
     if (a.AsFound.isEmpty() || a.OutputFile.isEmpty() || !a.Operands.isEmpty())
-        throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli report --as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html."));
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Использование: hartcli report --as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html."));
     const QString suffix = QFileInfo(a.OutputFile).suffix().toLower();
     const bool pdf = suffix == QLatin1String("pdf");
     if (!pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
@@ -96,4 +99,4 @@ int RunReport(VerbContext& context)
     return ExitOk;
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

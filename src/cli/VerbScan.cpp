@@ -19,10 +19,11 @@ namespace {
 double SilentAddressSeconds()
 {
     const double requestMs = 10 * 11 * 1000.0 / 1200.0;
-    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + requestMs + hart::timing::ReplyWaitMs()) / 1000.0;
+    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + requestMs + hart::timing::ReplyWaitMs())
+        / 1000.0;
 }
 
-} // namespace
+}   // namespace
 
 int RunScan(VerbContext& context)
 {
@@ -30,9 +31,11 @@ int RunScan(VerbContext& context)
     if (!a.Operands.isEmpty())
         throw UsageError(QCoreApplication::translate("hartcli", "Команда scan не принимает аргументов."));
     if (a.Has(QStringLiteral("--address")))
-        throw UsageError(QCoreApplication::translate("hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));
     if (a.From > a.To)
-        throw UsageError(QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
     const int addresses = a.To - a.From + 1;
     Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
             .arg(a.From)
@@ -42,7 +45,11 @@ int RunScan(VerbContext& context)
     auto device = context.MakeDevice();
     QVector<ScanRow> rows;
     const Outcome outcome = device->Scan(a.From, a.To, rows, [&](int address) {
-        Progress(QCoreApplication::translate("hartcli", "Опрос адреса %1 (%2..%3), найдено: %4").arg(address).arg(a.From).arg(a.To).arg(rows.size()));
+        Progress(QCoreApplication::translate("hartcli", "Опрос адреса %1 (%2..%3), найдено: %4")
+                     .arg(address)
+                     .arg(a.From)
+                     .arg(a.To)
+                     .arg(rows.size()));
     });
     EndProgress();
 
@@ -64,11 +71,14 @@ int RunScan(VerbContext& context)
         break;
     case OutputFormat::Human:
         if (!rows.isEmpty())
-            Out(QCoreApplication::translate("hartcli", "Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг"));
+            Out(QCoreApplication::translate(
+                "hartcli", "Адрес  Полный адрес  Производитель  Тип  Протокол  Команды  Программа  Модули  Тэг"));
         for (const ScanRow& row : rows) {
             const Identity& id = row.Id;
             if (row.ResponseCode != 0) {
-                Out(QCoreApplication::translate("hartcli", "%1  код ошибки %2").arg(row.PollingAddress, 5).arg(row.ResponseCode));
+                Out(QCoreApplication::translate("hartcli", "%1  код ошибки %2")
+                        .arg(row.PollingAddress, 5)
+                        .arg(row.ResponseCode));
                 continue;
             }
             Out(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
@@ -101,7 +111,7 @@ int RunIdentify(VerbContext& context)
         return context.Finish(outcome);
     switch (context.Args.Format) {
     case OutputFormat::Json:
-        Out(JsonText(QJsonObject{{"identity", IdentityJson(id)}, {"catalogue", device->CataloguePath()}}));
+        Out(JsonText(QJsonObject {{"identity", IdentityJson(id)}, {"catalogue", device->CataloguePath()}}));
         break;
     case OutputFormat::Csv:
         Out(CsvLine({"field", "value"}));
@@ -115,11 +125,13 @@ int RunIdentify(VerbContext& context)
             width = std::max<int>(width, IdentityCaption(row).size());
         for (int row = 0; row < 14; ++row)
             Out(QStringLiteral("%1  %2").arg(IdentityCaption(row), -width).arg(id.Rows[row]));
-        Out(QStringLiteral("%1  %2").arg(QCoreApplication::translate("hartcli", "Каталог"), -width).arg(device->CataloguePath()));
+        Out(QStringLiteral("%1  %2")
+                .arg(QCoreApplication::translate("hartcli", "Каталог"), -width)
+                .arg(device->CataloguePath()));
         break;
     }
     }
     return context.Finish(outcome);
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -43,12 +43,13 @@ std::optional<Snapshot> LoadFile(const QString& path, int* status)
 // A snapshot of another kind of device is refused unless --force; another serial number is said.
 bool Compatible(const VerbContext& context, CliDevice& device, const Snapshot& file)
 {
-    const Compatibility c = CheckCompatibility(IdentityFromSession(device.Session().Identity()), file.Identity,
-                                               context.Args.Has(QStringLiteral("--force")));
+    const Compatibility c = CheckCompatibility(
+        IdentityFromSession(device.Session().Identity()), file.Identity, context.Args.Has(QStringLiteral("--force")));
     for (const QString& line : c.Refusals + c.Warnings)
         Err(line);
     if (!c.Allowed)
-        Err(QCoreApplication::translate("hartcli", "Файл снят с устройства другого типа; --force сравнивает его всё равно."));
+        Err(QCoreApplication::translate(
+            "hartcli", "Файл снят с устройства другого типа; --force сравнивает его всё равно."));
     return c.Allowed;
 }
 
@@ -62,7 +63,8 @@ int Save(VerbContext& context, const QString& path)
     if (device->Summary().DeviceType() == TableDeviceType) {
         QVector<TCalPoint> points;
         if (!device->ReadTable(points).ok())
-            Err(QCoreApplication::translate("hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
+            Err(QCoreApplication::translate(
+                "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
     }
     QString error;
     if (!SaveSnapshot(path, SnapshotOfSession(device->Session(), context.Args.Note), &error)) {
@@ -89,20 +91,28 @@ int Diff(VerbContext& context, const QString& path)
     if (context.Args.Format == OutputFormat::Json) {
         QJsonArray rows;
         for (const ValueDifference& d : differences)
-            rows.append(QJsonObject{{QStringLiteral("code"), d.Code}, {QStringLiteral("name"), d.Name},
-                                    {QStringLiteral("group"), d.Group}, {QStringLiteral("device"), d.DeviceText},
-                                    {QStringLiteral("file"), d.FileText}});
-        Out(JsonText(QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows}}));
+            rows.append(QJsonObject {{QStringLiteral("code"), d.Code}, {QStringLiteral("name"), d.Name},
+                {QStringLiteral("group"), d.Group}, {QStringLiteral("device"), d.DeviceText},
+                {QStringLiteral("file"), d.FileText}});
+        Out(JsonText(QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
-        Out(CsvLine({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));
+        Out(CsvLine(
+            {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));
         for (const ValueDifference& d : differences)
             Out(CsvLine({CodeText(d.Code), d.Name, d.DeviceText, d.FileText}));
     } else if (differences.isEmpty()) {
         Out(QCoreApplication::translate("hartcli", "Значения устройства совпадают с файлом %1.").arg(path));
     } else {
-        Out(QCoreApplication::translate("hartcli", "Код   %1  %2  %3").arg(QCoreApplication::translate("hartcli", "Параметр"), -40).arg(QCoreApplication::translate("hartcli", "В устройстве"), -16).arg(QCoreApplication::translate("hartcli", "В файле")));
+        Out(QCoreApplication::translate("hartcli", "Код   %1  %2  %3")
+                .arg(QCoreApplication::translate("hartcli", "Параметр"), -40)
+                .arg(QCoreApplication::translate("hartcli", "В устройстве"), -16)
+                .arg(QCoreApplication::translate("hartcli", "В файле")));
         for (const ValueDifference& d : differences)
-            Out(QStringLiteral("%1  %2  %3  %4").arg(CodeText(d.Code)).arg(d.Name, -40).arg(d.DeviceText, -16).arg(d.FileText));
+            Out(QStringLiteral("%1  %2  %3  %4")
+                    .arg(CodeText(d.Code))
+                    .arg(d.Name, -40)
+                    .arg(d.DeviceText, -16)
+                    .arg(d.FileText));
     }
     return differences.isEmpty() ? ExitOk : ExitRefused;
 }
@@ -120,7 +130,8 @@ int Restore(VerbContext& context, const QString& path)
         return ExitRefused;
     const RestorePlan plan = PlanRestore(device->Catalogue(), *file);
     if (plan.Rows.isEmpty()) {
-        Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.").arg(path));
+        Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
+                .arg(path));
         return ExitOk;
     }
     // What would refuse the write is said before the question.
@@ -132,9 +143,10 @@ int Restore(VerbContext& context, const QString& path)
         values.append({row.Code, row.Text});
         Out(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
                 .arg(CodeText(row.Code), row.Name, device->Value(row.Code).Text, row.Text,
-                     row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
+                    row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
     }
-    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?").arg(values.size())))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
+                               .arg(values.size())))
         return ExitUsage;
     QVector<Assignment> notWritten;
     const Outcome outcome = device->Write(values, &notWritten);
@@ -143,7 +155,7 @@ int Restore(VerbContext& context, const QString& path)
     return context.Finish(outcome);
 }
 
-} // namespace
+}   // namespace
 
 int RunSnapshot(VerbContext& context)
 {
@@ -158,4 +170,4 @@ int RunSnapshot(VerbContext& context)
     throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli snapshot save|diff|restore ФАЙЛ."));
 }
 
-} // namespace hart::cli
+}   // namespace hart::cli

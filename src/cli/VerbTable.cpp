@@ -11,8 +11,8 @@ namespace hart::cli {
 
 namespace {
 
-const char* const CommonOptions =
-    QT_TRANSLATE_NOOP("hartcli", "Общие параметры:\n"
+const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
+    "Общие параметры:\n"
     "  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)\n"
     "  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема\n"
     "  --address N      короткий адрес устройства 0..15, без поиска\n"
@@ -22,69 +22,93 @@ const char* const CommonOptions =
     "  --yes            не спрашивать подтверждения\n"
     "  --help           эта справка\n");
 
-const char* const ExitCodes =
-    QT_TRANSLATE_NOOP("hartcli", "Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,\n"
+const char* const ExitCodes = QT_TRANSLATE_NOOP("hartcli",
+    "Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,\n"
     "3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 130 прервано (Ctrl+C).\n");
 
-} // namespace
+}   // namespace
 
 const QVector<Verb>& AllVerbs()
 {
     static const QVector<Verb> verbs = {
         {"ports", "", QT_TRANSLATE_NOOP("hartcli", "последовательные порты системы"),
-         QT_TRANSLATE_NOOP("hartcli", "Перечисляет порты, как их показывает окно выбора порта: сначала /dev/serial/by-id.\n"), {}, false, RunPorts},
-        {"doctor", QT_TRANSLATE_NOOP("hartcli", "[ПОРТ]"), QT_TRANSLATE_NOOP("hartcli", "проверка порта: существует, доступен, не занят"),
-         QT_TRANSLATE_NOOP("hartcli", "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
-         "почему он не годится. Код 4, если порт непригоден.\n"), {}, false, RunDoctor},
+            QT_TRANSLATE_NOOP(
+                "hartcli", "Перечисляет порты, как их показывает окно выбора порта: сначала /dev/serial/by-id.\n"),
+            {}, false, RunPorts},
+        {"doctor", QT_TRANSLATE_NOOP("hartcli", "[ПОРТ]"),
+            QT_TRANSLATE_NOOP("hartcli", "проверка порта: существует, доступен, не занят"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
+                "почему он не годится. Код 4, если порт непригоден.\n"),
+            {}, false, RunDoctor},
         {"scan", "[--from 0] [--to 15]", QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
-         QT_TRANSLATE_NOOP("hartcli", "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
-         "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
-         {"--from", "--to"}, true, RunScan},
+            QT_TRANSLATE_NOOP("hartcli",
+                "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
+                "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
+            {"--from", "--to"}, true, RunScan},
         {"identify", "", QT_TRANSLATE_NOOP("hartcli", "поиск устройства, как в окне программы"),
-         QT_TRANSLATE_NOOP("hartcli", "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
-         "и выводит четырнадцать строк сведений и выбранный каталог.\n"), {}, true, RunIdentify},
-        {"read", QT_TRANSLATE_NOOP("hartcli", "[КОД...]"), QT_TRANSLATE_NOOP("hartcli", "чтение параметров (команда 33)"),
-         QT_TRANSLATE_NOOP("hartcli", "Читает параметры каталога устройства (или только указанные коды: 140 или 0x8c)\n"
-         "и выводит код, название, значение, единицу и необработанное значение.\n"), {}, true, RunRead},
-        {"write", QT_TRANSLATE_NOOP("hartcli", "КОД=ТЕКСТ..."), QT_TRANSLATE_NOOP("hartcli", "запись параметров (команды 79 и 71)"),
-         QT_TRANSLATE_NOOP("hartcli", "Записывает значения так же, как страница параметров. Текст разбирается по правилам\n"
-         "окна (десятичный разделитель системы, элементы списка по тексту); текст, который\n"
-         "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"),
-         {}, true, RunWrite},
-        {"monitor", "[--codes 0,1,2,3] [--count N] [--burst]", QT_TRANSLATE_NOOP("hartcli", "непрерывное чтение переменных"),
-         QT_TRANSLATE_NOOP("hartcli", "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
-         "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
-         "(пакетный режим при этом выключается командой 109).\n"),
-         {"--codes", "--count", "--burst"}, true, RunMonitor},
-        {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"), QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
-         QT_TRANSLATE_NOOP("hartcli", "Имена: set-lower-point УРОВЕНЬ, set-upper-point УРОВЕНЬ, zero, reset-trim, fixed-current МА,\n"
-         "leave-fixed-current, trim-4ma МА, trim-20ma МА, set-range НИЖНИЙ ВЕРХНИЙ,\n"
-         "range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.\n"
-         "Команда подтверждается на терминале или --yes.\n"),
-         {}, true, RunCommand},
+            QT_TRANSLATE_NOOP("hartcli",
+                "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
+                "и выводит четырнадцать строк сведений и выбранный каталог.\n"),
+            {}, true, RunIdentify},
+        {"read", QT_TRANSLATE_NOOP("hartcli", "[КОД...]"),
+            QT_TRANSLATE_NOOP("hartcli", "чтение параметров (команда 33)"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Читает параметры каталога устройства (или только указанные коды: 140 или 0x8c)\n"
+                "и выводит код, название, значение, единицу и необработанное значение.\n"),
+            {}, true, RunRead},
+        {"write", QT_TRANSLATE_NOOP("hartcli", "КОД=ТЕКСТ..."),
+            QT_TRANSLATE_NOOP("hartcli", "запись параметров (команды 79 и 71)"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Записывает значения так же, как страница параметров. Текст разбирается по правилам\n"
+                "окна (десятичный разделитель системы, элементы списка по тексту); текст, который\n"
+                "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"),
+            {}, true, RunWrite},
+        {"monitor", "[--codes 0,1,2,3] [--count N] [--burst]",
+            QT_TRANSLATE_NOOP("hartcli", "непрерывное чтение переменных"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
+                "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
+                "(пакетный режим при этом выключается командой 109).\n"),
+            {"--codes", "--count", "--burst"}, true, RunMonitor},
+        {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"),
+            QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Имена: set-lower-point УРОВЕНЬ, set-upper-point УРОВЕНЬ, zero, reset-trim, fixed-current МА,\n"
+                "leave-fixed-current, trim-4ma МА, trim-20ma МА, set-range НИЖНИЙ ВЕРХНИЙ,\n"
+                "range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.\n"
+                "Команда подтверждается на терминале или --yes.\n"),
+            {}, true, RunCommand},
         {"access", "forbid|allow|full", QT_TRANSLATE_NOOP("hartcli", "уровень доступа (команда 182)"),
-         QT_TRANSLATE_NOOP("hartcli", "forbid: запретить изменение метрологических параметров (230), allow: разрешить (231),\n"
-         "full: полный доступ (232). Пароль вводится без отображения или берется из переменной\n"
-         "окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.\n"), {}, true, RunAccess},
-        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ] | write ФАЙЛ"), QT_TRANSLATE_NOOP("hartcli", "калибровочная таблица уровнемера (183, 184)"),
-         QT_TRANSLATE_NOOP("hartcli", "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
-         "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
-         "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
-         {"-o"}, true, RunCalTable},
+            QT_TRANSLATE_NOOP("hartcli",
+                "forbid: запретить изменение метрологических параметров (230), allow: разрешить (231),\n"
+                "full: полный доступ (232). Пароль вводится без отображения или берется из переменной\n"
+                "окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.\n"),
+            {}, true, RunAccess},
+        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ] | write ФАЙЛ"),
+            QT_TRANSLATE_NOOP("hartcli", "калибровочная таблица уровнемера (183, 184)"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
+                "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
+                "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
+            {"-o"}, true, RunCalTable},
         {"snapshot", QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force]"),
-         QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
-         QT_TRANSLATE_NOOP("hartcli", "save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор\n"
-         "или примечание. diff выводит параметры, которые отличаются от файла (--json: JSON),\n"
-         "код 1, если отличие есть. restore записывает отличающиеся основные параметры из файла\n"
-         "так же, как страница параметров; запись подтверждается или --yes. Файл устройства\n"
-         "другого типа или версии отклоняется без --force.\n"),
-         {"--note", "--force"}, true, RunSnapshot},
-        {"report", QT_TRANSLATE_NOOP("hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]"),
-         QT_TRANSLATE_NOOP("hartcli", "отчет о работах: как найдено и как оставлено"),
-         QT_TRANSLATE_NOOP("hartcli", "Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после\n"
-         "работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)\n"
-         "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"),
-         {"-o", "--note", "--as-found", "--as-left"}, false, RunReport},
+            QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор\n"
+                "или примечание. diff выводит параметры, которые отличаются от файла (--json: JSON),\n"
+                "код 1, если отличие есть. restore записывает отличающиеся основные параметры из файла\n"
+                "так же, как страница параметров; запись подтверждается или --yes. Файл устройства\n"
+                "другого типа или версии отклоняется без --force.\n"),
+            {"--note", "--force"}, true, RunSnapshot},
+        {"report",
+            QT_TRANSLATE_NOOP("hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]"),
+            QT_TRANSLATE_NOOP("hartcli", "отчет о работах: как найдено и как оставлено"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после\n"
+                "работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)\n"
+                "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"),
+            {"-o", "--note", "--as-found", "--as-left"}, false, RunReport},
     };
     return verbs;
 }
@@ -99,21 +123,26 @@ const Verb* FindVerb(const QString& name)
 
 QString GeneralHelp()
 {
-    QString text = QStringLiteral(QT_TRANSLATE_NOOP("hartcli", "hartcli: операции hartconf из командной строки.\n\n"
-                                  "Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n"));
+    QString text = QStringLiteral(QT_TRANSLATE_NOOP("hartcli",
+        "hartcli: операции hartconf из командной строки.\n\n"
+        "Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n"));
     for (const Verb& verb : AllVerbs())
-        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(verb.Name), -10).arg(QCoreApplication::translate("hartcli", verb.Summary));
+        text += QStringLiteral("  %1 %2\n")
+                    .arg(QString::fromUtf8(verb.Name), -10)
+                    .arg(QCoreApplication::translate("hartcli", verb.Summary));
     text += QStringLiteral("\n") + QCoreApplication::translate("hartcli", CommonOptions)
-            + QCoreApplication::translate("hartcli", "  --version        версия программы\n\n") + QCoreApplication::translate("hartcli", ExitCodes)
-            + QCoreApplication::translate("hartcli", "Справка по команде: hartcli КОМАНДА --help.\n");
+        + QCoreApplication::translate("hartcli", "  --version        версия программы\n\n")
+        + QCoreApplication::translate("hartcli", ExitCodes)
+        + QCoreApplication::translate("hartcli", "Справка по команде: hartcli КОМАНДА --help.\n");
     return text;
 }
 
 QString VerbHelp(const Verb& verb)
 {
     return QCoreApplication::translate("hartcli", "Использование: hartcli %1 %2\n\n%3\n%4\n%5")
-        .arg(QString::fromUtf8(verb.Name), QCoreApplication::translate("hartcli", verb.Synopsis), QCoreApplication::translate("hartcli", verb.Details),
-             QCoreApplication::translate("hartcli", CommonOptions), QCoreApplication::translate("hartcli", ExitCodes));
+        .arg(QString::fromUtf8(verb.Name), QCoreApplication::translate("hartcli", verb.Synopsis),
+            QCoreApplication::translate("hartcli", verb.Details), QCoreApplication::translate("hartcli", CommonOptions),
+            QCoreApplication::translate("hartcli", ExitCodes));
 }
 
 std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
@@ -151,7 +180,8 @@ bool VerbContext::KnownCodes(const CliDevice& device, const QVector<uint8_t>& co
 {
     for (uint8_t code : codes)
         if (!device.HasCode(code)) {
-            Err(QCoreApplication::translate("hartcli", "Неизвестный код параметра %1: его нет в каталоге %2.").arg(CodeText(code), device.CataloguePath()));
+            Err(QCoreApplication::translate("hartcli", "Неизвестный код параметра %1: его нет в каталоге %2.")
+                    .arg(CodeText(code), device.CataloguePath()));
             return false;
         }
     return true;
@@ -182,6 +212,9 @@ uint8_t ParseCode(const QString& text)
     return uint8_t(ParseNumber(text, QCoreApplication::translate("hartcli", "Код параметра"), 0, 255));
 }
 
-QString CodeText(uint8_t code) { return QStringLiteral("0x%1").arg(code, 2, 16, QLatin1Char('0')); }
+QString CodeText(uint8_t code)
+{
+    return QStringLiteral("0x%1").arg(code, 2, 16, QLatin1Char('0'));
+}
 
-} // namespace hart::cli
+}   // namespace hart::cli

@@ -31,10 +31,10 @@ struct VerbContext {
 
 struct Verb {
     const char* Name;
-    const char* Synopsis;     // operands and verb options, after "hartcli NAME"
-    const char* Summary;      // one line for the general help
-    const char* Details;      // the rest of the verb's --help
-    QStringList Options;      // verb options beyond the common ones
+    const char* Synopsis;   // operands and verb options, after "hartcli NAME"
+    const char* Summary;   // one line for the general help
+    const char* Details;   // the rest of the verb's --help
+    QStringList Options;   // verb options beyond the common ones
     bool NeedsPort;
     int (*Run)(VerbContext& context);
 };
@@ -61,4 +61,4 @@ int RunReport(VerbContext& context);
 uint8_t ParseCode(const QString& text);
 QString CodeText(uint8_t code);   // "0x8c"
 
-} // namespace hart::cli
+}   // namespace hart::cli

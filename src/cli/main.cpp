@@ -16,13 +16,15 @@ using namespace hart::cli;
 
 namespace {
 
-const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force"};
+const QStringList VerbOptions
+    = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {
     for (const QString& option : VerbOptions)
         if (arguments.Has(option) && !verb.Options.contains(option))
-            throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.").arg(option, QString::fromUtf8(verb.Name)));
+            throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.")
+                                 .arg(option, QString::fromUtf8(verb.Name)));
 }
 
 QString SettingsPort()
@@ -54,25 +56,29 @@ int Run(const CliArguments& arguments)
     }
     CheckVerbOptions(arguments, *verb);
 
-    VerbContext context{arguments, arguments.Port};
+    VerbContext context {arguments, arguments.Port};
     // Outlives every exchange on its line.
     std::unique_ptr<hartsim::Simulator> simulator;
     if (!arguments.Demo.isEmpty()) {
         hartsim::Options options;
-        options.devices.front().kind =
-            arguments.Demo == QLatin1String("gas") ? hartsim::DeviceKind::GasDetector : hartsim::DeviceKind::LevelGauge;
+        options.devices.front().kind = arguments.Demo == QLatin1String("gas") ? hartsim::DeviceKind::GasDetector
+                                                                              : hartsim::DeviceKind::LevelGauge;
         std::string why;
         simulator = hartsim::Simulator::Start(options, &why);
         if (!simulator) {
-            Err(QCoreApplication::translate("hartcli", "Демо-режим: имитатор не запущен: ") + QString::fromLocal8Bit(why.c_str()));
+            Err(QCoreApplication::translate("hartcli", "Демо-режим: имитатор не запущен: ")
+                + QString::fromLocal8Bit(why.c_str()));
             return ExitPort;
         }
         context.PortPath = QString::fromStdString(simulator->SlavePath());
         if (arguments.Verbose)
             Err(QCoreApplication::translate("hartcli", "Демо: имитатор %1 на %2; пароль %3")
-                    .arg(arguments.Demo == QLatin1String("gas") ? QCoreApplication::translate("hartcli", "газоанализатора") : QCoreApplication::translate("hartcli", "уровнемера"),
-                         context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
-    } else if (context.PortPath.isEmpty() && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
+                    .arg(arguments.Demo == QLatin1String("gas")
+                            ? QCoreApplication::translate("hartcli", "газоанализатора")
+                            : QCoreApplication::translate("hartcli", "уровнемера"),
+                        context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
+    } else if (context.PortPath.isEmpty()
+        && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
         context.PortPath = SettingsPort();
     }
 
@@ -91,7 +97,7 @@ int Run(const CliArguments& arguments)
     return status;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

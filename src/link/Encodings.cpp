@@ -13,12 +13,12 @@ uint8_t Checksum(const uint8_t* bytes, uint32_t count)
         sum ^= bytes[i];
     return sum;
 }
-}
+}   // namespace hart
 
 float FloatFromBigEndian(const uint8_t bytes[4])
 {
-    const uint32_t bits = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16)
-                        | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+    const uint32_t bits
+        = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

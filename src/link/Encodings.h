@@ -6,7 +6,7 @@
 namespace hart {
 // XOR of `count` bytes: the HART longitudinal parity.
 uint8_t Checksum(const uint8_t* bytes, uint32_t count);
-}
+}   // namespace hart
 
 float FloatFromBigEndian(const uint8_t bytes[4]);
 void FloatToBigEndian(float value, uint8_t bytes[4]);

@@ -36,7 +36,8 @@ void clSend::Finish(uint8_t command, const uint8_t* data, uint8_t count)
     length_ = end + 1;
 }
 
-void clSend::BuildLongFrame(uint8_t preambles, const uint8_t address[5], uint8_t command, const uint8_t* data, uint8_t count)
+void clSend::BuildLongFrame(
+    uint8_t preambles, const uint8_t address[5], uint8_t command, const uint8_t* data, uint8_t count)
 {
     Begin(preambles, 0x82);
     Append(address[0] | 0x80);   // primary master
@@ -45,7 +46,8 @@ void clSend::BuildLongFrame(uint8_t preambles, const uint8_t address[5], uint8_t
     Finish(command, data, count);
 }
 
-void clSend::BuildShortFrame(uint8_t preambles, uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count)
+void clSend::BuildShortFrame(
+    uint8_t preambles, uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count)
 {
     Begin(preambles, 0x02);
     Append(pollingAddress | 0x80);

@@ -9,8 +9,10 @@ class clSend {
 public:
     static constexpr int BufferSize = 128;
 
-    void BuildLongFrame(uint8_t preambles, const uint8_t address[5], uint8_t command, const uint8_t* data, uint8_t count);
-    void BuildShortFrame(uint8_t preambles, uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count);
+    void BuildLongFrame(
+        uint8_t preambles, const uint8_t address[5], uint8_t command, const uint8_t* data, uint8_t count);
+    void BuildShortFrame(
+        uint8_t preambles, uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count);
     uint8_t Command() const;
     const uint8_t* Bytes() const { return buffer_; }
     uint32_t Length() const { return length_; }
@@ -31,13 +33,16 @@ public:
     static constexpr int BufferSize = 128;
 
     void Load(const uint8_t* bytes, uint32_t length);
-    void Load(const QByteArray& frame) { Load(reinterpret_cast<const uint8_t*>(frame.constData()), uint32_t(frame.size())); }
+    void Load(const QByteArray& frame)
+    {
+        Load(reinterpret_cast<const uint8_t*>(frame.constData()), uint32_t(frame.size()));
+    }
     void Clear();
     bool IsValid() const;
     uint8_t Command() const;
     uint16_t Status() const;
-    const uint8_t* Data() const;        // first byte after the two status bytes
-    int DataLength() const;             // bytes from Data() to the checksum, 0 for an empty object
+    const uint8_t* Data() const;   // first byte after the two status bytes
+    int DataLength() const;   // bytes from Data() to the checksum, 0 for an empty object
     uint8_t FirstAddressByte() const;
     const uint8_t* Address() const { return buffer_ + delimiterIndex_ + 1; }   // 5 bytes long, 1 short
     uint32_t Length() const { return length_; }
@@ -81,6 +86,6 @@ private:
 
     uint8_t raw_[128] = {};
     int32_t rawCount_ = 0;
-    int32_t delimiterMark_ = 0;    // raw count just after the delimiter, 0 = none yet
+    int32_t delimiterMark_ = 0;   // raw count just after the delimiter, 0 = none yet
     int32_t expectedLength_ = 0;   // whole frame once the byte count is in, 0 = not yet
 };

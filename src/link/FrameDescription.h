@@ -6,7 +6,7 @@
 #include <QString>
 
 struct FrameRow {
-    QString TimeMs;      // since the first event shown
+    QString TimeMs;   // since the first event shown
     QString Direction;   // "→" request, "←" reply, "×" dropped, "↻" retry
     QString Delimiter, Address, Command, ByteCount, Status, Data, Decoded, Note;
 };

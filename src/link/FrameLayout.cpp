@@ -34,7 +34,8 @@ FrameLayout FrameLayout::Of(const QByteArray& frame)
         f.DataLength = qMax(0, int(frame.size()) - f.Data);
         return f;
     }
-    f.ChecksumOk = hart::Checksum(reinterpret_cast<const uint8_t*>(frame.constData()) + i, uint32_t(checksum - i)) == uint8_t(frame[checksum]);
+    f.ChecksumOk = hart::Checksum(reinterpret_cast<const uint8_t*>(frame.constData()) + i, uint32_t(checksum - i))
+        == uint8_t(frame[checksum]);
     return f;
 }
 
@@ -52,7 +53,8 @@ bool MaskSecrets(QByteArray& frame)
         frame[i] = '*';
     if (f.Complete) {
         const int checksum = f.Data + f.DataLength;
-        frame[checksum] = char(hart::Checksum(reinterpret_cast<const uint8_t*>(frame.constData()) + f.Delimiter, uint32_t(checksum - f.Delimiter)));
+        frame[checksum] = char(hart::Checksum(
+            reinterpret_cast<const uint8_t*>(frame.constData()) + f.Delimiter, uint32_t(checksum - f.Delimiter)));
     }
     return true;
 }

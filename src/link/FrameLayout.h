@@ -3,15 +3,15 @@
 #include <QByteArray>
 
 struct FrameLayout {
-    bool Complete = false;     // every byte up to the checksum is there
-    int Delimiter = -1;        // index of the delimiter, after the preambles
+    bool Complete = false;   // every byte up to the checksum is there
+    int Delimiter = -1;   // index of the delimiter, after the preambles
     bool LongAddress = false;
-    bool Reply = false;        // slave to master (ACK) or burst (BACK)
+    bool Reply = false;   // slave to master (ACK) or burst (BACK)
     bool Burst = false;
     int Address = -1, AddressLength = 0;
-    int Command = -1;          // index of the command byte
-    int ByteCount = -1;        // index of the byte count
-    int Data = -1;             // first byte after the byte count (a reply's status bytes first)
+    int Command = -1;   // index of the command byte
+    int ByteCount = -1;   // index of the byte count
+    int Data = -1;   // first byte after the byte count (a reply's status bytes first)
     int DataLength = 0;
     bool ChecksumOk = false;
 

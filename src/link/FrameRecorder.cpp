@@ -7,14 +7,15 @@
 #include <QLocale>
 #include <algorithm>
 
-std::atomic<int> FrameRecorder::users_{0};
+std::atomic<int> FrameRecorder::users_ {0};
 
 namespace {
 qint64 NowUs()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
-}
+}   // namespace
 
 FrameRecorder& FrameRecorder::Instance()
 {
@@ -159,10 +160,19 @@ TraceStatistics TraceStatistics::Of(const QList<TraceEvent>& events)
 QString TraceStatistics::Text() const
 {
     const QLocale locale;
-    auto ms = [&](double v) { return v < 0 ? QStringLiteral("—") : locale.toString(v, 'f', 1) + QCoreApplication::translate("FrameRecorder", " мс"); };
-    return QCoreApplication::translate("FrameRecorder", "Запросов: %1, ответов: %2, повторов: %3, неверных контрольных сумм: %4, отброшено: %5; "
-                          "время ответа: медиана %6, максимум %7")
-        .arg(Requests).arg(Replies).arg(Retries).arg(BadChecksums).arg(Dropped).arg(ms(MedianTurnaroundMs), ms(MaxTurnaroundMs));
+    auto ms = [&](double v) {
+        return v < 0 ? QStringLiteral("—")
+                     : locale.toString(v, 'f', 1) + QCoreApplication::translate("FrameRecorder", " мс");
+    };
+    return QCoreApplication::translate("FrameRecorder",
+        "Запросов: %1, ответов: %2, повторов: %3, неверных контрольных сумм: %4, отброшено: %5; "
+        "время ответа: медиана %6, максимум %7")
+        .arg(Requests)
+        .arg(Replies)
+        .arg(Retries)
+        .arg(BadChecksums)
+        .arg(Dropped)
+        .arg(ms(MedianTurnaroundMs), ms(MaxTurnaroundMs));
 }
 
 QString hart::trace::DroppedReasonText(const QString& reason)

@@ -16,11 +16,11 @@ class LineTransport;
 struct TraceEvent {
     enum class Kind { Request, Reply, Dropped, Retry };
     Kind What = Kind::Request;
-    qint64 UtcUs = 0;          // wall-clock microseconds since 1970
-    QByteArray Bytes;          // the frame as on the line, secrets masked
-    QString Reason;            // why a frame was dropped
-    int Attempt = 0;           // a retry: the number of the attempt that starts (2, 3, 4)
-    double TurnaroundMs = -1;  // a reply: end of the request to the first byte of the answer
+    qint64 UtcUs = 0;   // wall-clock microseconds since 1970
+    QByteArray Bytes;   // the frame as on the line, secrets masked
+    QString Reason;   // why a frame was dropped
+    int Attempt = 0;   // a retry: the number of the attempt that starts (2, 3, 4)
+    double TurnaroundMs = -1;   // a reply: end of the request to the first byte of the answer
     long long RtsLowUs = -1;   // a reply to a request sent under RTS toggle: request's last byte gone to RTS low
     bool Masked = false;
 };
@@ -41,7 +41,7 @@ inline const QString StrayBytes = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedRe
 inline const QString Echo = QString::fromUtf8(QT_TRANSLATE_NOOP("DroppedReason", "эхо запроса"));
 // A reason in the interface language.
 QString DroppedReasonText(const QString& reason);
-}
+}   // namespace hart::trace
 
 class FrameRecorder : public QObject {
     Q_OBJECT
@@ -74,8 +74,8 @@ private:
     static std::atomic<int> users_;
     mutable QMutex mutex_;
     QList<TraceEvent> events_;
-    std::chrono::steady_clock::time_point requestStart_{};
-    std::chrono::steady_clock::time_point firstByte_{};
+    std::chrono::steady_clock::time_point requestStart_ {};
+    std::chrono::steady_clock::time_point firstByte_ {};
     bool awaitingFirstByte_ = false;
     bool haveFirstByte_ = false;
 };
@@ -108,4 +108,4 @@ inline void Retry(int attempt)
     if (FrameRecorder::Active())
         FrameRecorder::Instance().NoteRetry(attempt);
 }
-}
+}   // namespace hart::trace

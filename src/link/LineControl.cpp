@@ -12,7 +12,7 @@ std::runtime_error LineError(const char* what, int error)
 {
     return std::runtime_error(std::string(what) + ": " + std::strerror(error));
 }
-}
+}   // namespace
 
 void TermiosLineControl::Set(int bit, bool on)
 {

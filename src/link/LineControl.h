@@ -9,13 +9,16 @@ public:
     virtual ~LineControl() = default;
     virtual void SetDtr(bool on) = 0;   // throw std::runtime_error on failure
     virtual void SetRts(bool on) = 0;
-    virtual void Drain() = 0;           // returns when the last byte has left the UART
+    virtual void Drain() = 0;   // returns when the last byte has left the UART
 };
 
 // termios modem-line ioctls and tcdrain on an open descriptor (not owned).
 class TermiosLineControl : public LineControl {
 public:
-    explicit TermiosLineControl(int fd) : fd_(fd) {}
+    explicit TermiosLineControl(int fd)
+        : fd_(fd)
+    {
+    }
     void SetDtr(bool on) override;
     void SetRts(bool on) override;
     void Drain() override;

@@ -16,9 +16,9 @@ public:
 
     virtual bool Connected() const = 0;
     virtual int Write(const uint8_t* bytes, int count) = 0;   // any thread; throws on a line error or cancel
-    virtual int Read(uint8_t* buffer, int count) = 0;         // returns at once with what has arrived
-    virtual void AbortAllAsync() = 0;                         // cancels a pending Write
-    virtual void Close() = 0;                                 // throws on an OS error, closed all the same
+    virtual int Read(uint8_t* buffer, int count) = 0;   // returns at once with what has arrived
+    virtual void AbortAllAsync() = 0;   // cancels a pending Write
+    virtual void Close() = 0;   // throws on an OS error, closed all the same
     // The line as the log names it ("/dev/ttyUSB0").
     virtual QString LineName() const = 0;
     // A HART line runs at 1200 baud with odd parity; it takes effect at the next open.

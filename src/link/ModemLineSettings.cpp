@@ -7,15 +7,14 @@ namespace {
 const char* const DtrTexts[] = {"Disable", "Enable", "Handshake"};
 const char* const RtsTexts[] = {"Disable", "Enable", "Handshake", "Toggle"};
 
-template <size_t N>
-int IndexOf(const char* const (&texts)[N], const QString& value)
+template <size_t N> int IndexOf(const char* const (&texts)[N], const QString& value)
 {
     for (size_t i = 0; i < N; ++i)
         if (value.trimmed().compare(QLatin1String(texts[i]), Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
-}
+}   // namespace
 
 void LoadModemLines(const IniFile& ini, const QString& section, PortSettings& port)
 {

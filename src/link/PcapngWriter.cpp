@@ -15,8 +15,7 @@ constexpr quint32 EnhancedPacketBlock = 6;
 constexpr quint16 LinkTypeRaw = 101;   // raw IPv4 packets
 
 // Blocks are written in the host's byte order, which the byte-order magic announces.
-template <typename T>
-void Put(QByteArray& out, T value)
+template <typename T> void Put(QByteArray& out, T value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -82,16 +81,16 @@ QByteArray Datagram(const QByteArray& payload, bool toDevice, quint16 id)
 QByteArray HartIp(const QByteArray& pdu, quint8 messageType, quint16 sequence)
 {
     QByteArray out;
-    out.append(char(1));             // version 1
+    out.append(char(1));   // version 1
     out.append(char(messageType));   // 0 request, 1 response, 2 publish
-    out.append(char(3));             // pass-through (token-passing PDU)
+    out.append(char(3));   // pass-through (token-passing PDU)
     out.append('\0');
     PutBe16(out, sequence);
     PutBe16(out, quint16(8 + pdu.size()));
     return out + pdu;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray Encode(const QList<TraceEvent>& events)
 {
@@ -140,10 +139,11 @@ bool Save(const QString& fileName, const QList<TraceEvent>& events, QString* err
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(Encode(events)) < 0 || !file.commit()) {
         if (error)
-            *error = QCoreApplication::translate("PcapngWriter", "Не удалось записать файл %1: %2").arg(fileName, file.errorString());
+            *error = QCoreApplication::translate("PcapngWriter", "Не удалось записать файл %1: %2")
+                         .arg(fileName, file.errorString());
         return false;
     }
     return true;
 }
 
-} // namespace hart::pcapng
+}   // namespace hart::pcapng

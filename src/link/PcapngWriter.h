@@ -15,4 +15,4 @@ inline constexpr quint16 MasterPort = 50940;
 QByteArray Encode(const QList<TraceEvent>& events);
 // Writes atomically; false with a Russian `error` when the file cannot be written.
 bool Save(const QString& fileName, const QList<TraceEvent>& events, QString* error);
-}
+}   // namespace hart::pcapng

@@ -22,4 +22,4 @@ std::optional<QString> OptionValue(const QStringList& arguments, const QString& 
     return std::nullopt;
 }
 
-} // namespace hart::doctor
+}   // namespace hart::doctor

@@ -8,9 +8,10 @@
 
 namespace hart::doctor {
 // Prints the findings, one a line; returns the exit status: 0 usable, 1 not usable.
-int CheckPort(const QString& port, QTextStream& out, const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());
+int CheckPort(
+    const QString& port, QTextStream& out, const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());
 
 // The value of "--name VALUE" or "--name=VALUE"; empty optional without the option, an empty
 // text when the value is missing.
 std::optional<QString> OptionValue(const QStringList& arguments, const QString& name);
-}
+}   // namespace hart::doctor

@@ -129,19 +129,30 @@ PortFinding Warning(const QString& text)
 PortFinding HolderFinding(const QString& device, const Holder& holder)
 {
     if (holder.Name == QLatin1String("ModemManager"))
-        return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят службой ModemManager (PID %2). Остановите ее: «sudo systemctl stop ModemManager» или "
-                                    "задайте адаптеру свойство udev ID_MM_DEVICE_IGNORE=1.").arg(device).arg(holder.Pid));
+        return Fatal(QCoreApplication::translate("PortDiagnosis",
+            "Порт %1 занят службой ModemManager (PID %2). Остановите ее: «sudo systemctl stop ModemManager» или "
+            "задайте адаптеру свойство udev ID_MM_DEVICE_IGNORE=1.")
+                         .arg(device)
+                         .arg(holder.Pid));
     if (holder.Name == QLatin1String("brltty"))
-        return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят программой brltty (PID %2), которая принимает адаптер за дисплей Брайля. "
-                                    "Удалите ее: «sudo apt remove brltty» и переподключите адаптер.").arg(device).arg(holder.Pid));
-    const QString name = holder.Name.isEmpty() ? QCoreApplication::translate("PortDiagnosis", "неизвестный процесс") : holder.Name;
-    return Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят процессом %2 (PID %3). Закройте эту программу.").arg(device, name).arg(holder.Pid));
+        return Fatal(QCoreApplication::translate("PortDiagnosis",
+            "Порт %1 занят программой brltty (PID %2), которая принимает адаптер за дисплей Брайля. "
+            "Удалите ее: «sudo apt remove brltty» и переподключите адаптер.")
+                         .arg(device)
+                         .arg(holder.Pid));
+    const QString name
+        = holder.Name.isEmpty() ? QCoreApplication::translate("PortDiagnosis", "неизвестный процесс") : holder.Name;
+    return Fatal(
+        QCoreApplication::translate("PortDiagnosis", "Порт %1 занят процессом %2 (PID %3). Закройте эту программу.")
+            .arg(device, name)
+            .arg(holder.Pid));
 }
 
 // A udev property of the device node, from the udev database.
 bool UdevPropertySet(const QString& root, const struct stat& st, const QString& property)
 {
-    const QString data = ReadSmallFile(Under(root, QStringLiteral("/run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev))));
+    const QString data = ReadSmallFile(
+        Under(root, QStringLiteral("/run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev))));
     for (const QString& line : data.split(QLatin1Char('\n')))
         if (line.trimmed() == QStringLiteral("E:") + property + QStringLiteral("=1"))
             return true;
@@ -167,7 +178,7 @@ bool KeepsOddParity(int fd)
     return kept;
 }
 
-} // namespace
+}   // namespace
 
 DiagnosisEnvironment DiagnosisEnvironment::Current()
 {
@@ -209,7 +220,8 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
     result.Port = port;
     const QString asked = TComPort::DevicePath(port);
     if (asked.isEmpty()) {
-        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт не выбран. Выберите порт из списка.")));
+        result.Findings.append(
+            Fatal(QCoreApplication::translate("PortDiagnosis", "Порт не выбран. Выберите порт из списка.")));
         return result;
     }
     const QString device = hart::ports::ResolveDevice(env.Root, asked);
@@ -219,34 +231,42 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
 
     struct stat st;
     if (::stat(nativeNode.constData(), &st) != 0) {
-        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, "
-                                                    "лучше по имени из /dev/serial/by-id.").arg(asked)));
+        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis",
+            "Порт %1 не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, "
+            "лучше по имени из /dev/serial/by-id.")
+                                         .arg(asked)));
         return result;
     }
     if (!S_ISCHR(st.st_mode)) {
-        result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "%1 не является последовательным портом.").arg(asked)));
+        result.Findings.append(
+            Fatal(QCoreApplication::translate("PortDiagnosis", "%1 не является последовательным портом.").arg(asked)));
         return result;
     }
     const QString name = QFileInfo(device).fileName();
     const SerialPortEntry adapter = hart::ports::Describe(env.Root, name);
     // A pseudo-terminal (demo mode, tests) has no line behind it: nothing in sysfs.
-    const bool realLine = QFileInfo::exists(Under(env.Root, QStringLiteral("/sys/class/tty/") + name + QStringLiteral("/device")));
+    const bool realLine
+        = QFileInfo::exists(Under(env.Root, QStringLiteral("/sys/class/tty/") + name + QStringLiteral("/device")));
 
     const bool permitted = MayReadWrite(nativeNode, st, env);
     if (!permitted) {
         const QString group = GroupName(env.Root, st.st_gid);
         const bool groupMay = ((st.st_mode << 3) & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR);
         if (groupMay && st.st_gid != 0)
-            result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1: пользователь %2 не входит в группу %3. Выполните "
-                                                        "«sudo usermod -aG %3 %2» и войдите в систему заново.").arg(device, env.UserName, group)));
+            result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis",
+                "Нет доступа к порту %1: пользователь %2 не входит в группу %3. Выполните "
+                "«sudo usermod -aG %3 %2» и войдите в систему заново.")
+                                             .arg(device, env.UserName, group)));
         else
-            result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1: права %2 не дают чтения и записи. Выполните "
-                                                        "«sudo chmod 660 %1» или поправьте правило udev.")
-                                             .arg(device, QString::number(st.st_mode & 0777, 8).rightJustified(3, QLatin1Char('0')))));
+            result.Findings.append(
+                Fatal(QCoreApplication::translate("PortDiagnosis",
+                    "Нет доступа к порту %1: права %2 не дают чтения и записи. Выполните "
+                    "«sudo chmod 660 %1» или поправьте правило udev.")
+                          .arg(device, QString::number(st.st_mode & 0777, 8).rightJustified(3, QLatin1Char('0')))));
     }
 
     // The fd links of /proc show the node's system path, or the pty it stands for.
-    QStringList names{device};
+    QStringList names {device};
     const QString real = QFileInfo(node).canonicalFilePath();
     if (!real.isEmpty() && !names.contains(real))
         names << real;
@@ -259,22 +279,34 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
         if (fd < 0) {
             const int error = errno;
             if (error == EBUSY && holders.isEmpty())
-                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 открыт другой программой в монопольном режиме. Закройте ее.").arg(device)));
+                result.Findings.append(Fatal(QCoreApplication::translate(
+                    "PortDiagnosis", "Порт %1 открыт другой программой в монопольном режиме. Закройте ее.")
+                                                 .arg(device)));
             else if (error == EACCES || error == EPERM)
-                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Нет доступа к порту %1. Выполните «sudo usermod -aG %2 %3» и войдите в систему заново.")
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis",
+                    "Нет доступа к порту %1. Выполните «sudo usermod -aG %2 %3» и войдите в систему заново.")
                                                  .arg(device, GroupName(env.Root, st.st_gid), env.UserName)));
             else if (error != EBUSY)
-                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 не открывается: %2.").arg(device, QString::fromLocal8Bit(strerror(error)))));
+                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 не открывается: %2.")
+                                                 .arg(device, QString::fromLocal8Bit(strerror(error)))));
         } else {
             if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK && holders.isEmpty())
-                result.Findings.append(Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят другой программой. Закройте ее.").arg(device)));
+                result.Findings.append(
+                    Fatal(QCoreApplication::translate("PortDiagnosis", "Порт %1 занят другой программой. Закройте ее.")
+                              .arg(device)));
             else
                 flock(fd, LOCK_UN);
             if (realLine && !KeepsOddParity(fd)) {
-                const QString driver = adapter.Driver.isEmpty() ? QCoreApplication::translate("PortDiagnosis", "неизвестен") : adapter.Driver;
-                QString text = QCoreApplication::translate("PortDiagnosis", "Адаптер %1 не сохраняет нечетную четность (драйвер %2), а без нее HART не работает.").arg(device, driver);
-                text += adapter.Driver == QLatin1String("ch341") ? QCoreApplication::translate("PortDiagnosis", " Старые драйверы ch341 ее не умеют: обновите ядро или возьмите другой адаптер.")
-                                                                   : QCoreApplication::translate("PortDiagnosis", " Возьмите другой адаптер.");
+                const QString driver = adapter.Driver.isEmpty()
+                    ? QCoreApplication::translate("PortDiagnosis", "неизвестен")
+                    : adapter.Driver;
+                QString text = QCoreApplication::translate("PortDiagnosis",
+                    "Адаптер %1 не сохраняет нечетную четность (драйвер %2), а без нее HART не работает.")
+                                   .arg(device, driver);
+                text += adapter.Driver == QLatin1String("ch341")
+                    ? QCoreApplication::translate("PortDiagnosis",
+                        " Старые драйверы ch341 ее не умеют: обновите ядро или возьмите другой адаптер.")
+                    : QCoreApplication::translate("PortDiagnosis", " Возьмите другой адаптер.");
                 result.Findings.append(Fatal(text));
             }
             ::close(fd);
@@ -283,22 +315,28 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
 
     if (realLine && !adapter.VendorId.isEmpty() && ProcessRuns(env.Root, QStringLiteral("ModemManager"))
         && !UdevPropertySet(env.Root, st, QStringLiteral("ID_MM_DEVICE_IGNORE"))) {
-        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis", "Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. "
-                                                      "Добавьте в /etc/udev/rules.d/99-hart.rules строку ATTRS{idVendor}==\"%2\", "
-                                                      "ATTRS{idProduct}==\"%3\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")
+        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis",
+            "Работает ModemManager, и для адаптера нет правила, запрещающего ему открывать порт %1; он может занять порт без предупреждения. "
+            "Добавьте в /etc/udev/rules.d/99-hart.rules строку ATTRS{idVendor}==\"%2\", "
+            "ATTRS{idProduct}==\"%3\", ENV{ID_MM_DEVICE_IGNORE}=\"1\".")
                                            .arg(device, adapter.VendorId, adapter.ProductId)));
     }
 
-    const QString latencyFile = Under(env.Root, QStringLiteral("/sys/class/tty/") + name + QStringLiteral("/device/latency_timer"));
+    const QString latencyFile
+        = Under(env.Root, QStringLiteral("/sys/class/tty/") + name + QStringLiteral("/device/latency_timer"));
     bool latencyOk = false;
     const int latency = ReadSmallFile(latencyFile).trimmed().toInt(&latencyOk);
     if (latencyOk && latency > 1) {
-        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis", "Таймер задержки FTDI %1 мс задерживает каждый ответ. Программа включает режим низкой "
-                                                      "задержки при открытии порта, если это разрешено; иначе выполните "
-                                                      "«echo 1 | sudo tee /sys/class/tty/%2/device/latency_timer».").arg(latency).arg(name)));
+        result.Findings.append(Warning(QCoreApplication::translate("PortDiagnosis",
+            "Таймер задержки FTDI %1 мс задерживает каждый ответ. Программа включает режим низкой "
+            "задержки при открытии порта, если это разрешено; иначе выполните "
+            "«echo 1 | sudo tee /sys/class/tty/%2/device/latency_timer».")
+                                           .arg(latency)
+                                           .arg(name)));
     }
 
     if (result.Findings.isEmpty())
-        result.Findings.append({PortFinding::Level::Good, QCoreApplication::translate("PortDiagnosis", "Порт %1 готов к работе.").arg(device)});
+        result.Findings.append({PortFinding::Level::Good,
+            QCoreApplication::translate("PortDiagnosis", "Порт %1 готов к работе.").arg(device)});
     return result;
 }

@@ -14,23 +14,24 @@ struct PortFinding {
 
 struct DiagnosisEnvironment {
     QString Root = QStringLiteral("/");
-    uid_t Uid = 0;              // whose rights are checked
-    QList<gid_t> Groups;        // that user's groups, the primary one included
+    uid_t Uid = 0;   // whose rights are checked
+    QList<gid_t> Groups;   // that user's groups, the primary one included
     QString UserName;
-    pid_t OwnPid = 0;           // this process may hold the port itself
-    bool ProbeLine = true;      // open the port to test parity and exclusive use
+    pid_t OwnPid = 0;   // this process may hold the port itself
+    bool ProbeLine = true;   // open the port to test parity and exclusive use
 
     // The running process and the real system.
     static DiagnosisEnvironment Current();
 };
 
 struct PortDiagnosis {
-    QString Port;      // as asked
-    QString Device;    // the device node behind it, "/dev/ttyUSB0"
+    QString Port;   // as asked
+    QString Device;   // the device node behind it, "/dev/ttyUSB0"
     QList<PortFinding> Findings;
 
-    bool Usable() const;    // no fatal finding
+    bool Usable() const;   // no fatal finding
     QString Text() const;   // one finding a line
 };
 
-PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());
+PortDiagnosis DiagnosePort(
+    const QString& port, const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());

@@ -49,7 +49,8 @@ QStringList PortHolders(const QString& path)
             if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
                 continue;
             QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+            QString name
+                = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
             if (name.isEmpty())
                 name = QStringLiteral("?");
             holders << QStringLiteral("%1 (PID %2)").arg(name, pid);
@@ -65,15 +66,17 @@ QString PortOpenReason(const QString& path, int error, const QString& fallback)
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QCoreApplication::translate("PortOpenError", "Порт %1 не найден: такого устройства нет в системе. "
-                              "Проверьте, что адаптер подключён, и выберите порт в настройке COM-порта.")
+        return QCoreApplication::translate("PortOpenError",
+            "Порт %1 не найден: такого устройства нет в системе. "
+            "Проверьте, что адаптер подключён, и выберите порт в настройке COM-порта.")
             .arg(path);
     case EACCES:
     case EPERM: {
         const QString group = PortOwnerGroup(path);
-        return QCoreApplication::translate("PortOpenError", "Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
-                              "(группа-владелец устройства). Добавьте его командой "
-                              "«sudo usermod -aG %2 $USER» и войдите в систему заново.")
+        return QCoreApplication::translate("PortOpenError",
+            "Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
+            "(группа-владелец устройства). Добавьте его командой "
+            "«sudo usermod -aG %2 $USER» и войдите в систему заново.")
             .arg(path, group);
     }
     case EBUSY:
@@ -81,22 +84,26 @@ QString PortOpenReason(const QString& path, int error, const QString& fallback)
         const QStringList holders = PortHolders(path);
         if (holders.isEmpty())
             return QCoreApplication::translate("PortOpenError", "Порт %1 занят другой программой.").arg(path);
-        return QCoreApplication::translate("PortOpenError", "Порт %1 занят другой программой: %2. Закройте её и повторите.")
+        return QCoreApplication::translate(
+            "PortOpenError", "Порт %1 занят другой программой: %2. Закройте её и повторите.")
             .arg(path, holders.join(QStringLiteral(", ")));
     }
     case EIO:
-        return QCoreApplication::translate("PortOpenError", "Ошибка ввода-вывода на порту %1: адаптер отключён от компьютера "
-                              "или порт отсутствует физически.")
+        return QCoreApplication::translate("PortOpenError",
+            "Ошибка ввода-вывода на порту %1: адаптер отключён от компьютера "
+            "или порт отсутствует физически.")
             .arg(path);
     case ENOTTY:
-        return QCoreApplication::translate("PortOpenError", "Устройство %1 не является последовательным портом.").arg(path);
-    default:
-        break;
+        return QCoreApplication::translate("PortOpenError", "Устройство %1 не является последовательным портом.")
+            .arg(path);
+    default: break;
     }
     if (!fallback.isEmpty())
         return fallback;
     if (error != 0)
-        return QCoreApplication::translate("PortOpenError", "Системная ошибка %1: %2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QCoreApplication::translate("PortOpenError", "Системная ошибка %1: %2")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
     return QCoreApplication::translate("PortOpenError", "Причина неизвестна.");
 }
 

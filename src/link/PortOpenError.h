@@ -8,7 +8,11 @@
 // A port failure that came from the operating system; keeps the errno behind its message.
 class PortSystemError : public std::runtime_error {
 public:
-    PortSystemError(const std::string& message, int error) : std::runtime_error(message), error_(error) {}
+    PortSystemError(const std::string& message, int error)
+        : std::runtime_error(message)
+        , error_(error)
+    {
+    }
     int Error() const { return error_; }
 
 private:

@@ -11,8 +11,7 @@ using namespace porttexts;
 
 namespace {
 
-template <size_t N>
-int IndexOf(const char* const (&texts)[N], const QString& value)
+template <size_t N> int IndexOf(const char* const (&texts)[N], const QString& value)
 {
     for (size_t i = 0; i < N; ++i)
         if (value.compare(QLatin1String(texts[i]), Qt::CaseInsensitive) == 0)
@@ -20,7 +19,7 @@ int IndexOf(const char* const (&texts)[N], const QString& value)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 PortSettings::FlowPreset PortSettings::CurrentFlowPreset() const
 {
@@ -55,8 +54,7 @@ void PortSettings::ApplyFlowPreset(FlowPreset preset)
         f.OutCtsFlow = false;
         f.XonXoffIn = f.XonXoffOut = false;
         break;
-    case FlowPreset::Custom:
-        break;
+    case FlowPreset::Custom: break;
     }
 }
 
@@ -65,24 +63,28 @@ void PortSettings::Load(const IniFile& ini, const QString& section)
     // A missing key reads back as the current value and so keeps it.
     Port = ini.ReadString(section, QStringLiteral("Port"), Port);
 
-    const int baud = IndexOf(BaudTexts, ini.ReadString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)])).trimmed());
+    const int baud = IndexOf(BaudTexts,
+        ini.ReadString(section, QStringLiteral("BaudRate"), QLatin1String(BaudTexts[int(BaudRate)])).trimmed());
     BaudRate = baud >= 0 ? Baud(baud) : Baud::br9600;
 
     bool ok = false;
     const int custom = ini.ReadString(section, QStringLiteral("CustomBaudRate"), QString()).trimmed().toInt(&ok);
     CustomBaudRate = ok && custom > 0 ? custom : 9600;   // no line runs at 0 or fewer bits per second
 
-    const int stop = IndexOf(StopBitTexts, ini.ReadString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)])).trimmed());
+    const int stop = IndexOf(StopBitTexts,
+        ini.ReadString(section, QStringLiteral("StopBits"), QLatin1String(StopBitTexts[int(StopBits)])).trimmed());
     StopBits = stop >= 0 ? StopBitCount(stop) : StopBitCount::One;
 
     const QString dataText = ini.ReadString(section, QStringLiteral("DataBits"), QString::number(DataBits)).trimmed();
     const int data = dataText.toInt(&ok);
     DataBits = ok && data >= 5 && data <= 8 && dataText.size() == 1 ? data : 8;
 
-    const int parity = IndexOf(ParityTexts, ini.ReadString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)])).trimmed());
+    const int parity = IndexOf(ParityTexts,
+        ini.ReadString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)])).trimmed());
     Parity = parity >= 0 ? ParityBits(parity) : ParityBits::None;
 
-    const int flow = IndexOf(FlowTexts, ini.ReadString(section, QStringLiteral("FlowControl"), QStringLiteral("Custom")).trimmed());
+    const int flow = IndexOf(
+        FlowTexts, ini.ReadString(section, QStringLiteral("FlowControl"), QStringLiteral("Custom")).trimmed());
     ApplyFlowPreset(flow >= 0 ? FlowPreset(flow) : FlowPreset::Custom);
 }
 

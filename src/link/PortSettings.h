@@ -11,8 +11,22 @@ inline constexpr const char* SettingsFileName = "data/settings.ini";
 
 struct PortSettings {
     enum class Baud {
-        Custom, br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200,
-        br38400, br56000, br57600, br115200, br128000, br256000
+        Custom,
+        br110,
+        br300,
+        br600,
+        br1200,
+        br2400,
+        br4800,
+        br9600,
+        br14400,
+        br19200,
+        br38400,
+        br56000,
+        br57600,
+        br115200,
+        br128000,
+        br256000
     };
     enum class ParityBits { None, Odd, Even, Mark, Space };
     enum class StopBitCount { One, OneAndHalf, Two };

@@ -30,4 +30,4 @@ int ReadBaud(int fd)
     return int(t.c_ospeed);
 }
 
-} // namespace hart::serial
+}   // namespace hart::serial

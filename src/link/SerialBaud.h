@@ -5,4 +5,4 @@ namespace hart::serial {
 int SetArbitraryBaud(int fd, int rate);
 // The output speed the driver keeps, in bits per second; -1 with errno set on failure.
 int ReadBaud(int fd);
-}
+}   // namespace hart::serial

@@ -44,7 +44,8 @@ QString DriverName(const QString& deviceDir)
 {
     QDir dir(deviceDir);
     for (int level = 0; level < 4; ++level) {
-        const QString driver = QFileInfo(QFileInfo(dir.filePath(QStringLiteral("driver"))).canonicalFilePath()).fileName();
+        const QString driver
+            = QFileInfo(QFileInfo(dir.filePath(QStringLiteral("driver"))).canonicalFilePath()).fileName();
         if (!driver.isEmpty() && driver != QLatin1String("port") && driver != QLatin1String("ctrl"))
             return driver;
         if (dir.isRoot() || !dir.cdUp())
@@ -53,7 +54,7 @@ QString DriverName(const QString& deviceDir)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 QString Under(const QString& root, const QString& absolutePath)
 {
@@ -73,7 +74,8 @@ QString ResolveDevice(const QString& root, const QString& path)
         if (n <= 0)
             return current;
         const QString text = QFile::decodeName(QByteArray(target, int(n)));
-        current = QDir::cleanPath(text.startsWith(QLatin1Char('/')) ? text : QFileInfo(current).path() + QLatin1Char('/') + text);
+        current = QDir::cleanPath(
+            text.startsWith(QLatin1Char('/')) ? text : QFileInfo(current).path() + QLatin1Char('/') + text);
     }
     return current;
 }
@@ -142,4 +144,4 @@ QList<SerialPortEntry> List(const QString& root)
     return ports;
 }
 
-} // namespace hart::ports
+}   // namespace hart::ports

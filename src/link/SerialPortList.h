@@ -5,10 +5,10 @@
 #include <QString>
 
 struct SerialPortEntry {
-    QString Path;       // what the settings file keeps: the stable by-id link when there is one
-    QString Device;     // the device node, "/dev/ttyUSB0"
-    QString Label;      // "FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"
-    QString Driver;     // "ftdi_sio", "ch341", "cdc_acm", "serial8250"
+    QString Path;   // what the settings file keeps: the stable by-id link when there is one
+    QString Device;   // the device node, "/dev/ttyUSB0"
+    QString Label;   // "FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"
+    QString Driver;   // "ftdi_sio", "ch341", "cdc_acm", "serial8250"
     QString Vendor, Product, Serial, VendorId, ProductId;   // USB descriptors, empty otherwise
     bool ById = false;
 };
@@ -23,4 +23,4 @@ SerialPortEntry Describe(const QString& root, const QString& name);
 // by-id links first (by name), then every other real serial device (by name). A ttyS* whose
 // UART the kernel did not find (type 0) is not listed.
 QList<SerialPortEntry> List(const QString& root = QStringLiteral("/"));
-}
+}   // namespace hart::ports

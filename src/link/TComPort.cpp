@@ -27,7 +27,6 @@
 
 namespace {
 
-
 PortSystemError OsError(const QString& path, const char* what, int error)
 {
     QString text = path + QStringLiteral(": ");
@@ -73,13 +72,13 @@ bool IsPseudoTerminal(int fd)
 void DrainWake(int wakeFd)
 {
     uint64_t value;
-    while (wakeFd >= 0 && ::read(wakeFd, &value, sizeof value) > 0) {
-    }
+    while (wakeFd >= 0 && ::read(wakeFd, &value, sizeof value) > 0) { }
 }
 
-} // namespace
+}   // namespace
 
-TComPort::TComPort(const QString& name, QObject* parent) : QObject(parent)
+TComPort::TComPort(const QString& name, QObject* parent)
+    : QObject(parent)
 {
     setObjectName(name);
 }
@@ -103,7 +102,8 @@ QString TComPort::DevicePath(const QString& portName)
     const QString name = portName.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return name;
-    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression com(
+        QStringLiteral("^COM([1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
     const auto match = com.match(name);
     if (match.hasMatch())
         return QStringLiteral("/dev/ttyS%1").arg(match.captured(1).toInt() - 1);
@@ -143,7 +143,8 @@ void TComPort::Open()
             throw OsError(path, "exclusive access", errno);
         if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
-                throw PortSystemError((path + QStringLiteral(": the port is in use by another program")).toStdString(), EBUSY);
+                throw PortSystemError(
+                    (path + QStringLiteral(": the port is in use by another program")).toStdString(), EBUSY);
             throw OsError(path, "lock", errno);
         }
         pty_ = IsPseudoTerminal(fd_);
@@ -238,7 +239,9 @@ void TComPort::Configure()
         if ((r.c_cflag & CSIZE) != (t.c_cflag & CSIZE))
             throw PortError(path, QStringLiteral("the driver does not keep %1 data bits").arg(DataBits));
         if ((r.c_cflag & (PARENB | PARODD | CMSPAR)) != (t.c_cflag & (PARENB | PARODD | CMSPAR)))
-            throw PortError(path, QStringLiteral("the driver does not keep %1 parity").arg(QString::fromLatin1(porttexts::ParityTexts[int(Parity)]).toLower()));
+            throw PortError(path,
+                QStringLiteral("the driver does not keep %1 parity")
+                    .arg(QString::fromLatin1(porttexts::ParityTexts[int(Parity)]).toLower()));
         if ((r.c_cflag & CSTOPB) != (t.c_cflag & CSTOPB))
             throw PortError(path, QStringLiteral("the driver does not keep the stop bits"));
         if ((r.c_cflag & CRTSCTS) != (t.c_cflag & CRTSCTS))
@@ -332,7 +335,9 @@ int TComPort::Write(const uint8_t* bytes, int count)
         try {
             const auto delay = SendWithRtsToggle(*lines_, [&] { done = SendAndWait(path, bytes, count); });
             lastRtsLowUs_ = delay.count();
-            lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count()
+            lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count()
                 - delay.count() * 1000;
         } catch (const std::runtime_error& e) {
             if (QByteArray(e.what()).startsWith(path.toLocal8Bit()))
@@ -363,7 +368,8 @@ int TComPort::SendAndWait(const QString& path, const uint8_t* bytes, int count)
             if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
                 throw OsError(path, "output queue", errno);
             if (queued <= 0) {
-                lastDrainedNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+                lastDrainedNs_
+                    = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
                 return done;
             }
         }

@@ -33,10 +33,10 @@ public:
 
     bool Connected() const override { return fd_ >= 0; }
 
-    void Open();     // throws std::runtime_error with the reason; the port then stays closed
-    void Close() override;    // throws on an OS error, but is closed afterwards all the same
+    void Open();   // throws std::runtime_error with the reason; the port then stays closed
+    void Close() override;   // throws on an OS error, but is closed afterwards all the same
     int Write(const uint8_t* bytes, int count) override;   // any thread; throws on a port error or cancel
-    int Read(uint8_t* buffer, int count) override;          // returns at once with what has arrived
+    int Read(uint8_t* buffer, int count) override;   // returns at once with what has arrived
     void AbortAllAsync() override;
 
     // The transport's side of the port.
@@ -74,18 +74,18 @@ public:
 
 private:
     void OnReadyRead();
-    void Configure();    // line settings onto fd_, read back; throws
+    void Configure();   // line settings onto fd_, read back; throws
     void CloseHandles();
     int SendAndWait(const QString& path, const uint8_t* bytes, int count);
 
     int fd_ = -1;
-    int wakeFd_ = -1;           // eventfd that cancels a pending Write
+    int wakeFd_ = -1;   // eventfd that cancels a pending Write
     bool pty_ = false;
-    std::mutex writeMutex_;     // Write against Close
+    std::mutex writeMutex_;   // Write against Close
     QSocketNotifier* notifier_ = nullptr;
     std::unique_ptr<LineControl> lines_;
-    std::atomic<long long> lastRtsLowUs_{-1};
-    std::atomic<long long> lastDrainedNs_{0};
+    std::atomic<long long> lastRtsLowUs_ {-1};
+    std::atomic<long long> lastDrainedNs_ {0};
     QPointer<QObject> rxReceiver_;
     RxCharHandler rxHandler_;
 };

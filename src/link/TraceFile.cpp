@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-TraceFile::TraceFile(const QString& fileName) : fileName_(fileName)
+TraceFile::TraceFile(const QString& fileName)
+    : fileName_(fileName)
 {
     FrameRecorder::Instance().Acquire();
 }

@@ -5,7 +5,7 @@
 class TraceFile {
 public:
     explicit TraceFile(const QString& fileName);   // starts recording
-    ~TraceFile();                                   // writes the file if Finish was not called
+    ~TraceFile();   // writes the file if Finish was not called
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 

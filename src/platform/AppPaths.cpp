@@ -9,7 +9,10 @@ namespace {
 QString settingsFileOverride;
 QString catalogueFolderOverride;
 
-QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+QString ExecutableFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
 QString BesideExecutable(const QString& executableFolder)
 {
@@ -35,7 +38,7 @@ QString XdgFolder(const char* variable, const QString& defaultUnderHome)
     return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + defaultUnderHome);
 }
 
-} // namespace
+}   // namespace
 
 QString SettingsFilePathFor(const QString& executableFolder)
 {
@@ -52,7 +55,10 @@ QString SettingsFilePath()
     return SettingsFilePathFor(ExecutableFolder());
 }
 
-void SetSettingsFileOverride(const QString& path) { settingsFileOverride = path; }
+void SetSettingsFileOverride(const QString& path)
+{
+    settingsFileOverride = path;
+}
 
 QStringList CatalogueFoldersFor(const QString& executableFolder)
 {
@@ -80,8 +86,17 @@ QString FindCatalogueFile(const QStringList& folders, const QString& fileName)
     return FirstExistingFolder(folders) + QLatin1Char('/') + fileName;
 }
 
-QString CatalogueFile(const QString& fileName) { return FindCatalogueFile(CatalogueFolders(), fileName); }
+QString CatalogueFile(const QString& fileName)
+{
+    return FindCatalogueFile(CatalogueFolders(), fileName);
+}
 
-QString CatalogueFolder() { return FirstExistingFolder(CatalogueFolders()); }
+QString CatalogueFolder()
+{
+    return FirstExistingFolder(CatalogueFolders());
+}
 
-void SetCatalogueFolderOverride(const QString& folder) { catalogueFolderOverride = folder; }
+void SetCatalogueFolderOverride(const QString& folder)
+{
+    catalogueFolderOverride = folder;
+}

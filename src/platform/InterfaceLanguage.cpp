@@ -32,15 +32,15 @@ std::unique_ptr<QTranslator> Installed(const QString& name, const QString& folde
     return translator;
 }
 
-} // namespace
+}   // namespace
 
 bool IsInterfaceLanguage(const QString& option)
 {
     return option == QLatin1String("ru") || option == QLatin1String("en");
 }
 
-QString ChooseInterfaceLanguage(const QString& option, const QString& lcAll, const QString& lcMessages,
-                                const QString& lang)
+QString ChooseInterfaceLanguage(
+    const QString& option, const QString& lcAll, const QString& lcMessages, const QString& lang)
 {
     if (IsInterfaceLanguage(option))
         return option;
@@ -57,8 +57,8 @@ QString ChooseInterfaceLanguage(const QString& option, const QString& lcAll, con
 
 QString InterfaceLanguageFromEnvironment(const QString& option)
 {
-    return ChooseInterfaceLanguage(option, qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
-                                   qEnvironmentVariable("LANG"));
+    return ChooseInterfaceLanguage(
+        option, qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));
 }
 
 bool ApplyInterfaceLanguage(const QString& language)

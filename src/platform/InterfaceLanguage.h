@@ -6,8 +6,8 @@
 // "ru" or "en". `option` is the --lang value and wins when given; otherwise the first of LC_ALL,
 // LC_MESSAGES and LANG that is set decides: Russian for ru, Russian when no language is set
 // (C, POSIX), English for every other language. An empty `option` means none was given.
-QString ChooseInterfaceLanguage(const QString& option, const QString& lcAll, const QString& lcMessages,
-                                const QString& lang);
+QString ChooseInterfaceLanguage(
+    const QString& option, const QString& lcAll, const QString& lcMessages, const QString& lang);
 // The same from the process environment.
 QString InterfaceLanguageFromEnvironment(const QString& option);
 // Whether `option` is a language --lang accepts.

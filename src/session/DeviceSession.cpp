@@ -14,16 +14,19 @@ constexpr uint8_t Trim20Code = 148;
 constexpr uint8_t PointCountCode = 200;
 constexpr uint8_t MilliampereUnit = 39;
 
-} // namespace
+}   // namespace
 
-DeviceSession::DeviceSession(QObject* parent) : QObject(parent) {}
+DeviceSession::DeviceSession(QObject* parent)
+    : QObject(parent)
+{
+}
 
 DeviceSession::~DeviceSession() = default;
 
 QString DeviceSession::CatalogueFileName() const
 {
     return QString::number(identity_.Ids.DeviceType) + QLatin1Char('-')
-           + QString::number(identity_.Ids.SoftwareRevision) + QStringLiteral(".ini");
+        + QString::number(identity_.Ids.SoftwareRevision) + QStringLiteral(".ini");
 }
 
 clProperties& DeviceSession::Catalogue()
@@ -106,25 +109,16 @@ bool DeviceSession::ApplyReply(uint8_t command, const uint8_t* data, int length)
         SetValue(LowerRangeCode, range.Lower, range.UnitCode);
         return true;
     }
-    case 40:
-        fixedCurrent_ = decode::DecodeCurrent(data, length);
-        return true;
-    case 45:
-        SetValue(Trim4Code, *decode::DecodeCurrent(data, length), MilliampereUnit);
-        return true;
-    case 46:
-        SetValue(Trim20Code, *decode::DecodeCurrent(data, length), MilliampereUnit);
-        return true;
-    case 71:
-        SetValue(LockCode, float(*decode::DecodeLock(data, length)), KeepUnitCode);
-        return true;
+    case 40: fixedCurrent_ = decode::DecodeCurrent(data, length); return true;
+    case 45: SetValue(Trim4Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
+    case 46: SetValue(Trim20Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
+    case 71: SetValue(LockCode, float(*decode::DecodeLock(data, length)), KeepUnitCode); return true;
     case 79: {
         const decode::Variable v = *decode::DecodeWrittenVariable(data, length);
         SetValue(v.Code, v.Value, v.UnitCode);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -15,12 +15,12 @@
 
 // What the device has said about itself so far.
 struct DeviceIdentity {
-    bool Found = false;                  // command 0 answered
+    bool Found = false;   // command 0 answered
     hart::decode::Identity Ids;
-    QByteArray Command0Data;             // the reply's data bytes as received
+    QByteArray Command0Data;   // the reply's data bytes as received
     std::optional<hart::decode::PollingAddress> Polling;   // command 7
-    std::optional<QString> Message;                         // command 12
-    std::optional<hart::decode::TagDescriptorDate> Tag;     // command 13
+    std::optional<QString> Message;   // command 12
+    std::optional<hart::decode::TagDescriptorDate> Tag;   // command 13
 };
 
 class DeviceSession : public QObject {

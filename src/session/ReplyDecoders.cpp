@@ -16,7 +16,7 @@ bool Expanded(const uint8_t* data, int length)
     return length > 4 && data[4] >= ExpandedIdentityRevision;
 }
 
-} // namespace
+}   // namespace
 
 int32_t Int32FromLittleEndian(const uint8_t* bytes)
 {
@@ -67,7 +67,7 @@ std::optional<PollingAddress> DecodePollingAddress(const uint8_t* d, int length)
 {
     if (length < NeededLength(7, d, length))
         return std::nullopt;
-    return PollingAddress{d[0], d[1]};
+    return PollingAddress {d[0], d[1]};
 }
 
 std::optional<QString> DecodeMessage(const uint8_t* d, int length)
@@ -81,7 +81,7 @@ std::optional<TagDescriptorDate> DecodeTagDescriptorDate(const uint8_t* d, int l
 {
     if (length < NeededLength(13, d, length))
         return std::nullopt;
-    return TagDescriptorDate{UnpackAscii(d, 6), UnpackAscii(d + 6, 12), {d[18], d[19], d[20]}};
+    return TagDescriptorDate {UnpackAscii(d, 6), UnpackAscii(d + 6, 12), {d[18], d[19], d[20]}};
 }
 
 std::optional<QVector<Variable>> DecodeVariables(const uint8_t* d, int length)
@@ -100,14 +100,14 @@ std::optional<Variable> DecodeVariableSlot(const uint8_t* d, int length)
 {
     if (length < VariableSlotLength)
         return std::nullopt;
-    return Variable{d[0], d[1], FloatFromBigEndian(d + 2)};
+    return Variable {d[0], d[1], FloatFromBigEndian(d + 2)};
 }
 
 std::optional<std::array<bool, 8>> DecodeBurstBits(const uint8_t* d, int length)
 {
     if (length < NeededLength(33, d, length))
         return std::nullopt;
-    std::array<bool, 8> bits{};
+    std::array<bool, 8> bits {};
     for (int bit = 0; bit < 8; ++bit)
         bits[bit] = (d[14] & (0x80 >> bit)) != 0;
     return bits;
@@ -117,7 +117,7 @@ std::optional<Range> DecodeRange(const uint8_t* d, int length)
 {
     if (length < NeededLength(35, d, length))
         return std::nullopt;
-    return Range{d[0], FloatFromBigEndian(d + 1), FloatFromBigEndian(d + 5)};
+    return Range {d[0], FloatFromBigEndian(d + 1), FloatFromBigEndian(d + 5)};
 }
 
 std::optional<float> DecodeCurrent(const uint8_t* d, int length)
@@ -138,7 +138,7 @@ std::optional<Variable> DecodeWrittenVariable(const uint8_t* d, int length)
 {
     if (length < NeededLength(79, d, length))
         return std::nullopt;
-    return Variable{d[0], d[2], FloatFromBigEndian(d + 3)};
+    return Variable {d[0], d[2], FloatFromBigEndian(d + 3)};
 }
 
 std::optional<int32_t> DecodeTablePointCount(const uint8_t* d, int length)
@@ -152,7 +152,7 @@ std::optional<TablePoint> DecodeTablePoint(const uint8_t* d, int length)
 {
     if (length < TablePointLength)
         return std::nullopt;
-    return TablePoint{d[0], FloatFromBigEndian(d + 1), Int32FromLittleEndian(d + 5)};
+    return TablePoint {d[0], FloatFromBigEndian(d + 1), Int32FromLittleEndian(d + 5)};
 }
 
-} // namespace hart::decode
+}   // namespace hart::decode

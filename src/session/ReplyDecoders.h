@@ -21,11 +21,11 @@ struct Identity {
     uint8_t UniversalRevision = 0;
     uint8_t DeviceRevision = 0;
     uint8_t SoftwareRevision = 0;
-    uint8_t HardwareRevision = 0;       // high five bits of byte 7
-    uint8_t PhysicalSignalling = 0;     // low three bits of byte 7
-    std::array<uint8_t, 3> DeviceId{};
+    uint8_t HardwareRevision = 0;   // high five bits of byte 7
+    uint8_t PhysicalSignalling = 0;   // low three bits of byte 7
+    std::array<uint8_t, 3> DeviceId {};
     // The long frame address the window's requests use: type bytes as the device gives them.
-    std::array<uint8_t, 5> Address{};
+    std::array<uint8_t, 5> Address {};
 };
 
 // Command 7.
@@ -38,7 +38,7 @@ struct PollingAddress {
 struct TagDescriptorDate {
     QString Tag;
     QString Descriptor;
-    std::array<uint8_t, 3> Date{};   // day, month, year - 1900, as sent
+    std::array<uint8_t, 3> Date {};   // day, month, year - 1900, as sent
 };
 
 // One device variable of command 33 or 79.
@@ -87,4 +87,4 @@ std::optional<TablePoint> DecodeTablePoint(const uint8_t* data, int length);
 // The 32-bit little-endian integer of the calibration table's counts and timer codes.
 int32_t Int32FromLittleEndian(const uint8_t* bytes);
 
-} // namespace hart::decode
+}   // namespace hart::decode

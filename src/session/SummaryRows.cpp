@@ -24,7 +24,7 @@ QString HexText(const uint8_t* bytes, int count)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 QVector<QPair<int, QString>> IdentityRowTexts(const DeviceIdentity& identity)
 {

@@ -5,8 +5,11 @@
 #include <algorithm>
 
 namespace {
-QString Num(double v) { return QString::number(v, 'f', 1); }
+QString Num(double v)
+{
+    return QString::number(v, 'f', 1);
 }
+}   // namespace
 
 QString CalCurveSvg(const QVector<TCalPoint>& points, int width, int height)
 {
@@ -43,10 +46,11 @@ QString CalCurveSvg(const QVector<TCalPoint>& points, int width, int height)
                           "<text x=\"%14\" y=\"%9\" font-size=\"11\" text-anchor=\"middle\">%15</text>"
                           "<text x=\"4\" y=\"14\" font-size=\"11\">%16</text>"
                           "</svg>")
-        .arg(width).arg(height)
+        .arg(width)
+        .arg(height)
         .arg(left, right, top, bottom, path.join(QLatin1Char(' ')), dots.join(QString()), Num(height - margin + 16))
-        .arg(QString::number(minCode, 'f', 0), QString::number(maxCode, 'f', 0),
-             QString::number(minLevel, 'f', 3), QString::number(maxLevel, 'f', 3), Num(width / 2.0))
+        .arg(QString::number(minCode, 'f', 0), QString::number(maxCode, 'f', 0), QString::number(minLevel, 'f', 3),
+            QString::number(maxLevel, 'f', 3), Num(width / 2.0))
         .arg(QCoreApplication::translate("CalCurveSvg", "Код").toHtmlEscaped(),
-             QCoreApplication::translate("CalCurveSvg", "Уровень, м").toHtmlEscaped());
+            QCoreApplication::translate("CalCurveSvg", "Уровень, м").toHtmlEscaped());
 }

@@ -21,8 +21,11 @@ QByteArray LevelText(float level)
     return text;
 }
 
-QString LineError(int line, const QString& what) { return QCoreApplication::translate("CalTableCsv", "Строка %1: %2.").arg(line).arg(what); }
+QString LineError(int line, const QString& what)
+{
+    return QCoreApplication::translate("CalTableCsv", "Строка %1: %2.").arg(line).arg(what);
 }
+}   // namespace
 
 QByteArray CalTableToCsv(const QVector<TCalPoint>& points)
 {
@@ -50,7 +53,8 @@ std::optional<QVector<TCalPoint>> CalTableFromCsv(const QByteArray& csv, QString
     if (header.startsWith("\xEF\xBB\xBF"))
         header.remove(0, 3);
     if (header.toLower().replace(';', ',') != Header)
-        return fail(LineError(1, QCoreApplication::translate("CalTableCsv", "ожидается заголовок «%1»").arg(QLatin1String(Header))));
+        return fail(LineError(
+            1, QCoreApplication::translate("CalTableCsv", "ожидается заголовок «%1»").arg(QLatin1String(Header))));
 
     QVector<TCalPoint> points;
     for (int i = 1; i < lines.size(); ++i) {
@@ -58,7 +62,8 @@ std::optional<QVector<TCalPoint>> CalTableFromCsv(const QByteArray& csv, QString
         const QByteArray& line = lines.at(i);
         const QList<QByteArray> fields = line.split(line.contains(';') ? ';' : ',');
         if (fields.size() != 2)
-            return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "ожидаются два поля: уровень и код")));
+            return fail(
+                LineError(lineNo, QCoreApplication::translate("CalTableCsv", "ожидаются два поля: уровень и код")));
         const QByteArray levelText = fields[0].trimmed();
         const QByteArray codeText = fields[1].trimmed();
         // Read straight into a single: through a double, a rounding twice could miss the written bits.
@@ -67,24 +72,30 @@ std::optional<QVector<TCalPoint>> CalTableFromCsv(const QByteArray& csv, QString
         const auto parsed = std::from_chars(levelText.constData(), end, level);
         if (levelText.isEmpty() || parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(level)
             || std::fabs(level) > 3.4e38f)
-            return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "уровень «%1» не является числом с десятичной точкой")
-                                              .arg(QString::fromUtf8(levelText))));
+            return fail(LineError(lineNo,
+                QCoreApplication::translate("CalTableCsv", "уровень «%1» не является числом с десятичной точкой")
+                    .arg(QString::fromUtf8(levelText))));
         bool ok = false;
         const int code = codeText.toInt(&ok);
         if (!ok)
-            return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "код «%1» не является целым числом")
-                                              .arg(QString::fromUtf8(codeText))));
-        const TCalPoint point{level, int32_t(code)};
+            return fail(LineError(lineNo,
+                QCoreApplication::translate("CalTableCsv", "код «%1» не является целым числом")
+                    .arg(QString::fromUtf8(codeText))));
+        const TCalPoint point {level, int32_t(code)};
         if (!points.isEmpty() && !(point.Level > points.last().Level))
             return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "уровень не больше предыдущего")));
         if (!points.isEmpty() && !(point.Code > points.last().Code))
             return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "код не больше предыдущего")));
         if (points.size() == MaxCalPoints)
-            return fail(LineError(lineNo, QCoreApplication::translate("CalTableCsv", "в таблице может быть не больше %1 точки").arg(MaxCalPoints)));
+            return fail(LineError(lineNo,
+                QCoreApplication::translate("CalTableCsv", "в таблице может быть не больше %1 точки")
+                    .arg(MaxCalPoints)));
         points.append(point);
     }
     if (points.size() < 2)
-        return fail(QCoreApplication::translate("CalTableCsv", "Точек в таблице: %1; нужно от 2 до %2.").arg(points.size()).arg(MaxCalPoints));
+        return fail(QCoreApplication::translate("CalTableCsv", "Точек в таблице: %1; нужно от 2 до %2.")
+                        .arg(points.size())
+                        .arg(MaxCalPoints));
     return points;
 }
 
@@ -95,7 +106,8 @@ bool SaveCalTableCsv(const QString& path, const QVector<TCalPoint>& points, QStr
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = QCoreApplication::translate("CalTableCsv", "Не удалось записать файл %1: %2").arg(path, file.errorString());
+        *error = QCoreApplication::translate("CalTableCsv", "Не удалось записать файл %1: %2")
+                     .arg(path, file.errorString());
     file.cancelWriting();
     return false;
 }
@@ -105,7 +117,8 @@ std::optional<QVector<TCalPoint>> LoadCalTableCsv(const QString& path, QString* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QCoreApplication::translate("CalTableCsv", "Не удалось открыть файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("CalTableCsv", "Не удалось открыть файл %1: %2")
+                         .arg(path, file.errorString());
         return std::nullopt;
     }
     return CalTableFromCsv(file.readAll(), error);

@@ -8,11 +8,23 @@
 #include <QLocale>
 
 namespace {
-QString Esc(const QString& text) { return text.toHtmlEscaped(); }
+QString Esc(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 const char* const TableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
-QString Heading(const QString& text) { return QStringLiteral("<h2>%1</h2>").arg(Esc(text)); }
-QString Paragraph(const QString& text) { return QStringLiteral("<p>%1</p>").arg(Esc(text)); }
-QString Th(const QString& text) { return QStringLiteral("<th>%1</th>").arg(Esc(text)); }
+QString Heading(const QString& text)
+{
+    return QStringLiteral("<h2>%1</h2>").arg(Esc(text));
+}
+QString Paragraph(const QString& text)
+{
+    return QStringLiteral("<p>%1</p>").arg(Esc(text));
+}
+QString Th(const QString& text)
+{
+    return QStringLiteral("<th>%1</th>").arg(Esc(text));
+}
 
 QString Row(const QString& caption, const QString& value)
 {
@@ -24,8 +36,10 @@ QString IdentitySection(const SnapshotIdentity& id)
     QString html = Heading(QCoreApplication::translate("ReportHtml", "Прибор")) + QLatin1String(TableStart);
     html += Row(QCoreApplication::translate("ReportHtml", "Код производителя"), QString::number(id.Manufacturer));
     html += Row(QCoreApplication::translate("ReportHtml", "Тип прибора"), QString::number(id.DeviceType));
-    html += Row(QCoreApplication::translate("ReportHtml", "Версия протокола"), QStringLiteral("HART Revision %1").arg(id.HartRevision));
-    html += Row(QCoreApplication::translate("ReportHtml", "Версия команд прибора"), QString::number(id.CommandRevision));
+    html += Row(QCoreApplication::translate("ReportHtml", "Версия протокола"),
+        QStringLiteral("HART Revision %1").arg(id.HartRevision));
+    html
+        += Row(QCoreApplication::translate("ReportHtml", "Версия команд прибора"), QString::number(id.CommandRevision));
     html += Row(QCoreApplication::translate("ReportHtml", "Версия программы"), QString::number(id.SoftwareRevision));
     html += Row(QCoreApplication::translate("ReportHtml", "Версия модулей"), QString::number(id.HardwareRevision));
     html += Row(QCoreApplication::translate("ReportHtml", "Заводской номер"), id.SerialNumber);
@@ -40,8 +54,10 @@ QString IdentitySection(const SnapshotIdentity& id)
 
 QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& left)
 {
-    QString html = Heading(QCoreApplication::translate("ReportHtml", "Параметры")) + QLatin1String(TableStart) + QStringLiteral("<tr>")
-        + Th(QCoreApplication::translate("ReportHtml", "Код")) + Th(QCoreApplication::translate("ReportHtml", "Параметр")) + Th(QCoreApplication::translate("ReportHtml", "Ед. изм."))
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Параметры")) + QLatin1String(TableStart)
+        + QStringLiteral("<tr>") + Th(QCoreApplication::translate("ReportHtml", "Код"))
+        + Th(QCoreApplication::translate("ReportHtml", "Параметр"))
+        + Th(QCoreApplication::translate("ReportHtml", "Ед. изм."))
         + Th(QCoreApplication::translate("ReportHtml", "До работ"));
     if (left)
         html += Th(QCoreApplication::translate("ReportHtml", "После работ")) + QStringLiteral("<th></th>");
@@ -55,10 +71,12 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
         html += differs ? QStringLiteral("<tr style=\"background-color:#fff2b3; font-weight:bold\">")
                         : QStringLiteral("<tr>");
         html += QStringLiteral("<td>0x%1</td><td>%2</td><td>%3</td><td>%4</td>")
-                    .arg(e.Code, 2, 16, QLatin1Char('0')).arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
+                    .arg(e.Code, 2, 16, QLatin1Char('0'))
+                    .arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
         if (left)
             html += QStringLiteral("<td>%1</td><td>%2</td>")
-                        .arg(Esc(leftText), differs ? Esc(QCoreApplication::translate("ReportHtml", "изменено")) : QString());
+                        .arg(Esc(leftText),
+                            differs ? Esc(QCoreApplication::translate("ReportHtml", "изменено")) : QString());
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -72,11 +90,14 @@ QString TableSection(const Snapshot& s)
     QString html = Heading(QCoreApplication::translate("ReportHtml", "Калибровочная таблица"));
     if (!s.CalTable || s.CalTable->isEmpty())
         return html + Paragraph(QCoreApplication::translate("ReportHtml", "Таблица не считывалась."));
-    html += QLatin1String(TableStart) + QStringLiteral("<tr>") + Th(QCoreApplication::translate("ReportHtml", "№")) + Th(QCoreApplication::translate("ReportHtml", "Уровень, м"))
-            + Th(QCoreApplication::translate("ReportHtml", "Код")) + QStringLiteral("</tr>");
+    html += QLatin1String(TableStart) + QStringLiteral("<tr>") + Th(QCoreApplication::translate("ReportHtml", "№"))
+        + Th(QCoreApplication::translate("ReportHtml", "Уровень, м"))
+        + Th(QCoreApplication::translate("ReportHtml", "Код")) + QStringLiteral("</tr>");
     for (int i = 0; i < s.CalTable->size(); ++i)
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
-                    .arg(i + 1).arg(Esc(CalLevelText(s.CalTable->at(i).Level))).arg(s.CalTable->at(i).Code);
+                    .arg(i + 1)
+                    .arg(Esc(CalLevelText(s.CalTable->at(i).Level)))
+                    .arg(s.CalTable->at(i).Code);
     html += QStringLiteral("</table>");
     const QString svg = CalCurveSvg(*s.CalTable);
     if (!svg.isEmpty())
@@ -95,7 +116,7 @@ QString LogSection(const QStringList& lines)
         escaped.append(Esc(l));
     return html + escaped.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
 }
-}
+}   // namespace
 
 QString BuildReportHtml(const ReportInput& in)
 {
@@ -105,13 +126,19 @@ QString BuildReportHtml(const ReportInput& in)
     QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"/>"
                                   "<title>%2</title></head><body><h1>%2</h1>")
                        .arg(QCoreApplication::translate("ReportHtml", "ru", "language code of the report"), Esc(title));
-    html += QStringLiteral("<p>") + Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)) + QStringLiteral("<br/>")
-        + Esc(QCoreApplication::translate("ReportHtml", "Снимок до работ: %1").arg(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    html += QStringLiteral("<p>") + Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date))
+        + QStringLiteral("<br/>")
+        + Esc(QCoreApplication::translate("ReportHtml", "Снимок до работ: %1")
+                  .arg(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
     if (in.AsLeft)
         html += QStringLiteral("<br/>")
-            + Esc(QCoreApplication::translate("ReportHtml", "Снимок после работ: %1").arg(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
-    html += QStringLiteral("<br/>") + Esc(QCoreApplication::translate("ReportHtml", "Каталог параметров: %1").arg(last.CatalogueFile)) + QStringLiteral("<br/>")
-        + Esc(QCoreApplication::translate("ReportHtml", "Версия программы: %1").arg(last.ProgramVersion)) + QStringLiteral("</p>");
+            + Esc(QCoreApplication::translate("ReportHtml", "Снимок после работ: %1")
+                      .arg(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    html += QStringLiteral("<br/>")
+        + Esc(QCoreApplication::translate("ReportHtml", "Каталог параметров: %1").arg(last.CatalogueFile))
+        + QStringLiteral("<br/>")
+        + Esc(QCoreApplication::translate("ReportHtml", "Версия программы: %1").arg(last.ProgramVersion))
+        + QStringLiteral("</p>");
     html += IdentitySection(last.Identity);
     html += ParameterSection(in.AsFound, in.AsLeft);
     html += TableSection(last);
@@ -120,6 +147,7 @@ QString BuildReportHtml(const ReportInput& in)
         html += Heading(QCoreApplication::translate("ReportHtml", "Примечание")) + Paragraph(last.Note);
     html += Paragraph(QCoreApplication::translate("ReportHtml", "Исполнитель: %1").arg(in.Operator))
         + QStringLiteral("<p>%1 &nbsp; %2</p>")
-              .arg(Esc(QCoreApplication::translate("ReportHtml", "Подпись: ____________________")), Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)));
+              .arg(Esc(QCoreApplication::translate("ReportHtml", "Подпись: ____________________")),
+                  Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)));
     return html + QStringLiteral("</body></html>");
 }

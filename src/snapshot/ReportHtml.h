@@ -11,7 +11,7 @@
 struct ReportInput {
     Snapshot AsFound;
     std::optional<Snapshot> AsLeft;   // none: the report shows the device as found only
-    QStringList EventLog;             // the event log's lines as shown
+    QStringList EventLog;   // the event log's lines as shown
     QString Operator;
     QDateTime Date = QDateTime::currentDateTime();
 };

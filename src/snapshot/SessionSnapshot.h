@@ -9,8 +9,8 @@ struct DeviceIdentity;
 SnapshotIdentity IdentityFromSession(const DeviceIdentity& identity);
 
 // The table goes in only when the device's table has been read.
-Snapshot SnapshotOfSession(DeviceSession& session, const QString& note,
-                           const QDateTime& taken = QDateTime::currentDateTime());
+Snapshot SnapshotOfSession(
+    DeviceSession& session, const QString& note, const QDateTime& taken = QDateTime::currentDateTime());
 
 // Catalogue entries without a value read from the device yet.
 int UnreadEntryCount(const DeviceSession& session);

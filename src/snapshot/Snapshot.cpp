@@ -20,7 +20,10 @@ float FloatFromBits(uint32_t bits)
     return value;
 }
 
-bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+bool SameBits(float a, float b)
+{
+    return FloatBits(a) == FloatBits(b);
+}
 
 bool SnapshotIdentity::operator==(const SnapshotIdentity& o) const
 {
@@ -85,7 +88,7 @@ bool Snapshot::operator==(const Snapshot& o) const
 }
 
 Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& identity,
-                      const std::optional<QVector<TCalPoint>>& calTable, const QString& note, const QDateTime& taken)
+    const std::optional<QVector<TCalPoint>>& calTable, const QString& note, const QDateTime& taken)
 {
     Snapshot s;
     s.Identity = identity;

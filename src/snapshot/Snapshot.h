@@ -21,7 +21,7 @@ struct SnapshotIdentity {
     int HardwareRevision = 0;
     int PhysicalSignaling = 0;
     QString SerialNumber;   // six lowercase hex digits
-    QString LongAddress;    // ten lowercase hex digits
+    QString LongAddress;   // ten lowercase hex digits
     int PollingAddress = 0;
     QString Tag;
     QString Descriptor;
@@ -46,7 +46,7 @@ struct SnapshotEntry {
     QString UnitText;
     bool Valid = false;
     float Value = 0.0f;   // compared and restored by its bit pattern
-    QString ValueText;    // as the parameter page showed it when the snapshot was taken
+    QString ValueText;   // as the parameter page showed it when the snapshot was taken
 
     bool operator==(const SnapshotEntry& o) const;
 };
@@ -55,10 +55,10 @@ struct Snapshot {
     SnapshotIdentity Identity;
     QVector<SnapshotEntry> Entries;
     std::optional<QVector<TCalPoint>> CalTable;   // only when the table was read
-    QString CatalogueFile;                        // file name of the catalogue used
+    QString CatalogueFile;   // file name of the catalogue used
     QDateTime Taken;
     QString ProgramVersion = QStringLiteral(HART_VERSION);
-    QString Note;                                 // operator / free note
+    QString Note;   // operator / free note
 
     const SnapshotEntry* Find(uint8_t code) const;   // first entry with the code
     bool operator==(const Snapshot& o) const;
@@ -66,8 +66,8 @@ struct Snapshot {
 
 // Copies every catalogue entry with its current value; the catalogue file name comes from the catalogue.
 Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& identity,
-                      const std::optional<QVector<TCalPoint>>& calTable, const QString& note,
-                      const QDateTime& taken = QDateTime::currentDateTime());
+    const std::optional<QVector<TCalPoint>>& calTable, const QString& note,
+    const QDateTime& taken = QDateTime::currentDateTime());
 
 // Bit-pattern equality of two singles: NaN equals the same NaN, -0 differs from +0.
 bool SameBits(float a, float b);

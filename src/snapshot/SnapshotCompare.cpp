@@ -18,7 +18,7 @@ const Properties* FindEntry(const clProperties& c, uint8_t code)
 // The file's value as the device's catalogue shows it (list texts and units are the device's).
 QString FileTextFor(const SnapshotEntry& e, const Properties* deviceEntry)
 {
-    Properties p = deviceEntry ? *deviceEntry : Properties{};
+    Properties p = deviceEntry ? *deviceEntry : Properties {};
     if (!deviceEntry)
         p.Type = e.Type;
     p.Value = e.Value;
@@ -26,8 +26,11 @@ QString FileTextFor(const SnapshotEntry& e, const Properties* deviceEntry)
     return FormatValue(p);
 }
 
-QString NotInCatalogue() { return QCoreApplication::translate("SnapshotCompare", "нет"); }
+QString NotInCatalogue()
+{
+    return QCoreApplication::translate("SnapshotCompare", "нет");
 }
+}   // namespace
 
 QVector<ValueDifference> CompareWithSnapshot(const clProperties& device, const Snapshot& file)
 {
@@ -58,14 +61,21 @@ Compatibility CheckCompatibility(const SnapshotIdentity& device, const SnapshotI
     Compatibility c;
     auto differs = [&c](const QString& what, int deviceValue, int fileValue) {
         if (deviceValue != fileValue)
-            c.Refusals.append(QCoreApplication::translate("SnapshotCompare", "%1: у прибора %2, в файле %3.").arg(what).arg(deviceValue).arg(fileValue));
+            c.Refusals.append(QCoreApplication::translate("SnapshotCompare", "%1: у прибора %2, в файле %3.")
+                                  .arg(what)
+                                  .arg(deviceValue)
+                                  .arg(fileValue));
     };
-    differs(QCoreApplication::translate("SnapshotCompare", "Код производителя"), device.Manufacturer, file.Manufacturer);
+    differs(
+        QCoreApplication::translate("SnapshotCompare", "Код производителя"), device.Manufacturer, file.Manufacturer);
     differs(QCoreApplication::translate("SnapshotCompare", "Тип прибора"), device.DeviceType, file.DeviceType);
-    differs(QCoreApplication::translate("SnapshotCompare", "Версия команд прибора"), device.CommandRevision, file.CommandRevision);
-    differs(QCoreApplication::translate("SnapshotCompare", "Версия программы"), device.SoftwareRevision, file.SoftwareRevision);
+    differs(QCoreApplication::translate("SnapshotCompare", "Версия команд прибора"), device.CommandRevision,
+        file.CommandRevision);
+    differs(QCoreApplication::translate("SnapshotCompare", "Версия программы"), device.SoftwareRevision,
+        file.SoftwareRevision);
     if (device.SerialNumber != file.SerialNumber)
-        c.Warnings.append(QCoreApplication::translate("SnapshotCompare", "Файл снят с другого прибора: заводской номер %1, у прибора %2.")
+        c.Warnings.append(QCoreApplication::translate(
+            "SnapshotCompare", "Файл снят с другого прибора: заводской номер %1, у прибора %2.")
                               .arg(file.SerialNumber, device.SerialNumber));
     c.Allowed = c.Refusals.isEmpty() || insist;
     return c;
@@ -80,7 +90,7 @@ RestorePlan PlanRestore(const clProperties& device, const Snapshot& file)
         // Only rows the parameter page lets the user write, with a value the file really holds.
         if (!p || !e || p->Group != 1 || e->Group != 1 || !e->Valid)
             continue;
-        RestoreRow row{d.Code, p->Name, d.FileText, e->Value, false};
+        RestoreRow row {d.Code, p->Name, d.FileText, e->Value, false};
         try {
             row.Exact = SameBits(device.ParseValue(d.Code, row.Text), e->Value);
         } catch (const ConversionError&) {
@@ -91,23 +101,26 @@ RestorePlan PlanRestore(const clProperties& device, const Snapshot& file)
     if (plan.Rows.isEmpty())
         return plan;
     const Properties* lock = FindEntry(device, DeviceLockCode);
-    const bool othersThanLock = std::any_of(plan.Rows.begin(), plan.Rows.end(),
-                                            [](const RestoreRow& r) { return r.Code != DeviceLockCode; });
+    const bool othersThanLock
+        = std::any_of(plan.Rows.begin(), plan.Rows.end(), [](const RestoreRow& r) { return r.Code != DeviceLockCode; });
     if (lock && lock->Valid && TruncateValue(lock->Value) != 0 && othersThanLock) {
         plan.DeviceLocked = true;
-        plan.LockText = QCoreApplication::translate("SnapshotCompare", "Прибор заблокирован: запись параметров будет отклонена, пока блокировка "
-                                       "не снята.");
+        plan.LockText = QCoreApplication::translate("SnapshotCompare",
+            "Прибор заблокирован: запись параметров будет отклонена, пока блокировка "
+            "не снята.");
     }
     const Properties* access = FindEntry(device, AccessWordCode);
     if (!access || !access->Valid) {
         plan.Access = AccessNeed::Unknown;
-        plan.AccessText = QCoreApplication::translate("SnapshotCompare", "Уровень доступа прибора не считан; запись метрологических параметров "
-                                         "может быть запрещена.");
+        plan.AccessText = QCoreApplication::translate("SnapshotCompare",
+            "Уровень доступа прибора не считан; запись метрологических параметров "
+            "может быть запрещена.");
     } else if (TruncateValue(access->Value) == AccessLevelForbidMetrological) {
         plan.Access = AccessNeed::Needed;
-        plan.AccessText = QCoreApplication::translate("SnapshotCompare", "Изменение метрологических параметров запрещено. Перед записью "
-                                         "установите уровень доступа «Разрешить изменение метрологических "
-                                         "параметров».");
+        plan.AccessText = QCoreApplication::translate("SnapshotCompare",
+            "Изменение метрологических параметров запрещено. Перед записью "
+            "установите уровень доступа «Разрешить изменение метрологических "
+            "параметров».");
     } else {
         plan.Access = AccessNeed::Granted;
     }

@@ -37,7 +37,7 @@ Compatibility CheckCompatibility(const SnapshotIdentity& device, const SnapshotI
 struct RestoreRow {
     uint8_t Code = 0;
     QString Name;
-    QString Text;          // what goes into the row's value cell
+    QString Text;   // what goes into the row's value cell
     float FileValue = 0.0f;
     // False when the text does not parse back to the file's bit pattern (four displayed decimals,
     // or a hex display that parses as raw bytes): writing the text sets a value other than the file's.
@@ -46,9 +46,9 @@ struct RestoreRow {
 
 enum class AccessNeed {
     NotNeeded,   // nothing to write
-    Unknown,     // the device's access word has not been read
-    Granted,     // the device allows changes of the metrological parameters
-    Needed,      // the device forbids them: raise the access level before writing
+    Unknown,   // the device's access word has not been read
+    Granted,   // the device allows changes of the metrological parameters
+    Needed,   // the device forbids them: raise the access level before writing
 };
 
 struct RestorePlan {

@@ -27,15 +27,21 @@ QString TypeName(int32_t type)
 
 int32_t TypeFromName(const QString& name)
 {
-    const QStringList names{QStringLiteral("unknown"), QStringLiteral("float32"), QStringLiteral("long"),
-                            QStringLiteral("list"), QStringLiteral("hex"), QStringLiteral("spec")};
+    const QStringList names {QStringLiteral("unknown"), QStringLiteral("float32"), QStringLiteral("long"),
+        QStringLiteral("list"), QStringLiteral("hex"), QStringLiteral("spec")};
     return int32_t(names.indexOf(name));   // -1: not a type name
 }
 
-QString BitsText(float value) { return QStringLiteral("0x%1").arg(FloatBits(value), 8, 16, QLatin1Char('0')); }
+QString BitsText(float value)
+{
+    return QStringLiteral("0x%1").arg(FloatBits(value), 8, 16, QLatin1Char('0'));
+}
 
 // JSON has no NaN or infinity: those carry only their bit pattern.
-QJsonValue Decimal(float value) { return std::isfinite(value) ? QJsonValue(double(value)) : QJsonValue(); }
+QJsonValue Decimal(float value)
+{
+    return std::isfinite(value) ? QJsonValue(double(value)) : QJsonValue();
+}
 
 std::optional<float> BitsFrom(const QJsonValue& v)
 {
@@ -50,7 +56,12 @@ std::optional<float> BitsFrom(const QJsonValue& v)
 // Reads fields of one object and remembers the first problem, named in Russian.
 class Reader {
 public:
-    Reader(const QJsonObject& o, const QString& where, QString& problem) : o_(o), where_(where), problem_(problem) {}
+    Reader(const QJsonObject& o, const QString& where, QString& problem)
+        : o_(o)
+        , where_(where)
+        , problem_(problem)
+    {
+    }
 
     int Int(const char* key, int lo, int hi)
     {
@@ -86,7 +97,8 @@ public:
     void Fail(const char* key, const QString& what)
     {
         if (problem_.isEmpty())
-            problem_ = QCoreApplication::translate("SnapshotJson", "%1поле «%2»: %3.").arg(where_, QLatin1String(key), what);
+            problem_
+                = QCoreApplication::translate("SnapshotJson", "%1поле «%2»: %3.").arg(where_, QLatin1String(key), what);
     }
 
 private:
@@ -97,7 +109,7 @@ private:
 
 QJsonObject IdentityToJson(const SnapshotIdentity& id)
 {
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("manufacturer"), id.Manufacturer},
         {QStringLiteral("deviceType"), id.DeviceType},
         {QStringLiteral("hartRevision"), id.HartRevision},
@@ -140,13 +152,13 @@ SnapshotIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
         r.Fail("command0Data", QCoreApplication::translate("SnapshotJson", "ожидаются шестнадцатеричные байты"));
     return id;
 }
-}
+}   // namespace
 
 QByteArray SnapshotToJson(const Snapshot& s)
 {
     QJsonArray entries;
     for (const SnapshotEntry& e : s.Entries) {
-        entries.append(QJsonObject{
+        entries.append(QJsonObject {
             {QStringLiteral("code"), int(e.Code)},
             {QStringLiteral("name"), e.Name},
             {QStringLiteral("designation"), e.Designation},
@@ -160,7 +172,7 @@ QByteArray SnapshotToJson(const Snapshot& s)
             {QStringLiteral("valueText"), e.ValueText},
         });
     }
-    QJsonObject root{
+    QJsonObject root {
         {QStringLiteral("schema"), QLatin1String(SchemaName)},
         {QStringLiteral("schemaVersion"), SnapshotSchemaVersion},
         {QStringLiteral("programVersion"), s.ProgramVersion},
@@ -173,9 +185,8 @@ QByteArray SnapshotToJson(const Snapshot& s)
     if (s.CalTable) {
         QJsonArray points;
         for (const TCalPoint& p : *s.CalTable)
-            points.append(QJsonObject{{QStringLiteral("level"), Decimal(p.Level)},
-                                      {QStringLiteral("levelBits"), BitsText(p.Level)},
-                                      {QStringLiteral("code"), int(p.Code)}});
+            points.append(QJsonObject {{QStringLiteral("level"), Decimal(p.Level)},
+                {QStringLiteral("levelBits"), BitsText(p.Level)}, {QStringLiteral("code"), int(p.Code)}});
         root.insert(QStringLiteral("calibrationTable"), points);
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -192,17 +203,22 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
         return fail(QCoreApplication::translate("SnapshotJson", "Файл не является документом JSON: %1 (позиция %2).")
-                        .arg(parse.errorString()).arg(parse.offset));
+                        .arg(parse.errorString())
+                        .arg(parse.offset));
     if (!doc.isObject())
-        return fail(QCoreApplication::translate("SnapshotJson", "Файл не является снимком конфигурации: ожидается объект JSON."));
+        return fail(QCoreApplication::translate(
+            "SnapshotJson", "Файл не является снимком конфигурации: ожидается объект JSON."));
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("schema")).toString() != QLatin1String(SchemaName))
-        return fail(QCoreApplication::translate("SnapshotJson", "Файл не является снимком конфигурации: нет поля «schema» со значением «%1».")
+        return fail(QCoreApplication::translate(
+            "SnapshotJson", "Файл не является снимком конфигурации: нет поля «schema» со значением «%1».")
                         .arg(QLatin1String(SchemaName)));
     const QJsonValue version = root.value(QStringLiteral("schemaVersion"));
     if (!version.isDouble() || version.toDouble() != SnapshotSchemaVersion)
-        return fail(QCoreApplication::translate("SnapshotJson", "Версия формата снимка %1 не поддерживается (ожидается %2).")
-                        .arg(version.toVariant().toString()).arg(SnapshotSchemaVersion));
+        return fail(
+            QCoreApplication::translate("SnapshotJson", "Версия формата снимка %1 не поддерживается (ожидается %2).")
+                .arg(version.toVariant().toString())
+                .arg(SnapshotSchemaVersion));
 
     QString problem;
     Snapshot s;
@@ -255,7 +271,8 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
             table.append(p);
         }
         if (problem.isEmpty() && table.size() > MaxCalPoints)
-            r.Fail("calibrationTable", QCoreApplication::translate("SnapshotJson", "больше %1 точек").arg(MaxCalPoints));
+            r.Fail(
+                "calibrationTable", QCoreApplication::translate("SnapshotJson", "больше %1 точек").arg(MaxCalPoints));
         s.CalTable = table;
     }
     if (!problem.isEmpty())
@@ -288,7 +305,8 @@ std::optional<Snapshot> LoadSnapshot(const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QCoreApplication::translate("SnapshotJson", "Не удалось открыть файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("SnapshotJson", "Не удалось открыть файл %1: %2")
+                         .arg(path, file.errorString());
         return std::nullopt;
     }
     return SnapshotFromJson(file.readAll(), error);

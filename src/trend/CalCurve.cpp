@@ -19,7 +19,7 @@ CalCurve CalCurveFromRows(const QVector<QPair<QString, QString>>& rows)
         }
         if (code == 0)
             continue;
-        CalCurvePoint point{i + 1, double(level), code, false};
+        CalCurvePoint point {i + 1, double(level), code, false};
         if (!curve.Points.isEmpty()) {
             const CalCurvePoint& before = curve.Points.last();
             point.Bad = !(point.Level > before.Level) || !(point.Code > before.Code);

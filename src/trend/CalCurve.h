@@ -8,10 +8,10 @@
 #include <optional>
 
 struct CalCurvePoint {
-    int Row = 0;             // grid row, 1 for the first point
+    int Row = 0;   // grid row, 1 for the first point
     double Level = 0.0;
     int64_t Code = 0;
-    bool Bad = false;        // its level or its code does not rise over the point before it
+    bool Bad = false;   // its level or its code does not rise over the point before it
 };
 
 struct CalCurve {

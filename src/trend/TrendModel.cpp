@@ -43,9 +43,12 @@ qint64 LongestWindowMs()
     return qint64(*std::max_element(choices.begin(), choices.end())) * 60000;
 }
 
-} // namespace
+}   // namespace
 
-TrendModel::TrendModel(int capacity) : capacity_(std::max(capacity, 8)) {}
+TrendModel::TrendModel(int capacity)
+    : capacity_(std::max(capacity, 8))
+{
+}
 
 void TrendModel::SetWindowMinutes(int minutes)
 {
@@ -79,8 +82,8 @@ void TrendModel::AddRead(const QDateTime& when, const QVector<TrendReading>& rea
     }
     const qint64 oldest = now - LongestWindowMs();
     for (TrendSeries& series : series_) {
-        auto keep = std::find_if(series.Points.begin(), series.Points.end(),
-                                 [oldest](const TrendPoint& p) { return p.Msecs >= oldest; });
+        auto keep = std::find_if(
+            series.Points.begin(), series.Points.end(), [oldest](const TrendPoint& p) { return p.Msecs >= oldest; });
         series.Points.erase(series.Points.begin(), keep);
     }
 }
@@ -124,8 +127,8 @@ QVector<double> TrendModel::ValuesAt(qint64 msecs) const
         const QVector<TrendPoint>& points = series_[slot].Points;
         if (points.isEmpty())
             continue;
-        auto after = std::lower_bound(points.begin(), points.end(), msecs,
-                                      [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
+        auto after = std::lower_bound(
+            points.begin(), points.end(), msecs, [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
         if (after == points.end())
             --after;
         else if (after != points.begin() && msecs - (after - 1)->Msecs <= after->Msecs - msecs)
@@ -140,14 +143,14 @@ QString TrendModel::CsvHeader()
     return QStringLiteral("time,code,name,value,unit");
 }
 
-QString TrendModel::CsvLine(const QDateTime& when, uint8_t code, const QString& name, double value,
-                            const QString& unit)
+QString TrendModel::CsvLine(const QDateTime& when, uint8_t code, const QString& name, double value, const QString& unit)
 {
     // A decimal point whatever the user's locale, and the time with its offset: the file is for
     // other programs, perhaps in another time zone.
     const QString number = DecimalText(value);
-    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODateWithMs) + QLatin1Char(',') + QString::number(code) + QLatin1Char(',')
-           + CsvField(name) + QLatin1Char(',') + number + QLatin1Char(',') + CsvField(unit);
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODateWithMs) + QLatin1Char(',')
+        + QString::number(code) + QLatin1Char(',') + CsvField(name) + QLatin1Char(',') + number + QLatin1Char(',')
+        + CsvField(unit);
 }
 
 QStringList TrendModel::CsvLines() const
@@ -161,10 +164,9 @@ QStringList TrendModel::CsvLines() const
     for (int slot = 0; slot < TrendSlots; ++slot)
         for (const TrendPoint& p : series_[slot].Points)
             rows.append({p.Msecs, slot, p.Value});
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return a.msecs != b.msecs ? a.msecs < b.msecs : a.slot < b.slot;
-    });
-    QStringList lines{CsvHeader()};
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const Row& a, const Row& b) { return a.msecs != b.msecs ? a.msecs < b.msecs : a.slot < b.slot; });
+    QStringList lines {CsvHeader()};
     for (const Row& row : rows) {
         const TrendSeries& s = series_[row.slot];
         lines << CsvLine(QDateTime::fromMSecsSinceEpoch(row.msecs), s.Code, s.Name, row.value, s.Unit);

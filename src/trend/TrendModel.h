@@ -12,24 +12,24 @@ constexpr int TrendSlots = 4;
 
 // One variable's value from one read.
 struct TrendReading {
-    int Slot = 0;            // 0..3, the selector cb1..cb4
-    uint8_t Code = 0;        // device-variable code
+    int Slot = 0;   // 0..3, the selector cb1..cb4
+    uint8_t Code = 0;   // device-variable code
     QString Name;
     QString Unit;
     float Value = 0.0f;
 };
 
 struct TrendPoint {
-    qint64 Msecs = 0;        // milliseconds since the epoch
+    qint64 Msecs = 0;   // milliseconds since the epoch
     double Value = 0.0;
 };
 
 struct TrendSeries {
-    bool Active = false;     // a variable has been read into this slot
+    bool Active = false;   // a variable has been read into this slot
     uint8_t Code = 0;
     QString Name;
     QString Unit;
-    int Generation = 0;      // grows each time the slot starts a new series
+    int Generation = 0;   // grows each time the slot starts a new series
     QVector<TrendPoint> Points;   // oldest first
 };
 

@@ -7,7 +7,10 @@
 
 class AutoResetEvent {
 public:
-    explicit AutoResetEvent(std::string name = {}) : name_(std::move(name)) {}
+    explicit AutoResetEvent(std::string name = {})
+        : name_(std::move(name))
+    {
+    }
     AutoResetEvent(const AutoResetEvent&) = delete;
     AutoResetEvent& operator=(const AutoResetEvent&) = delete;
 

@@ -37,7 +37,10 @@ const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
 
 // One Synchronize call on its way to the window thread and back.
 struct SyncCall {
-    explicit SyncCall(const std::function<void()>* f) : fn(f) {}
+    explicit SyncCall(const std::function<void()>* f)
+        : fn(f)
+    {
+    }
     const std::function<void()>* fn;
     std::exception_ptr error;
     std::mutex mutex;
@@ -58,10 +61,12 @@ void RunSyncCall(void* p)
     call->done = true;
     call->doneCondition.notify_one();
 }
-}
+}   // namespace
 
 FindThread::FindThread(LineTransport* line, MainView* main, ProgressView* progress)
-    : port_(line), main_(main), progress_(progress)
+    : port_(line)
+    , main_(main)
+    , progress_(progress)
 {
     setObjectName(QStringLiteral("FindThread"));
     connect(this, &FindThread::SyncRequested, this, &RunSyncCall, Qt::QueuedConnection);
@@ -142,7 +147,7 @@ void FindThread::Synchronize(const std::function<void()>& fn)
     }
     // A queued signal of our own and our own hand-back rather than a blocking connection: the call
     // object is ours, made before the hand-over, so ThreadSanitizer sees every step of it.
-    SyncCall call{&fn};
+    SyncCall call {&fn};
     HART_HAPPENS_BEFORE(&call);
     emit SyncRequested(&call);
     std::unique_lock<std::mutex> lock(call.mutex);
@@ -171,33 +176,16 @@ void FindThread::RunOperation(int32_t code)
 {
     // One case per operation; each lives in its own Op*.cpp.
     switch (code) {
-    case opReadCalTable:
-        ReadCalTable();
-        break;
-    case opWriteCalTable:
-        WriteCalTable();
-        break;
-    case opCalibr:
-        Calibr();
-        break;
-    case opDeviceFound:
-        RunDeviceFound();
-        break;
-    case opDownload:
-        RunDownload();
-        break;
-    case opUpload:
-        RunUpload();
-        break;
-    case opRunStop:
-        RunReadout();
-        break;
+    case opReadCalTable: ReadCalTable(); break;
+    case opWriteCalTable: WriteCalTable(); break;
+    case opCalibr: Calibr(); break;
+    case opDeviceFound: RunDeviceFound(); break;
+    case opDownload: RunDownload(); break;
+    case opUpload: RunUpload(); break;
+    case opRunStop: RunReadout(); break;
     case opModeChange:
-    case opCommand:
-        RunCommand182();
-        break;
-    default:
-        break;
+    case opCommand: RunCommand182(); break;
+    default: break;
     }
 }
 
@@ -266,7 +254,8 @@ void FindThread::OperationDone()
     try {
         port_->Close();
     } catch (const std::exception&) {
-        main_->AddLogLine(rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->LineName()));
+        main_->AddLogLine(
+            rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->LineName()));
     }
     main_->LoopStopped();
 }

@@ -41,7 +41,10 @@ class ProgressView;
 // Carries an abort request out of an operation; thrown and caught inside the worker only.
 class AbortException : public std::runtime_error {
 public:
-    AbortException() : std::runtime_error("The request to abort thread.") {}
+    AbortException()
+        : std::runtime_error("The request to abort thread.")
+    {
+    }
 };
 
 class FindThread : public QThread {
@@ -103,7 +106,10 @@ public:
     // ---- helpers for operations ----
     void Synchronize(const std::function<void()>& fn);
     void Report(const QString& message, int kind);
-    void Step() { Synchronize([this] { StepProgress(); }); }
+    void Step()
+    {
+        Synchronize([this] { StepProgress(); });
+    }
     void Pause(int ms);
     void CheckAbort() const;
     bool AbortRequested() const { return abort_; }
@@ -119,24 +125,24 @@ public:
     ProgressView* Progress() const { return progress_; }
 
     // ---- worker state ----
-    clSend Send;                     // request buffer
-    int32_t CurrentCommand = 0;      // next command of the loops
-    uint32_t StatusWord = 0;         // status bytes of the last reply: code in bits 0-7, device status 8-15
+    clSend Send;   // request buffer
+    int32_t CurrentCommand = 0;   // next command of the loops
+    uint32_t StatusWord = 0;   // status bytes of the last reply: code in bits 0-7, device status 8-15
     int32_t ProgressStep = 0;
-    std::atomic<uint32_t> PollingAddress{0};   // the progress dialog shows it while discovery polls
-    std::atomic<bool> BurstFlag{false};
+    std::atomic<uint32_t> PollingAddress {0};   // the progress dialog shows it while discovery polls
+    std::atomic<bool> BurstFlag {false};
     // Calibration table exchange and run.
-    int32_t ReadHeaderFlag = 0;      // the next command-183 request asks for the point count
-    int32_t WriteHeaderFlag = 0;     // the next command-184 request sends the count and date
-    int32_t TablePointIndex = 0;     // next point requested or sent
-    bool CurrentCodeFlag = false;    // a run cycle read the timer code
+    int32_t ReadHeaderFlag = 0;   // the next command-183 request asks for the point count
+    int32_t WriteHeaderFlag = 0;   // the next command-184 request sends the count and date
+    int32_t TablePointIndex = 0;   // next point requested or sent
+    bool CurrentCodeFlag = false;   // a run cycle read the timer code
     // Readout: the first pass reads the trim points and range; the others say what RefreshWindow redraws.
     bool FirstPass = false;
     bool UpperRangeRefresh = false;
     bool LowerRangeRefresh = false;
     bool Trim4Refresh = false;
     bool Trim20Refresh = false;
-    bool UpdateTimeRefresh = false;  // a cycle of the readout or the calibration run succeeded
+    bool UpdateTimeRefresh = false;   // a cycle of the readout or the calibration run succeeded
     // The last Transact() could not write its request: the port is gone or stuck, and the loops end.
     bool WriteFailed = false;
 
@@ -155,7 +161,7 @@ protected:
     int16_t AwaitBurstFrame(uint8_t command);
 
 private:
-    friend struct StreamFuzzAccess;  // the stream fuzz target arms waits and reads the hand-over
+    friend struct StreamFuzzAccess;   // the stream fuzz target arms waits and reads the hand-over
 
     void ReportFailure(const QString& message);
 
@@ -183,12 +189,12 @@ private:
     void RunCommand182();
 
     FrameAssembler assembler_;
-    clReceive reply_;        // window thread only
-    clReceive snapshot_;     // written under replyMutex_ while a transaction waits
-    AutoResetEvent hWait_{"hWait"};
-    AutoResetEvent hBurst_{"hBurst"};
-    AutoResetEvent wake_{"abort"};
-    std::atomic<bool> abort_{false};
+    clReceive reply_;   // window thread only
+    clReceive snapshot_;   // written under replyMutex_ while a transaction waits
+    AutoResetEvent hWait_ {"hWait"};
+    AutoResetEvent hBurst_ {"hBurst"};
+    AutoResetEvent wake_ {"abort"};
+    std::atomic<bool> abort_ {false};
 
     // Reply hand-over: the receive path takes the copy before it signals hWait, and only while a
     // transaction waits for that command, so a later frame never replaces a completed reply.
@@ -200,7 +206,7 @@ private:
     // The frame that completes the wait: what the request asked, copied when the wait is armed.
     struct Expectation {
         uint8_t command = 0;
-        bool burst = false;           // AwaitBurstFrame takes burst frames; a request takes only replies
+        bool burst = false;   // AwaitBurstFrame takes burst frames; a request takes only replies
         bool longAddress = false;
         uint8_t address[5] = {};
         uint8_t data[clSend::BufferSize] = {};
@@ -214,7 +220,7 @@ private:
     bool captured_ = false;
     Expectation expected_;
     // Set when a wait is armed; the receive path then drops what it had gathered before it.
-    std::atomic<bool> resetAssembler_{false};
+    std::atomic<bool> resetAssembler_ {false};
     QTimer lineQuiet_;   // window thread: runs while a frame is half gathered
 
     LineTransport* port_;

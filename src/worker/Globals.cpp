@@ -64,5 +64,8 @@ QString ResponseCodeText(int code)
 
 QString DeviceErrorText(int command, int code)
 {
-    return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3").arg(command).arg(code).arg(ResponseCodeText(code));
+    return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3")
+        .arg(command)
+        .arg(code)
+        .arg(ResponseCodeText(code));
 }

@@ -22,8 +22,8 @@ enum OperationCode : int32_t {
 // ResultKind values, also the first argument of the event log's AddLogLine.
 enum ResultKindCode : int32_t {
     rkAborted = 0,   // olive
-    rkError = 1,     // red
-    rkInfo = 2,      // black
+    rkError = 1,   // red
+    rkInfo = 2,   // black
     rkSuccess = 3,   // green
 };
 
@@ -60,13 +60,25 @@ extern QString& ResultMessage;
 extern int32_t& ResultKind;
 extern QMutex& DataLock;
 
-inline void QueuePendingCommand(int32_t command) { ProcessState.QueuePendingCommand(command); }
-inline int32_t TakePendingCommand() { return ProcessState.TakePendingCommand(); }
-inline int32_t PeekPendingCommand() { return ProcessState.PeekPendingCommand(); }
+inline void QueuePendingCommand(int32_t command)
+{
+    ProcessState.QueuePendingCommand(command);
+}
+inline int32_t TakePendingCommand()
+{
+    return ProcessState.TakePendingCommand();
+}
+inline int32_t PeekPendingCommand()
+{
+    return ProcessState.PeekPendingCommand();
+}
 
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);
 // The event log's line for a device that refused `command` with response code `code`.
 QString DeviceErrorText(int command, int code);
 
-inline bool IsLoopOperation(int32_t code) { return code == opRunStop || code == opCalibr; }
+inline bool IsLoopOperation(int32_t code)
+{
+    return code == opRunStop || code == opCalibr;
+}

@@ -10,29 +10,46 @@
 
 // Edit boxes and labels of the calibration and calibration-table pages, by their component names.
 enum class Field {
-    EFixed, Ehbp, Elbp, eCL, eCH, eLH, eLL,       // edits the loop reads when it builds a request
-    Lhbp, Llbp, Lhl, Lll,                         // unit labels of the range and trim points
-    Edit1,                                        // time of the last read
-    var1, var2, var3, var4, ei1, ei2, ei3, ei4,   // the four live variables and their units
-    edCurCode, ledTimeUpdate                      // calibration-table page
+    EFixed,
+    Ehbp,
+    Elbp,
+    eCL,
+    eCH,
+    eLH,
+    eLL,   // edits the loop reads when it builds a request
+    Lhbp,
+    Llbp,
+    Lhl,
+    Lll,   // unit labels of the range and trim points
+    Edit1,   // time of the last read
+    var1,
+    var2,
+    var3,
+    var4,
+    ei1,
+    ei2,
+    ei3,
+    ei4,   // the four live variables and their units
+    edCurCode,
+    ledTimeUpdate   // calibration-table page
 };
 
 struct ParamRow {
     bool Checked = false;
     int Group = 0;
-    QString CodeText;    // sub-item 1, e.g. "0x8c"
+    QString CodeText;   // sub-item 1, e.g. "0x8c"
     QString ValueText;   // sub-item 2
 };
 
 // The edit texts a one-shot readout command sends, as the user typed them.
 struct OneShotInputs {
     QString FixedCurrent;   // command 40
-    QString UpperRange;     // command 35
+    QString UpperRange;   // command 35
     QString LowerRange;
-    QString Trim4;          // command 45
-    QString Trim20;         // command 46
-    QString UpperLimit;     // command 82, upper
-    QString LowerLimit;     // command 82, lower
+    QString Trim4;   // command 45
+    QString Trim20;   // command 46
+    QString UpperLimit;   // command 82, upper
+    QString LowerLimit;   // command 82, lower
 };
 
 // The sub-command and number of a command-182 exchange, as its dialog holds them.
@@ -58,7 +75,7 @@ public:
     virtual OneShotInputs OneShotCommandInputs() const
     {
         return {FieldText(Field::EFixed), FieldText(Field::Ehbp), FieldText(Field::Elbp), FieldText(Field::eCL),
-                FieldText(Field::eCH),    FieldText(Field::eLH),  FieldText(Field::eLL)};
+            FieldText(Field::eCH), FieldText(Field::eLH), FieldText(Field::eLL)};
     }
 
     // CBBSbit0..CBBSbit7.
@@ -102,5 +119,5 @@ class ProgressView {
 public:
     virtual ~ProgressView() = default;
     virtual void StepProgress(int step) = 0;   // PrBar advances, stops at 100
-    virtual void CloseProgress() = 0;          // OperationDone of a one-shot operation
+    virtual void CloseProgress() = 0;   // OperationDone of a one-shot operation
 };

@@ -21,11 +21,14 @@ void FindThread::RunCommand182()
     const int16_t r = Transact();
     Step();
     if (r == 0) {
-        Report(modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа изменен.") : QCoreApplication::translate("OpAccess", "Команда выполнена."), rkSuccess);
+        Report(modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа изменен.")
+                          : QCoreApplication::translate("OpAccess", "Команда выполнена."),
+            rkSuccess);
     } else if (r != -1) {
         const int code = ReplySnapshot().Status() & 0xFF;
-        const QString text = modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
-                                        : QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2");
+        const QString text = modeChange
+            ? QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
+            : QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2");
         Report(text.arg(code).arg(ResponseCodeText(code)), rkError);
     }
 }

@@ -59,7 +59,7 @@ bool TodayHartDate(uint8_t date[3])
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // ---- operations (worker thread) ----------------------------------------------------------
 
@@ -107,10 +107,11 @@ void FindThread::ReadCalTable()
                 // A count outside the table would divide by zero below or overrun the table.
                 const int32_t n = Int32FromLittleEndian(reply.Data());
                 if (n < MinTablePoints || n > MaxCalPoints) {
-                    Report(QCoreApplication::translate("OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
+                    Report(QCoreApplication::translate(
+                               "OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
                                .arg(ReadTableCommand)
                                .arg(n),
-                           rkError);
+                        rkError);
                     tableFault = true;
                     break;
                 }
@@ -123,10 +124,11 @@ void FindThread::ReadCalTable()
             }
             const int index = reply.Data()[0];
             if (index >= MaxCalPoints || index >= table.CalReadCount) {
-                Report(QCoreApplication::translate("OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
+                Report(QCoreApplication::translate(
+                           "OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
                            .arg(ReadTableCommand)
                            .arg(index),
-                       rkError);
+                    rkError);
                 tableFault = true;
             } else {
                 Synchronize([this] { ShowCalReply(); });
@@ -139,8 +141,9 @@ void FindThread::ReadCalTable()
         break;
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
-    EndTableExchange(r, r == 0 && !tableFault, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."),
-                     QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."));
+    EndTableExchange(r, r == 0 && !tableFault,
+        QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."),
+        QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."));
 }
 
 void FindThread::WriteCalTable()
@@ -179,7 +182,7 @@ void FindThread::WriteCalTable()
         break;
     }
     EndTableExchange(r, r == 0, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана."),
-                     QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."));
+        QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."));
 }
 
 void FindThread::Calibr()
@@ -281,8 +284,7 @@ void FindThread::ShowCalReply(const clReceive& reply)
             main.SetCalGridCurrentRow(d[0] + 1);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

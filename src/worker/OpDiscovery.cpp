@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t PollingAddresses = 16;
 
-} // namespace
+}   // namespace
 
 void FindThread::RunDeviceFound()
 {

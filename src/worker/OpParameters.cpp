@@ -24,7 +24,7 @@ QString WriteErrorText(uint8_t code, int command, int responseCode)
         .simplified();
 }
 
-} // namespace
+}   // namespace
 
 void FindThread::RunDownload()
 {

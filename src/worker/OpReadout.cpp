@@ -27,7 +27,7 @@ void SlotCodes(DeviceSession& session, uint8_t codes[4])
     }
 }
 
-} // namespace
+}   // namespace
 
 void FindThread::StartBurstMode()
 {
@@ -80,25 +80,15 @@ QString FindThread::BuildReadoutRequest()
         FloatToBigEndian(number(&OneShotInputs::LowerRange), data + 5);
         BuildLong(35, data, 9);
         return QCoreApplication::translate("OpReadout", "Диапазон установлен");
-    case 36:
-        BuildLong(36);
-        return QCoreApplication::translate("OpReadout", "Установлен уровень для 20 мА");
-    case 37:
-        BuildLong(37);
-        return QCoreApplication::translate("OpReadout", "Установлен уровень для 4 мА");
-    case 38:
-        BuildLong(38);
-        return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
+    case 36: BuildLong(36); return QCoreApplication::translate("OpReadout", "Установлен уровень для 20 мА");
+    case 37: BuildLong(37); return QCoreApplication::translate("OpReadout", "Установлен уровень для 4 мА");
+    case 38: BuildLong(38); return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
     case 40:
         FloatToBigEndian(number(&OneShotInputs::FixedCurrent), data);
         BuildLong(40, data, 4);
         return QCoreApplication::translate("OpReadout", "Ток в петле фиксирован");
-    case 42:
-        BuildLong(42);
-        return QCoreApplication::translate("OpReadout", "Перезапуск выполнен");
-    case 43:
-        BuildLong(43);
-        return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
+    case 42: BuildLong(42); return QCoreApplication::translate("OpReadout", "Перезапуск выполнен");
+    case 43: BuildLong(43); return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
     case 45:
         Trim4Refresh = true;
         FloatToBigEndian(number(&OneShotInputs::Trim4), data);
@@ -109,9 +99,7 @@ QString FindThread::BuildReadoutRequest()
         FloatToBigEndian(number(&OneShotInputs::Trim20), data);
         BuildLong(46, data, 4);
         return QCoreApplication::translate("OpReadout", "Ток 20 мА подстроен");
-    case 83:
-        BuildLong(83, data, 1);
-        return QCoreApplication::translate("OpReadout", "Сброс подстройки выполнен");
+    case 83: BuildLong(83, data, 1); return QCoreApplication::translate("OpReadout", "Сброс подстройки выполнен");
     case 400:
         FloatToBigEndian(0.0f, data);
         BuildLong(40, data, 4);
@@ -127,8 +115,7 @@ QString FindThread::BuildReadoutRequest()
         return upper ? QCoreApplication::translate("OpReadout", "Верхний предельный уровень установлен")
                      : QCoreApplication::translate("OpReadout", "Нижний предельный уровень установлен");
     }
-    default:
-        break;
+    default: break;
     }
     CurrentCommand = ReadCommand;
     if (BurstFlag) {

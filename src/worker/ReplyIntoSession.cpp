@@ -52,11 +52,8 @@ void FindThread::ShowReply(const clReceive& reply)
                 main.SetBurstBit(bit, bits[bit]);
         }
         break;
-    case 40:
-        main.SetFieldText(Field::EFixed, FormatFixed(*session.FixedCurrent()));
-        break;
-    default:
-        break;
+    case 40: main.SetFieldText(Field::EFixed, FormatFixed(*session.FixedCurrent())); break;
+    default: break;
     }
 }
 

@@ -4,13 +4,13 @@
 namespace hart::timing {
 
 struct Values {
-    int RequestPauseMs = 70;      // quiet line before each request attempt
-    int ReplyWaitMs = 2000;       // how long one attempt waits for its reply
-    int Attempts = 4;             // request attempts before "no answer"
-    int ReadoutPauseMs = 500;     // between two passes of the continuous readout
-    int RunPauseMs = 250;         // between two steps of the calibration run
-    int BurstWaitMs = 4000;       // waiting for a burst frame when burst mode is switched
-    int BurstPreWaitMs = 1000;    // in burst mode, the wait for the next burst frame before a request
+    int RequestPauseMs = 70;   // quiet line before each request attempt
+    int ReplyWaitMs = 2000;   // how long one attempt waits for its reply
+    int Attempts = 4;   // request attempts before "no answer"
+    int ReadoutPauseMs = 500;   // between two passes of the continuous readout
+    int RunPauseMs = 250;   // between two steps of the calibration run
+    int BurstWaitMs = 4000;   // waiting for a burst frame when burst mode is switched
+    int BurstPreWaitMs = 1000;   // in burst mode, the wait for the next burst frame before a request
     // A frame goes out without pauses; a USB modem hands it over in bursts some ms apart. Quiet this
     // long with nothing queued means a half-gathered frame will never be completed.
     int FrameGapMs = 100;
@@ -22,20 +22,50 @@ inline Values& Store()
     static Values values;
     return values;
 }
+}   // namespace detail
+
+inline const Values& Current()
+{
+    return detail::Store();
+}
+inline int RequestPauseMs()
+{
+    return Current().RequestPauseMs;
+}
+inline int ReplyWaitMs()
+{
+    return Current().ReplyWaitMs;
+}
+inline int Attempts()
+{
+    return Current().Attempts;
+}
+inline int ReadoutPauseMs()
+{
+    return Current().ReadoutPauseMs;
+}
+inline int RunPauseMs()
+{
+    return Current().RunPauseMs;
+}
+inline int BurstWaitMs()
+{
+    return Current().BurstWaitMs;
+}
+inline int BurstPreWaitMs()
+{
+    return Current().BurstPreWaitMs;
+}
+inline int FrameGapMs()
+{
+    return Current().FrameGapMs;
 }
 
-inline const Values& Current() { return detail::Store(); }
-inline int RequestPauseMs() { return Current().RequestPauseMs; }
-inline int ReplyWaitMs() { return Current().ReplyWaitMs; }
-inline int Attempts() { return Current().Attempts; }
-inline int ReadoutPauseMs() { return Current().ReadoutPauseMs; }
-inline int RunPauseMs() { return Current().RunPauseMs; }
-inline int BurstWaitMs() { return Current().BurstWaitMs; }
-inline int BurstPreWaitMs() { return Current().BurstPreWaitMs; }
-inline int FrameGapMs() { return Current().FrameGapMs; }
-
 // Tests only; call it while no worker runs.
-inline void OverrideForTests(const Values& values) { detail::Store() = values; }
+inline void OverrideForTests(const Values& values)
+{
+    detail::Store() = values;
+}
 
 // Tests only: every delay divided by `divisor` (at least 1 ms), the attempt count kept.
 inline void ShortenForTests(int divisor)
@@ -61,4 +91,4 @@ inline void ShortenPausesForTests(int divisor, int replyWaitMs)
     OverrideForTests(v);
 }
 
-} // namespace hart::timing
+}   // namespace hart::timing

@@ -28,7 +28,7 @@ bool IsBurstFrame(const clReceive& frame)
     return i < frame.Length() && (frame.Bytes()[i] & 0x7F) == 0x01;
 }
 
-} // namespace
+}   // namespace
 
 void FindThread::BuildLong(uint8_t command, const uint8_t* data, uint8_t count)
 {
@@ -53,7 +53,8 @@ int16_t FindThread::Transact()
     };
     try {
         for (int attempt = 0; attempt < timing::Attempts(); ++attempt) {
-            if (attempt > 0) hart::trace::Retry(attempt + 1);
+            if (attempt > 0)
+                hart::trace::Retry(attempt + 1);
             if (BurstFlag) {
                 hBurst_.Reset();
                 hBurst_.Wait(timing::BurstPreWaitMs());   // the next burst frame; none is no error
@@ -89,7 +90,8 @@ int16_t FindThread::Transact()
             throw AbortException();
         WriteFailed = true;
         // Nothing gives a stack trace here; the line keeps its place for one.
-        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(port_->LineName())
+        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.")
+                           .arg(port_->LineName())
             + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
     }
     // The last result is kept; the line itself goes to the log by value.
@@ -220,7 +222,7 @@ QString DroppedReasonText(const char* reason)
     return QString::fromLatin1(reason);
 }
 
-} // namespace
+}   // namespace
 
 void FindThread::NoteDroppedFrame(const QByteArray& frame, const char* reason)
 {
@@ -265,8 +267,7 @@ const char* FindThread::Mismatch(const Expectation& expected, const clReceive& f
         if (expected.dataCount >= 2 && expected.data[0] == 0 && n >= 1 && d[0] != expected.data[1])
             return "other point";
         break;
-    default:
-        break;
+    default: break;
     }
     return nullptr;
 }

@@ -16,7 +16,8 @@ struct SeenBox {
 
 class ModalDriver : public QObject {
 public:
-    explicit ModalDriver(QMessageBox::StandardButton answer = QMessageBox::Yes) : answer(answer)
+    explicit ModalDriver(QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : answer(answer)
     {
         connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
         timer_.start(5);

@@ -58,7 +58,10 @@ QStringList Numbers(int n)
     return texts;
 }
 
-QTableWidget* Grid(CalTablePage& page) { return page.findChild<QTableWidget*>(QStringLiteral("SGCalTable")); }
+QTableWidget* Grid(CalTablePage& page)
+{
+    return page.findChild<QTableWidget*>(QStringLiteral("SGCalTable"));
+}
 
 void SetEditMode(CalTablePage& page, bool on)
 {
@@ -92,7 +95,7 @@ struct RunHooks {
     QList<int> commands;
     QList<QPair<int, QString>> log;
 };
-}
+}   // namespace
 
 Q_DECLARE_METATYPE(Point)
 
@@ -105,8 +108,8 @@ private slots:
     {
         CalTablePage page;
         QCOMPARE(page.CalGridRowCount(), 2);
-        QCOMPARE((QStringList{page.CalGridCell(0, 0), page.CalGridCell(0, 1), page.CalGridCell(0, 2)}),
-                 (QStringList{"№", "Уровень", "Код"}));
+        QCOMPARE((QStringList {page.CalGridCell(0, 0), page.CalGridCell(0, 1), page.CalGridCell(0, 2)}),
+            (QStringList {"№", "Уровень", "Код"}));
         QVERIFY(!page.findChild<QPushButton*>("btnAddPoint")->isEnabled());
         QVERIFY(!page.findChild<QWidget*>("GroupBox7")->isEnabled());
         QCOMPARE(page.FieldText(Field::edCurCode), QStringLiteral("0"));
@@ -128,8 +131,8 @@ private slots:
         QCOMPARE(driver.boxes[0].title, QStringLiteral("Редактирование таблицы"));
         QCOMPARE(driver.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(Column(page, 0), Numbers(5));
-        QCOMPARE(Column(page, 1), (QStringList{"0,5000", "1,0000", "1,5000", "2,0000", "3,0000"}));
-        QCOMPARE(Column(page, 2), (QStringList{"100", "200", "0", "300", "400"}));
+        QCOMPARE(Column(page, 1), (QStringList {"0,5000", "1,0000", "1,5000", "2,0000", "3,0000"}));
+        QCOMPARE(Column(page, 2), (QStringList {"100", "200", "0", "300", "400"}));
         QCOMPARE(page.CalGridCurrentRow(), 3);
         QCOMPARE(page.CalSelectedRow, 3);
     }
@@ -156,8 +159,8 @@ private slots:
         ModalDriver driver(QMessageBox::No);
         ClickNumberCell(page, row);
         QCOMPARE(driver.boxes.size(), expectedBoxes);
-        QCOMPARE(Column(page, 1), (QStringList{"0,0000", "1,0000", "2,0000"}));
-        QCOMPARE(Column(page, 2), (QStringList{"100", "200", "300"}));
+        QCOMPARE(Column(page, 1), (QStringList {"0,0000", "1,0000", "2,0000"}));
+        QCOMPARE(Column(page, 2), (QStringList {"100", "200", "300"}));
         QCOMPARE(page.CalGridCurrentRow(), 2);
     }
 
@@ -200,8 +203,8 @@ private slots:
         QCOMPARE(driver.boxes[1].icon, QMessageBox::Critical);
         QVERIFY(driver.boxes[1].text.contains("abc"));
         QCOMPARE(page.CalGridRowCount(), 4);
-        QCOMPARE(Column(page, 1), (QStringList{"1,0000", "abc", "3,0000"}));
-        QCOMPARE(Column(page, 2), (QStringList{"100", "200", "300"}));
+        QCOMPARE(Column(page, 1), (QStringList {"1,0000", "abc", "3,0000"}));
+        QCOMPARE(Column(page, 2), (QStringList {"100", "200", "300"}));
     }
 
     void deletion_data()
@@ -210,14 +213,14 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("expectedText");
         QTest::addColumn<QStringList>("expectedCodes");
-        QTest::newRow("first row stays") << 3 << 1 << QString() << QStringList{"100", "200", "300"};
+        QTest::newRow("first row stays") << 3 << 1 << QString() << QStringList {"100", "200", "300"};
         QTest::newRow("two points refused")
             << 2 << 2 << QStringLiteral("Количество калибровочных точек не должно быть менее 2.")
-            << QStringList{"100", "200"};
+            << QStringList {"100", "200"};
         QTest::newRow("middle point") << 3 << 2 << QStringLiteral("Удалить калибровочную точку из таблицы?")
-                                      << QStringList{"100", "300"};
+                                      << QStringList {"100", "300"};
         QTest::newRow("last point") << 3 << 3 << QStringLiteral("Удалить калибровочную точку из таблицы?")
-                                    << QStringList{"100", "200"};
+                                    << QStringList {"100", "200"};
     }
     void deletion()
     {
@@ -325,12 +328,12 @@ private slots:
     {
         QTest::addColumn<QList<Point>>("points");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("complete") << QList<Point>{{"0,0000", "100"}, {"1,5000", "$3E8"}} << true;
-        QTest::newRow("empty code") << QList<Point>{{"0,0000", "100"}, {"1,5000", ""}} << false;
-        QTest::newRow("zero code") << QList<Point>{{"0,0000", "0"}, {"1,5000", "200"}} << false;
-        QTest::newRow("zero code written twice") << QList<Point>{{"0,0000", "100"}, {"1,5000", "00"}} << false;
-        QTest::newRow("level not a number") << QList<Point>{{"x", "100"}, {"1,5000", "200"}} << false;
-        QTest::newRow("one row") << QList<Point>{{"0,0000", "100"}} << false;
+        QTest::newRow("complete") << QList<Point> {{"0,0000", "100"}, {"1,5000", "$3E8"}} << true;
+        QTest::newRow("empty code") << QList<Point> {{"0,0000", "100"}, {"1,5000", ""}} << false;
+        QTest::newRow("zero code") << QList<Point> {{"0,0000", "0"}, {"1,5000", "200"}} << false;
+        QTest::newRow("zero code written twice") << QList<Point> {{"0,0000", "100"}, {"1,5000", "00"}} << false;
+        QTest::newRow("level not a number") << QList<Point> {{"x", "100"}, {"1,5000", "200"}} << false;
+        QTest::newRow("one row") << QList<Point> {{"0,0000", "100"}} << false;
     }
     void check()
     {
@@ -395,10 +398,16 @@ private slots:
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("high");
         QTest::addColumn<QStringList>("levels");
-        QTest::newRow("dialog defaults") << "6" << "0" << "5,0"
-                                         << QStringList{"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
-        QTest::newRow("three points") << "3" << "1" << "2" << QStringList{"1,0000", "1,5000", "2,0000"};
-        QTest::newRow("falling") << "2" << "4,5" << "0,5" << QStringList{"4,5000", "0,5000"};
+        QTest::newRow("dialog defaults") << "6"
+                                         << "0"
+                                         << "5,0"
+                                         << QStringList {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
+        QTest::newRow("three points") << "3"
+                                      << "1"
+                                      << "2" << QStringList {"1,0000", "1,5000", "2,0000"};
+        QTest::newRow("falling") << "2"
+                                 << "4,5"
+                                 << "0,5" << QStringList {"4,5000", "0,5000"};
     }
     void newCalibrationLaysOutLevels()
     {
@@ -428,8 +437,8 @@ private slots:
         QCOMPARE(Column(page, 1), levels);
         QCOMPARE(Column(page, 2), QStringList(levels.size(), "0"));
         QCOMPARE(page.CalGridCurrentRow(), 1);
-        QCOMPARE(hooks.commands, QList<int>{182});
-        QCOMPARE(hooks.log, (QList<QPair<int, QString>>{{2, "Сохранение минимумов отраженного сигнала..."}}));
+        QCOMPARE(hooks.commands, QList<int> {182});
+        QCOMPARE(hooks.log, (QList<QPair<int, QString>> {{2, "Сохранение минимумов отраженного сигнала..."}}));
         QCOMPARE(page.StartStopButton()->text(), QStringLiteral("Остановить"));
         QVERIFY(page.findChild<QPushButton*>("btnReadCode")->isEnabled());
         QCOMPARE(page.FieldText(Field::ledTimeUpdate), QStringLiteral("-"));
@@ -443,8 +452,8 @@ private slots:
         ModalDriver driver;
         driver.onDialog = [](QDialog* dialog) { dialog->reject(); };
         page.btnStartStopCalibrClick();
-        QCOMPARE(hooks.commands, QList<int>{});
-        QCOMPARE(Column(page, 2), (QStringList{"100", "200", "300"}));
+        QCOMPARE(hooks.commands, QList<int> {});
+        QCOMPARE(Column(page, 2), (QStringList {"100", "200", "300"}));
         QCOMPARE(page.StartStopButton()->text(), QStringLiteral("Запустить"));
     }
 
@@ -459,7 +468,7 @@ private slots:
             dialog->findChild<QPushButton*>("btnNext")->click();
         };
         page.btnStartStopCalibrClick();
-        QCOMPARE(hooks.commands, QList<int>{182});
+        QCOMPARE(hooks.commands, QList<int> {182});
         QCOMPARE(hooks.log.size(), 1);
         QCOMPARE(page.CalGridRowCount(), 5);
         QCOMPARE(page.CalGridCell(3, 2), QStringLiteral("300"));
@@ -480,17 +489,17 @@ private slots:
         page.btnStartStopCalibrClick();
         QCOMPARE(driver.boxes.size(), 1);
         QCOMPARE(driver.boxes[0].title, QStringLiteral("Ошибка ввода"));
-        QCOMPARE(hooks.commands, QList<int>{});
+        QCOMPARE(hooks.commands, QList<int> {});
         QCOMPARE(hooks.log.size(), 0);
-        QCOMPARE(Column(page, 1), (QStringList{"0,0000", "1,0000", "2,0000"}));
+        QCOMPARE(Column(page, 1), (QStringList {"0,0000", "1,0000", "2,0000"}));
     }
 
     void editModeStart_data()
     {
         QTest::addColumn<int>("points");
         QTest::addColumn<QList<int>>("commands");
-        QTest::newRow("keeps the table") << 3 << QList<int>{33};
-        QTest::newRow("one point refused") << 1 << QList<int>{};
+        QTest::newRow("keeps the table") << 3 << QList<int> {33};
+        QTest::newRow("one point refused") << 1 << QList<int> {};
     }
     void editModeStart()
     {
@@ -509,7 +518,8 @@ private slots:
         if (commands.isEmpty()) {
             QCOMPARE(driver.boxes.size(), 1);
             QCOMPARE(driver.boxes[0].title, QStringLiteral("Ошибка редактирования таблицы."));
-            QCOMPARE(driver.boxes[0].text, QStringLiteral("Минимальное количество строк в таблице должно быть равно 2."));
+            QCOMPARE(
+                driver.boxes[0].text, QStringLiteral("Минимальное количество строк в таблице должно быть равно 2."));
         } else {
             QCOMPARE(driver.boxes.size(), 0);
             QCOMPARE(page.CalGridCurrentRow(), points);
@@ -528,8 +538,8 @@ private slots:
         page.btnStartStopCalibrClick();
         page.btnStartStopCalibrClick();
         QCOMPARE(hooks.stops, 2);
-        QCOMPARE(hooks.commands, QList<int>{});
-        QCOMPARE(Column(page, 2), (QStringList{"100", "200", "300"}));
+        QCOMPARE(hooks.commands, QList<int> {});
+        QCOMPARE(Column(page, 2), (QStringList {"100", "200", "300"}));
     }
 
     void runKeysCopyTheLiveCode()
@@ -545,7 +555,7 @@ private slots:
             page.SetFieldText(Field::edCurCode, QString::number(1000 + press));
             QVERIFY(page.RunKey(Qt::Key_Insert));
         }
-        QCOMPARE(Column(page, 2), (QStringList{"1001", "1002", "1003", "1004", "1005", "1007"}));
+        QCOMPARE(Column(page, 2), (QStringList {"1001", "1002", "1003", "1004", "1005", "1007"}));
         QCOMPARE(page.CalGridCurrentRow(), 6);
 
         QVERIFY(page.RunKey(Qt::Key_Backspace));

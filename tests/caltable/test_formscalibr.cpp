@@ -6,8 +6,11 @@
 #include <QtTest>
 
 namespace {
-QLineEdit* Field(TFormSCalibr& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name); }
+QLineEdit* Field(TFormSCalibr& dialog, const char* name)
+{
+    return dialog.findChild<QLineEdit*>(name);
 }
+}   // namespace
 
 class TestFormSCalibr : public QObject {
     Q_OBJECT
@@ -147,9 +150,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("count digits only") << "LENumCalibrPoint" << "1,2a -5" << "125";
-        QTest::newRow("low level") << "LELowCalibrPoint" << "-1a ,5." << "1,5";
-        QTest::newRow("high level") << "LEHighCalibrPoint" << "+12,25e" << "12,25";
+        QTest::newRow("count digits only") << "LENumCalibrPoint"
+                                           << "1,2a -5"
+                                           << "125";
+        QTest::newRow("low level") << "LELowCalibrPoint"
+                                   << "-1a ,5."
+                                   << "1,5";
+        QTest::newRow("high level") << "LEHighCalibrPoint"
+                                    << "+12,25e"
+                                    << "12,25";
     }
     void typedCharactersFiltered()
     {

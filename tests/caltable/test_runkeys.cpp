@@ -55,7 +55,8 @@ struct Answerer {
     int asked = 0;
     QTimer timer;
 
-    explicit Answerer(QMessageBox::StandardButton answer) : answer(answer)
+    explicit Answerer(QMessageBox::StandardButton answer)
+        : answer(answer)
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -73,7 +74,7 @@ struct Answerer {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestRunKeys : public QObject {
     Q_OBJECT
@@ -87,7 +88,7 @@ private slots:
     void questionButtonsAreRussian()
     {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Редактирование таблицы"), QStringLiteral("?"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Нет"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
@@ -150,8 +151,8 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("Нет") << int(QMessageBox::No) << QStringList{"100", "200", "300"};
-        QTest::newRow("Да") << int(QMessageBox::Yes) << QStringList{"0", "0", "0"};
+        QTest::newRow("Нет") << int(QMessageBox::No) << QStringList {"100", "200", "300"};
+        QTest::newRow("Да") << int(QMessageBox::Yes) << QStringList {"0", "0", "0"};
     }
 
     void deleteAsksAndNoKeepsTheCodes()
@@ -168,11 +169,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), readCode);
         w.CalTablePageWidget()->SetCalGridCurrentRow(3);
 
-        Answerer answerer{QMessageBox::StandardButton(answer)};
+        Answerer answerer {QMessageBox::StandardButton(answer)};
         QTest::keyClick(readCode, Qt::Key_Delete);
         QCOMPARE(answerer.asked, 1);
         QCOMPARE(answerer.text, QStringLiteral("Очистить все коды калибровочной таблицы?"));
-        QCOMPARE(answerer.buttons, (QStringList{"Да", "Нет"}));
+        QCOMPARE(answerer.buttons, (QStringList {"Да", "Нет"}));
         QCOMPARE(Codes(w), codes);
         QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), answer == QMessageBox::Yes ? 1 : 3);
         w.LoopRunning = false;
@@ -216,17 +217,21 @@ private slots:
         Answerer answerer(QMessageBox::No);
         ModalDriver wizard;   // would answer a wizard that must not open
         bool wizardShown = false;
-        wizard.onDialog = [&](QDialog* dialog) { wizardShown = true; dialog->reject(); };
+        wizard.onDialog = [&](QDialog* dialog) {
+            wizardShown = true;
+            dialog->reject();
+        };
         if (newRun)
             page->btnStartStopCalibrClick();
         else
             QTest::keyClick(&w, Qt::Key_F2);
         QTest::qWait(30);
         QCOMPARE(answerer.asked, 1);
-        QCOMPARE(answerer.text, QStringLiteral("Изменения таблицы не записаны в прибор. %1 и потерять их?")
-                                    .arg(newRun ? QStringLiteral("Начать новую калибровку")
-                                                : QStringLiteral("Считать таблицу из прибора")));
-        QCOMPARE(answerer.buttons, (QStringList{"Да", "Нет"}));
+        QCOMPARE(answerer.text,
+            QStringLiteral("Изменения таблицы не записаны в прибор. %1 и потерять их?")
+                .arg(
+                    newRun ? QStringLiteral("Начать новую калибровку") : QStringLiteral("Считать таблицу из прибора")));
+        QCOMPARE(answerer.buttons, (QStringList {"Да", "Нет"}));
         QVERIFY(!wizardShown);
         QCOMPARE(Codes(w), edited);
         QVERIFY(page->TableEdited());

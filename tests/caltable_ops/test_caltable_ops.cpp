@@ -113,7 +113,8 @@ QStringList LogTexts(const TFHART& w)
 // The window as discovery leaves it for the simulated gauge: its catalogue, its long address, the
 // table page shown under the service switch, both ports on `line`.
 struct Window {
-    explicit Window(const QString& line) : w(QStringList{"hartconf", "-qk"})
+    explicit Window(const QString& line)
+        : w(QStringList {"hartconf", "-qk"})
     {
         w.UsePortPath(line);
         const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
@@ -146,17 +147,17 @@ struct Window {
     CalTablePage* page = nullptr;
 };
 
-const QStringList FactoryLevels{"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
-const QStringList FactoryCodes{"1000", "2510", "4030", "5560", "7100", "8650"};
+const QStringList FactoryLevels {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
+const QStringList FactoryCodes {"1000", "2510", "4030", "5560", "7100", "8650"};
 
 class Steps : public ProgressView {
 public:
     QList<int> steps;
     void StepProgress(int step) override { steps << step; }
-    void CloseProgress() override {}
+    void CloseProgress() override { }
 };
 
-} // namespace
+}   // namespace
 
 class TestCalTableOps : public QObject {
     Q_OBJECT
@@ -174,12 +175,12 @@ private slots:
         Window win(QString::fromStdString(sim->SlavePath()));
         win.w.Download->trigger();
 
-        QList<QByteArray> expected{QByteArray::fromHex("01")};
+        QList<QByteArray> expected {QByteArray::fromHex("01")};
         for (int i = 0; i < 6; ++i)
             expected << QByteArray::fromHex("00") + char(i);
         QCOMPARE(Requests(*sim, 183), expected);
         QCOMPARE(win.page->CalGridRowCount(), 7);
-        QCOMPARE(Column(*win.page, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(Column(*win.page, 0), (QStringList {"1", "2", "3", "4", "5", "6"}));
         QCOMPARE(Column(*win.page, 1), FactoryLevels);
         QCOMPARE(Column(*win.page, 2), FactoryCodes);
         QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
@@ -195,7 +196,7 @@ private slots:
     {
         auto sim = StartSimulator();
         QVERIFY(sim);
-        TFHART w(QStringList{"hartconf", "-qk"});
+        TFHART w(QStringList {"hartconf", "-qk"});
         w.UsePortPath(QString::fromStdString(sim->SlavePath()));
         std::fill(DeviceAddress, DeviceAddress + 5, 0);
         w.show();
@@ -224,7 +225,7 @@ private slots:
             worker.start();
             worker.WaitDispatching();
         }
-        QCOMPARE(progress.steps, (QList<int>{10, 18, 18, 18, 18, 18, 18}));
+        QCOMPARE(progress.steps, (QList<int> {10, 18, 18, 18, 18, 18, 18}));
 
         progress.steps.clear();
         win.page->CalTable().CalWriteCount = 6;
@@ -240,27 +241,28 @@ private slots:
     // A device whose replies the table does not fit, or that fails in the middle.
     void scriptedDevice_data()
     {
-        QTest::addColumn<QByteArray>("header");       // count bytes of the header reply
-        QTest::addColumn<int>("failingPoint");        // this point request is answered with code 6
-        QTest::addColumn<int>("wrongIndexPoint");     // this point request is answered with index 60
+        QTest::addColumn<QByteArray>("header");   // count bytes of the header reply
+        QTest::addColumn<int>("failingPoint");   // this point request is answered with code 6
+        QTest::addColumn<int>("wrongIndexPoint");   // this point request is answered with index 60
         QTest::addColumn<int>("requests");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("errorLine");
         const QString failed = QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.");
         QTest::newRow("error on the third point")
-            << LittleEndian(6) << 2 << -1 << 4 << QStringList{"100", "101", "", "", "", ""}
+            << LittleEndian(6) << 2 << -1 << 4 << QStringList {"100", "101", "", "", "", ""}
             << QStringLiteral("Команда: 183; Код ошибки: 6 ") + ResponseCodeText(6);
-        QTest::newRow("one point") << LittleEndian(1) << -1 << -1 << 1 << QStringList{""}
-                                   << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 1.");
-        QTest::newRow("52 points") << LittleEndian(52) << -1 << -1 << 1 << QStringList{""}
-                                   << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 52.");
+        QTest::newRow("one point") << LittleEndian(1) << -1 << -1 << 1 << QStringList {""}
+                                   << QStringLiteral(
+                                          "Команда: 183; Неверное количество точек калибровочной таблицы: 1.");
+        QTest::newRow("52 points") << LittleEndian(52) << -1 << -1 << 1 << QStringList {""}
+                                   << QStringLiteral(
+                                          "Команда: 183; Неверное количество точек калибровочной таблицы: 52.");
         QTest::newRow("count sent most significant byte first")
-            << QByteArray::fromHex("00000006") << -1 << -1 << 1 << QStringList{""}
+            << QByteArray::fromHex("00000006") << -1 << -1 << 1 << QStringList {""}
             << QStringLiteral("Команда: 183; Неверное количество точек калибровочной таблицы: 100663296.");
         // A reply naming another point is not the reply: all four attempts, then no answer.
-        QTest::newRow("point index 60")
-            << LittleEndian(6) << -1 << 2 << 7 << QStringList{"100", "101", "", "", "", ""}
-            << QStringLiteral("Устройство не отвечает.");
+        QTest::newRow("point index 60") << LittleEndian(6) << -1 << 2 << 7 << QStringList {"100", "101", "", "", "", ""}
+                                        << QStringLiteral("Устройство не отвечает.");
     }
 
     void scriptedDevice()
@@ -292,7 +294,7 @@ private slots:
         const QStringList log = LogTexts(win.w);
         QVERIFY2(log.size() >= 2, qPrintable(log.join('\n')));
         QCOMPARE(log.mid(log.size() - 2),
-                 (QStringList{errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
+            (QStringList {errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
     }
 
     void shortReplyIsAnError()
@@ -304,17 +306,17 @@ private slots:
         Window win(QString::fromStdString(sim->SlavePath()));
         win.w.Download->trigger();
         QCOMPARE(LogTexts(win.w).mid(0, 2),
-                 (QStringList{QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
-                              QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
+            (QStringList {QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
+                QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
         QCOMPARE(win.page->CalGridRowCount(), 2);
     }
 
     void checkRefusesIncompleteTable_data()
     {
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("empty code") << QStringList{"1000", "", "3000"};
-        QTest::newRow("zero code") << QStringList{"1000", "00", "3000"};
-        QTest::newRow("one row") << QStringList{"1000"};
+        QTest::newRow("empty code") << QStringList {"1000", "", "3000"};
+        QTest::newRow("zero code") << QStringList {"1000", "00", "3000"};
+        QTest::newRow("one row") << QStringList {"1000"};
     }
 
     void checkRefusesIncompleteTable()
@@ -339,8 +341,8 @@ private slots:
         auto sim = StartSimulator();
         QVERIFY(sim);
         Window win(QString::fromStdString(sim->SlavePath()));
-        const QList<QPair<QString, QString>> rows{{"0,25", "900"},   {"0,75", "950"},   {"1,5", "1000"},
-                                                  {"2,5", "3800"},   {"3,75", "5900"},  {"4,9", "8600"}};
+        const QList<QPair<QString, QString>> rows {
+            {"0,25", "900"}, {"0,75", "950"}, {"1,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"}, {"4,9", "8600"}};
         win.Fill(rows);
         QVERIFY(AllowMetrologicalChanges(win.w, win.w.ComPort().Port));
         sim->ClearTrace();
@@ -367,11 +369,11 @@ private slots:
         }
         QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
 
-        const QStringList writtenLevels{"0,2500", "0,7500", "1,5000", "2,5000", "3,7500", "4,9000"};
+        const QStringList writtenLevels {"0,2500", "0,7500", "1,5000", "2,5000", "3,7500", "4,9000"};
         win.page->SetCalGridRowCount(2);
         win.w.Download->trigger();
         QCOMPARE(Column(*win.page, 1), writtenLevels);
-        QCOMPARE(Column(*win.page, 2), (QStringList{"900", "950", "1000", "3800", "5900", "8600"}));
+        QCOMPARE(Column(*win.page, 2), (QStringList {"900", "950", "1000", "3800", "5900", "8600"}));
     }
 
     // A whole calibration: new layout, saved minima, live codes copied row by row, written.
@@ -391,8 +393,9 @@ private slots:
         QCOMPARE(Column(*win.page, 2), QStringList(6, "0"));
         QCOMPARE(win.page->CalGridCurrentRow(), 1);
         QTRY_COMPARE(LogTexts(win.w).size(), 2);
-        QCOMPARE(LogTexts(win.w), (QStringList{QStringLiteral("Сохранение минимумов отраженного сигнала..."),
-                                               QStringLiteral("Минимумы отраженного сигнала сохранены.")}));
+        QCOMPARE(LogTexts(win.w),
+            (QStringList {QStringLiteral("Сохранение минимумов отраженного сигнала..."),
+                QStringLiteral("Минимумы отраженного сигнала сохранены.")}));
         QCOMPARE(sim->MinimaSaves(0), 1);
         QCOMPARE(Requests(*sim, 182).first(), QByteArray::fromHex("0816FA00000000"));
 
@@ -456,7 +459,7 @@ private slots:
         QVERIFY(win.w.LoopRunning);
         QTRY_VERIFY(!Requests(*sim, 33).isEmpty());
         QCOMPARE(driver.boxes.size(), 0);
-        QCOMPARE(Column(*win.page, 2), (QStringList{"111", "222", "333"}));
+        QCOMPARE(Column(*win.page, 2), (QStringList {"111", "222", "333"}));
         win.w.RunStop->trigger();
         QTRY_VERIFY(!win.w.LoopRunning);
         QVERIFY(Requests(*sim, 182).isEmpty());
@@ -537,8 +540,8 @@ private slots:
         QTRY_VERIFY(!win.w.LoopRunning);
         QCOMPARE(Requests(*sim, 182).size(), 2 * hart::timing::Attempts());
         QCOMPARE(LogTexts(win.w),
-                 (QStringList{QStringLiteral("Сохранение минимумов отраженного сигнала..."),
-                              QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает.")}));
+            (QStringList {QStringLiteral("Сохранение минимумов отраженного сигнала..."),
+                QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает.")}));
     }
 };
 

@@ -24,7 +24,12 @@ QString describe(const clProperties& c)
     QStringList parts;
     for (int i = 0; i < c.Count(); ++i) {
         const Properties& e = c.Item(i);
-        QString s = QStringLiteral("%1,%2,%3,%4,%5,%6").arg(e.Code).arg(e.Type).arg(e.Name, e.Designation).arg(e.UnitCode).arg(e.Group);
+        QString s = QStringLiteral("%1,%2,%3,%4,%5,%6")
+                        .arg(e.Code)
+                        .arg(e.Type)
+                        .arg(e.Name, e.Designation)
+                        .arg(e.UnitCode)
+                        .arg(e.Group);
         if (!e.ListEntries->isEmpty())
             s += QLatin1Char('[') + e.ListEntries->join(QLatin1Char('|')) + QLatin1Char(']');
         parts.append(s);
@@ -35,8 +40,11 @@ QString describe(const clProperties& c)
     return parts.join(QStringLiteral(" / ")) + QStringLiteral(" # ") + units.join(QLatin1Char(','));
 }
 
-QString shippedData() { return QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/"); }
+QString shippedData()
+{
+    return QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/");
 }
+}   // namespace
 
 class TestCatalogue : public QObject {
     Q_OBJECT
@@ -58,37 +66,47 @@ void TestCatalogue::load_data()
     QTest::addColumn<QString>("ini");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("last field without semicolon") << "[Properties]\nProperty1=7;long;N;D;250;2\n" << " # ";
-    QTest::newRow("last field with semicolon") << "[Properties]\nProperty1=7;long;N;D;250;2;\n" << "7,2,N,D,250,2 # ";
+    QTest::newRow("last field without semicolon") << "[Properties]\nProperty1=7;long;N;D;250;2\n"
+                                                  << " # ";
+    QTest::newRow("last field with semicolon") << "[Properties]\nProperty1=7;long;N;D;250;2;\n"
+                                               << "7,2,N,D,250,2 # ";
     QTest::newRow("gap in keys stops") << "[Properties]\nProperty1=1;long;A;a;0;1;\nProperty2=2;long;B;b;0;1;\n"
                                           "Property3=3;long;C;c;0;1;\nProperty5=5;long;E;e;0;1;\n"
                                        << "1,2,A,a,0,1 / 2,2,B,b,0,1 / 3,2,C,c,0,1 # ";
-    QTest::newRow("empty value stops") << "[Properties]\nProperty1=1;long;A;a;0;1;\nProperty2=\nProperty3=3;long;C;c;0;1;\n"
-                                       << "1,2,A,a,0,1 # ";
-    QTest::newRow("short value skipped") << "[Properties]\nProperty1=1;long;A;a;0;\nProperty2=2;long;B;b;0;1;extra;more;\n"
-                                         << "2,2,B,b,0,1 # ";
-    QTest::newRow("type words") << "[Properties]\nProperty1=1;Float32;A;a;0;0;\nProperty2=2; float32;B;b;0;0;\n"
-                                   "Property3=3;LIST;C;c;0;0;\nProperty4=4;hex;D;d;0;0;\nProperty5=5;Spec;E;e;0;0;\nProperty6=6;real;F;f;0;0;\n"
-                                << "1,1,A,a,0,0 / 2,0,B,b,0,0 / 3,3,C,c,0,0 / 4,4,D,d,0,0 / 5,5,E,e,0,0 / 6,0,F,f,0,0 # ";
-    QTest::newRow("fields keep blanks") << "[Properties]\nProperty1= 9;long; Name ; D;$FA;0x2;\n" << "9,2, Name , D,250,2 # ";
+    QTest::newRow("empty value stops")
+        << "[Properties]\nProperty1=1;long;A;a;0;1;\nProperty2=\nProperty3=3;long;C;c;0;1;\n"
+        << "1,2,A,a,0,1 # ";
+    QTest::newRow("short value skipped")
+        << "[Properties]\nProperty1=1;long;A;a;0;\nProperty2=2;long;B;b;0;1;extra;more;\n"
+        << "2,2,B,b,0,1 # ";
+    QTest::newRow("type words")
+        << "[Properties]\nProperty1=1;Float32;A;a;0;0;\nProperty2=2; float32;B;b;0;0;\n"
+           "Property3=3;LIST;C;c;0;0;\nProperty4=4;hex;D;d;0;0;\nProperty5=5;Spec;E;e;0;0;\nProperty6=6;real;F;f;0;0;\n"
+        << "1,1,A,a,0,0 / 2,0,B,b,0,0 / 3,3,C,c,0,0 / 4,4,D,d,0,0 / 5,5,E,e,0,0 / 6,0,F,f,0,0 # ";
+    QTest::newRow("fields keep blanks") << "[Properties]\nProperty1= 9;long; Name ; D;$FA;0x2;\n"
+                                        << "9,2, Name , D,250,2 # ";
     QTest::newRow("low 8 bits, lists by full code")
         << "[Properties]\nProperty1=300;list;A;a;0;0;\n[Lists]\nProperty1=300;0=X;\nProperty2=44;0=Off,1=On;\n"
         << "44,3,A,a,0,0[0=Off|1=On] # ";
     QTest::newRow("list of no entry") << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=300;0=X;\n"
                                       << "3,3,A,a,0,0 # ";
-    QTest::newRow("quoted item keeps blank") << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;\"0=Not used\",1=On;\n"
-                                             << "3,3,A,a,0,0[0=Not used|1=On] # ";
-    QTest::newRow("blank splits item") << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=Not used,1=On;\n"
-                                       << "3,3,A,a,0,0[0=Not|used|1=On] # ";
+    QTest::newRow("quoted item keeps blank")
+        << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;\"0=Not used\",1=On;\n"
+        << "3,3,A,a,0,0[0=Not used|1=On] # ";
+    QTest::newRow("blank splits item")
+        << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=Not used,1=On;\n"
+        << "3,3,A,a,0,0[0=Not|used|1=On] # ";
     QTest::newRow("comma text details")
         << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;  \"0=a,\"\"b\"\"\" ,  1=c,,2=d,;\n"
         << "3,3,A,a,0,0[0=a,\"b\"|1=c||2=d|] # ";
-    QTest::newRow("lists field count") << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=X;extra;\nProperty2=3;\n"
-                                       << "3,3,A,a,0,0 # ";
+    QTest::newRow("lists field count")
+        << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=X;extra;\nProperty2=3;\n"
+        << "3,3,A,a,0,0 # ";
     QTest::newRow("later list replaces, shared code")
         << "[Properties]\nProperty1=5;list;A;a;0;0;\nProperty2=5;list;B;b;0;0;\n[Lists]\nProperty1=5;0=X;\nProperty2=5;1=Y,2=Z;\n"
         << "5,3,A,a,0,0[1=Y|2=Z] / 5,3,B,b,0,0[1=Y|2=Z] # ";
-    QTest::newRow("units") << "[Units]\nUnit1=45;м;\nUnit2=49;\nUnit3=39;мА;x;\nUnit4=250;;\nUnit6=1;z;\n" << " # 45=м,39=мА,250=";
+    QTest::newRow("units") << "[Units]\nUnit1=45;м;\nUnit2=49;\nUnit3=39;мА;x;\nUnit4=250;;\nUnit6=1;z;\n"
+                           << " # 45=м,39=мА,250=";
     QTest::newRow("section order and case")
         << "[UNITS]\nunit1=57;%;\n[lists]\nPROPERTY1=1;0=A;\n[properties]\nproperty1=1;list;Имя;Обозн;57;0;\n"
         << "1,3,Имя,Обозн,57,0[0=A] # 57=%";
@@ -108,9 +126,9 @@ void TestCatalogue::lookups()
 {
     QTemporaryDir dir;
     clProperties c(writeFile(dir.filePath(QStringLiteral("c.ini")),
-                             QStringLiteral("[Properties]\nProperty1=5;long;A;a;45;0;\nProperty2=5;float32;B;b;49;0;\n"
-                                            "Property3=3;list;L;l;57;1;\n[Lists]\nProperty1=3;0=Off,1=On;\n"
-                                            "[Units]\nUnit1=45;м;\nUnit2=49;мм;\nUnit3=57;%;\n")));
+        QStringLiteral("[Properties]\nProperty1=5;long;A;a;45;0;\nProperty2=5;float32;B;b;49;0;\n"
+                       "Property3=3;list;L;l;57;1;\n[Lists]\nProperty1=3;0=Off,1=On;\n"
+                       "[Units]\nUnit1=45;м;\nUnit2=49;мм;\nUnit3=57;%;\n")));
     QCOMPARE(c.FindType(5), int32_t(ptLong));
     QCOMPARE(c.FindType(77), int32_t(ptUnknown));
     QCOMPARE(c.FindUnitCode(5), uint8_t(45));
@@ -119,7 +137,7 @@ void TestCatalogue::lookups()
     QCOMPARE(c.ValueTextFor(77), QStringLiteral("-"));
     QCOMPARE(c.UnitTextFor(5), QStringLiteral("м"));
     QCOMPARE(c.UnitTextFor(77), QString());   // no row 250 in this table
-    QCOMPARE(c.ListTextsFor(3), std::optional<QStringList>(QStringList{"Off", "On"}));
+    QCOMPARE(c.ListTextsFor(3), std::optional<QStringList>(QStringList {"Off", "On"}));
     QCOMPARE(c.ListTextsFor(5), std::optional<QStringList>(QStringList()));
     QVERIFY(!c.ListTextsFor(77).has_value());
 
@@ -135,7 +153,7 @@ void TestCatalogue::lookups()
     QCOMPARE(c.UnitTextFor(5), QStringLiteral("%"));
     QVERIFY(!c.Item(2).Valid);
 
-    UnitTable().append(Units{EmptyUnitCode, QStringLiteral("нет")});
+    UnitTable().append(Units {EmptyUnitCode, QStringLiteral("нет")});
     QCOMPARE(c.UnitTextFor(77), QStringLiteral("нет"));
 }
 
@@ -167,7 +185,7 @@ void TestCatalogue::fallbackAndEmpty()
         QVERIFY(none.LoadedPath().isEmpty());
     }
     const QString general = writeFile(dir.filePath(QStringLiteral("param.ini")),
-                                      QStringLiteral("[Properties]\nProperty1=1;long;A;a;0;0;\n[Units]\nUnit1=0;x;\n"));
+        QStringLiteral("[Properties]\nProperty1=1;long;A;a;0;0;\n[Units]\nUnit1=0;x;\n"));
     const clProperties fallback(dir.filePath(QStringLiteral("10-3.ini")));
     QCOMPARE(describe(fallback), QStringLiteral("1,2,A,a,0,0 # 0=x"));
     QCOMPARE(QFileInfo(fallback.LoadedPath()).canonicalFilePath(), QFileInfo(general).canonicalFilePath());
@@ -178,11 +196,25 @@ void TestCatalogue::conversionErrorGivesEmptyCatalogue_data()
     QTest::addColumn<QString>("ini");
     QTest::addColumn<QString>("badText");
     QTest::addColumn<QString>("where");
-    QTest::newRow("code field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=abc;long;B;b;45;0;\n[Units]\nUnit1=45;м;\n" << "abc" << "[Properties] Property2";
-    QTest::newRow("unit field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;m;0;\n[Units]\nUnit1=45;м;\n" << "m" << "[Properties] Property2";
-    QTest::newRow("group field") << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;45;1 ;\n[Units]\nUnit1=45;м;\n" << "1 " << "[Properties] Property2";
-    QTest::newRow("lists code") << "[Properties]\nProperty1=1;list;A;a;45;0;\n[Lists]\nProperty1=one;0=X;\n[Units]\nUnit1=45;м;\n" << "one" << "[Lists] Property1";
-    QTest::newRow("unit code") << "[Properties]\nProperty1=1;long;A;a;45;0;\n[Units]\nUnit1=45;м;\nUnit2=4.5;мм;\n" << "4.5" << "[Units] Unit2";
+    QTest::newRow("code field")
+        << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=abc;long;B;b;45;0;\n[Units]\nUnit1=45;м;\n"
+        << "abc"
+        << "[Properties] Property2";
+    QTest::newRow("unit field")
+        << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;m;0;\n[Units]\nUnit1=45;м;\n"
+        << "m"
+        << "[Properties] Property2";
+    QTest::newRow("group field")
+        << "[Properties]\nProperty1=1;long;A;a;45;0;\nProperty2=2;long;B;b;45;1 ;\n[Units]\nUnit1=45;м;\n"
+        << "1 "
+        << "[Properties] Property2";
+    QTest::newRow("lists code")
+        << "[Properties]\nProperty1=1;list;A;a;45;0;\n[Lists]\nProperty1=one;0=X;\n[Units]\nUnit1=45;м;\n"
+        << "one"
+        << "[Lists] Property1";
+    QTest::newRow("unit code") << "[Properties]\nProperty1=1;long;A;a;45;0;\n[Units]\nUnit1=45;м;\nUnit2=4.5;мм;\n"
+                               << "4.5"
+                               << "[Units] Unit2";
 }
 
 void TestCatalogue::conversionErrorGivesEmptyCatalogue()
@@ -194,7 +226,8 @@ void TestCatalogue::conversionErrorGivesEmptyCatalogue()
     const clProperties c(writeFile(dir.filePath(QStringLiteral("c.ini")), ini));
     QCOMPARE(c.Count(), 0);
     QVERIFY(UnitTable().isEmpty());
-    QVERIFY2(c.LoadError().startsWith(QStringLiteral("c.ini ") + where + QStringLiteral(": ")), qPrintable(c.LoadError()));
+    QVERIFY2(
+        c.LoadError().startsWith(QStringLiteral("c.ini ") + where + QStringLiteral(": ")), qPrintable(c.LoadError()));
     QVERIFY2(c.LoadError().contains(QStringLiteral("«") + badText + QStringLiteral("»")), qPrintable(c.LoadError()));
 }
 
@@ -202,10 +235,10 @@ void TestCatalogue::shipped_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<int>>("codes");
-    const QList<int> common{0, 1, 2, 3, 5, 140, 141, 6, 143, 144, 11, 12, 245, 246, 13, 14, 201, 202, 147, 148};
-    QTest::newRow("general") << "param.ini" << QList<int>{0, 1, 2, 3, 140, 141, 6, 143, 144, 11, 12, 245, 246, 13, 14};
-    QTest::newRow("level gauge") << "10-3.ini" << common + QList<int>{4, 199, 7, 8, 9, 10, 200};
-    QTest::newRow("gas detector") << "11-1.ini" << common + QList<int>{20, 21};
+    const QList<int> common {0, 1, 2, 3, 5, 140, 141, 6, 143, 144, 11, 12, 245, 246, 13, 14, 201, 202, 147, 148};
+    QTest::newRow("general") << "param.ini" << QList<int> {0, 1, 2, 3, 140, 141, 6, 143, 144, 11, 12, 245, 246, 13, 14};
+    QTest::newRow("level gauge") << "10-3.ini" << common + QList<int> {4, 199, 7, 8, 9, 10, 200};
+    QTest::newRow("gas detector") << "11-1.ini" << common + QList<int> {20, 21};
 }
 
 void TestCatalogue::shipped()
@@ -221,12 +254,14 @@ void TestCatalogue::shipped()
         QVERIFY2(found.insert(e.Code).second, qPrintable(QStringLiteral("code %1 twice").arg(e.Code)));
         QVERIFY2(e.Type >= ptFloat32 && e.Type <= ptSpec, qPrintable(e.Name));
         QVERIFY2(e.Group <= 4, qPrintable(e.Name));
-        QVERIFY2(std::any_of(UnitTable().begin(), UnitTable().end(), [&](const Units& u) { return u.Code == e.UnitCode; }),
-                 qPrintable(QStringLiteral("no unit row %1 for %2").arg(e.UnitCode).arg(e.Name)));
+        QVERIFY2(
+            std::any_of(UnitTable().begin(), UnitTable().end(), [&](const Units& u) { return u.Code == e.UnitCode; }),
+            qPrintable(QStringLiteral("no unit row %1 for %2").arg(e.UnitCode).arg(e.Name)));
         QCOMPARE(e.ListEntries->isEmpty(), e.Type != ptList);
     }
     QCOMPARE(found, std::set<int>(codes.begin(), codes.end()));
-    QVERIFY(std::any_of(UnitTable().begin(), UnitTable().end(), [](const Units& u) { return u.Code == EmptyUnitCode && u.Text.isEmpty(); }));
+    QVERIFY(std::any_of(UnitTable().begin(), UnitTable().end(),
+        [](const Units& u) { return u.Code == EmptyUnitCode && u.Text.isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

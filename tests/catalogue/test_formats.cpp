@@ -20,7 +20,7 @@ uint32_t bitsOf(float v)
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
-}
+}   // namespace
 
 class TestFormats : public QObject {
     Q_OBJECT
@@ -90,7 +90,7 @@ void TestFormats::formatValue()
     entry.Type = type;
     entry.Value = fromBits(bits);
     entry.Valid = valid;
-    *entry.ListEntries = QStringList{QStringLiteral("0=Off"), QStringLiteral("1=On"), QStringLiteral("-1=Minus")};
+    *entry.ListEntries = QStringList {QStringLiteral("0=Off"), QStringLiteral("1=On"), QStringLiteral("-1=Minus")};
     QCOMPARE(FormatValue(entry), expected);
 }
 
@@ -143,7 +143,8 @@ void TestFormats::parseFloat_data()
     QTest::newRow("negative") << "-0,25" << false << true << -0.25f;
     QTest::newRow("exponent") << "1,5e3" << false << true << 1500.0f;
     QTest::newRow("dot under comma locale") << "12.5" << false << false << 0.0f;
-    QTest::newRow("group separator") << QString(QStringLiteral("1") + QChar(0x00A0) + QStringLiteral("000")) << false << false << 0.0f;
+    QTest::newRow("group separator") << QString(QStringLiteral("1") + QChar(0x00A0) + QStringLiteral("000")) << false
+                                     << false << 0.0f;
     QTest::newRow("upper limit") << "3,4e38" << false << true << 3.4e38f;
     QTest::newRow("lower limit") << "-3,4e38" << false << true << -3.4e38f;
     QTest::newRow("beyond limit") << "3,41e38" << false << false << 0.0f;
@@ -210,8 +211,8 @@ void TestFormats::parseValue()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("c.ini"));
     IniFile ini(path);
-    const QStringList properties{"1;float32;F;F;250;1;", "2;long;L;L;250;1;", "3;list;S;S;250;1;", "4;list;A;A;250;1;",
-                                 "5;hex;H;H;250;4;", "6;spec;X;X;250;4;", "7;spec;X;X;250;4;", "7;long;L;L;250;1;"};
+    const QStringList properties {"1;float32;F;F;250;1;", "2;long;L;L;250;1;", "3;list;S;S;250;1;", "4;list;A;A;250;1;",
+        "5;hex;H;H;250;4;", "6;spec;X;X;250;4;", "7;spec;X;X;250;4;", "7;long;L;L;250;1;"};
     for (int i = 0; i < properties.size(); ++i)
         ini.WriteString(QStringLiteral("Properties"), QStringLiteral("Property%1").arg(i + 1), properties[i]);
     ini.WriteString(QStringLiteral("Lists"), QStringLiteral("Property1"), QStringLiteral("3;0=Off,1=On;"));

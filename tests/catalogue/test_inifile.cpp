@@ -21,7 +21,7 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes, const QStri
         qFatal("cannot write fixture");
     return path;
 }
-}
+}   // namespace
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -45,32 +45,77 @@ void TestIniFile::read_data()
     QTest::addColumn<QString>("expected");
 
     const QString ru = QStringLiteral("[Порт]\nИмя=Модем\n");
-    QTest::newRow("case") << QByteArray("[ComPort]\nPort=/dev/ttyS1\n") << "comport" << "PORT" << "/dev/ttyS1";
-    QTest::newRow("first key wins") << QByteArray("[A]\nk=1\nK=2\n") << "a" << "k" << "1";
-    QTest::newRow("first section wins") << QByteArray("[A]\nk=1\n[a]\nk=2\nj=3\n") << "A" << "j" << "def";
-    QTest::newRow("later section") << QByteArray("[A]\nk=1\n[B]\nk=2\n") << "B" << "k" << "2";
-    QTest::newRow("blanks") << QByteArray("  [ A ]  \n \t k  =   v  v \t\n") << "A" << "k" << "v  v";
-    QTest::newRow("double quotes") << QByteArray("[A]\nk= \" v; \" \n") << "A" << "k" << " v; ";
-    QTest::newRow("single quotes") << QByteArray("[A]\nk='x'\n") << "A" << "k" << "x";
-    QTest::newRow("unmatched quotes") << QByteArray("[A]\nk=\"x'\n") << "A" << "k" << "\"x'";
-    QTest::newRow("lone quote") << QByteArray("[A]\nk=\"\n") << "A" << "k" << "\"";
-    QTest::newRow("semicolons are text") << QByteArray("[A]\nk=1;float32;a b;;\n") << "A" << "k" << "1;float32;a b;;";
-    QTest::newRow("comment line") << QByteArray("[A]\n ;k=1\nk=2\n") << "A" << "k" << "2";
-    QTest::newRow("comment only") << QByteArray("[A]\n;k=1\n") << "A" << "k" << "def";
-    QTest::newRow("empty value") << QByteArray("[A]\nk=\n") << "A" << "k" << "";
-    QTest::newRow("equals in value") << QByteArray("[A]\nk=0=Off,1=On\n") << "A" << "k" << "0=Off,1=On";
-    QTest::newRow("key before any section") << QByteArray("k=1\n[A]\n") << "A" << "k" << "def";
-    QTest::newRow("missing key") << QByteArray("[A]\nk=1\n") << "A" << "x" << "def";
-    QTest::newRow("cut at 2047") << ("[A]\nk=" + QByteArray(3000, 'a') + "\n") << "A" << "k" << QString(2047, 'a');
-    QTest::newRow("2047 kept") << ("[A]\nk=" + QByteArray(2047, 'b') + "\n") << "A" << "k" << QString(2047, 'b');
-    QTest::newRow("crlf") << QByteArray("[A]\r\nk=v\r\n") << "A" << "k" << "v";
-    QTest::newRow("utf-8") << ru.toUtf8() << "порт" << "ИМЯ" << "Модем";
-    QTest::newRow("utf-8 bom") << ("\xEF\xBB\xBF" + ru.toUtf8()) << "Порт" << "Имя" << "Модем";
-    QTest::newRow("utf-16le bom") << utf16(ru, QStringConverter::Utf16LE) << "Порт" << "имя" << "Модем";
-    QTest::newRow("utf-16be bom") << utf16(ru, QStringConverter::Utf16BE) << "ПОРТ" << "Имя" << "Модем";
+    QTest::newRow("case") << QByteArray("[ComPort]\nPort=/dev/ttyS1\n") << "comport"
+                          << "PORT"
+                          << "/dev/ttyS1";
+    QTest::newRow("first key wins") << QByteArray("[A]\nk=1\nK=2\n") << "a"
+                                    << "k"
+                                    << "1";
+    QTest::newRow("first section wins") << QByteArray("[A]\nk=1\n[a]\nk=2\nj=3\n") << "A"
+                                        << "j"
+                                        << "def";
+    QTest::newRow("later section") << QByteArray("[A]\nk=1\n[B]\nk=2\n") << "B"
+                                   << "k"
+                                   << "2";
+    QTest::newRow("blanks") << QByteArray("  [ A ]  \n \t k  =   v  v \t\n") << "A"
+                            << "k"
+                            << "v  v";
+    QTest::newRow("double quotes") << QByteArray("[A]\nk= \" v; \" \n") << "A"
+                                   << "k"
+                                   << " v; ";
+    QTest::newRow("single quotes") << QByteArray("[A]\nk='x'\n") << "A"
+                                   << "k"
+                                   << "x";
+    QTest::newRow("unmatched quotes") << QByteArray("[A]\nk=\"x'\n") << "A"
+                                      << "k"
+                                      << "\"x'";
+    QTest::newRow("lone quote") << QByteArray("[A]\nk=\"\n") << "A"
+                                << "k"
+                                << "\"";
+    QTest::newRow("semicolons are text") << QByteArray("[A]\nk=1;float32;a b;;\n") << "A"
+                                         << "k"
+                                         << "1;float32;a b;;";
+    QTest::newRow("comment line") << QByteArray("[A]\n ;k=1\nk=2\n") << "A"
+                                  << "k"
+                                  << "2";
+    QTest::newRow("comment only") << QByteArray("[A]\n;k=1\n") << "A"
+                                  << "k"
+                                  << "def";
+    QTest::newRow("empty value") << QByteArray("[A]\nk=\n") << "A"
+                                 << "k"
+                                 << "";
+    QTest::newRow("equals in value") << QByteArray("[A]\nk=0=Off,1=On\n") << "A"
+                                     << "k"
+                                     << "0=Off,1=On";
+    QTest::newRow("key before any section") << QByteArray("k=1\n[A]\n") << "A"
+                                            << "k"
+                                            << "def";
+    QTest::newRow("missing key") << QByteArray("[A]\nk=1\n") << "A"
+                                 << "x"
+                                 << "def";
+    QTest::newRow("cut at 2047") << ("[A]\nk=" + QByteArray(3000, 'a') + "\n") << "A"
+                                 << "k" << QString(2047, 'a');
+    QTest::newRow("2047 kept") << ("[A]\nk=" + QByteArray(2047, 'b') + "\n") << "A"
+                               << "k" << QString(2047, 'b');
+    QTest::newRow("crlf") << QByteArray("[A]\r\nk=v\r\n") << "A"
+                          << "k"
+                          << "v";
+    QTest::newRow("utf-8") << ru.toUtf8() << "порт"
+                           << "ИМЯ"
+                           << "Модем";
+    QTest::newRow("utf-8 bom") << ("\xEF\xBB\xBF" + ru.toUtf8()) << "Порт"
+                               << "Имя"
+                               << "Модем";
+    QTest::newRow("utf-16le bom") << utf16(ru, QStringConverter::Utf16LE) << "Порт"
+                                  << "имя"
+                                  << "Модем";
+    QTest::newRow("utf-16be bom") << utf16(ru, QStringConverter::Utf16BE) << "ПОРТ"
+                                  << "Имя"
+                                  << "Модем";
     // "[Порт]", "Имя=Модем" in the Windows Cyrillic code page.
-    QTest::newRow("windows-1251") << QByteArray("[\xCF\xEE\xF0\xF2]\r\n\xC8\xEC\xFF=\xCC\xEE\xE4\xE5\xEC\r\n")
-                                  << "порт" << "имя" << "Модем";
+    QTest::newRow("windows-1251") << QByteArray("[\xCF\xEE\xF0\xF2]\r\n\xC8\xEC\xFF=\xCC\xEE\xE4\xE5\xEC\r\n") << "порт"
+                                  << "имя"
+                                  << "Модем";
 }
 
 void TestIniFile::read()
@@ -110,17 +155,20 @@ void TestIniFile::readStates_data()
     };
     using S = IniFile::ReadState;
     QTest::newRow("nothing there") << MakePath([](const QString&) { return true; }) << S::Missing << "";
-    QTest::newRow("dangling link") << MakePath([](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); })
-                                   << S::Missing << "";
+    QTest::newRow("dangling link") << MakePath([](const QString& p) {
+        return QFile::link(p + QStringLiteral(".gone"), p);
+    }) << S::Missing << "";
     QTest::newRow("regular file") << sized(100) << S::Read << "";
     QTest::newRow("at the size limit") << sized(IniFile::MaxFileSize) << S::Read << "";
     QTest::newRow("one byte above it") << sized(IniFile::MaxFileSize + 1) << S::TooLarge << "больше 4 МБ";
     QTest::newRow("folder") << MakePath([](const QString& p) { return QDir().mkdir(p); }) << S::NotRegular
                             << "не является обычным файлом";
-    QTest::newRow("FIFO") << MakePath([](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
-                          << S::NotRegular << "не является обычным файлом";
-    QTest::newRow("link to /dev/zero") << MakePath([](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); })
-                                       << S::NotRegular << "не является обычным файлом";
+    QTest::newRow("FIFO") << MakePath([](const QString& p) {
+        return mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+    }) << S::NotRegular << "не является обычным файлом";
+    QTest::newRow("link to /dev/zero") << MakePath([](const QString& p) {
+        return QFile::link(QStringLiteral("/dev/zero"), p);
+    }) << S::NotRegular << "не является обычным файлом";
 }
 
 void TestIniFile::readStates()
@@ -136,7 +184,7 @@ void TestIniFile::readStates()
     QCOMPARE(ini.Exists(), state == IniFile::ReadState::Read);
     QCOMPARE(ini.ReadProblem(), problem.isEmpty() ? QString() : QStringLiteral("Файл %1 %2").arg(path, problem));
     QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
-             state == IniFile::ReadState::Read ? QStringLiteral("v") : QStringLiteral("def"));
+        state == IniFile::ReadState::Read ? QStringLiteral("v") : QStringLiteral("def"));
 }
 
 void TestIniFile::writeKeepsOtherContent()
@@ -157,8 +205,8 @@ void TestIniFile::writeKeepsOtherContent()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray after = f.readAll();
     QCOMPARE(QString::fromUtf8(after),
-             QStringLiteral("; port settings\r\n[ComPort]\r\nPort=/dev/ttyUSB0\r\nBaud=1200\r\nParity=Odd\r\n\r\n"
-                            "[Порт]\r\nИмя=Модем\r\n\r\n[New]\r\nx=1\r\n"));
+        QStringLiteral("; port settings\r\n[ComPort]\r\nPort=/dev/ttyUSB0\r\nBaud=1200\r\nParity=Odd\r\n\r\n"
+                       "[Порт]\r\nИмя=Модем\r\n\r\n[New]\r\nx=1\r\n"));
     const IniFile again(path);
     QCOMPARE(again.ReadString(QStringLiteral("порт"), QStringLiteral("имя"), QString()), QStringLiteral("Модем"));
     QCOMPARE(again.ReadString(QStringLiteral("ComPort"), QStringLiteral("Baud"), QString()), QStringLiteral("1200"));

@@ -89,7 +89,7 @@ QString Explain(const CliRun& run)
 
 #define CHECK_EXIT(run, status) QVERIFY2((run).exit == (status), qPrintable(Explain(run)))
 
-} // namespace
+}   // namespace
 
 class TestHartCli : public QObject {
     Q_OBJECT
@@ -139,10 +139,12 @@ void TestHartCli::versionAndHelp_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("hartcli " HART_VERSION "\n");
-    QTest::newRow("general") << QStringList{"--help"} << QStringLiteral("Справка по команде: hartcli КОМАНДА --help.");
-    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access", "caltable", "snapshot", "report"})
-        QTest::newRow(verb) << QStringList{verb, "--help"} << QStringLiteral("Использование: hartcli %1 ").arg(QLatin1String(verb));
+    QTest::newRow("version") << QStringList {"--version"} << QStringLiteral("hartcli " HART_VERSION "\n");
+    QTest::newRow("general") << QStringList {"--help"} << QStringLiteral("Справка по команде: hartcli КОМАНДА --help.");
+    for (const char* verb : {"ports", "doctor", "scan", "identify", "read", "write", "monitor", "command", "access",
+             "caltable", "snapshot", "report"})
+        QTest::newRow(verb) << QStringList {verb, "--help"}
+                            << QStringLiteral("Использование: hartcli %1 ").arg(QLatin1String(verb));
 }
 
 void TestHartCli::versionAndHelp()
@@ -159,20 +161,28 @@ void TestHartCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no verb") << QStringList{} << QStringLiteral("Укажите команду.");
-    QTest::newRow("unknown verb") << QStringList{"frobnicate"} << QStringLiteral("Неизвестная команда «frobnicate».");
-    QTest::newRow("unknown option") << QStringList{"read", "--colour"} << QStringLiteral("Неизвестный параметр --colour.");
-    QTest::newRow("two formats") << QStringList{"read", "--json", "--csv"} << QStringLiteral("--json или --csv");
-    QTest::newRow("option of another verb") << QStringList{"read", "--count", "3"} << QStringLiteral("не относится к команде read");
-    QTest::newRow("address out of range") << QStringList{"identify", "--address", "16"} << QStringLiteral("от 0 до 15");
-    QTest::newRow("bad demo") << QStringList{"identify", "--demo=valve"} << QStringLiteral("gauge или gas");
-    QTest::newRow("password as operand") << QStringList{"access", "full", "1234"} << QStringLiteral("Пароль в командной строке не принимается.");
-    QTest::newRow("unknown command") << QStringList{"command", "explode"} << QStringLiteral("Неизвестная команда «explode».");
-    QTest::newRow("command value not a number") << QStringList{"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.");
-    QTest::newRow("command without value") << QStringList{"command", "trim-4ma"} << QStringLiteral("нужно значений: 1");
-    QTest::newRow("write without equals") << QStringList{"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ");
-    QTest::newRow("empty port") << QStringList{"identify", "--port="} << QStringLiteral("Параметру --port нужно значение.");
-    QTest::newRow("code out of range") << QStringList{"read", "300"} << QStringLiteral("от 0 до 255");
+    QTest::newRow("no verb") << QStringList {} << QStringLiteral("Укажите команду.");
+    QTest::newRow("unknown verb") << QStringList {"frobnicate"} << QStringLiteral("Неизвестная команда «frobnicate».");
+    QTest::newRow("unknown option") << QStringList {"read", "--colour"}
+                                    << QStringLiteral("Неизвестный параметр --colour.");
+    QTest::newRow("two formats") << QStringList {"read", "--json", "--csv"} << QStringLiteral("--json или --csv");
+    QTest::newRow("option of another verb")
+        << QStringList {"read", "--count", "3"} << QStringLiteral("не относится к команде read");
+    QTest::newRow("address out of range")
+        << QStringList {"identify", "--address", "16"} << QStringLiteral("от 0 до 15");
+    QTest::newRow("bad demo") << QStringList {"identify", "--demo=valve"} << QStringLiteral("gauge или gas");
+    QTest::newRow("password as operand") << QStringList {"access", "full", "1234"}
+                                         << QStringLiteral("Пароль в командной строке не принимается.");
+    QTest::newRow("unknown command") << QStringList {"command", "explode"}
+                                     << QStringLiteral("Неизвестная команда «explode».");
+    QTest::newRow("command value not a number")
+        << QStringList {"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.");
+    QTest::newRow("command without value")
+        << QStringList {"command", "trim-4ma"} << QStringLiteral("нужно значений: 1");
+    QTest::newRow("write without equals") << QStringList {"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ");
+    QTest::newRow("empty port") << QStringList {"identify", "--port="}
+                                << QStringLiteral("Параметру --port нужно значение.");
+    QTest::newRow("code out of range") << QStringList {"read", "300"} << QStringLiteral("от 0 до 255");
 }
 
 void TestHartCli::usageErrors()
@@ -202,7 +212,7 @@ void TestHartCli::identify()
     QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nКаталог +\\S+/10-3\\.ini\n"))));
     // Discovery as the window runs it: identity, then the catalogue's parameters.
     const QList<int> requests = Requests(*sim);
-    QCOMPARE(requests.mid(0, 4), (QList<int>{0, 7, 12, 13}));
+    QCOMPARE(requests.mid(0, 4), (QList<int> {0, 7, 12, 13}));
     QVERIFY(requests.count(33) >= 5);
 
     sim->ClearTrace();
@@ -217,7 +227,7 @@ void TestHartCli::identify()
     QVERIFY(QDate::fromString(identity.value("date").toString(), Qt::ISODate).isValid());
     QVERIFY(object.value("catalogue").toString().endsWith(QLatin1String("/10-3.ini")));
     // With an address there is no parameter read and the machine output stays clean.
-    QCOMPARE(Requests(*sim), (QList<int>{0, 7, 12, 13}));
+    QCOMPARE(Requests(*sim), (QList<int> {0, 7, 12, 13}));
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
 }
 
@@ -240,7 +250,7 @@ void TestHartCli::readSelectedCodes()
     QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м"));
     QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м"));
     QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,"));
-    QCOMPARE(Requests(*sim), (QList<int>{0, 33}));
+    QCOMPARE(Requests(*sim), (QList<int> {0, 33}));
 }
 
 void TestHartCli::refusedWriteKeepsTypedValue()
@@ -256,9 +266,10 @@ void TestHartCli::refusedWriteKeepsTypedValue()
     if (run.exit == 2 && run.err.contains(QStringLiteral("не является числом")))
         QSKIP("the ru_RU.UTF-8 locale is not installed");
     CHECK_EXIT(run, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Параметр 0x8c не записан; команда: 79; код ошибки: 7")), qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("Параметр 0x8c не записан; команда: 79; код ошибки: 7")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Не записано: 0x8c=6,5\n")));
-    QCOMPARE(Requests(*sim), (QList<int>{0, 79}));
+    QCOMPARE(Requests(*sim), (QList<int> {0, 79}));
 }
 
 void TestHartCli::accessThenWrite()
@@ -311,14 +322,21 @@ void TestHartCli::badInputSendsNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown code") << QStringList{"write", "0x99=1", "--yes"} << QStringLiteral("Неизвестный код параметра 0x99");
-    QTest::newRow("text not a number") << QStringList{"write", "140=5,5", "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.");
-    QTest::newRow("not in the list") << QStringList{"write", "7=км", "--yes"} << QStringLiteral("не из списка: м, мм, фут, дюйм.");
-    QTest::newRow("second value bad") << QStringList{"write", "140=6", "6=fast", "--yes"} << QStringLiteral("«fast» для 0x06");
-    QTest::newRow("read-only") << QStringList{"write", "0=1", "--yes"} << QStringLiteral("только для чтения");
-    QTest::newRow("unconfirmed") << QStringList{"write", "140=6"} << QStringLiteral("Нет подтверждения: запустите с --yes.");
-    QTest::newRow("read unknown code") << QStringList{"read", "0x99"} << QStringLiteral("Неизвестный код параметра 0x99");
-    QTest::newRow("monitor unknown code") << QStringList{"monitor", "--codes", "0,153"} << QStringLiteral("Неизвестный код параметра 0x99");
+    QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
+                                  << QStringLiteral("Неизвестный код параметра 0x99");
+    QTest::newRow("text not a number") << QStringList {"write", "140=5,5",
+        "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.");
+    QTest::newRow("not in the list") << QStringList {"write", "7=км", "--yes"}
+                                     << QStringLiteral("не из списка: м, мм, фут, дюйм.");
+    QTest::newRow("second value bad") << QStringList {"write", "140=6", "6=fast", "--yes"}
+                                      << QStringLiteral("«fast» для 0x06");
+    QTest::newRow("read-only") << QStringList {"write", "0=1", "--yes"} << QStringLiteral("только для чтения");
+    QTest::newRow("unconfirmed") << QStringList {"write", "140=6"}
+                                 << QStringLiteral("Нет подтверждения: запустите с --yes.");
+    QTest::newRow("read unknown code") << QStringList {"read", "0x99"}
+                                       << QStringLiteral("Неизвестный код параметра 0x99");
+    QTest::newRow("monitor unknown code")
+        << QStringList {"monitor", "--codes", "0,153"} << QStringLiteral("Неизвестный код параметра 0x99");
 }
 
 void TestHartCli::badInputSendsNothing()
@@ -331,7 +349,7 @@ void TestHartCli::badInputSendsNothing()
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     // Only the command 0 that found the device and chose its catalogue.
-    QCOMPARE(Requests(*sim), QList<int>{0});
+    QCOMPARE(Requests(*sim), QList<int> {0});
 }
 
 void TestHartCli::missingPort()
@@ -378,7 +396,8 @@ void TestHartCli::monitorCsv()
     const QStringList lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2"));
-    const QRegularExpression row(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА$"));
+    const QRegularExpression row(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА$"));
     for (int i = 1; i < 4; ++i)
         QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
     // The first pass reads the trim points and the range, then the chosen variables.
@@ -417,18 +436,25 @@ void TestHartCli::commands_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("result");
-    QTest::newRow("fixed-current") << QStringList{"fixed-current", "12"} << 40 << QStringLiteral("Ток в петле фиксирован");
-    QTest::newRow("leave-fixed-current") << QStringList{"leave-fixed-current"} << 40 << QStringLiteral("Выход из режима фиксированного тока выполнен");
-    QTest::newRow("set-range") << QStringList{"set-range", "0.5", "4"} << 35 << QStringLiteral("Диапазон установлен");
-    QTest::newRow("range-lower-from-pv") << QStringList{"range-lower-from-pv"} << 37 << QStringLiteral("Установлен уровень для 4 мА");
-    QTest::newRow("range-upper-from-pv") << QStringList{"range-upper-from-pv"} << 36 << QStringLiteral("Установлен уровень для 20 мА");
-    QTest::newRow("trim-4ma") << QStringList{"trim-4ma", "4.01"} << 45 << QStringLiteral("Ток 4 мА подстроен");
-    QTest::newRow("trim-20ma") << QStringList{"trim-20ma", "19.98"} << 46 << QStringLiteral("Ток 20 мА подстроен");
-    QTest::newRow("set-lower-point") << QStringList{"set-lower-point", "0.25"} << 82 << QStringLiteral("Нижний предельный уровень установлен");
-    QTest::newRow("set-upper-point") << QStringList{"set-upper-point", "4.75"} << 82 << QStringLiteral("Верхний предельный уровень установлен");
-    QTest::newRow("reset-trim") << QStringList{"reset-trim"} << 83 << QStringLiteral("Сброс подстройки выполнен");
-    QTest::newRow("reset-config-flag") << QStringList{"reset-config-flag"} << 38 << QStringLiteral("Флаг изменения конфигурации сброшен");
-    QTest::newRow("restart") << QStringList{"restart"} << 42 << QStringLiteral("Перезапуск выполнен");
+    QTest::newRow("fixed-current") << QStringList {"fixed-current", "12"} << 40
+                                   << QStringLiteral("Ток в петле фиксирован");
+    QTest::newRow("leave-fixed-current") << QStringList {"leave-fixed-current"} << 40
+                                         << QStringLiteral("Выход из режима фиксированного тока выполнен");
+    QTest::newRow("set-range") << QStringList {"set-range", "0.5", "4"} << 35 << QStringLiteral("Диапазон установлен");
+    QTest::newRow("range-lower-from-pv") << QStringList {"range-lower-from-pv"} << 37
+                                         << QStringLiteral("Установлен уровень для 4 мА");
+    QTest::newRow("range-upper-from-pv") << QStringList {"range-upper-from-pv"} << 36
+                                         << QStringLiteral("Установлен уровень для 20 мА");
+    QTest::newRow("trim-4ma") << QStringList {"trim-4ma", "4.01"} << 45 << QStringLiteral("Ток 4 мА подстроен");
+    QTest::newRow("trim-20ma") << QStringList {"trim-20ma", "19.98"} << 46 << QStringLiteral("Ток 20 мА подстроен");
+    QTest::newRow("set-lower-point") << QStringList {"set-lower-point", "0.25"} << 82
+                                     << QStringLiteral("Нижний предельный уровень установлен");
+    QTest::newRow("set-upper-point") << QStringList {"set-upper-point", "4.75"} << 82
+                                     << QStringLiteral("Верхний предельный уровень установлен");
+    QTest::newRow("reset-trim") << QStringList {"reset-trim"} << 83 << QStringLiteral("Сброс подстройки выполнен");
+    QTest::newRow("reset-config-flag") << QStringList {"reset-config-flag"} << 38
+                                       << QStringLiteral("Флаг изменения конфигурации сброшен");
+    QTest::newRow("restart") << QStringList {"restart"} << 42 << QStringLiteral("Перезапуск выполнен");
 }
 
 void TestHartCli::commands()
@@ -442,11 +468,11 @@ void TestHartCli::commands()
     env.insert("HARTCLI_PASSWORD", "1234");
     CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
     sim->ClearTrace();
-    const CliRun run = Cli(WithPort(*sim, QStringList{"command"} << arguments << "--yes"));
+    const CliRun run = Cli(WithPort(*sim, QStringList {"command"} << arguments << "--yes"));
     CHECK_EXIT(run, 0);
     QVERIFY2(run.out.contains(result + '\n'), qPrintable(run.out));
     // The command goes first in the loop, and the loop ends on its answer.
-    QCOMPARE(Requests(*sim), (QList<int>{0, command}));
+    QCOMPARE(Requests(*sim), (QList<int> {0, command}));
 }
 
 void TestHartCli::zeroRefusedOnGauge()
@@ -456,7 +482,7 @@ void TestHartCli::zeroRefusedOnGauge()
     const CliRun run = Cli(WithPort(*sim, {"command", "zero", "--yes"}));
     CHECK_EXIT(run, 2);
     QVERIFY(run.err.contains(QStringLiteral("Установка нуля недоступна для устройства типа 10.")));
-    QCOMPARE(Requests(*sim), QList<int>{0});
+    QCOMPARE(Requests(*sim), QList<int> {0});
 }
 
 void TestHartCli::calTableRoundTrip()
@@ -512,8 +538,9 @@ void TestHartCli::calTableOfAnotherDevice()
     QVERIFY(sim);
     CliRun run = Cli(WithPort(*sim, {"caltable", "write", json, "--yes"}));
     CHECK_EXIT(run, 5);
-    QVERIFY2(run.err.contains(QStringLiteral("таблица устройства типа 11, а на линии устройство типа 10")), qPrintable(run.err));
-    QCOMPARE(Requests(*sim), QList<int>{0});
+    QVERIFY2(run.err.contains(QStringLiteral("таблица устройства типа 11, а на линии устройство типа 10")),
+        qPrintable(run.err));
+    QCOMPARE(Requests(*sim), QList<int> {0});
 
     sim->ClearTrace();
     run = Cli(WithPort(*sim, {"caltable", "write", broken, "--yes"}));
@@ -532,7 +559,7 @@ void TestHartCli::calTableOfAnotherDevice()
     run = Cli(WithPort(*gasSim, {"caltable", "read"}));
     CHECK_EXIT(run, 2);
     QVERIFY(run.err.contains(QStringLiteral("у этого устройства тип 11")));
-    QCOMPARE(Requests(*gasSim), QList<int>{0});
+    QCOMPARE(Requests(*gasSim), QList<int> {0});
 }
 
 void TestHartCli::calTableFileErrors_data()
@@ -540,14 +567,20 @@ void TestHartCli::calTableFileErrors_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("Файл пуст.");
-    QTest::newRow("no header") << QByteArray("0.0,10\n1.0,20\n") << QStringLiteral("Строка 1: ожидается заголовок «level,code»");
-    QTest::newRow("decimal comma") << QByteArray("level;code\n0,5;10\n1,5;20\n") << QStringLiteral("не является числом с десятичной точкой");
+    QTest::newRow("no header") << QByteArray("0.0,10\n1.0,20\n")
+                               << QStringLiteral("Строка 1: ожидается заголовок «level,code»");
+    QTest::newRow("decimal comma") << QByteArray("level;code\n0,5;10\n1,5;20\n")
+                                   << QStringLiteral("не является числом с десятичной точкой");
     QTest::newRow("one point") << QByteArray("level,code\n0.0,10\n") << QStringLiteral("нужно от 2 до 51");
-    QTest::newRow("json not an object") << QByteArray("{\"points\": [") << QStringLiteral("Файл не является таблицей в формате JSON");
-    QTest::newRow("json fractional code") << QByteArray(R"({"points": [{"level": 0, "code": 1.5}, {"level": 1, "code": 2}]})")
-                                          << QStringLiteral("Точка 1: нужны числа level и code (целое).");
-    QTest::newRow("json falling levels") << QByteArray(R"({"points": [{"level": 1, "code": 1}, {"level": 0.5, "code": 2}]})")
-                                         << QStringLiteral("Точка 2: уровень и код должны быть больше, чем у предыдущей.");
+    QTest::newRow("json not an object") << QByteArray("{\"points\": [")
+                                        << QStringLiteral("Файл не является таблицей в формате JSON");
+    QTest::newRow("json fractional code")
+        << QByteArray(R"({"points": [{"level": 0, "code": 1.5}, {"level": 1, "code": 2}]})")
+        << QStringLiteral("Точка 1: нужны числа level и code (целое).");
+    QTest::newRow("json falling levels") << QByteArray(
+        R"({"points": [{"level": 1, "code": 1}, {"level": 0.5, "code": 2}]})")
+                                         << QStringLiteral(
+                                                "Точка 2: уровень и код должны быть больше, чем у предыдущей.");
 }
 
 void TestHartCli::calTableFileErrors()
@@ -602,7 +635,7 @@ void TestHartCli::portsAndDoctor()
 {
     CliRun run = Cli({"ports", "--json"});
     CHECK_EXIT(run, 0);
-    QJsonParseError error{};
+    QJsonParseError error {};
     QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).isArray());
 
     PtyPair pty;
@@ -645,7 +678,8 @@ void TestHartCli::snapshotRoundTrip()
     // Locked against metrological changes: said first, then every row refused.
     run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
     CHECK_EXIT(run, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Изменение метрологических параметров запрещено")), qPrintable(Explain(run)));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("Изменение метрологических параметров запрещено")), qPrintable(Explain(run)));
     QVERIFY2(run.err.contains(QStringLiteral("Не записан: 0x8c")), qPrintable(Explain(run)));
 
     CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);

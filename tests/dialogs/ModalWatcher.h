@@ -8,7 +8,8 @@
 class ModalWatcher {
 public:
     // handler must close the modal widget it is given.
-    explicit ModalWatcher(std::function<void(QWidget*)> handler) : handler_(std::move(handler))
+    explicit ModalWatcher(std::function<void(QWidget*)> handler)
+        : handler_(std::move(handler))
     {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {

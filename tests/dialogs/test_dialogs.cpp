@@ -37,21 +37,18 @@ class TestDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void serviceSwitch_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("given");
-        QTest::newRow("switch") << QStringList{"hartconf", "-qk"} << true;
-        QTest::newRow("blanks and controls") << QStringList{"hartconf", " \t-qk\r\n"} << true;
-        QTest::newRow("upper case") << QStringList{"hartconf", "-QK"} << false;
-        QTest::newRow("longer") << QStringList{"hartconf", "-qkx"} << false;
-        QTest::newRow("second argument") << QStringList{"hartconf", "--demo", "-qk"} << false;
-        QTest::newRow("none") << QStringList{"hartconf"} << false;
+        QTest::newRow("switch") << QStringList {"hartconf", "-qk"} << true;
+        QTest::newRow("blanks and controls") << QStringList {"hartconf", " \t-qk\r\n"} << true;
+        QTest::newRow("upper case") << QStringList {"hartconf", "-QK"} << false;
+        QTest::newRow("longer") << QStringList {"hartconf", "-qkx"} << false;
+        QTest::newRow("second argument") << QStringList {"hartconf", "--demo", "-qk"} << false;
+        QTest::newRow("none") << QStringList {"hartconf"} << false;
     }
     void serviceSwitch()
     {
@@ -181,15 +178,24 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("subCommand");
         QTest::addColumn<float>("value");
-        QTest::newRow("300") << "300" << "0" << true << 44 << 0.0f;
-        QTest::newRow("250") << "250" << "1,5" << true << 250 << 1.5f;
-        QTest::newRow("fraction") << "210,9" << "-2" << true << 210 << -2.0f;
-        QTest::newRow("minus one") << "-1" << "0" << true << 255 << 0.0f;
-        QTest::newRow("largest parameter") << "1" << "3,4e38" << true << 1 << 3.4e38f;
-        QTest::newRow("wrong separator") << "210.9" << "0" << false << 0 << 0.0f;
-        QTest::newRow("bad command") << "abc" << "0" << false << 0 << 0.0f;
-        QTest::newRow("bad parameter") << "210" << "x" << false << 0 << 0.0f;
-        QTest::newRow("parameter beyond a single") << "210" << "1e39" << false << 0 << 0.0f;
+        QTest::newRow("300") << "300"
+                             << "0" << true << 44 << 0.0f;
+        QTest::newRow("250") << "250"
+                             << "1,5" << true << 250 << 1.5f;
+        QTest::newRow("fraction") << "210,9"
+                                  << "-2" << true << 210 << -2.0f;
+        QTest::newRow("minus one") << "-1"
+                                   << "0" << true << 255 << 0.0f;
+        QTest::newRow("largest parameter") << "1"
+                                           << "3,4e38" << true << 1 << 3.4e38f;
+        QTest::newRow("wrong separator") << "210.9"
+                                         << "0" << false << 0 << 0.0f;
+        QTest::newRow("bad command") << "abc"
+                                     << "0" << false << 0 << 0.0f;
+        QTest::newRow("bad parameter") << "210"
+                                       << "x" << false << 0 << 0.0f;
+        QTest::newRow("parameter beyond a single") << "210"
+                                                   << "1e39" << false << 0 << 0.0f;
     }
     void command()
     {

@@ -16,11 +16,15 @@ void TestCheckPortCli::checkPort_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("output");
-    QTest::newRow("usable pty") << QStringList{"--check-port", "<pty>"} << 0 << QStringLiteral("Порт <pty> готов к работе.\n");
-    QTest::newRow("joined form") << QStringList{"--check-port=<pty>"} << 0 << QStringLiteral("Порт <pty> готов к работе.\n");
-    QTest::newRow("missing port") << QStringList{"--check-port", "/dev/ttyUSB-hart-none"} << 1
-                                  << QStringLiteral("Порт /dev/ttyUSB-hart-none не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, лучше по имени из /dev/serial/by-id.\n");
-    QTest::newRow("no port named") << QStringList{"--check-port"} << 2 << QString();
+    QTest::newRow("usable pty") << QStringList {"--check-port", "<pty>"} << 0
+                                << QStringLiteral("Порт <pty> готов к работе.\n");
+    QTest::newRow("joined form") << QStringList {"--check-port=<pty>"} << 0
+                                 << QStringLiteral("Порт <pty> готов к работе.\n");
+    QTest::newRow("missing port")
+        << QStringList {"--check-port", "/dev/ttyUSB-hart-none"} << 1
+        << QStringLiteral(
+               "Порт /dev/ttyUSB-hart-none не существует. Проверьте, подключен ли адаптер, и выберите порт из списка, лучше по имени из /dev/serial/by-id.\n");
+    QTest::newRow("no port named") << QStringList {"--check-port"} << 2 << QString();
 }
 
 void TestCheckPortCli::checkPort()

@@ -31,15 +31,12 @@ QList<Row> Rows(TFMonitor& monitor)
     }
     return rows;
 }
-}
+}   // namespace
 
 class TestMonitor : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init()
     {
         QuickTimings();
@@ -97,8 +94,9 @@ void TestMonitor::showsDiscoveryAndReadLive()
         QCOMPARE(rows[i + 1].command, rows[i].command);
     }
     const QString statistics = monitor->findChild<QLabel*>("LStatistics")->text();
-    QVERIFY2(statistics.startsWith(QStringLiteral("Запросов: %1, ответов: %1, повторов: 0, неверных контрольных сумм: 0").arg(requests)),
-             qPrintable(statistics));
+    QVERIFY2(statistics.startsWith(
+                 QStringLiteral("Запросов: %1, ответов: %1, повторов: 0, неверных контрольных сумм: 0").arg(requests)),
+        qPrintable(statistics));
     QVERIFY(statistics.contains(QStringLiteral("медиана ")) && !statistics.contains(QStringLiteral("медиана —")));
 
     // The access password never reaches the view or the file.
@@ -127,7 +125,8 @@ void TestMonitor::showsDiscoveryAndReadLive()
 #endif
     if (!tshark.isEmpty()) {
         QProcess p;
-        p.start(tshark, {"-r", file, "-T", "fields", "-E", "separator=,", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.length"});
+        p.start(tshark,
+            {"-r", file, "-T", "fields", "-E", "separator=,", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.length"});
         QVERIFY(p.waitForFinished(60000));
         QStringList expected;
         for (const Row& row : Rows(*monitor))
@@ -142,7 +141,8 @@ void TestMonitor::showsDiscoveryAndReadLive()
     QCOMPARE(GrantWriteAccess(w, *sim), 0);
     QCOMPARE(FrameRecorder::Instance().Events().size(), recorded);
     if (tshark.isEmpty())
-        QSKIP("the saved file was not decoded: tshark is absent (scripts/install-deps.sh installs it) or cannot run under ThreadSanitizer");
+        QSKIP(
+            "the saved file was not decoded: tshark is absent (scripts/install-deps.sh installs it) or cannot run under ThreadSanitizer");
 }
 
 QTEST_MAIN(TestMonitor)

@@ -23,7 +23,7 @@ TraceEvent Answer(double turnaroundMs)
     e.TurnaroundMs = turnaroundMs;
     return e;
 }
-}
+}   // namespace
 
 class TestTraceHooks : public QObject {
     Q_OBJECT
@@ -76,8 +76,9 @@ void TestTraceHooks::retriesAndDroppedFramesAreRecorded()
     QList<Kind> kinds;
     for (const TraceEvent& e : events)
         kinds << e.What;
-    QCOMPARE(kinds, (QList<Kind>{Kind::Request, Kind::Dropped, Kind::Retry, Kind::Request, Kind::Reply, Kind::Dropped,
-                                 Kind::Retry, Kind::Request, Kind::Reply}));
+    QCOMPARE(kinds,
+        (QList<Kind> {Kind::Request, Kind::Dropped, Kind::Retry, Kind::Request, Kind::Reply, Kind::Dropped, Kind::Retry,
+            Kind::Request, Kind::Reply}));
     QCOMPARE(events[1].Reason, hart::trace::BadChecksum);
     QCOMPARE(events[2].Attempt, 2);
     QCOMPARE(events[5].Reason, hart::trace::WrongCommand);
@@ -151,10 +152,10 @@ void TestTraceHooks::statistics_data()
     QTest::addColumn<QList<double>>("turnarounds");
     QTest::addColumn<double>("median");
     QTest::addColumn<double>("maximum");
-    QTest::newRow("none") << QList<double>{} << -1.0 << -1.0;
-    QTest::newRow("odd count") << QList<double>{30, 10, 20} << 20.0 << 30.0;
-    QTest::newRow("even count") << QList<double>{40, 10, 20, 30} << 25.0 << 40.0;
-    QTest::newRow("replies without a measure are left out") << QList<double>{-1, 12} << 12.0 << 12.0;
+    QTest::newRow("none") << QList<double> {} << -1.0 << -1.0;
+    QTest::newRow("odd count") << QList<double> {30, 10, 20} << 20.0 << 30.0;
+    QTest::newRow("even count") << QList<double> {40, 10, 20, 30} << 25.0 << 40.0;
+    QTest::newRow("replies without a measure are left out") << QList<double> {-1, 12} << 12.0 << 12.0;
 }
 
 void TestTraceHooks::statistics()

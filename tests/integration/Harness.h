@@ -61,7 +61,7 @@ inline int RequestCount(const hartsim::Simulator& sim, int command)
 }
 
 struct LogLine {
-    QString text;     // after the time stamp
+    QString text;   // after the time stamp
     QColor colour;
 };
 
@@ -89,8 +89,7 @@ inline QStringList LogTexts(const TFHART& w)
 inline const QColor Red(255, 0, 0), Green(0, 128, 0), Olive(128, 128, 0);
 
 // Runs `action` on the next modal dialog of type T once it is shown (from the loop it runs).
-template <class T>
-void OnNextDialog(std::function<void(T*)> action)
+template <class T> void OnNextDialog(std::function<void(T*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -105,14 +104,14 @@ void OnNextDialog(std::function<void(T*)> action)
     timer->start();
 }
 
-
 // Access level 231 (metrological writes allowed) with the simulator's default password, sent on
 // a port of its own as another master would.
 inline int GrantWriteAccess(TFHART& w, const hartsim::Simulator& sim)
 {
     uint8_t data[7] = {231, 231 + 14, 250};
     FloatToBigEndian(1234.0f, data + 3);
-    return SendOnce(w, QString::fromStdString(sim.SlavePath()), 182, QByteArray(reinterpret_cast<const char*>(data), 7));
+    return SendOnce(
+        w, QString::fromStdString(sim.SlavePath()), 182, QByteArray(reinterpret_cast<const char*>(data), 7));
 }
 
-} // namespace harness
+}   // namespace harness

@@ -20,15 +20,12 @@ QByteArray SettingsFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-} // namespace
+}   // namespace
 
 class TestDemo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init() { QuickTimings(); }
 
     void arguments_data()
@@ -37,11 +34,13 @@ private slots:
         QTest::addColumn<int>("kind");   // -1: no demo
         QTest::addColumn<bool>("service");
         using K = hartsim::DeviceKind;
-        QTest::newRow("none") << QStringList{"hartconf"} << -1 << false;
-        QTest::newRow("gauge") << QStringList{"hartconf", "--demo"} << int(K::LevelGauge) << false;
-        QTest::newRow("gauge by name") << QStringList{"hartconf", "--demo=gauge"} << int(K::LevelGauge) << false;
-        QTest::newRow("service switch first") << QStringList{"hartconf", "-qk", "--demo=gas"} << int(K::GasDetector) << true;
-        QTest::newRow("service switch not first") << QStringList{"hartconf", "--demo", "-qk"} << int(K::LevelGauge) << false;
+        QTest::newRow("none") << QStringList {"hartconf"} << -1 << false;
+        QTest::newRow("gauge") << QStringList {"hartconf", "--demo"} << int(K::LevelGauge) << false;
+        QTest::newRow("gauge by name") << QStringList {"hartconf", "--demo=gauge"} << int(K::LevelGauge) << false;
+        QTest::newRow("service switch first")
+            << QStringList {"hartconf", "-qk", "--demo=gas"} << int(K::GasDetector) << true;
+        QTest::newRow("service switch not first")
+            << QStringList {"hartconf", "--demo", "-qk"} << int(K::LevelGauge) << false;
     }
     void arguments()
     {
@@ -66,8 +65,14 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("catalogue");
         QTest::addColumn<QString>("device");
-        QTest::newRow("gauge") << "--demo" << "10" << "/10-3.ini" << "уровнемера";
-        QTest::newRow("gas detector") << "--demo=gas" << "11" << "/11-1.ini" << "газоанализатора";
+        QTest::newRow("gauge") << "--demo"
+                               << "10"
+                               << "/10-3.ini"
+                               << "уровнемера";
+        QTest::newRow("gas detector") << "--demo=gas"
+                                      << "11"
+                                      << "/11-1.ini"
+                                      << "газоанализатора";
     }
     void windowWorksOnTheSimulatedDevice()
     {
@@ -92,15 +97,17 @@ private slots:
         const auto* label = w.StatusBar->findChild<QLabel*>(QStringLiteral("DemoLabel"));
         QVERIFY(label);
         // The demo says how to get write access: F8 and the simulated device's password.
-        QCOMPARE(label->text(), QStringLiteral("Демо: имитатор ") + device + QStringLiteral(" на ") + line
-                                    + QStringLiteral("; разрешить запись: F8, пароль 1234"));
+        QCOMPARE(label->text(),
+            QStringLiteral("Демо: имитатор ") + device + QStringLiteral(" на ") + line
+                + QStringLiteral("; разрешить запись: F8, пароль 1234"));
 
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_F3);
         QCOMPARE(w.SummaryText(1), type);
         QVERIFY(w.Catalogue().LoadedPath().endsWith(catalogue));
-        QCOMPARE(LogTexts(w), (QStringList{QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
+        QCOMPARE(LogTexts(w),
+            (QStringList {QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
 
         // The port dialog offers the simulated line and forgets it again: nothing is saved.
         OnNextDialog<TFCom>([](TFCom* d) { d->accept(); });

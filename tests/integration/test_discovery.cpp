@@ -31,15 +31,12 @@ QStringList SummaryTexts(TFHART& w)
     return texts;
 }
 
-} // namespace
+}   // namespace
 
 class TestDiscovery : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init() { QuickTimings(); }
 
     void findsTheGaugeAndReadsItsParameters()
@@ -53,22 +50,23 @@ private slots:
 
         QTest::keyClick(&w, Qt::Key_F3);   // returns when the progress dialog has closed
 
-        QCOMPARE(SummaryTexts(w), (QStringList{
-                                      QStringLiteral("38"),
-                                      QStringLiteral("10"),
-                                      QStringLiteral("HART Revision 5"),
-                                      QStringLiteral("1"),
-                                      QStringLiteral("3"),
-                                      QStringLiteral("1"),
-                                      QStringLiteral("Bell 202 Current"),
-                                      QStringLiteral("0a1000"),
-                                      QStringLiteral("260a0a1000"),
-                                      QStringLiteral("0"),
-                                      QStringLiteral("24.12.2026"),
-                                      QStringLiteral("LT-101").leftJustified(8),
-                                      QStringLiteral("LEVEL GAUGE").leftJustified(16),
-                                      QStringLiteral("HARTCONF SIMULATED DEVICE").leftJustified(32),
-                                  }));
+        QCOMPARE(SummaryTexts(w),
+            (QStringList {
+                QStringLiteral("38"),
+                QStringLiteral("10"),
+                QStringLiteral("HART Revision 5"),
+                QStringLiteral("1"),
+                QStringLiteral("3"),
+                QStringLiteral("1"),
+                QStringLiteral("Bell 202 Current"),
+                QStringLiteral("0a1000"),
+                QStringLiteral("260a0a1000"),
+                QStringLiteral("0"),
+                QStringLiteral("24.12.2026"),
+                QStringLiteral("LT-101").leftJustified(8),
+                QStringLiteral("LEVEL GAUGE").leftJustified(16),
+                QStringLiteral("HARTCONF SIMULATED DEVICE").leftJustified(32),
+            }));
         QVERIFY(w.Catalogue().LoadedPath().endsWith(QStringLiteral("/10-3.ini")));
         const QList<LogLine> log = Log(w);
         QCOMPARE(log.size(), 2);
@@ -87,19 +85,20 @@ private slots:
         QCOMPARE(w.Lhbp->text(), QStringLiteral("м"));
 
         const QString lead = QStringLiteral("FF FF FF FF FF 82 ") + GaugeAddressLong;
-        QCOMPARE(Requests(*sim), (QStringList{
-                                     QStringLiteral("FF FF FF FF FF 02 80 00 00 82"),
-                                     lead + QStringLiteral(" 07 00 33"),
-                                     lead + QStringLiteral(" 0C 00 38"),
-                                     lead + QStringLiteral(" 0D 00 39"),
-                                     lead + QStringLiteral(" 21 04 00 01 02 03 11"),
-                                     lead + QStringLiteral(" 21 04 04 05 C7 8C 5B"),
-                                     lead + QStringLiteral(" 21 04 8D 06 07 08 95"),
-                                     lead + QStringLiteral(" 21 04 09 0A 8F 90 0D"),
-                                     lead + QStringLiteral(" 21 04 0B 0C F5 F6 15"),
-                                     lead + QStringLiteral(" 21 04 0D 0E C8 C9 13"),
-                                     lead + QStringLiteral(" 21 04 CA 93 94 FA 26"),
-                                 }));
+        QCOMPARE(Requests(*sim),
+            (QStringList {
+                QStringLiteral("FF FF FF FF FF 02 80 00 00 82"),
+                lead + QStringLiteral(" 07 00 33"),
+                lead + QStringLiteral(" 0C 00 38"),
+                lead + QStringLiteral(" 0D 00 39"),
+                lead + QStringLiteral(" 21 04 00 01 02 03 11"),
+                lead + QStringLiteral(" 21 04 04 05 C7 8C 5B"),
+                lead + QStringLiteral(" 21 04 8D 06 07 08 95"),
+                lead + QStringLiteral(" 21 04 09 0A 8F 90 0D"),
+                lead + QStringLiteral(" 21 04 0B 0C F5 F6 15"),
+                lead + QStringLiteral(" 21 04 0D 0E C8 C9 13"),
+                lead + QStringLiteral(" 21 04 CA 93 94 FA 26"),
+            }));
 
         // For a person to look at: the identity page and the parameters after the search.
         QDir().mkpath(QStringLiteral("screenshots"));
@@ -123,10 +122,11 @@ private slots:
         for (const QString& frame : Requests(*sim))
             if (frame.startsWith(QStringLiteral("FF FF FF FF FF 02")))
                 polls << frame.mid(18, 2);
-        QCOMPARE(polls, (QStringList{"80", "80", "80", "80", "81", "81", "81", "81", "82", "82", "82", "82", "83"}));
+        QCOMPARE(polls, (QStringList {"80", "80", "80", "80", "81", "81", "81", "81", "82", "82", "82", "82", "83"}));
         QCOMPARE(w.SummaryText(9), QStringLiteral("3"));
         QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1003"));
-        QCOMPARE(LogTexts(w), (QStringList{QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
+        QCOMPARE(LogTexts(w),
+            (QStringList {QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
     }
 
     void noDevice()
@@ -156,7 +156,8 @@ private slots:
         QTest::addColumn<int>("shortReply");
         QTest::addColumn<QString>("line");
         QTest::newRow("code 6") << hartsim::kOff << QStringLiteral("Команда: 0; Код ошибки: 6 [Ошибка]");
-        QTest::newRow("reply one byte short") << 0 << QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]");
+        QTest::newRow("reply one byte short")
+            << 0 << QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]");
     }
     void identityRefused()
     {
@@ -176,7 +177,7 @@ private slots:
         const QString before = w.Catalogue().LoadedPath();
         w.DeviceFoundExecute();
 
-        QCOMPARE(Requests(*sim), QStringList{QStringLiteral("FF FF FF FF FF 02 80 00 00 82")});
+        QCOMPARE(Requests(*sim), QStringList {QStringLiteral("FF FF FF FF FF 02 80 00 00 82")});
         const QList<LogLine> log = Log(w);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].text, line);
@@ -193,13 +194,14 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QList<int>>("filledRows");
         QTest::addColumn<QString>("line");
-        const QList<int> fromCommand0{0, 1, 2, 3, 4, 5, 6, 7, 8};
+        const QList<int> fromCommand0 {0, 1, 2, 3, 4, 5, 6, 7, 8};
         QTest::newRow("command 7 not implemented")
-            << 7 << "error" << 64 << fromCommand0 << QStringLiteral("Команда: 7; Код ошибки: 64 [Неизвестный код ошибки]");
+            << 7 << "error" << 64 << fromCommand0
+            << QStringLiteral("Команда: 7; Код ошибки: 64 [Неизвестный код ошибки]");
         QTest::newRow("command 12 silent")
-            << 12 << "silent" << 0 << (fromCommand0 + QList<int>{9}) << QStringLiteral("Устройство не отвечает.");
+            << 12 << "silent" << 0 << (fromCommand0 + QList<int> {9}) << QStringLiteral("Устройство не отвечает.");
         QTest::newRow("command 13 one byte short")
-            << 13 << "short" << 0 << (fromCommand0 + QList<int>{9, 13})
+            << 13 << "short" << 0 << (fromCommand0 + QList<int> {9, 13})
             << QStringLiteral("Команда: 13; Код ошибки: 5 [Неверное количество принятых байт]");
     }
     void identityCommandFails()
@@ -248,7 +250,7 @@ private slots:
         w.DeviceFoundExecute();
 
         const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
-        QStringList expected{QStringLiteral("Устройство найдено.")};
+        QStringList expected {QStringLiteral("Устройство найдено.")};
         for (int block = 0; block < 7; ++block)
             expected << refused;
         expected << QStringLiteral("Возникла ошибка при чтении параметров.");

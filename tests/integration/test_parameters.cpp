@@ -92,7 +92,7 @@ public:
     int logBefore = 0;
 };
 
-} // namespace
+}   // namespace
 
 class TestParameters : public QObject {
     Q_OBJECT
@@ -116,7 +116,7 @@ private slots:
             QVERIFY2(s.RowOf(QLatin1String(code)).Checked, code);
         QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5"));
 
-        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOn}));
+        QCOMPARE(s.Write(), (QStringList {DampingTwoAndAHalf, LockOn}));
 
         for (const char* code : {"0x06", "0x90", "0x0b"})
             QVERIFY2(!s.RowOf(QLatin1String(code)).Checked, code);
@@ -145,7 +145,8 @@ private slots:
             << QStringLiteral("2,5");
         QTest::newRow("echo without its byte")
             << true << 71 << "0x90" << LockOn
-            << QStringLiteral("Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
+            << QStringLiteral(
+                   "Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
             << QStringLiteral("Заблокировано");
     }
     void refusedWriteKeepsTheRowChecked()
@@ -168,7 +169,7 @@ private slots:
         else
             s.Type(code, QStringLiteral("2,5"));
 
-        QCOMPARE(s.Write(), QStringList{sent});
+        QCOMPARE(s.Write(), QStringList {sent});
 
         QVERIFY(s.RowOf(code).Checked);
         QCOMPARE(s.RowOf(code).ValueText, shown);
@@ -189,11 +190,12 @@ private slots:
         s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));   // metrological changes are forbidden yet
         s.Choose(QStringLiteral("0x90"), QStringLiteral("Не заблокировано"));   // a locked device refuses 79
 
-        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOff}));
+        QCOMPARE(s.Write(), (QStringList {DampingTwoAndAHalf, LockOff}));
 
         const QList<LogLine> log = s.NewLog();
         QCOMPARE(log.size(), 2);
-        QCOMPARE(log[0].text, QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"));
+        QCOMPARE(log[0].text,
+            QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"));
         QCOMPARE(log[0].colour, Red);
         QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
         QCOMPARE(log[1].colour, Olive);
@@ -204,8 +206,8 @@ private slots:
 
         QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
         s.logBefore = Log(s.w).size();
-        QCOMPARE(s.Write(), QStringList{DampingTwoAndAHalf});
-        QCOMPARE(LogTexts(s.w).mid(s.logBefore), QStringList{QStringLiteral("Параметры успешно записаны.")});
+        QCOMPARE(s.Write(), QStringList {DampingTwoAndAHalf});
+        QCOMPARE(LogTexts(s.w).mid(s.logBefore), QStringList {QStringLiteral("Параметры успешно записаны.")});
         QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
         QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5000"));
     }
@@ -223,7 +225,7 @@ private slots:
         faults.silentCommand = 71;
         s.sim->SetFaults(faults);
 
-        QCOMPARE(s.Write(), (QStringList{DampingTwoAndAHalf, LockOn, LockOn, LockOn, LockOn}));
+        QCOMPARE(s.Write(), (QStringList {DampingTwoAndAHalf, LockOn, LockOn, LockOn, LockOn}));
 
         QVERIFY(!s.RowOf(QStringLiteral("0x06")).Checked);
         QVERIFY(s.RowOf(QStringLiteral("0x90")).Checked);
@@ -262,7 +264,7 @@ private slots:
         if (catalogue == QLatin1String("param.ini"))
             s.w.LoadCatalogue(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/param.ini"));
         QVERIFY2(s.w.Catalogue().LoadedPath().endsWith(QStringLiteral("/data/") + catalogue),
-                 qPrintable(s.w.Catalogue().LoadedPath()));
+            qPrintable(s.w.Catalogue().LoadedPath()));
         QCOMPARE(s.RowOf(QStringLiteral("0x90")).Group, 1);
         s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
 

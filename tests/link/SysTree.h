@@ -26,7 +26,7 @@ struct SysTree {
 
     // A USB serial adapter as sysfs shows it; `node` is what /dev/<name> is (a real pty in tests).
     void usbAdapter(const QString& name, const QString& driver, const QByteArray& vendorId, const QByteArray& productId,
-                    const QByteArray& manufacturer, const QByteArray& product, const QByteArray& serial, const QString& node) const
+        const QByteArray& manufacturer, const QByteArray& product, const QByteArray& serial, const QString& node) const
     {
         const QString usb = QStringLiteral("/sys/devices/pci0000:00/usb1/1-1");
         const QString port = usb + QStringLiteral("/1-1:1.0/") + name;

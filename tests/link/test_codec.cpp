@@ -6,8 +6,14 @@
 #include <cmath>
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-QByteArray bytesOf(const clSend& s) { return QByteArray(reinterpret_cast<const char*>(s.Bytes()), int(s.Length())); }
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+QByteArray bytesOf(const clSend& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.Bytes()), int(s.Length()));
+}
 
 // Feeds a stream through the assembler and returns every frame it completes.
 QList<QByteArray> assemble(const QByteArray& stream)
@@ -23,7 +29,8 @@ QList<QByteArray> assemble(const QByteArray& stream)
 }
 
 // A valid reply: preambles, delimiter, address, command, count, status, data, checksum.
-QByteArray reply(uint8_t delimiter, const QByteArray& address, uint8_t command, const QByteArray& statusAndData, int preambles = 5)
+QByteArray reply(
+    uint8_t delimiter, const QByteArray& address, uint8_t command, const QByteArray& statusAndData, int preambles = 5)
 {
     QByteArray body;
     body.append(char(delimiter));
@@ -34,7 +41,7 @@ QByteArray reply(uint8_t delimiter, const QByteArray& address, uint8_t command, 
     body.append(char(hart::Checksum(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size()))));
     return QByteArray(preambles, char(0xFF)) + body;
 }
-}
+}   // namespace
 
 class TestCodec : public QObject {
     Q_OBJECT
@@ -64,11 +71,12 @@ void TestCodec::requests_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("command 0 at polling address 3") << false << hex("03") << 0 << QByteArray() << hex("FFFFFFFFFF 02 83 00 00 81");
-    QTest::newRow("long: only the master bit is added") << true << hex("260A000001") << 0 << QByteArray()
-        << hex("FFFFFFFFFF 82 A6 0A 00 00 01 00 00 2F");
+    QTest::newRow("command 0 at polling address 3")
+        << false << hex("03") << 0 << QByteArray() << hex("FFFFFFFFFF 02 83 00 00 81");
+    QTest::newRow("long: only the master bit is added")
+        << true << hex("260A000001") << 0 << QByteArray() << hex("FFFFFFFFFF 82 A6 0A 00 00 01 00 00 2F");
     QTest::newRow("command 33 with four codes") << true << hex("260A000001") << 33 << hex("C9 CA 8C 8D")
-        << hex("FFFFFFFFFF 82 A6 0A 00 00 01 21 04 C9 CA 8C 8D 08");
+                                                << hex("FFFFFFFFFF 82 A6 0A 00 00 01 21 04 C9 CA 8C 8D 08");
 }
 
 void TestCodec::requests()
@@ -81,7 +89,8 @@ void TestCodec::requests()
     clSend s;
     const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
     if (longFrame)
-        s.BuildLongFrame(5, reinterpret_cast<const uint8_t*>(address.constData()), uint8_t(command), d, uint8_t(data.size()));
+        s.BuildLongFrame(
+            5, reinterpret_cast<const uint8_t*>(address.constData()), uint8_t(command), d, uint8_t(data.size()));
     else
         s.BuildShortFrame(5, uint8_t(address[0]), uint8_t(command), d, uint8_t(data.size()));
     QCOMPARE(bytesOf(s).toHex(' '), expected.toHex(' '));
@@ -155,18 +164,19 @@ void TestCodec::assembler_data()
     const uint8_t address[5] = {0x26, 0x0A, 0, 0, 1};
     echo.BuildLongFrame(5, address, 33, nullptr, 0);
     const QByteArray echoBytes = bytesOf(echo);
-    QTest::newRow("one reply") << a << QList<QByteArray>{a};
-    QTest::newRow("stray byte before") << hex("55") + a << QList<QByteArray>{a};
-    QTest::newRow("lone FF then junk") << hex("FF 13 FF 22 44") + a << QList<QByteArray>{a};
-    QTest::newRow("back to back") << a + b << QList<QByteArray>{a, b};
-    QTest::newRow("burst frame") << burst << QList<QByteArray>{burst};
-    QTest::newRow("echo of our request dropped") << echoBytes + b << QList<QByteArray>{b};
+    QTest::newRow("one reply") << a << QList<QByteArray> {a};
+    QTest::newRow("stray byte before") << hex("55") + a << QList<QByteArray> {a};
+    QTest::newRow("lone FF then junk") << hex("FF 13 FF 22 44") + a << QList<QByteArray> {a};
+    QTest::newRow("back to back") << a + b << QList<QByteArray> {a, b};
+    QTest::newRow("burst frame") << burst << QList<QByteArray> {burst};
+    QTest::newRow("echo of our request dropped") << echoBytes + b << QList<QByteArray> {b};
     // A failed candidate is scanned again from after its delimiter, so the frames it swallowed come out.
-    QTest::newRow("truncated reply, then two whole ones") << a.left(9) + b + b << QList<QByteArray>{b, b};
-    QTest::newRow("preambles and a burst delimiter as noise") << hex("FF FF 81") + a + b << QList<QByteArray>{a, b};
-    QTest::newRow("long frame cut in its address") << b.left(8) + a << QList<QByteArray>{a};
-    QTest::newRow("noise announcing 30 bytes hides two frames") << hex("FF FF 06 80 00 1E") + a + b << QList<QByteArray>{a, b};
-    QTest::newRow("byte count past the longest frame") << hex("FF FF 06 80 00 7C") + a << QList<QByteArray>{a};
+    QTest::newRow("truncated reply, then two whole ones") << a.left(9) + b + b << QList<QByteArray> {b, b};
+    QTest::newRow("preambles and a burst delimiter as noise") << hex("FF FF 81") + a + b << QList<QByteArray> {a, b};
+    QTest::newRow("long frame cut in its address") << b.left(8) + a << QList<QByteArray> {a};
+    QTest::newRow("noise announcing 30 bytes hides two frames")
+        << hex("FF FF 06 80 00 1E") + a + b << QList<QByteArray> {a, b};
+    QTest::newRow("byte count past the longest frame") << hex("FF FF 06 80 00 7C") + a << QList<QByteArray> {a};
 }
 
 void TestCodec::assembler()
@@ -181,7 +191,7 @@ void TestCodec::assemblerLengthLimit()
     // 5 preambles + delimiter, address, command, count + count bytes + checksum = 127.
     const QByteArray longest = reply(0x06, hex("80"), 0, QByteArray(117, char(0x11)));
     QCOMPARE(longest.size(), 127);
-    QCOMPARE(assemble(longest), QList<QByteArray>{longest});
+    QCOMPARE(assemble(longest), QList<QByteArray> {longest});
     clReceive r;
     r.Load(longest);
     QVERIFY(r.IsValid());
@@ -205,7 +215,7 @@ void TestCodec::assemblerSilenceAndReset()
     QVERIFY(seen.isEmpty());
     QVERIFY(assembler.Gathering());
     assembler.LineSilent(sink);
-    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{a, true}}));
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>> {{a, true}}));
     QVERIFY(!assembler.Gathering());
 
     // A reset drops a half-gathered frame; its rest is no frame.
@@ -214,7 +224,7 @@ void TestCodec::assemblerSilenceAndReset()
     assembler.Reset();
     assembler.Push(reinterpret_cast<const uint8_t*>(a.constData()) + 10, int(a.size()) - 10, sink);
     assembler.Push(reinterpret_cast<const uint8_t*>(a.constData()), int(a.size()), sink);
-    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{a, true}}));
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>> {{a, true}}));
 
     // A candidate with a bad checksum is shown as failed before its tail is scanned again.
     seen.clear();
@@ -222,7 +232,7 @@ void TestCodec::assemblerSilenceAndReset()
     bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 0x40);
     const QByteArray stream = bad + a;
     assembler.Push(reinterpret_cast<const uint8_t*>(stream.constData()), int(stream.size()), sink);
-    QCOMPARE(seen, (QList<QPair<QByteArray, bool>>{{bad, false}, {a, true}}));
+    QCOMPARE(seen, (QList<QPair<QByteArray, bool>> {{bad, false}, {a, true}}));
 }
 
 void TestCodec::unpackAscii_data()

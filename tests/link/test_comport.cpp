@@ -48,14 +48,22 @@ void TestComPort::devicePath_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("path") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
-    QTest::newRow("by-id") << "/dev/serial/by-id/usb-modem" << "/dev/serial/by-id/usb-modem";
-    QTest::newRow("bare") << "ttyACM1" << "/dev/ttyACM1";
-    QTest::newRow("COM1") << "COM1" << "/dev/ttyS0";
-    QTest::newRow("COM4") << "COM4" << "/dev/ttyS3";
-    QTest::newRow("com12") << "com12" << "/dev/ttyS11";
-    QTest::newRow("COM0 is a name") << "COM0" << "/dev/COM0";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("path") << "/dev/ttyUSB0"
+                          << "/dev/ttyUSB0";
+    QTest::newRow("by-id") << "/dev/serial/by-id/usb-modem"
+                           << "/dev/serial/by-id/usb-modem";
+    QTest::newRow("bare") << "ttyACM1"
+                          << "/dev/ttyACM1";
+    QTest::newRow("COM1") << "COM1"
+                          << "/dev/ttyS0";
+    QTest::newRow("COM4") << "COM4"
+                          << "/dev/ttyS3";
+    QTest::newRow("com12") << "com12"
+                           << "/dev/ttyS11";
+    QTest::newRow("COM0 is a name") << "COM0"
+                                    << "/dev/COM0";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestComPort::devicePath()
@@ -77,17 +85,20 @@ void TestComPort::loadSettings_data()
     QTest::addColumn<int>("flow");
 
     const int none = int(FlowPreset::None);
-    QTest::newRow("exact") << QByteArray("Port=COM4\nBaudRate=19200\nStopBits=2\nDataBits=7\nParity=Even\nFlowControl=Hardware\n")
-                           << "COM4" << int(Baud::br19200) << 9600 << 7 << int(StopBitCount::Two) << int(ParityBits::Even)
-                           << int(FlowPreset::Hardware);
-    QTest::newRow("other case") << QByteArray("port=/dev/ttyUSB0\nbaudrate=CUSTOM\nCustomBaudRate=1234\nstopbits=1.5\nparity=odd\nflowcontrol=software\n")
+    QTest::newRow("exact") << QByteArray(
+        "Port=COM4\nBaudRate=19200\nStopBits=2\nDataBits=7\nParity=Even\nFlowControl=Hardware\n")
+                           << "COM4" << int(Baud::br19200) << 9600 << 7 << int(StopBitCount::Two)
+                           << int(ParityBits::Even) << int(FlowPreset::Hardware);
+    QTest::newRow("other case") << QByteArray(
+        "port=/dev/ttyUSB0\nbaudrate=CUSTOM\nCustomBaudRate=1234\nstopbits=1.5\nparity=odd\nflowcontrol=software\n")
                                 << "/dev/ttyUSB0" << int(Baud::Custom) << 1234 << 6 << int(StopBitCount::OneAndHalf)
                                 << int(ParityBits::Odd) << int(FlowPreset::Software);
-    QTest::newRow("unknown values") << QByteArray("BaudRate=fast\nCustomBaudRate=x\nStopBits=3\nDataBits=9\nParity=Ungerade\nFlowControl=Magic\n")
+    QTest::newRow("unknown values") << QByteArray(
+        "BaudRate=fast\nCustomBaudRate=x\nStopBits=3\nDataBits=9\nParity=Ungerade\nFlowControl=Magic\n")
                                     << "/dev/ttyS0" << int(Baud::br9600) << 9600 << 8 << int(StopBitCount::One)
                                     << int(ParityBits::None) << none;
-    QTest::newRow("mark, space") << QByteArray("Parity=MARK\nDataBits=5\n") << "/dev/ttyS0" << int(Baud::br1200) << 9600 << 5
-                                 << int(StopBitCount::One) << int(ParityBits::Mark) << none;
+    QTest::newRow("mark, space") << QByteArray("Parity=MARK\nDataBits=5\n") << "/dev/ttyS0" << int(Baud::br1200) << 9600
+                                 << 5 << int(StopBitCount::One) << int(ParityBits::Mark) << none;
     QTest::newRow("keys missing") << QByteArray("") << "/dev/ttyS0" << int(Baud::br1200) << 9600 << 6
                                   << int(StopBitCount::One) << int(ParityBits::Space) << none;
 }
@@ -176,7 +187,8 @@ void TestComPort::openNamesTheReason_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("stop");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing device") << "/dev/hart-no-such-port" << int(StopBitCount::One) << QString::fromLocal8Bit(strerror(ENOENT));
+    QTest::newRow("missing device") << "/dev/hart-no-such-port" << int(StopBitCount::One)
+                                    << QString::fromLocal8Bit(strerror(ENOENT));
     QTest::newRow("not a tty") << "/dev/null" << int(StopBitCount::One) << "not a serial port";
     QTest::newRow("1.5 stop bits") << "pty" << int(StopBitCount::OneAndHalf) << "1.5 stop bits";
 }
@@ -274,7 +286,7 @@ void TestComPort::abortCancelsPendingWrite()
     port.Open();
     // Far more than the pseudo-terminal buffers while nobody reads the far end: the write blocks.
     const QByteArray big(1 << 20, 'x');
-    std::atomic<int> outcome{0};   // 1 returned, 2 threw
+    std::atomic<int> outcome {0};   // 1 returned, 2 threw
     std::thread writer([&] {
         try {
             port.Write(reinterpret_cast<const uint8_t*>(big.constData()), int(big.size()));
@@ -283,7 +295,10 @@ void TestComPort::abortCancelsPendingWrite()
             outcome = 2;
         }
     });
-    QTRY_VERIFY(([&] { port.AbortAllAsync(); return outcome.load() != 0; })());
+    QTRY_VERIFY(([&] {
+        port.AbortAllAsync();
+        return outcome.load() != 0;
+    })());
     writer.join();
     QCOMPARE(outcome.load(), 2);
     QVERIFY(port.Connected());

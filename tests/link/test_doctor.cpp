@@ -28,7 +28,10 @@ namespace {
 struct FakeLines : LineControl {
     QStringList* log;
     bool failDrain = false;
-    explicit FakeLines(QStringList* l) : log(l) {}
+    explicit FakeLines(QStringList* l)
+        : log(l)
+    {
+    }
     void SetDtr(bool on) override { *log << (on ? "dtr+" : "dtr-"); }
     void SetRts(bool on) override { *log << (on ? "rts+" : "rts-"); }
     void Drain() override
@@ -66,7 +69,7 @@ bool Has(const PortDiagnosis& d, PortFinding::Level level, const QString& fragme
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class TestDoctor : public QObject {
     Q_OBJECT
@@ -130,7 +133,10 @@ void TestDoctor::permission_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
     // Group may read and write, the user is not in it: the cure is the group, then a new login.
-    QTest::newRow("not in the group") << 0660 << QStringLiteral("не входит в группу dialout. Выполните «sudo usermod -aG dialout hart» и войдите в систему заново.");
+    QTest::newRow("not in the group")
+        << 0660
+        << QStringLiteral(
+               "не входит в группу dialout. Выполните «sudo usermod -aG dialout hart» и войдите в систему заново.");
     QTest::newRow("mode 000") << 0000 << QStringLiteral("права 000 не дают чтения и записи");
 }
 
@@ -172,9 +178,12 @@ void TestDoctor::heldByNamedProcess_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ModemManager") << QByteArray("ModemManager") << QStringLiteral("занят службой ModemManager (PID 4242). Остановите ее: «sudo systemctl stop ModemManager»");
+    QTest::newRow("ModemManager")
+        << QByteArray("ModemManager")
+        << QStringLiteral("занят службой ModemManager (PID 4242). Остановите ее: «sudo systemctl stop ModemManager»");
     QTest::newRow("brltty") << QByteArray("brltty") << QStringLiteral("занят программой brltty (PID 4242)");
-    QTest::newRow("another program") << QByteArray("minicom") << QStringLiteral("занят процессом minicom (PID 4242). Закройте эту программу.");
+    QTest::newRow("another program") << QByteArray("minicom")
+                                     << QStringLiteral("занят процессом minicom (PID 4242). Закройте эту программу.");
 }
 
 void TestDoctor::heldByNamedProcess()
@@ -218,7 +227,8 @@ void TestDoctor::heldWithExclusiveAccess()
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     QCOMPARE(state, '1');
-    QVERIFY2(Has(d, PortFinding::Level::Fatal, QStringLiteral("(PID %1). Закройте эту программу.").arg(child)), qPrintable(d.Text()));
+    QVERIFY2(Has(d, PortFinding::Level::Fatal, QStringLiteral("(PID %1). Закройте эту программу.").arg(child)),
+        qPrintable(d.Text()));
     QVERIFY(!d.Usable());
 }
 
@@ -229,12 +239,15 @@ void TestDoctor::modemManagerWithoutIgnoreRule()
     t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A1", pty.path);
     t.write("/proc/77/comm", "ModemManager\n");
     const PortDiagnosis d = DiagnosePort("/dev/ttyUSB0", Fake(t));
-    QVERIFY2(Has(d, PortFinding::Level::Warning, "ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", ENV{ID_MM_DEVICE_IGNORE}=\"1\""), qPrintable(d.Text()));
+    QVERIFY2(Has(d, PortFinding::Level::Warning,
+                 "ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", ENV{ID_MM_DEVICE_IGNORE}=\"1\""),
+        qPrintable(d.Text()));
     QVERIFY(d.Usable());
 
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(pty.path).constData(), &st), 0);
-    t.write(QStringLiteral("/run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev)), "E:ID_VENDOR=FTDI\nE:ID_MM_DEVICE_IGNORE=1\n");
+    t.write(QStringLiteral("/run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev)),
+        "E:ID_VENDOR=FTDI\nE:ID_MM_DEVICE_IGNORE=1\n");
     QVERIFY(!Has(DiagnosePort("/dev/ttyUSB0", Fake(t)), PortFinding::Level::Warning, "ModemManager"));
 }
 
@@ -287,7 +300,7 @@ void TestDoctor::rtsToggleOrder()
     QStringList log;
     FakeLines lines(&log);
     const auto delay = SendWithRtsToggle(lines, [&] { log << "write"; });
-    QCOMPARE(log, (QStringList{"rts+", "write", "drain", "rts-"}));
+    QCOMPARE(log, (QStringList {"rts+", "write", "drain", "rts-"}));
     QVERIFY(delay.count() >= 0);
 }
 
@@ -297,7 +310,7 @@ void TestDoctor::rtsDroppedWhenSendingFails()
     FakeLines lines(&log);
     lines.failDrain = true;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, SendWithRtsToggle(lines, [&] { log << "write"; }));
-    QCOMPARE(log, (QStringList{"rts+", "write", "drain", "rts-"}));
+    QCOMPARE(log, (QStringList {"rts+", "write", "drain", "rts-"}));
 }
 
 void TestDoctor::portUsesToggleAroundWrite()
@@ -311,7 +324,7 @@ void TestDoctor::portUsesToggleAroundWrite()
     port.SetLineControl(std::make_unique<FakeLines>(&log));
     const QByteArray frame = QByteArray::fromHex("FFFFFFFFFF0280000082");
     port.Write(reinterpret_cast<const uint8_t*>(frame.constData()), int(frame.size()));
-    QCOMPARE(log, (QStringList{"rts+", "drain", "rts-"}));
+    QCOMPARE(log, (QStringList {"rts+", "drain", "rts-"}));
     QCOMPARE(pty.read(1000), frame);
     QVERIFY(port.LastRtsLowDelayUs() >= 0);
     port.Close();
@@ -400,10 +413,10 @@ void TestDoctor::captureDecodedByTshark()
     if (tshark.isEmpty())
         QSKIP("tshark is not installed (scripts/install-deps.sh installs it); the capture file was not decoded");
     QProcess p;
-    p.start(tshark, {"-r", file, "-T", "fields", "-E", "separator=,", "-e", "frame.time_epoch", "-e", "udp.dstport",
-                     "-e", "hart_ip.version", "-e", "hart_ip.message_type", "-e", "hart_ip.message_id",
-                     "-e", "hart_ip.transaction_id", "-e", "hart_ip.msg_length", "-e", "hart_ip.pt.command",
-                     "-e", "hart_ip.pt.length"});
+    p.start(tshark,
+        {"-r", file, "-T", "fields", "-E", "separator=,", "-e", "frame.time_epoch", "-e", "udp.dstport", "-e",
+            "hart_ip.version", "-e", "hart_ip.message_type", "-e", "hart_ip.message_id", "-e", "hart_ip.transaction_id",
+            "-e", "hart_ip.msg_length", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.length"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

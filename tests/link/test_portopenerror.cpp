@@ -97,7 +97,7 @@ struct PortHolder {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestPortOpenError : public QObject {
     Q_OBJECT
@@ -105,9 +105,10 @@ private slots:
     void missingPort()
     {
         const QString path = QStringLiteral("/dev/hart-no-such-port");
-        QCOMPARE(OpenReason(path), QStringLiteral("Порт /dev/hart-no-such-port не найден: такого устройства нет в "
-                                                  "системе. Проверьте, что адаптер подключён, и выберите порт в "
-                                                  "настройке COM-порта."));
+        QCOMPARE(OpenReason(path),
+            QStringLiteral("Порт /dev/hart-no-such-port не найден: такого устройства нет в "
+                           "системе. Проверьте, что адаптер подключён, и выберите порт в "
+                           "настройке COM-порта."));
     }
 
     void portWithoutPermission()
@@ -118,10 +119,11 @@ private slots:
         const QString reason = geteuid() == 0 ? OpenReasonAsNobody(pty.path) : OpenReason(pty.path);
         const QString group = PortOwnerGroup(pty.path);
         QVERIFY(!group.isEmpty());
-        QCOMPARE(reason, QStringLiteral("Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
-                                        "(группа-владелец устройства). Добавьте его командой "
-                                        "«sudo usermod -aG %2 $USER» и войдите в систему заново.")
-                             .arg(pty.path, group));
+        QCOMPARE(reason,
+            QStringLiteral("Нет прав на доступ к порту %1: пользователь должен входить в группу %2 "
+                           "(группа-владелец устройства). Добавьте его командой "
+                           "«sudo usermod -aG %2 $USER» и войдите в систему заново.")
+                .arg(pty.path, group));
     }
 
     void busyPortNamesItsHolder()
@@ -130,18 +132,20 @@ private slots:
         QVERIFY(pty.ok());
         PortHolder holder(pty.path);
         QVERIFY(holder.pid > 0);
-        QCOMPARE(OpenReason(pty.path), QStringLiteral("Порт %1 занят другой программой: hart-holder (PID %2). "
-                                                      "Закройте её и повторите.")
-                                           .arg(pty.path)
-                                           .arg(holder.pid));
+        QCOMPARE(OpenReason(pty.path),
+            QStringLiteral("Порт %1 занят другой программой: hart-holder (PID %2). "
+                           "Закройте её и повторите.")
+                .arg(pty.path)
+                .arg(holder.pid));
     }
 
     void reasonByErrno_data()
     {
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("unplugged adapter") << EIO << "Ошибка ввода-вывода на порту /dev/ttyUSB0: адаптер отключён от "
-                                                     "компьютера или порт отсутствует физически.";
+        QTest::newRow("unplugged adapter") << EIO
+                                           << "Ошибка ввода-вывода на порту /dev/ttyUSB0: адаптер отключён от "
+                                              "компьютера или порт отсутствует физически.";
         QTest::newRow("not a serial port") << ENOTTY << "Устройство /dev/ttyUSB0 не является последовательным портом.";
         QTest::newRow("busy, holder unknown") << EBUSY << "Порт /dev/ttyUSB0 занят другой программой.";
         QTest::newRow("other: the port layer's text") << EINVAL << "/dev/ttyUSB0: layer text";
@@ -160,7 +164,8 @@ private slots:
     {
         const std::runtime_error failure("1.5 stop bits are not available on Linux");
         QCOMPARE(PortErrorNumber(failure), 0);
-        QCOMPARE(PortOpenReason(QStringLiteral("/dev/ttyS0"), failure), QStringLiteral("1.5 stop bits are not available on Linux"));
+        QCOMPARE(PortOpenReason(QStringLiteral("/dev/ttyS0"), failure),
+            QStringLiteral("1.5 stop bits are not available on Linux"));
     }
 };
 

@@ -136,7 +136,7 @@ DiagnosisEnvironment Environment(const SysTree& tree)
     env.ProbeLine = false;
     return env;
 }
-}
+}   // namespace
 
 void TestTFCom::adaptersListedByNameAndStoredById()
 {
@@ -251,8 +251,13 @@ void TestTFCom::checkExplainsBusyAndForbiddenPorts_data()
 {
     QTest::addColumn<bool>("busy");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("busy") << true << QStringLiteral("занят службой ModemManager (PID 812). Остановите ее: «sudo systemctl stop ModemManager»");
-    QTest::newRow("no permission") << false << QStringLiteral("не входит в группу dialout. Выполните «sudo usermod -aG dialout hart» и войдите в систему заново.");
+    QTest::newRow("busy")
+        << true
+        << QStringLiteral("занят службой ModemManager (PID 812). Остановите ее: «sudo systemctl stop ModemManager»");
+    QTest::newRow("no permission")
+        << false
+        << QStringLiteral(
+               "не входит в группу dialout. Выполните «sudo usermod -aG dialout hart» и войдите в систему заново.");
 }
 
 void TestTFCom::checkExplainsBusyAndForbiddenPorts()

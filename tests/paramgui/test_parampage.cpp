@@ -58,10 +58,7 @@ class TestParamPage : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void init()
     {
@@ -359,17 +356,23 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("warned");
         QTest::addColumn<bool>("pointLocale");
-        QTest::newRow("number") << "2,5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2,5" << false << false;
-        QTest::newRow("letters") << "abc" << "12" << int(Qt::Key_V) << int(Qt::ControlModifier) << "12" << true << false;
-        QTest::newRow("shift insert") << "-3" << "" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "-3" << false << false;
-        QTest::newRow("ctrl shift insert") << "4" << "" << int(Qt::Key_Insert)
-                                           << int(Qt::ControlModifier | Qt::ShiftModifier) << "4" << false << false;
-        QTest::newRow("makes two separators") << "1,5" << "2," << int(Qt::Key_V) << int(Qt::ControlModifier)
-                                              << "2," << true << false;
-        QTest::newRow("point locale: number") << "2.5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2.5"
-                                              << false << true;
-        QTest::newRow("point locale: comma") << "2,5" << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << ""
-                                             << true << true;
+        QTest::newRow("number") << "2,5"
+                                << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2,5" << false << false;
+        QTest::newRow("letters") << "abc"
+                                 << "12" << int(Qt::Key_V) << int(Qt::ControlModifier) << "12" << true << false;
+        QTest::newRow("shift insert") << "-3"
+                                      << "" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "-3" << false << false;
+        QTest::newRow("ctrl shift insert")
+            << "4"
+            << "" << int(Qt::Key_Insert) << int(Qt::ControlModifier | Qt::ShiftModifier) << "4" << false << false;
+        QTest::newRow("makes two separators")
+            << "1,5"
+            << "2," << int(Qt::Key_V) << int(Qt::ControlModifier) << "2," << true << false;
+        QTest::newRow("point locale: number")
+            << "2.5"
+            << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2.5" << false << true;
+        QTest::newRow("point locale: comma") << "2,5"
+                                             << "" << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << true << true;
     }
     void paste()
     {

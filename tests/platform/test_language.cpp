@@ -59,21 +59,81 @@ void TestLanguage::choice_data()
     QTest::addColumn<QString>("lcMessages");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Russian") << "" << "" << "" << "ru_RU.UTF-8" << "ru";
-    QTest::newRow("Russian of Ukraine") << "" << "" << "" << "ru_UA@euro" << "ru";
-    QTest::newRow("bare ru") << "" << "" << "" << "ru" << "ru";
-    QTest::newRow("English") << "" << "" << "" << "en_US.UTF-8" << "en";
-    QTest::newRow("German gets English") << "" << "" << "" << "de_DE.UTF-8" << "en";
-    QTest::newRow("Ukrainian gets English") << "" << "" << "" << "uk_UA.UTF-8" << "en";
-    QTest::newRow("nothing set") << "" << "" << "" << "" << "ru";
-    QTest::newRow("C") << "" << "" << "" << "C" << "ru";
-    QTest::newRow("C.UTF-8") << "" << "" << "" << "C.UTF-8" << "ru";
-    QTest::newRow("POSIX") << "" << "" << "" << "POSIX" << "ru";
-    QTest::newRow("LC_MESSAGES over LANG") << "" << "" << "en_GB.UTF-8" << "ru_RU.UTF-8" << "en";
-    QTest::newRow("LC_ALL over both") << "" << "ru_RU.UTF-8" << "en_GB.UTF-8" << "en_GB.UTF-8" << "ru";
-    QTest::newRow("LC_ALL=C over English") << "" << "C" << "" << "en_US.UTF-8" << "ru";
-    QTest::newRow("--lang en over Russian") << "en" << "ru_RU.UTF-8" << "" << "ru_RU.UTF-8" << "en";
-    QTest::newRow("--lang ru over English") << "ru" << "" << "" << "en_US.UTF-8" << "ru";
+    QTest::newRow("Russian") << ""
+                             << ""
+                             << ""
+                             << "ru_RU.UTF-8"
+                             << "ru";
+    QTest::newRow("Russian of Ukraine") << ""
+                                        << ""
+                                        << ""
+                                        << "ru_UA@euro"
+                                        << "ru";
+    QTest::newRow("bare ru") << ""
+                             << ""
+                             << ""
+                             << "ru"
+                             << "ru";
+    QTest::newRow("English") << ""
+                             << ""
+                             << ""
+                             << "en_US.UTF-8"
+                             << "en";
+    QTest::newRow("German gets English") << ""
+                                         << ""
+                                         << ""
+                                         << "de_DE.UTF-8"
+                                         << "en";
+    QTest::newRow("Ukrainian gets English") << ""
+                                            << ""
+                                            << ""
+                                            << "uk_UA.UTF-8"
+                                            << "en";
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "ru";
+    QTest::newRow("C") << ""
+                       << ""
+                       << ""
+                       << "C"
+                       << "ru";
+    QTest::newRow("C.UTF-8") << ""
+                             << ""
+                             << ""
+                             << "C.UTF-8"
+                             << "ru";
+    QTest::newRow("POSIX") << ""
+                           << ""
+                           << ""
+                           << "POSIX"
+                           << "ru";
+    QTest::newRow("LC_MESSAGES over LANG") << ""
+                                           << ""
+                                           << "en_GB.UTF-8"
+                                           << "ru_RU.UTF-8"
+                                           << "en";
+    QTest::newRow("LC_ALL over both") << ""
+                                      << "ru_RU.UTF-8"
+                                      << "en_GB.UTF-8"
+                                      << "en_GB.UTF-8"
+                                      << "ru";
+    QTest::newRow("LC_ALL=C over English") << ""
+                                           << "C"
+                                           << ""
+                                           << "en_US.UTF-8"
+                                           << "ru";
+    QTest::newRow("--lang en over Russian") << "en"
+                                            << "ru_RU.UTF-8"
+                                            << ""
+                                            << "ru_RU.UTF-8"
+                                            << "en";
+    QTest::newRow("--lang ru over English") << "ru"
+                                            << ""
+                                            << ""
+                                            << "en_US.UTF-8"
+                                            << "ru";
 }
 
 void TestLanguage::choice()
@@ -89,13 +149,13 @@ void TestLanguage::option_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");   // "!" : refused
-    QTest::newRow("none") << QStringList{"hartconf"} << "";
-    QTest::newRow("separate value") << QStringList{"hartconf", "--lang", "en"} << "en";
-    QTest::newRow("joined value after the switch") << QStringList{"hartconf", "-qk", "--lang=ru"} << "ru";
-    QTest::newRow("program name is not an option") << QStringList{"--lang=en"} << "";
-    QTest::newRow("unknown language") << QStringList{"hartconf", "--lang", "de"} << "!";
-    QTest::newRow("missing value") << QStringList{"hartconf", "--lang"} << "!";
-    QTest::newRow("empty value") << QStringList{"hartconf", "--lang="} << "!";
+    QTest::newRow("none") << QStringList {"hartconf"} << "";
+    QTest::newRow("separate value") << QStringList {"hartconf", "--lang", "en"} << "en";
+    QTest::newRow("joined value after the switch") << QStringList {"hartconf", "-qk", "--lang=ru"} << "ru";
+    QTest::newRow("program name is not an option") << QStringList {"--lang=en"} << "";
+    QTest::newRow("unknown language") << QStringList {"hartconf", "--lang", "de"} << "!";
+    QTest::newRow("missing value") << QStringList {"hartconf", "--lang"} << "!";
+    QTest::newRow("empty value") << QStringList {"hartconf", "--lang="} << "!";
 }
 
 void TestLanguage::option()
@@ -122,15 +182,21 @@ void TestLanguage::switchesTexts_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("qtCancel");   // one of Qt's own texts, from qt6-translations-l10n
-    QTest::addColumn<QString>("refusal");    // a refused --lang, told in the language already in use
+    QTest::addColumn<QString>("refusal");   // a refused --lang, told in the language already in use
     // English, back to Russian, English again: each switch replaces the translators before it.
     for (const char* row : {"en", "ru", "en again"}) {
         if (row[0] == 'e')
-            QTest::newRow(row) << "en" << "HART configuration" << "About" << "HART configuration tool"
+            QTest::newRow(row) << "en"
+                               << "HART configuration"
+                               << "About"
+                               << "HART configuration tool"
                                << "Version " HART_VERSION << "Cancel"
                                << "Option --lang: expected ru or en.";
         else
-            QTest::newRow(row) << "ru" << "Настройка HART" << "О программе" << "Программа настройки HART"
+            QTest::newRow(row) << "ru"
+                               << "Настройка HART"
+                               << "О программе"
+                               << "Программа настройки HART"
                                << "Версия " HART_VERSION << "Отмена"
                                << "Ключ --lang: ожидается ru или en.";
     }
@@ -159,26 +225,39 @@ void TestLanguage::pagesAndLog_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("tabs");
-    QTest::addColumn<QString>("deviceRow");       // device information page
-    QTest::addColumn<QString>("parameterColumn"); // parameters page
-    QTest::addColumn<QString>("zeroButton");      // calibration page
-    QTest::addColumn<QString>("readTable");       // calibration table page
+    QTest::addColumn<QString>("deviceRow");   // device information page
+    QTest::addColumn<QString>("parameterColumn");   // parameters page
+    QTest::addColumn<QString>("zeroButton");   // calibration page
+    QTest::addColumn<QString>("readTable");   // calibration table page
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("trend");
-    QTest::addColumn<QStringList>("log");         // a port that does not open
+    QTest::addColumn<QStringList>("log");   // a port that does not open
     QTest::addColumn<QString>("responseCode");
     QTest::addColumn<QString>("frameNote");
     const QString port = QStringLiteral("/nonexistent/hart-line");
-    QTest::newRow("en") << "en"
-        << QStringList{"Device information", "Parameters", "Calibration", "Calibration table"}
-        << "Manufacturer code" << "Name" << "Set zero" << "Read table" << "Device" << "Trend"
-        << QStringList{"Cannot open port " + port + ".", "Port " + port + " not found: there is no such device"}
-        << "[In write-protect mode]" << "dropped: bad checksum";
+    QTest::newRow("en") << "en" << QStringList {"Device information", "Parameters", "Calibration", "Calibration table"}
+                        << "Manufacturer code"
+                        << "Name"
+                        << "Set zero"
+                        << "Read table"
+                        << "Device"
+                        << "Trend"
+                        << QStringList {"Cannot open port " + port + ".",
+                               "Port " + port + " not found: there is no such device"}
+                        << "[In write-protect mode]"
+                        << "dropped: bad checksum";
     QTest::newRow("ru") << "ru"
-        << QStringList{"Сведения об устройстве", "Параметры", "Калибровка", "Калибровочная таблица"}
-        << "Код производителя" << "Название" << "Установить ноль" << "Считать таблицу" << "Устройство" << "Тренд"
-        << QStringList{"Невозможно открыть порт " + port + ".", "Порт " + port + " не найден: такого устройства нет"}
-        << "[Включена защита от записи]" << "отброшен: неверная контрольная сумма";
+                        << QStringList {"Сведения об устройстве", "Параметры", "Калибровка", "Калибровочная таблица"}
+                        << "Код производителя"
+                        << "Название"
+                        << "Установить ноль"
+                        << "Считать таблицу"
+                        << "Устройство"
+                        << "Тренд"
+                        << QStringList {"Невозможно открыть порт " + port + ".",
+                               "Порт " + port + " не найден: такого устройства нет"}
+                        << "[Включена защита от записи]"
+                        << "отброшен: неверная контрольная сумма";
 }
 
 // The window built after a switch shows each page in the new language, and so do the texts the
@@ -210,7 +289,8 @@ void TestLanguage::pagesAndLog()
     w.StartReadout();
     const QStringList lines = w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join(QLatin1Char('\n'))));
-    QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral(" - ") + log.at(0)), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral(" - ") + log.at(0)),
+        qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY2(lines.last().contains(QStringLiteral(" - ") + log.at(1)), qPrintable(lines.last()));
 
     QTEST(ResponseCodeText(7), "responseCode");
@@ -226,15 +306,15 @@ void TestLanguage::commandLine_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output");
-    const QStringList check{"--check-port", "/dev/ttyUSB-hart-none"};
+    const QStringList check {"--check-port", "/dev/ttyUSB-hart-none"};
     const QString english = QStringLiteral("Port /dev/ttyUSB-hart-none does not exist.");
     const QString russian = QStringLiteral("Порт /dev/ttyUSB-hart-none не существует.");
     QTest::newRow("English locale") << "en_US.UTF-8" << check << english;
     QTest::newRow("German locale gets English") << "de_DE.UTF-8" << check << english;
     QTest::newRow("Russian locale") << "ru_RU.UTF-8" << check << russian;
     QTest::newRow("C locale") << "C.UTF-8" << check << russian;
-    QTest::newRow("--lang en over Russian") << "ru_RU.UTF-8" << (QStringList{"--lang", "en"} + check) << english;
-    QTest::newRow("--lang ru over English") << "en_US.UTF-8" << (QStringList{"--lang=ru"} + check) << russian;
+    QTest::newRow("--lang en over Russian") << "ru_RU.UTF-8" << (QStringList {"--lang", "en"} + check) << english;
+    QTest::newRow("--lang ru over English") << "en_US.UTF-8" << (QStringList {"--lang=ru"} + check) << russian;
 }
 
 // The command line's findings follow the language too: no window, a real child process.
@@ -262,7 +342,8 @@ void TestLanguage::numbersFollowTheLocale_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("number");
     QTest::newRow("English texts, Russian numbers") << "en" << QLocale(QLocale::Russian, QLocale::Russia) << "1,5";
-    QTest::newRow("Russian texts, English numbers") << "ru" << QLocale(QLocale::English, QLocale::UnitedStates) << "1.5";
+    QTest::newRow("Russian texts, English numbers")
+        << "ru" << QLocale(QLocale::English, QLocale::UnitedStates) << "1.5";
 }
 
 void TestLanguage::numbersFollowTheLocale()

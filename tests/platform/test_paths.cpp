@@ -75,11 +75,21 @@ void TestPaths::settingsInXdgConfig_data()
     QTest::addColumn<QString>("data");   // what stands at data/ beside the executable: "", "read-only", "file"
     QTest::addColumn<QString>("xdgConfigHome");   // relative to the root; empty: unset
     QTest::addColumn<QString>("expected");
-    QTest::newRow("installed, XDG_CONFIG_HOME set") << "" << "xdg" << "xdg/hartconf/settings.ini";
-    QTest::newRow("installed, default ~/.config") << "" << "" << "home/.config/hartconf/settings.ini";
-    QTest::newRow("relative XDG_CONFIG_HOME ignored") << "" << "@rel" << "home/.config/hartconf/settings.ini";
-    QTest::newRow("data/ not writable") << "read-only" << "xdg" << "xdg/hartconf/settings.ini";
-    QTest::newRow("data is a file") << "file" << "xdg" << "xdg/hartconf/settings.ini";
+    QTest::newRow("installed, XDG_CONFIG_HOME set") << ""
+                                                    << "xdg"
+                                                    << "xdg/hartconf/settings.ini";
+    QTest::newRow("installed, default ~/.config") << ""
+                                                  << ""
+                                                  << "home/.config/hartconf/settings.ini";
+    QTest::newRow("relative XDG_CONFIG_HOME ignored") << ""
+                                                      << "@rel"
+                                                      << "home/.config/hartconf/settings.ini";
+    QTest::newRow("data/ not writable") << "read-only"
+                                        << "xdg"
+                                        << "xdg/hartconf/settings.ini";
+    QTest::newRow("data is a file") << "file"
+                                    << "xdg"
+                                    << "xdg/hartconf/settings.ini";
 }
 
 void TestPaths::settingsInXdgConfig()
@@ -106,9 +116,10 @@ void TestPaths::settingsInXdgConfig()
 void TestPaths::catalogueSearchOrder()
 {
     qputenv("XDG_DATA_HOME", root_->filePath(QStringLiteral("xdgdata")).toLocal8Bit());
-    QCOMPARE(CatalogueFoldersFor(bin_), (QStringList{root_->filePath(QStringLiteral("xdgdata/hartconf/data")),
-                                                     root_->filePath(QStringLiteral("usr/bin/data")),
-                                                     root_->filePath(QStringLiteral("usr/share/hartconf/data"))}));
+    QCOMPARE(CatalogueFoldersFor(bin_),
+        (QStringList {root_->filePath(QStringLiteral("xdgdata/hartconf/data")),
+            root_->filePath(QStringLiteral("usr/bin/data")),
+            root_->filePath(QStringLiteral("usr/share/hartconf/data"))}));
     qunsetenv("XDG_DATA_HOME");
     QCOMPARE(CatalogueFoldersFor(bin_).front(), root_->filePath(QStringLiteral("home/.local/share/hartconf/data")));
 }
@@ -160,7 +171,7 @@ void TestPaths::catalogueOverrideIsTheOnlyFolder()
     qputenv("XDG_DATA_HOME", root_->filePath(QStringLiteral("xdgdata")).toLocal8Bit());
     writeCatalogue(root_->filePath(QStringLiteral("xdgdata/hartconf/data/param.ini")), "7");
     SetCatalogueFolderOverride(root_->filePath(QStringLiteral("mine/data/")));
-    QCOMPARE(CatalogueFolders(), QStringList{root_->filePath(QStringLiteral("mine/data"))});
+    QCOMPARE(CatalogueFolders(), QStringList {root_->filePath(QStringLiteral("mine/data"))});
     QCOMPARE(CatalogueFile(QStringLiteral("param.ini")), root_->filePath(QStringLiteral("mine/data/param.ini")));
 }
 

@@ -33,7 +33,7 @@ Messages ParseTs(const QByteArray& xml, QString* error)
         if (r.name() == QLatin1String("name"))
             context = r.readElementText();
         else if (r.name() == QLatin1String("message"))
-            m = Message{context, {}, {}, {}, {}};
+            m = Message {context, {}, {}, {}, {}};
         else if (r.name() == QLatin1String("source"))
             m.Source = r.readElementText();
         else if (r.name() == QLatin1String("comment"))
@@ -77,7 +77,10 @@ QStringList Problems(const Messages& inCode, const Messages& inFile)
 }
 
 // The numero sign stands for "number" in Russian texts only.
-bool IsRussian(QChar c) { return c.script() == QChar::Script_Cyrillic || c == QChar(0x2116); }
+bool IsRussian(QChar c)
+{
+    return c.script() == QChar::Script_Cyrillic || c == QChar(0x2116);
+}
 
 // The string literals of C++ code that hold Russian, comments and character literals skipped;
 // adjacent literals ("a" "b") joined into one, as the compiler does. A line that ends in a
@@ -153,7 +156,7 @@ QStringList Untranslatable(const QStringList& literals, const Messages& inCode)
 Message Entry(const char* context, const char* source, const char* translation, const char* type = "")
 {
     return {QString::fromUtf8(context), QString::fromUtf8(source), {}, QString::fromUtf8(translation),
-            QString::fromUtf8(type)};
+        QString::fromUtf8(type)};
 }
 
 Messages Of(std::initializer_list<Message> list)
@@ -164,7 +167,7 @@ Messages Of(std::initializer_list<Message> list)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestTranslationFile : public QObject {
     Q_OBJECT
@@ -189,9 +192,9 @@ void TestTranslationFile::initTestCase()
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(HART_LUPDATE),
-                  {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
-                   QStringLiteral("-extensions"), QStringLiteral("cpp,h,ui"), QStringLiteral("-silent"),
-                   QStringLiteral(HART_SOURCE_ROOT "/src"), QStringLiteral("-ts"), extracted});
+        {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
+            QStringLiteral("-extensions"), QStringLiteral("cpp,h,ui"), QStringLiteral("-silent"),
+            QStringLiteral(HART_SOURCE_ROOT "/src"), QStringLiteral("-ts"), extracted});
     QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, lupdate.readAll().constData());
     QFile file(extracted);
@@ -209,21 +212,19 @@ void TestTranslationFile::problemsFound_data()
     QTest::addColumn<QStringList>("expected");
     const Message found = Entry("Op", "Устройство найдено.", "Device found.");
     QTest::newRow("in step") << Of({found}) << Of({found}) << QStringList();
-    QTest::newRow("new text in the code")
-        << Of({found, Entry("Op", "Устройство не найдено.", "")}) << Of({found})
-        << QStringList{"not in the file: Op: \"Устройство не найдено.\""};
-    QTest::newRow("same text, other context")
-        << Of({Entry("Page", "Устройство найдено.", "")}) << Of({found})
-        << QStringList{"not in the file: Page: \"Устройство найдено.\"", "no longer in the code: Op: \"Устройство найдено.\""};
-    QTest::newRow("left unfinished")
-        << Of({found}) << Of({Entry("Op", "Устройство найдено.", "Device found.", "unfinished")})
-        << QStringList{"not translated: Op: \"Устройство найдено.\""};
-    QTest::newRow("empty translation")
-        << Of({found}) << Of({Entry("Op", "Устройство найдено.", "")})
-        << QStringList{"not translated: Op: \"Устройство найдено.\""};
-    QTest::newRow("lost placeholder")
-        << Of({Entry("Op", "Порт %1 занят.", "")}) << Of({Entry("Op", "Порт %1 занят.", "Port is busy.")})
-        << QStringList{"placeholders differ: Op: \"Порт %1 занят.\""};
+    QTest::newRow("new text in the code") << Of({found, Entry("Op", "Устройство не найдено.", "")}) << Of({found})
+                                          << QStringList {"not in the file: Op: \"Устройство не найдено.\""};
+    QTest::newRow("same text, other context") << Of({Entry("Page", "Устройство найдено.", "")}) << Of({found})
+                                              << QStringList {"not in the file: Page: \"Устройство найдено.\"",
+                                                     "no longer in the code: Op: \"Устройство найдено.\""};
+    QTest::newRow("left unfinished") << Of({found})
+                                     << Of({Entry("Op", "Устройство найдено.", "Device found.", "unfinished")})
+                                     << QStringList {"not translated: Op: \"Устройство найдено.\""};
+    QTest::newRow("empty translation") << Of({found}) << Of({Entry("Op", "Устройство найдено.", "")})
+                                       << QStringList {"not translated: Op: \"Устройство найдено.\""};
+    QTest::newRow("lost placeholder") << Of({Entry("Op", "Порт %1 занят.", "")})
+                                      << Of({Entry("Op", "Порт %1 занят.", "Port is busy.")})
+                                      << QStringList {"placeholders differ: Op: \"Порт %1 занят.\""};
     QTest::newRow("placeholders reordered are fine")
         << Of({Entry("Op", "%1 из %2", "")}) << Of({Entry("Op", "%1 из %2", "%2 of %1")}) << QStringList();
 }
@@ -239,15 +240,16 @@ void TestTranslationFile::russianLiterals_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("marked and unmarked") << "tr(\"Текст\"); QStringLiteral(\"Другой\");" << QStringList{"Текст", "Другой"};
-    QTest::newRow("comments skipped") << "// \"Комментарий\"\n/* \"Тоже\" */ f(\"Да\");" << QStringList{"Да"};
-    QTest::newRow("escaped quote stays inside") << "f(\"Ключ \\\"Да\\\"\");" << QStringList{"Ключ \"Да\""};
-    QTest::newRow("character literal is no string") << "c == '\"' ? f(\"Нет\") : g(\"x\");" << QStringList{"Нет"};
-    QTest::newRow("adjacent literals are one text") << "tr(\"Первая \"\n       \"вторая\"); f(\"x\", \"Да\");"
-                                                    << QStringList{"Первая вторая", "Да"};
-    QTest::newRow("catalogue data marked notr") << "f(\"Да\");\ng(\"дюйм\"); // notr: catalogue unit\nh(\"Нет\");"
-                                                << QStringList{"Да", "Нет"};
-    QTest::newRow("numero sign") << "f(\"№\");" << QStringList{"№"};
+    QTest::newRow("marked and unmarked") << "tr(\"Текст\"); QStringLiteral(\"Другой\");"
+                                         << QStringList {"Текст", "Другой"};
+    QTest::newRow("comments skipped") << "// \"Комментарий\"\n/* \"Тоже\" */ f(\"Да\");" << QStringList {"Да"};
+    QTest::newRow("escaped quote stays inside") << "f(\"Ключ \\\"Да\\\"\");" << QStringList {"Ключ \"Да\""};
+    QTest::newRow("character literal is no string") << "c == '\"' ? f(\"Нет\") : g(\"x\");" << QStringList {"Нет"};
+    QTest::newRow("adjacent literals are one text")
+        << "tr(\"Первая \"\n       \"вторая\"); f(\"x\", \"Да\");" << QStringList {"Первая вторая", "Да"};
+    QTest::newRow("catalogue data marked notr")
+        << "f(\"Да\");\ng(\"дюйм\"); // notr: catalogue unit\nh(\"Нет\");" << QStringList {"Да", "Нет"};
+    QTest::newRow("numero sign") << "f(\"№\");" << QStringList {"№"};
     QTest::newRow("Latin only") << "QStringLiteral(\"DTR\");" << QStringList();
 }
 
@@ -267,16 +269,17 @@ void TestTranslationFile::fileMatchesTheCode()
     const QStringList problems = Problems(inCode_, inFile);
     for (const QString& problem : problems)
         qWarning("%s", qPrintable(problem));
-    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("translations/hartconf_en.ts is behind the code in %1 "
-                                                           "texts: run the update_translations target, then translate")
-                                                .arg(problems.size())));
+    QVERIFY2(problems.isEmpty(),
+        qPrintable(QStringLiteral("translations/hartconf_en.ts is behind the code in %1 "
+                                  "texts: run the update_translations target, then translate")
+                       .arg(problems.size())));
 }
 
 void TestTranslationFile::noRussianTextOutsideTranslation()
 {
     QStringList missed;
-    QDirIterator it(QStringLiteral(HART_SOURCE_ROOT "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(HART_SOURCE_ROOT "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -285,9 +288,10 @@ void TestTranslationFile::noRussianTextOutsideTranslation()
     }
     for (const QString& literal : missed)
         qWarning("%s", qPrintable(literal));
-    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 Russian texts are shown without translation: mark them "
-                                                         "with tr(), QCoreApplication::translate or QT_TRANSLATE_NOOP")
-                                              .arg(missed.size())));
+    QVERIFY2(missed.isEmpty(),
+        qPrintable(QStringLiteral("%1 Russian texts are shown without translation: mark them "
+                                  "with tr(), QCoreApplication::translate or QT_TRANSLATE_NOOP")
+                       .arg(missed.size())));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationFile)

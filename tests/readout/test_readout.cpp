@@ -52,7 +52,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind:
 // The window as discovery leaves it, on `line`: catalogue and variant of the device kind.
 std::unique_ptr<TFHART> WindowOn(const QString& line, DeviceKind kind, bool service = false)
 {
-    auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
+    auto w = std::make_unique<TFHART>(service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"});
     w->UsePortPath(line);
     const bool gauge = kind == DeviceKind::LevelGauge;
     w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
@@ -182,7 +182,8 @@ float Number(const QString& text)
 // action may open the next modal widget.
 class ModalHandler {
 public:
-    explicit ModalHandler(std::function<void(QWidget*)> act) : act_(std::move(act))
+    explicit ModalHandler(std::function<void(QWidget*)> act)
+        : act_(std::move(act))
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             handled_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
@@ -222,26 +223,23 @@ void ChangeAccess(TFHART& w, int level, const QString& password)
     w.ModeChangeExecute();
 }
 
-} // namespace
+}   // namespace
 
 // Edit1 shows a time only from the first read after the first pass.
-#define WAIT_FOR_READS(w) \
+#define WAIT_FOR_READS(w)                                                                                              \
     QTRY_VERIFY2_WITH_TIMEOUT((w).Edit1->text() != QLatin1String("-"), qPrintable((w).RELog->toPlainText()), 5000)
 
-#define STOP_READOUT(w) \
-    do { \
-        if ((w).LoopRunning) \
-            QTest::mouseClick((w).BRunStop, Qt::LeftButton); \
-        QTRY_VERIFY_WITH_TIMEOUT(!(w).LoopRunning, 5000); \
+#define STOP_READOUT(w)                                                                                                \
+    do {                                                                                                               \
+        if ((w).LoopRunning)                                                                                           \
+            QTest::mouseClick((w).BRunStop, Qt::LeftButton);                                                           \
+        QTRY_VERIFY_WITH_TIMEOUT(!(w).LoopRunning, 5000);                                                              \
     } while (false)
 
 class TestReadout : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init() { hart::timing::OverrideForTests(QuickTimings()); }
     void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
@@ -270,12 +268,13 @@ private slots:
         QCOMPARE(w->ei1->text(), QStringLiteral("м"));
         QCOMPARE(w->ei3->text(), QStringLiteral("мА"));
         // Data byte 14, the first byte of 12.0 (41 40 00 00), into CBBSbit0 (0x80) .. CBBSbit7 (0x01).
-        const QCheckBox* bits[] = {w->CBBSbit0, w->CBBSbit1, w->CBBSbit2, w->CBBSbit3,
-                                   w->CBBSbit4, w->CBBSbit5, w->CBBSbit6, w->CBBSbit7};
+        const QCheckBox* bits[]
+            = {w->CBBSbit0, w->CBBSbit1, w->CBBSbit2, w->CBBSbit3, w->CBBSbit4, w->CBBSbit5, w->CBBSbit6, w->CBBSbit7};
         for (int bit = 0; bit < 8; ++bit)
             QCOMPARE(bits[bit]->isChecked(), bit == 1 || bit == 7);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$")).match(w->Edit1->text()).hasMatch(),
-                 qPrintable(w->Edit1->text()));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$")).match(w->Edit1->text()).hasMatch(),
+            qPrintable(w->Edit1->text()));
 
         // A selector change takes effect from the next read.
         w->cb2->setCurrentIndex(4);
@@ -321,9 +320,9 @@ private slots:
         STOP_READOUT(*w);
 
         const QList<SentRequest> reads = RequestsFor(*sim, 33);
-        QCOMPARE(reads.at(0).data, (Data{201, 202, 140, 141}));
+        QCOMPARE(reads.at(0).data, (Data {201, 202, 140, 141}));
         for (int i = 1; i < reads.size(); ++i)
-            QCOMPARE(reads.at(i).data, (Data{0, 1, 2, 3}));
+            QCOMPARE(reads.at(i).data, (Data {0, 1, 2, 3}));
         // One line per refused read (a stop may cut the last exchange short).
         const QStringList log = LogTexts(*w);
         QVERIFY(log.size() == reads.size() || log.size() == reads.size() - 1);
@@ -347,19 +346,19 @@ private slots:
             return DeviceFrame(33, 0, 0, Slots(request.data, 2.5f));
         });
         auto w = WindowOn(pty.path, DeviceKind::LevelGauge);
-        const QStringList boxes{w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()};
+        const QStringList boxes {w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()};
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w->Edit1->text() != QLatin1String("-"), 2000);
         STOP_READOUT(*w);
 
         QCOMPARE(Number(w->var1->text()), 2.5f);
-        QCOMPARE((QStringList{w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()}), boxes);
+        QCOMPARE((QStringList {w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()}), boxes);
         const QList<Request> sent = device.requests();
         QVERIFY(sent.size() >= 2);
         QCOMPARE(sent.at(0).data, QByteArray::fromHex("c9ca8c8d"));
         for (int i = 1; i < sent.size(); ++i)
             QCOMPARE(sent.at(i).data, QByteArray::fromHex("00010203"));
-        QCOMPARE(LogTexts(*w), QStringList{QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]")});
+        QCOMPARE(LogTexts(*w), QStringList {QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]")});
     }
 
     // The device's answer to the fixed current, shown as the page shows values: 8 digits at most.
@@ -434,7 +433,7 @@ private slots:
         w->chbBurst->setChecked(true);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QTRY_VERIFY(!w->LoopRunning);
-        QCOMPARE(LogTexts(*w), QStringList{QStringLiteral("Невозможно запустить пакетный режим.")});
+        QCOMPARE(LogTexts(*w), QStringList {QStringLiteral("Невозможно запустить пакетный режим.")});
         QCOMPARE(RequestsFor(*sim, 107).size(), 1);
         QVERIFY(RequestsFor(*sim, 109).isEmpty());
         QVERIFY(RequestsFor(*sim, 33).isEmpty());
@@ -451,29 +450,49 @@ private slots:
         QTest::addColumn<QString>("success");
 
         const Data none;
-        QTest::newRow("range") << false << "BSet4bp" << "Ehbp" << "4,5" << 35
-                               << (Data{45} + FloatBytes(4.5f) + FloatBytes(0.0f)) << "Диапазон установлен";
-        QTest::newRow("upper from PV") << false << "BSet20" << "" << "" << 36 << none << "Установлен уровень для 20 мА";
-        QTest::newRow("lower from PV") << false << "BSet4" << "" << "" << 37 << none << "Установлен уровень для 4 мА";
-        QTest::newRow("config flag") << false << "Button38" << "" << "" << 38 << none
-                                     << "Флаг изменения конфигурации сброшен";
-        QTest::newRow("fixed current") << false << "Button40" << "EFixed" << "12,5" << 40 << FloatBytes(12.5f)
-                                       << "Ток в петле фиксирован";
-        QTest::newRow("leave fixed current") << false << "Button400" << "" << "" << 40 << FloatBytes(0.0f)
-                                             << "Выход из режима фиксированного тока выполнен";
-        QTest::newRow("restart") << false << "Button42" << "" << "" << 42 << none << "Перезапуск выполнен";
-        QTest::newRow("trim 4 mA") << false << "BSetCur4" << "eCL" << "4,02" << 45 << FloatBytes(4.02f)
-                                   << "Ток 4 мА подстроен";
-        QTest::newRow("trim 20 mA") << false << "BSetCur20" << "eCH" << "19,97" << 46 << FloatBytes(19.97f)
-                                    << "Ток 20 мА подстроен";
-        QTest::newRow("reset trim") << false << "Button83" << "" << "" << 83 << Data{0} << "Сброс подстройки выполнен";
-        QTest::newRow("upper trim point") << false << "BSetH" << "eLH" << "4,75" << 82
-                                          << (Data{0, 2, 45} + FloatBytes(4.75f))
-                                          << "Верхний предельный уровень установлен";
-        QTest::newRow("lower trim point") << false << "BSetL" << "eLL" << "0,25" << 82
-                                          << (Data{0, 1, 45} + FloatBytes(0.25f))
-                                          << "Нижний предельный уровень установлен";
-        QTest::newRow("zero, gas detector") << true << "Button43" << "" << "" << 43 << none << "Выполнена установка нуля";
+        QTest::newRow("range") << false << "BSet4bp"
+                               << "Ehbp"
+                               << "4,5" << 35 << (Data {45} + FloatBytes(4.5f) + FloatBytes(0.0f))
+                               << "Диапазон установлен";
+        QTest::newRow("upper from PV") << false << "BSet20"
+                                       << ""
+                                       << "" << 36 << none << "Установлен уровень для 20 мА";
+        QTest::newRow("lower from PV") << false << "BSet4"
+                                       << ""
+                                       << "" << 37 << none << "Установлен уровень для 4 мА";
+        QTest::newRow("config flag") << false << "Button38"
+                                     << ""
+                                     << "" << 38 << none << "Флаг изменения конфигурации сброшен";
+        QTest::newRow("fixed current") << false << "Button40"
+                                       << "EFixed"
+                                       << "12,5" << 40 << FloatBytes(12.5f) << "Ток в петле фиксирован";
+        QTest::newRow("leave fixed current")
+            << false << "Button400"
+            << ""
+            << "" << 40 << FloatBytes(0.0f) << "Выход из режима фиксированного тока выполнен";
+        QTest::newRow("restart") << false << "Button42"
+                                 << ""
+                                 << "" << 42 << none << "Перезапуск выполнен";
+        QTest::newRow("trim 4 mA") << false << "BSetCur4"
+                                   << "eCL"
+                                   << "4,02" << 45 << FloatBytes(4.02f) << "Ток 4 мА подстроен";
+        QTest::newRow("trim 20 mA") << false << "BSetCur20"
+                                    << "eCH"
+                                    << "19,97" << 46 << FloatBytes(19.97f) << "Ток 20 мА подстроен";
+        QTest::newRow("reset trim") << false << "Button83"
+                                    << ""
+                                    << "" << 83 << Data {0} << "Сброс подстройки выполнен";
+        QTest::newRow("upper trim point")
+            << false << "BSetH"
+            << "eLH"
+            << "4,75" << 82 << (Data {0, 2, 45} + FloatBytes(4.75f)) << "Верхний предельный уровень установлен";
+        QTest::newRow("lower trim point")
+            << false << "BSetL"
+            << "eLL"
+            << "0,25" << 82 << (Data {0, 1, 45} + FloatBytes(0.25f)) << "Нижний предельный уровень установлен";
+        QTest::newRow("zero, gas detector") << true << "Button43"
+                                            << ""
+                                            << "" << 43 << none << "Выполнена установка нуля";
     }
 
     void commandButton()
@@ -611,8 +630,8 @@ private slots:
     void serviceSwitchShowsHiddenControls()
     {
         QFETCH(bool, service);
-        TFHART w(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
-        for (QWidget* control : std::initializer_list<QWidget*>{w.chbBurst, w.GroupBox8, w.btnRunCommand})
+        TFHART w(service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"});
+        for (QWidget* control : std::initializer_list<QWidget*> {w.chbBurst, w.GroupBox8, w.btnRunCommand})
             QCOMPARE(!control->isHidden(), service);
         QVERIFY(w.btnTest->isHidden());
     }
@@ -660,7 +679,7 @@ private slots:
 
         ChangeAccess(*w, 230, QStringLiteral("0"));
         QCOMPARE(LogTexts(*w).last(), QStringLiteral("Уровень доступа изменен."));
-        QCOMPARE(RequestsFor(*sim, 182).last().data, (Data{230, 244, 250, -1, -1, -1, -1}));
+        QCOMPARE(RequestsFor(*sim, 182).last().data, (Data {230, 244, 250, -1, -1, -1, -1}));
         rangeWrite();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 35; Код ошибки: 7 [Включена защита от записи]")));
         // The refused range is not kept: the next read shows the device's range again.
@@ -668,7 +687,8 @@ private slots:
         STOP_READOUT(*w);
 
         ChangeAccess(*w, 231, QStringLiteral("4321"));
-        QCOMPARE(LogTexts(*w).last(), QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16 [Доступ ограничен]"));
+        QCOMPARE(LogTexts(*w).last(),
+            QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16 [Доступ ограничен]"));
         QCOMPARE(sim->AccessLevel(0), 230);
 
         ChangeAccess(*w, 231, QStringLiteral("1234"));
@@ -680,7 +700,7 @@ private slots:
 
         // The password never shows: not in the log, not in the trace, not on the screen.
         for (const SentRequest& r : RequestsFor(*sim, 182))
-            QCOMPARE(r.data.mid(3), (Data{-1, -1, -1, -1}));
+            QCOMPARE(r.data.mid(3), (Data {-1, -1, -1, -1}));
         QVERIFY(!w->RELog->toPlainText().contains(QStringLiteral("1234")));
         QCOMPARE(w->findChild<TFAccess*>()->LEPas()->echoMode(), QLineEdit::Password);
     }
@@ -694,8 +714,8 @@ private slots:
         ChangeAccess(*w, 230, QStringLiteral("0"));   // the box is disabled and not read
         const QList<SentRequest> sent = RequestsFor(*sim, 182);
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent.at(0).data, (Data{231, 245, 250} + FloatBytes(1234.0f)));
-        QCOMPARE(sent.at(1).data, (Data{230, 244, 250} + FloatBytes(1234.0f)));
+        QCOMPARE(sent.at(0).data, (Data {231, 245, 250} + FloatBytes(1234.0f)));
+        QCOMPARE(sent.at(1).data, (Data {230, 244, 250} + FloatBytes(1234.0f)));
         QCOMPARE(sim->AccessLevel(0), 230);
     }
 
@@ -745,7 +765,7 @@ private slots:
         QTest::mouseClick(w->btnRunCommand, Qt::LeftButton);
         const QList<SentRequest> sent = RequestsFor(*sim, 182);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.at(0).data, (Data{44, 58, 250} + FloatBytes(1.5f)));
+        QCOMPARE(sent.at(0).data, (Data {44, 58, 250} + FloatBytes(1.5f)));
         QCOMPARE(LogTexts(*w).last(), QStringLiteral("Не выполнено; команда: 182; код ошибки: 2 [Неверный выбор]"));
     }
 };

@@ -20,8 +20,18 @@ const QString ReadOk = QStringLiteral("Параметры успешно счи�
 const QString ReadFailed = QStringLiteral("Возникла ошибка при чтении параметров.");
 
 enum class Fault {
-    None, Noise, FrameLikeNoise, Echo, BadChecksumOnce, FourthAttempt, CutReplies, DoubledReplies, ForeignReplyFirst,
-    OtherCommand, ShortReply, SilentCommand
+    None,
+    Noise,
+    FrameLikeNoise,
+    Echo,
+    BadChecksumOnce,
+    FourthAttempt,
+    CutReplies,
+    DoubledReplies,
+    ForeignReplyFirst,
+    OtherCommand,
+    ShortReply,
+    SilentCommand
 };
 
 QStringList PageValues(TFHART& w)
@@ -81,11 +91,11 @@ void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
 
 // A field device played by the test on a pseudo-terminal, for what the simulator does not do.
 struct ScriptedDevice {
-    uint8_t revision = 5;             // universal command revision
-    uint16_t type = 10;               // the expanded device type from revision 7 on
+    uint8_t revision = 5;   // universal command revision
+    uint16_t type = 10;   // the expanded device type from revision 7 on
     uint16_t manufacturer = 38;
-    bool command0Short = false;       // a revision-7 reply that stops where revision 5 does
-    int refusedCode = -1;             // a read block asking for this code is refused with 2
+    bool command0Short = false;   // a revision-7 reply that stops where revision 5 does
+    int refusedCode = -1;   // a read block asking for this code is refused with 2
 };
 
 QByteArray ShortAddressFrame(uint8_t command, const QByteArray& data)
@@ -121,7 +131,7 @@ QByteArray ScriptedAnswer(const ScriptedDevice& device, const Request& request)
             data += QByteArray::fromHex("0500000000");   // response preambles, variables, change counter, status
             data += char(device.manufacturer >> 8);
             data += char(device.manufacturer);
-            data += QByteArray::fromHex("000000");       // private label, profile
+            data += QByteArray::fromHex("000000");   // private label, profile
         }
         return ShortAddressFrame(0, data);
     }
@@ -141,7 +151,7 @@ QByteArray ScriptedAnswer(const ScriptedDevice& device, const Request& request)
     }
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(ScriptedDevice)
@@ -149,10 +159,7 @@ Q_DECLARE_METATYPE(ScriptedDevice)
 class TestFaults : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     // A reply wait a loaded machine (sanitizers, two cores) can meet; silence costs four of them.
     void init() { QuickTimings(300); }
 
@@ -172,7 +179,7 @@ void TestFaults::search_data()
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<bool>("valuesRead");
-    const QStringList fine{Found, ReadOk};
+    const QStringList fine {Found, ReadOk};
     QTest::newRow("noise before replies") << Fault::Noise << fine << true;
     QTest::newRow("preambles and a delimiter as noise") << Fault::FrameLikeNoise << fine << true;
     QTest::newRow("echo of every request") << Fault::Echo << fine << true;
@@ -183,11 +190,11 @@ void TestFaults::search_data()
     QTest::newRow("bad checksum once") << Fault::BadChecksumOnce << fine << true;
     QTest::newRow("answers on the fourth attempt") << Fault::FourthAttempt << fine << true;
     // The read stops at its first unanswered block; inside the search the transaction itself stays quiet.
-    QTest::newRow("reply for another command") << Fault::OtherCommand << QStringList{Found, ReadFailed} << false;
-    QTest::newRow("silence from the read command") << Fault::SilentCommand << QStringList{Found, ReadFailed} << false;
+    QTest::newRow("reply for another command") << Fault::OtherCommand << QStringList {Found, ReadFailed} << false;
+    QTest::newRow("silence from the read command") << Fault::SilentCommand << QStringList {Found, ReadFailed} << false;
     const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
-    QTest::newRow("reply too short for its command") << Fault::ShortReply
-                                                     << (QStringList{Found} + QStringList(7, refused) + QStringList{ReadFailed}) << false;
+    QTest::newRow("reply too short for its command")
+        << Fault::ShortReply << (QStringList {Found} + QStringList(7, refused) + QStringList {ReadFailed}) << false;
 }
 
 void TestFaults::search()
@@ -238,27 +245,26 @@ void TestFaults::searchOnScriptedDevices_data()
     QTest::addColumn<QString>("catalogue");
     const QString gauge = QStringLiteral("10-3.ini");
     const QString general = QStringLiteral("param.ini");
-    const QStringList gaugeIdentity{"38", "10", "HART Revision 5", "260a0a1000"};
+    const QStringList gaugeIdentity {"38", "10", "HART Revision 5", "260a0a1000"};
 
-    QTest::newRow("level gauge") << ScriptedDevice() << QStringList{Found, ReadOk} << gaugeIdentity << gauge;
+    QTest::newRow("level gauge") << ScriptedDevice() << QStringList {Found, ReadOk} << gaugeIdentity << gauge;
     ScriptedDevice refusing;
     refusing.refusedCode = 143;   // the fourth of seven blocks
     QTest::newRow("middle read block refused")
-        << refusing << QStringList{Found, QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]"), ReadFailed}
+        << refusing << QStringList {Found, QStringLiteral("Команда: 33; Код ошибки: 2 [Неверный выбор]"), ReadFailed}
         << gaugeIdentity << gauge;
     // Expanded type 0xE10A: its low byte is the gauge's type, its catalogue is not the gauge's.
     ScriptedDevice hart7;
     hart7.revision = 7;
     hart7.type = 0xE10A;
     hart7.manufacturer = 0x6041;
-    QTest::newRow("revision 7 device")
-        << hart7 << QStringList{Found, ReadOk} << QStringList{"24641", "57610", "HART Revision 7", "210a0a1000"}
-        << general;
+    QTest::newRow("revision 7 device") << hart7 << QStringList {Found, ReadOk}
+                                       << QStringList {"24641", "57610", "HART Revision 7", "210a0a1000"} << general;
     ScriptedDevice hart7Short = hart7;
     hart7Short.command0Short = true;
     QTest::newRow("revision 7 reply without its manufacturer")
-        << hart7Short << QStringList{QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]")}
-        << QStringList{"", "", "", ""} << general;
+        << hart7Short << QStringList {QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]")}
+        << QStringList {"", "", "", ""} << general;
 }
 
 void TestFaults::searchOnScriptedDevices()
@@ -270,14 +276,14 @@ void TestFaults::searchOnScriptedDevices()
     PtyPair pty;
     QVERIFY(pty.ok());
     Responder responder(pty, [&device](Request& request, int) { return ScriptedAnswer(device, request); });
-    TFHART w(QStringList{"hartconf", "-qk"});
+    TFHART w(QStringList {"hartconf", "-qk"});
     w.UsePortPath(pty.path);
     w.DeviceFoundExecute();
 
     VerifyIdle(w);
     QCOMPARE(LogTexts(w), log);
     QCOMPARE(Log(w).last().colour, log.size() == 1 ? Red : log.last() == ReadOk ? Green : Olive);
-    QCOMPARE((QStringList{w.SummaryText(0), w.SummaryText(1), w.SummaryText(2), w.SummaryText(8)}), identity);
+    QCOMPARE((QStringList {w.SummaryText(0), w.SummaryText(1), w.SummaryText(2), w.SummaryText(8)}), identity);
     QVERIFY2(w.Catalogue().LoadedPath().endsWith(QLatin1Char('/') + catalogue), qPrintable(w.Catalogue().LoadedPath()));
     // The calibration-table page belongs to the gauge alone.
     QCOMPARE(w.PageControl1->isTabVisible(3), catalogue == QLatin1String("10-3.ini"));
@@ -287,7 +293,8 @@ void TestFaults::searchOnScriptedDevices()
         QCOMPARE(page->RowCount(), 27);
         for (int row = 0; row < page->RowCount(); ++row) {
             const bool inRefusedBlock = row >= 12 && row < 16;
-            QVERIFY2((page->Row(row).ValueText == QLatin1String("-")) == inRefusedBlock, qPrintable(page->Row(row).CodeText));
+            QVERIFY2((page->Row(row).ValueText == QLatin1String("-")) == inRefusedBlock,
+                qPrintable(page->Row(row).CodeText));
         }
     }
 }
@@ -346,7 +353,7 @@ void TestFaults::burstFramesDuringParameterRead()
     TFHART quiet;
     UseLine(quiet, *sim);
     quiet.DeviceFoundExecute();
-    QCOMPARE(LogTexts(quiet), (QStringList{Found, ReadOk}));
+    QCOMPARE(LogTexts(quiet), (QStringList {Found, ReadOk}));
     const QStringList expected = PageValues(quiet);
 
     // Burst frames carry command 33 with the variables 0..3 between the replies.
@@ -356,7 +363,7 @@ void TestFaults::burstFramesDuringParameterRead()
     UseLine(w, *sim);
     w.DeviceFoundExecute();
     VerifyIdle(w);
-    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    QCOMPARE(LogTexts(w), (QStringList {Found, ReadOk}));
     const QStringList values = PageValues(w);
     QCOMPARE(values.size(), expected.size());
     // Settings do not drift: each row holds what the device holds for its own code.
@@ -392,7 +399,8 @@ void TestFaults::lineClosedUnderReadout()
     QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
     // One line about the failed write, then the loop is over.
     QCOMPARE(Log(w).size(), 1);
-    QVERIFY2(Log(w).last().text.startsWith(QStringLiteral("Не удалось отправить посылку")), qPrintable(Log(w).last().text));
+    QVERIFY2(
+        Log(w).last().text.startsWith(QStringLiteral("Не удалось отправить посылку")), qPrintable(Log(w).last().text));
     QCOMPARE(Log(w).last().colour, Red);
 
     adapter.Unplug();
@@ -411,7 +419,7 @@ void TestFaults::portVanishesBetweenOperations()
     TFHART w;
     w.UsePortPath(path);
     w.DeviceFoundExecute();
-    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    QCOMPARE(LogTexts(w), (QStringList {Found, ReadOk}));
     const QStringList values = PageValues(w);
 
     sim.reset();   // the adapter is unplugged
@@ -436,7 +444,7 @@ void TestFaults::answerAtTheTurnaroundLimit()
     UseLine(w, *sim);
     w.DeviceFoundExecute();
     VerifyIdle(w);
-    QCOMPARE(LogTexts(w), (QStringList{Found, ReadOk}));
+    QCOMPARE(LogTexts(w), (QStringList {Found, ReadOk}));
     // Every request answered at the first attempt.
     QCOMPARE(Requests(*sim).size(), 11);
 }

@@ -32,7 +32,7 @@ constexpr int KeptKeys = 40000;   // other content the settings writer must keep
 // the kernel kills it (SIGXFSZ) in the middle of writing the settings.
 int SaveWithSizeLimit(const QString& path, rlim_t limit)
 {
-    const rlimit r{limit, limit};
+    const rlimit r {limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &r) != 0)
         return 2;
     TComPort port;
@@ -46,7 +46,7 @@ int SaveWithSizeLimit(const QString& path, rlim_t limit)
 int SaveWithSizeLimitReported(const QString& path, rlim_t limit)
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit r{limit, limit};
+    const rlimit r {limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &r) != 0)
         return 2;
     TComPort port;
@@ -108,8 +108,7 @@ int SaveOnFullTmpfs(const char* folder)
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 5;
     const QByteArray block(4096, 'x');
-    while (filler.write(block) > 0) {
-    }
+    while (filler.write(block) > 0) { }
     while (filler.write(block.left(1)) > 0) {   // the last bytes of the last page
     }
     filler.close();
@@ -141,9 +140,12 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-QByteArray shippedCatalogue() { return readAll(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/10-3.ini")); }
+QByteArray shippedCatalogue()
+{
+    return readAll(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/10-3.ini"));
+}
 
-} // namespace
+}   // namespace
 
 class TestFiles : public QObject {
     Q_OBJECT
@@ -183,10 +185,12 @@ void addNotRegularRows()
     QTest::addColumn<MakePath>("make");
     QTest::addColumn<QString>("problem");   // end of the red line's first half
     const QString notRegular = QStringLiteral("не является обычным файлом");
-    QTest::newRow("link to /dev/zero") << MakePath([](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); })
-                                       << notRegular;
-    QTest::newRow("FIFO") << MakePath([](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
-                          << notRegular;
+    QTest::newRow("link to /dev/zero") << MakePath([](const QString& p) {
+        return QFile::link(QStringLiteral("/dev/zero"), p);
+    }) << notRegular;
+    QTest::newRow("FIFO") << MakePath([](const QString& p) {
+        return mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+    }) << notRegular;
     QTest::newRow("link to a FIFO") << MakePath([](const QString& p) {
         return mkfifo(QFile::encodeName(p + QStringLiteral(".fifo")).constData(), 0600) == 0
             && QFile::link(p + QStringLiteral(".fifo"), p);
@@ -195,7 +199,8 @@ void addNotRegularRows()
     // Sparse: the size counts, not the blocks on disk.
     QTest::newRow("above the size limit") << MakePath([](const QString& p) {
         QFile f(p);
-        return f.open(QIODevice::WriteOnly) && f.write("[ComPort]\nPort=/dev/ttyS7\n") > 0 && f.resize(IniFile::MaxFileSize + 1);
+        return f.open(QIODevice::WriteOnly) && f.write("[ComPort]\nPort=/dev/ttyS7\n") > 0
+            && f.resize(IniFile::MaxFileSize + 1);
     }) << QStringLiteral("больше 4 МБ");
 }
 
@@ -205,7 +210,7 @@ QString Describe(const QString& path)
     return QStringLiteral("%1 %2 %3 %4").arg(info.isSymLink()).arg(info.isDir()).arg(info.isFile()).arg(info.size());
 }
 
-} // namespace
+}   // namespace
 
 void TestFiles::crashDuringSettingsSave_data()
 {
@@ -230,7 +235,8 @@ void TestFiles::crashDuringSettingsSave()
 
     QProcess child;
     const qint64 limit = qMax<qint64>(0, qint64(double(before.size()) * share) - 1);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-limited"), path, QString::number(limit)});
+    child.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--save-limited"), path, QString::number(limit)});
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(readAll(path), before);
@@ -239,9 +245,10 @@ void TestFiles::crashDuringSettingsSave()
     port.Port = QStringLiteral("/dev/ttyUSB1");
     port.StoreSettings(path);
     const IniFile ini(path);
-    QCOMPARE(ini.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString()), QStringLiteral("/dev/ttyUSB1"));
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("ComPort"), QStringLiteral("Port"), QString()), QStringLiteral("/dev/ttyUSB1"));
     QCOMPARE(ini.ReadString(QStringLiteral("Kept"), QStringLiteral("Key%1").arg(KeptKeys - 1), QString()),
-             QStringLiteral("value %1").arg(KeptKeys - 1));
+        QStringLiteral("value %1").arg(KeptKeys - 1));
 }
 
 void TestFiles::saveUnderFileSizeLimit_data()
@@ -271,13 +278,15 @@ void TestFiles::saveUnderFileSizeLimit()
 
     QProcess child;
     const qint64 limit = qMax<qint64>(0, qint64(double(before.size()) * share) - 1);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-limited-reported"), path, QString::number(limit)});
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--save-limited-reported"), path, QString::number(limit)});
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(readAll(path), before);
     QCOMPARE(child.exitCode(), 0);   // 3: the save claimed success
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
-             QStringLiteral("Не удалось записать файл %1: превышен допустимый размер файла. Прежний файл не изменён.").arg(path));
+        QStringLiteral("Не удалось записать файл %1: превышен допустимый размер файла. Прежний файл не изменён.")
+            .arg(path));
     QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("limited.ini.*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -293,11 +302,15 @@ void TestFiles::saveOnFullDisk()
         QSKIP(qPrintable(shown));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(shown)));
-    QCOMPARE(shown, QStringLiteral("Не удалось записать файл %1/settings.ini: на диске нет места. Прежний файл не изменён.")
-                        .arg(mountPoint.path()));
+    QCOMPARE(shown,
+        QStringLiteral("Не удалось записать файл %1/settings.ini: на диске нет места. Прежний файл не изменён.")
+            .arg(mountPoint.path()));
 }
 
-void TestFiles::notRegularSettings_data() { addNotRegularRows(); }
+void TestFiles::notRegularSettings_data()
+{
+    addNotRegularRows();
+}
 
 void TestFiles::notRegularSettings()
 {
@@ -360,7 +373,8 @@ void TestFiles::notRegularCatalogue()
         const clProperties catalogue(device);
         QCOMPARE(catalogue.Count(), 27);
         QCOMPARE(catalogue.LoadedPath(), general);
-        QCOMPARE(catalogue.LoadError(), QStringLiteral("Файл %1 %2; используется каталог %3.").arg(device, problem, general));
+        QCOMPARE(catalogue.LoadError(),
+            QStringLiteral("Файл %1 %2; используется каталог %3.").arg(device, problem, general));
     }
     SetCatalogueFolderOverride(QString());
 }
@@ -368,17 +382,23 @@ void TestFiles::notRegularCatalogue()
 void TestFiles::startsWithDefaultsAndARedLine_data()
 {
     QTest::addColumn<QString>("settings");   // what data/settings.ini is
-    QTest::addColumn<QString>("catalogue");  // what data/param.ini is
+    QTest::addColumn<QString>("catalogue");   // what data/param.ini is
     QTest::addColumn<QStringList>("redLines");
     QTest::newRow("settings a link to /dev/zero")
-        << "zero" << "file"
-        << QStringList{"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию."};
-    QTest::newRow("settings a FIFO") << "fifo" << "file"
-                                     << QStringList{"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию."};
-    QTest::newRow("catalogue a FIFO too") << "fifo" << "fifo"
-                                          << QStringList{"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию.",
-                                                         "Файл %1/param.ini не является обычным файлом; каталог параметров пуст."};
-    QTest::newRow("both regular") << "file" << "file" << QStringList{};
+        << "zero"
+        << "file"
+        << QStringList {"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию."};
+    QTest::newRow("settings a FIFO")
+        << "fifo"
+        << "file"
+        << QStringList {"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию."};
+    QTest::newRow("catalogue a FIFO too")
+        << "fifo"
+        << "fifo"
+        << QStringList {"Файл data/settings.ini не является обычным файлом; используются параметры по умолчанию.",
+               "Файл %1/param.ini не является обычным файлом; каталог параметров пуст."};
+    QTest::newRow("both regular") << "file"
+                                  << "file" << QStringList {};
 }
 
 void TestFiles::startsWithDefaultsAndARedLine()
@@ -402,7 +422,7 @@ void TestFiles::startsWithDefaultsAndARedLine()
     SetSettingsFileOverride(data + QStringLiteral("/settings.ini"));
     SetCatalogueFolderOverride(data);
     {
-        TFHART w(QStringList{QStringLiteral("hartconf")});
+        TFHART w(QStringList {QStringLiteral("hartconf")});
         QStringList red;
         for (QTextBlock b = w.RELog->document()->begin(); b.isValid(); b = b.next()) {
             if (b.text().isEmpty())
@@ -427,7 +447,8 @@ void TestFiles::portDialogShowsAFailedSave_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("settings a FIFO") << true << "Файл data/settings.ini не является обычным файлом; он не перезаписан.";
     QTest::newRow("no room for the file")
-        << false << "Не удалось записать файл data/settings.ini: превышен допустимый размер файла. Прежний файл не изменён.";
+        << false
+        << "Не удалось записать файл data/settings.ini: превышен допустимый размер файла. Прежний файл не изменён.";
 }
 
 void TestFiles::portDialogShowsAFailedSave()
@@ -453,13 +474,13 @@ void TestFiles::portDialogShowsAFailedSave()
         }
         modal->close();
     });
-    rlimit saved{};
+    rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     {
         TFCom form;
         form.show();
-        const rlimit none{0, saved.rlim_max};
+        const rlimit none {0, saved.rlim_max};
         if (!fifo)
             QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
         form.close();
@@ -470,7 +491,8 @@ void TestFiles::portDialogShowsAFailedSave()
 
     QCOMPARE(watcher.Seen(), 1);
     QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(shown, QStringLiteral("Настройки порта не сохранены.\n") + reason.replace(QStringLiteral("data/settings.ini"), path));
+    QCOMPARE(shown,
+        QStringLiteral("Настройки порта не сохранены.\n") + reason.replace(QStringLiteral("data/settings.ini"), path));
     if (fifo)
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     else
@@ -544,11 +566,13 @@ void TestFiles::hugeCatalogue_data()
     QByteArray many("[Properties]\r\n");
     int n = 0;
     while (many.size() < Limit - 200)
-        many += (++n, QStringLiteral("Property%1=%2;float32;Параметр %1;P%1;45;%3;\r\n").arg(n).arg(n % 256).arg(n % 5)).toUtf8();
+        many += (++n, QStringLiteral("Property%1=%2;float32;Параметр %1;P%1;45;%3;\r\n").arg(n).arg(n % 256).arg(n % 5))
+                    .toUtf8();
     many += "[Lists]\r\nProperty1=7;45=м,49=мм;\r\n[Units]\r\nUnit1=45;м;\r\n";
     QTest::newRow("entries up to the size limit") << many << n << 1;
 
-    const QByteArray longLine = "[Properties]\nProperty1=1;long;" + QByteArray(Limit - 100, 'x') + ";D;250;1;\n[Units]\nUnit1=250;;\n";
+    const QByteArray longLine
+        = "[Properties]\nProperty1=1;long;" + QByteArray(Limit - 100, 'x') + ";D;250;1;\n[Units]\nUnit1=250;;\n";
     QTest::newRow("one line up to the size limit") << longLine << 0 << 1;   // cut at 2047 characters: too few fields
 
     QByteArray noise(Limit, Qt::Uninitialized);

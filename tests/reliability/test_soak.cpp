@@ -45,7 +45,7 @@ long ResidentBytes()
 const uint8_t Codes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 140, 141, 199, 200};
 constexpr int CodeCount = int(sizeof Codes);
 
-} // namespace
+}   // namespace
 
 class TestSoak : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ void TestSoak::tenThousandTransactions()
     timing.RequestPauseMs = 1;   // the fast simulator needs no quiet line; a lost reply still costs the full wait
     hart::timing::OverrideForTests(timing);
 
-    std::atomic<int> requestsSeen{0};
+    std::atomic<int> requestsSeen {0};
     hartsim::Options options;
     options.fast = true;
     options.traceMemory = 8;   // full within the warm-up
@@ -116,9 +116,10 @@ void TestSoak::tenThousandTransactions()
     QVERIFY(view.log.isEmpty());
     QVERIFY(warmRss > 0 && endRss > 0);
     qInfo("resident after warm-up %ld KiB, at the end %ld KiB, growth %ld KiB", warmRss / 1024, endRss / 1024,
-          (endRss - warmRss) / 1024);
+        (endRss - warmRss) / 1024);
     if (MeasureMemory)
-        QVERIFY2(endRss - warmRss < MaxGrowthBytes, qPrintable(QStringLiteral("grew by %1 bytes").arg(endRss - warmRss)));
+        QVERIFY2(
+            endRss - warmRss < MaxGrowthBytes, qPrintable(QStringLiteral("grew by %1 bytes").arg(endRss - warmRss)));
 }
 
 QTEST_GUILESS_MAIN(TestSoak)

@@ -9,10 +9,16 @@ using namespace hart::decode;
 
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-const uint8_t* Bytes(const QByteArray& data) { return reinterpret_cast<const uint8_t*>(data.constData()); }
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+const uint8_t* Bytes(const QByteArray& data)
+{
+    return reinterpret_cast<const uint8_t*>(data.constData());
+}
 
-} // namespace
+}   // namespace
 
 // Reply data to values, from hex as it travels on the line.
 class TestDecoders : public QObject {
@@ -45,8 +51,8 @@ void TestDecoders::identity_data()
     QTest::newRow("HART 7 expanded") << Hex("fe 12 34 05 07 02 04 19 00 aa bb cc 05 00 00 00 00 60 2b") << 0x602b
                                      << 0x1234 << 7 << 4 << 3 << 1 << Hex("12 34 aa bb cc");
     // A HART 7 device whose low type byte is ours must not pass for one of ours.
-    QTest::newRow("HART 7 low byte 10") << Hex("fe e0 0a 05 07 01 03 08 00 01 02 03 05 00 00 00 00 00 26")
-                                        << 0x26 << 0xe00a << 7 << 3 << 1 << 0 << Hex("20 0a 01 02 03");
+    QTest::newRow("HART 7 low byte 10") << Hex("fe e0 0a 05 07 01 03 08 00 01 02 03 05 00 00 00 00 00 26") << 0x26
+                                        << 0xe00a << 7 << 3 << 1 << 0 << Hex("20 0a 01 02 03");
 }
 
 void TestDecoders::identity()
@@ -100,7 +106,7 @@ void TestDecoders::identityTexts()
     QVERIFY(tag);
     QCOMPARE(tag->Tag, QStringLiteral("TAG123  "));
     QCOMPARE(tag->Descriptor, QStringLiteral("DESCRIPTOR      "));
-    QCOMPARE(tag->Date, (std::array<uint8_t, 3>{0x18, 0x0C, 0x7E}));
+    QCOMPARE(tag->Date, (std::array<uint8_t, 3> {0x18, 0x0C, 0x7E}));
 
     const QByteArray c7 = Hex("05 01");
     const auto polling = DecodePollingAddress(Bytes(c7), c7.size());
@@ -123,7 +129,7 @@ void TestDecoders::variables()
     QCOMPARE(int(vars->at(2).Code), 0xfa);
     QCOMPARE(vars->at(3).Value, -20.0f);
     const auto bits = DecodeBurstBits(Bytes(c33), c33.size());
-    QCOMPARE(*bits, (std::array<bool, 8>{true, false, true, false, false, false, false, false}));
+    QCOMPARE(*bits, (std::array<bool, 8> {true, false, true, false, false, false, false, false}));
 
     const QByteArray c79 = Hex("8c 00 2d 40 20 00 00");
     const auto written = DecodeWrittenVariable(Bytes(c79), c79.size());
@@ -172,8 +178,8 @@ void TestDecoders::sessionStoresAReply()
     QVERIFY(session.Identity().Found);
     QCOMPARE(session.CatalogueFileName(), QStringLiteral("10-3.ini"));
     // Rows the device has not spoken of yet are not written.
-    const QVector<QPair<int, QString>> rows{{0, "38"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"},
-                                           {5, "1"}, {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
+    const QVector<QPair<int, QString>> rows {{0, "38"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"}, {5, "1"},
+        {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
     QCOMPARE(IdentityRowTexts(session.Identity()), rows);
     const QByteArray c7 = Hex("00 00");
     QVERIFY(session.ApplyReply(7, Bytes(c7), c7.size()));

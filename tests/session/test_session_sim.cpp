@@ -54,7 +54,7 @@ void RunDiscovery(LogView& view)
     port.Close();
 }
 
-} // namespace
+}   // namespace
 
 void TestSessionSim::discoveryFillsTheSession()
 {
@@ -105,9 +105,9 @@ void TestSessionSim::framesAreLoggedInHex()
     // The first request is command 0 to polling address 0, after the preambles.
     QVERIFY(!frameLines.isEmpty());
     QVERIFY2(frameLines.first().startsWith(QStringLiteral("sent: ff ff ff ff ff 02 80 00 00 82")),
-             qPrintable(frameLines.first()));
+        qPrintable(frameLines.first()));
     const auto received = std::find_if(frameLines.begin(), frameLines.end(),
-                                       [](const QString& line) { return line.startsWith(QStringLiteral("received: ")); });
+        [](const QString& line) { return line.startsWith(QStringLiteral("received: ")); });
     QVERIFY(received != frameLines.end());
     QVERIFY(received->contains(QStringLiteral(" 06 80 00 ")));   // reply to command 0 from address 0
 }

@@ -14,7 +14,10 @@
 
 namespace simtest {
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+inline QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // Splits a received stream into frames (each from its first preamble); bytes that are not
 // part of a frame are skipped. `slaveFrames` counts replies and burst frames.
@@ -76,10 +79,17 @@ public:
             tcsetattr(fd_, TCSANOW, &tio);
         }
     }
-    ~Port() { if (fd_ >= 0) close(fd_); }
+    ~Port()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
     bool IsOpen() const { return fd_ >= 0; }
 
-    void Send(const QByteArray& bytes) { QCOMPARE(write(fd_, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size())); }
+    void Send(const QByteArray& bytes)
+    {
+        QCOMPARE(write(fd_, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    }
 
     // Reads until `count` replies or burst frames have arrived, or the time is up.
     QByteArray Read(int count, int timeoutMs = 2000)
@@ -88,7 +98,7 @@ public:
         timer.start();
         int got = 0;
         while (got < count && !timer.hasExpired(timeoutMs)) {
-            pollfd p{fd_, POLLIN, 0};
+            pollfd p {fd_, POLLIN, 0};
             if (poll(&p, 1, 20) > 0) {
                 char buf[256];
                 const ssize_t n = read(fd_, buf, sizeof buf);
@@ -128,4 +138,4 @@ private:
     bool hungUp_ = false;
 };
 
-} // namespace simtest
+}   // namespace simtest

@@ -15,7 +15,10 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // Version 1, message type 0 (request), message id, status 0, sequence number, length.
 QByteArray Request(int id, int sequence, const QByteArray& body = {})
@@ -38,16 +41,21 @@ QByteArray Initiate(int masterType, uint32_t inactivityMs)
 // A client on one socket: a datagram is one message; on TCP a message is cut by its length field.
 class Client {
 public:
-    Client(bool tcp, int port) : tcp_(tcp)
+    Client(bool tcp, int port)
+        : tcp_(tcp)
     {
         fd_ = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        sockaddr_in a{};
+        sockaddr_in a {};
         a.sin_family = AF_INET;
         a.sin_port = htons(uint16_t(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
-    ~Client() { if (fd_ >= 0) close(fd_); }
+    ~Client()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
     bool Connected() const { return connected_; }
 
     // The reply to `pdu`, or an empty array after `timeoutMs` (or when the server closed).
@@ -70,7 +78,7 @@ public:
                     return message;
                 }
             }
-            pollfd p{fd_, POLLIN, 0};
+            pollfd p {fd_, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0)
                 continue;
             char buf[1024];
@@ -143,7 +151,7 @@ void RunSession(Client& c)
     QCOMPARE(c.Exchange(Request(1, 7)), hex("01 01 01 00 00 07 00 08"));
 }
 
-} // namespace
+}   // namespace
 
 class TestHartIp : public QObject {
     Q_OBJECT
@@ -211,7 +219,8 @@ void TestHartIp::sessionsRunTogether()
     // Each session gets its own replies, the secondary master's with its master bit clear.
     for (int i = 0; i < 3; ++i) {
         QVERIFY(Matches(udp.Exchange(Request(3, 2 + i, hex(kIdentityPrimary))).mid(8), kIdentityReply));
-        QCOMPARE(tcp.Exchange(Request(3, 2 + i, hex("82 26 0A 0A 10 00 00 00 B4"))).mid(8, 9), hex("86 26 0A 0A 10 00 00 0E 00"));
+        QCOMPARE(tcp.Exchange(Request(3, 2 + i, hex("82 26 0A 0A 10 00 00 00 B4"))).mid(8, 9),
+            hex("86 26 0A 0A 10 00 00 0E 00"));
     }
 }
 
@@ -222,16 +231,17 @@ void TestHartIp::everyCommandFromBothMasters()
     Client c(true, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // Command, request data, response code (34 and 44 are metrological: 7 at access level 230).
-    const QList<std::tuple<int, QByteArray, int>> commands = {
-        {0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}, {7, {}, 0}, {12, {}, 0}, {13, {}, 0},
-        {14, {}, 0}, {15, {}, 0}, {16, {}, 0}, {17, QByteArray(24, char(0x82)), 0},
-        {18, hex("31 4B 71 C3 18 20") + QByteArray(12, char(0x82)) + hex("01 01 7E"), 0},
-        {19, hex("00 00 07"), 0}, {33, hex("00 02"), 0}, {34, hex("3F 80 00 00"), 7}, {38, {}, 0},
-        {44, hex("2D"), 7}, {48, {}, 0}, {183, hex("01"), 0}, {6, hex("00"), 0}};
+    const QList<std::tuple<int, QByteArray, int>> commands
+        = {{0, {}, 0}, {1, {}, 0}, {2, {}, 0}, {3, {}, 0}, {7, {}, 0}, {12, {}, 0}, {13, {}, 0}, {14, {}, 0},
+            {15, {}, 0}, {16, {}, 0}, {17, QByteArray(24, char(0x82)), 0},
+            {18, hex("31 4B 71 C3 18 20") + QByteArray(12, char(0x82)) + hex("01 01 7E"), 0}, {19, hex("00 00 07"), 0},
+            {33, hex("00 02"), 0}, {34, hex("3F 80 00 00"), 7}, {38, {}, 0}, {44, hex("2D"), 7}, {48, {}, 0},
+            {183, hex("01"), 0}, {6, hex("00"), 0}};
     int sequence = 2;
     for (uint8_t master : {uint8_t(0x80), uint8_t(0x00)}) {
         for (const auto& [command, data, code] : commands) {
-            QByteArray frame = hex("82") + char(0x26 | master) + hex("0A 0A 10 00") + char(command) + char(data.size()) + data;
+            QByteArray frame
+                = hex("82") + char(0x26 | master) + hex("0A 0A 10 00") + char(command) + char(data.size()) + data;
             char checksum = 0;
             for (char b : frame)
                 checksum ^= b;
@@ -251,7 +261,8 @@ void TestHartIp::burstFramesArePublished()
     Client c(false, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // Burst mode on: its own reply already carries the burst bit.
-    QCOMPARE(c.Exchange(Request(3, 2, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11), hex("86 E6 0A 0A 10 00 6D 03 00 60 01"));
+    QCOMPARE(c.Exchange(Request(3, 2, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11),
+        hex("86 E6 0A 0A 10 00 6D 03 00 60 01"));
     // Publish PDUs (type 2, id 3) with their own sequence numbers; the master bit alternates.
     const QByteArray first = c.Receive(2000), second = c.Receive(2000);
     QCOMPARE(first.left(6), hex("01 02 03 00 00 00"));
@@ -283,7 +294,8 @@ void TestHartIp::dissectorReadsEveryPdu()
     if (!said.contains("Capturing on")) {
         capture.kill();
         capture.waitForFinished();
-        QSKIP(qPrintable("capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed()));
+        QSKIP(qPrintable(
+            "capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed()));
     }
     QTest::qWait(300);   // the capture filter is in place once tshark says so; leave it a moment
     for (bool tcp : {false, true}) {
@@ -295,15 +307,17 @@ void TestHartIp::dissectorReadsEveryPdu()
     QVERIFY(capture.waitForFinished(10000));
 
     QProcess read;
-    read.start(tshark, {"-r", pcap, "-d", "udp.port==" + port + ",hart_ip", "-d", "tcp.port==" + port + ",hart_ip",
-                        "-Y", "hart_ip", "-T", "fields", "-E", "separator=,", "-e", "hart_ip.message_type",
-                        "-e", "hart_ip.message_id", "-e", "hart_ip.status", "-e", "hart_ip.pt.command",
-                        "-e", "hart_ip.pt.response_code"});
+    read.start(tshark,
+        {"-r", pcap, "-d", "udp.port==" + port + ",hart_ip", "-d", "tcp.port==" + port + ",hart_ip", "-Y", "hart_ip",
+            "-T", "fields", "-E", "separator=,", "-e", "hart_ip.message_type", "-e", "hart_ip.message_id", "-e",
+            "hart_ip.status", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.response_code"});
     QVERIFY(read.waitForFinished(30000));
-    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput()).replace(QLatin1Char(','), QLatin1Char('/')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput())
+                                  .replace(QLatin1Char(','), QLatin1Char('/'))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Type / id / status / command / response code; requests carry no response code.
-    const QStringList session = {"0/0/0//", "1/0/0//", "0/2/0//", "1/2/0//", "0/3/0/0/", "1/3/0/0/0",
-                                 "0/3/0/13/", "1/3/0/13/0", "0/3/0/0/", "1/3/0/0/0", "0/3/0/0/", "0/1/0//", "1/1/0//"};
+    const QStringList session = {"0/0/0//", "1/0/0//", "0/2/0//", "1/2/0//", "0/3/0/0/", "1/3/0/0/0", "0/3/0/13/",
+        "1/3/0/13/0", "0/3/0/0/", "1/3/0/0/0", "0/3/0/0/", "0/1/0//", "1/1/0//"};
     QCOMPARE(lines, session + session);
 }
 

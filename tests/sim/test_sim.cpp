@@ -15,7 +15,8 @@ namespace {
 // Gauge at polling address 0: long address A6 0A 0A 10 00.
 const char* const kIdentityShort = "FF FF FF FF FF 02 80 00 00 82";
 const char* const kIdentityLong = "FF FF FF FF FF 82 A6 0A 0A 10 00 00 00 34";
-const char* const kIdentityLongReply = "FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 1C";
+const char* const kIdentityLongReply
+    = "FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 1C";
 const char* const kRead13 = "FF FF FF FF FF 82 A6 0A 0A 10 00 0D 00 39";
 const char* const kRange4to0 = "FF FF FF FF FF 82 A6 0A 0A 10 00 23 09 2D 40 80 00 00 00 00 00 00 F3";
 const char* const kAllow1234 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00 F3";
@@ -31,7 +32,7 @@ hartsim::Options FastGauge()
     return o;
 }
 
-} // namespace
+}   // namespace
 
 class TestSim : public QObject {
     Q_OBJECT
@@ -56,10 +57,11 @@ void TestSim::identity_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("gauge, short address 0") << hex(kIdentityShort)
-        << hex("FF FF FF FF FF 06 80 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 AA");
+    QTest::newRow("gauge, short address 0")
+        << hex(kIdentityShort) << hex("FF FF FF FF FF 06 80 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 AA");
     QTest::newRow("gauge, long address") << hex(kIdentityLong) << hex(kIdentityLongReply);
-    QTest::newRow("gas detector, short address 3") << hex("FF FF FF FF FF 02 83 00 00 81")
+    QTest::newRow("gas detector, short address 3")
+        << hex("FF FF FF FF FF 02 83 00 00 81")
         << hex("FF FF FF FF FF 06 83 00 0E 00 20 FE E6 0B 05 05 01 01 08 00 0B 10 03 A8");
 }
 
@@ -111,11 +113,11 @@ void TestSim::readVariables()
     Port port(sim->SlavePath());
     // Level 2.5 m in 0..5 m: 12 mA, 50 %, and the timer code between table points 2 and 3.
     QCOMPARE(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 21 04 00 02 03 C7 D7"),
-             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 1A 00 20 00 2D 40 20 00 00 02 27 41 40 00 00"
-                 " 03 39 42 48 00 00 C7 FA 45 95 D8 00 47"));
+        hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 1A 00 20 00 2D 40 20 00 00 02 27 41 40 00 00"
+            " 03 39 42 48 00 00 C7 FA 45 95 D8 00 47"));
     // A code the device does not have: its code, unit 250 and a NaN.
     QCOMPARE(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 4D 59"),
-             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 08 00 00 4D FA 7F C0 00 00 11"));
+        hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 08 00 00 4D FA 7F C0 00 00 11"));
 }
 
 void TestSim::writeNeedsAccess()
@@ -129,8 +131,8 @@ void TestSim::writeNeedsAccess()
     QCOMPARE(port.Codes(kAllow1234).first, 0);
     QCOMPARE(sim->AccessLevel(0), 231);
     QCOMPARE(sim->LongAddress(0), hartsim::Bytes({0x26, 0x0A, 0x0A, 0x10, 0x00}));
-    QCOMPARE(port.Transact(kRange4to0),
-             hex("FF FF FF FF FF 86 A6 0A 0A 10 00 23 0B 00 40 2D 40 80 00 00 00 00 00 00 B5"));
+    QCOMPARE(
+        port.Transact(kRange4to0), hex("FF FF FF FF FF 86 A6 0A 0A 10 00 23 0B 00 40 2D 40 80 00 00 00 00 00 00 B5"));
     QCOMPARE(port.Codes(kForbid).first, 0);
     QCOMPARE(port.Codes(kRange4to0).first, 7);
 
@@ -140,7 +142,7 @@ void TestSim::writeNeedsAccess()
         QVERIFY(!QByteArray::fromStdString(e.hex).contains("44 9A 40 00"));
         if (!e.out && e.command == 182) {
             QVERIFY(QByteArray::fromStdString(e.hex).endsWith("E7 F5 FA ** ** ** ** **")
-                    || QByteArray::fromStdString(e.hex).endsWith("E6 F4 FA ** ** ** ** **"));
+                || QByteArray::fromStdString(e.hex).endsWith("E6 F4 FA ** ** ** ** **"));
             seen = true;
         }
     }
@@ -246,21 +248,24 @@ void TestSim::faults_data()
     const QByteArray identity = hex(kIdentityLong);
     const QByteArray reply = hex(kIdentityLongReply);
     QTest::newRow("no answer to command 13") << "silent13" << hex(kRead13) + identity << reply;
-    QTest::newRow("error code for command 13") << "error13" << hex(kRead13)
-        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 0D 02 06 20 19");
+    QTest::newRow("error code for command 13")
+        << "error13" << hex(kRead13) << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 0D 02 06 20 19");
     QTest::newRow("echo") << "echo" << identity << identity + reply;
     QTest::newRow("noise") << "noise" << identity << hex("00 55 FF 13") + reply;
-    QTest::newRow("bad checksum once") << "checksum" << identity + identity
+    QTest::newRow("bad checksum once")
+        << "checksum" << identity + identity
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 46"
                " FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 00 FE E6 0A 05 05 01 03 08 00 0A 10 00 3C");
-    QTest::newRow("reply for another command") << "other" << identity
+    QTest::newRow("reply for another command")
+        << "other" << identity
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 01 0E 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 00 1D");
-    QTest::newRow("reply too short") << "short" << identity
+    QTest::newRow("reply too short")
+        << "short" << identity
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0D 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 1F");
-    QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity
-        << reply;
+    QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity << reply;
     // A delayed command met by the same command with other data while it is pending.
-    QTest::newRow("delayed response conflict") << "delayed33"
+    QTest::newRow("delayed response conflict")
+        << "delayed33"
         << hex("FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 00 14 FF FF FF FF FF 82 A6 0A 0A 10 00 21 01 02 16")
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 21 20 12 FF FF FF FF FF 86 A6 0A 0A 10 00 21 02 24 00 37");
 }
@@ -333,8 +338,9 @@ void TestSim::stateKept()
     Port port(sim->SlavePath());
     const QByteArray r = Body(Frames(port.Transact(readUpper)).value(0));
     QCOMPARE(r.mid(8, 8), hex("00 60 8C 2D 40 80 00 00"));   // configuration changed, upper 4.0 m
-    QCOMPARE(sim->AccessLevel(0), 230);                      // access is not kept
-    QCOMPARE(Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 10 00 24")).value(0)).mid(10, 3), hex("12 34 56"));
+    QCOMPARE(sim->AccessLevel(0), 230);   // access is not kept
+    QCOMPARE(
+        Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 10 00 24")).value(0)).mid(10, 3), hex("12 34 56"));
 }
 
 void TestSim::devsimProgram()

@@ -10,18 +10,15 @@ using namespace harness;
 class TestSimProgram : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::UseRussianLocaleAndShippedCatalogues();
-    }
+    void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init() { QuickTimings(); }
 
     void codedRepliesOfDiscovery_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QList<int>>("codes");   // the code of each search before the one that finds the device
-        QTest::newRow("busy twice") << "busy" << QList<int>{32, 32};
-        QTest::newRow("delayed response") << "delayed" << QList<int>{33, 34};
+        QTest::newRow("busy twice") << "busy" << QList<int> {32, 32};
+        QTest::newRow("delayed response") << "delayed" << QList<int> {33, 34};
     }
     void codedRepliesOfDiscovery()
     {
@@ -40,7 +37,8 @@ private slots:
             w.DeviceFoundExecute();
             const QList<LogLine> log = Log(w);
             QCOMPARE(log.size(), i + 1);
-            QCOMPARE(log.last().text, QStringLiteral("Команда: 0; Код ошибки: %1 [Неизвестный код ошибки]").arg(codes[i]));
+            QCOMPARE(
+                log.last().text, QStringLiteral("Команда: 0; Код ошибки: %1 [Неизвестный код ошибки]").arg(codes[i]));
             QCOMPARE(log.last().colour, Red);
             QCOMPARE(RequestCount(*sim, 0), i + 1);   // a coded reply is not repeated
         }

@@ -37,10 +37,10 @@ void TestSimTransact::sequences_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QList<int>>("results");
-    QTest::newRow("busy for 2 requests") << "busy" << QList<int>{32, 32, 0};
-    QTest::newRow("delayed response, one 34") << "delayed1" << QList<int>{33, 34, 0};
-    QTest::newRow("delayed response, three 34") << "delayed3" << QList<int>{33, 34, 34, 34, 0};
-    QTest::newRow("slow device") << "slow" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("busy for 2 requests") << "busy" << QList<int> {32, 32, 0};
+    QTest::newRow("delayed response, one 34") << "delayed1" << QList<int> {33, 34, 0};
+    QTest::newRow("delayed response, three 34") << "delayed3" << QList<int> {33, 34, 34, 34, 0};
+    QTest::newRow("slow device") << "slow" << QList<int> {0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 void TestSimTransact::sequences()

@@ -68,15 +68,22 @@ void TestCalTableCsv::badFileNamesTheLine_data()
     QTest::newRow("no header") << QByteArray("0.5,100\n1.5,200\n") << "Строка 1: ожидается заголовок «level,code».";
     QTest::newRow("one point") << QByteArray("level,code\n0.5,100\n") << "Точек в таблице: 1; нужно от 2 до 51.";
     QTest::newRow("52 points") << many << "Строка 53: в таблице может быть не больше 51 точки.";
-    QTest::newRow("decimal comma") << QByteArray("level,code\n0.5,100\n1,5,200\n") << "Строка 3: ожидаются два поля: уровень и код.";
-    QTest::newRow("decimal comma with semicolons") << QByteArray("level;code\n0,5;100\n") << "Строка 2: уровень «0,5» не является числом с десятичной точкой.";
+    QTest::newRow("decimal comma") << QByteArray("level,code\n0.5,100\n1,5,200\n")
+                                   << "Строка 3: ожидаются два поля: уровень и код.";
+    QTest::newRow("decimal comma with semicolons")
+        << QByteArray("level;code\n0,5;100\n") << "Строка 2: уровень «0,5» не является числом с десятичной точкой.";
     QTest::newRow("level not a number") << QByteArray("level,code\n0.5,100\nnan,200\n") << "Строка 3: уровень «nan»";
-    QTest::newRow("code not integer") << QByteArray("level,code\n0.5,100\n1.5,2e2\n") << "Строка 3: код «2e2» не является целым числом.";
-    QTest::newRow("code beyond 32 bits") << QByteArray("level,code\n0.5,100\n1.5,4294967296\n") << "Строка 3: код «4294967296»";
-    QTest::newRow("empty line inside") << QByteArray("level,code\n0.5,100\n\n1.5,200\n") << "Строка 3: ожидаются два поля";
-    QTest::newRow("level falls") << QByteArray("level,code\n0.5,100\n1.5,200\n1.5,300\n") << "Строка 4: уровень не больше предыдущего.";
+    QTest::newRow("code not integer") << QByteArray("level,code\n0.5,100\n1.5,2e2\n")
+                                      << "Строка 3: код «2e2» не является целым числом.";
+    QTest::newRow("code beyond 32 bits") << QByteArray("level,code\n0.5,100\n1.5,4294967296\n")
+                                         << "Строка 3: код «4294967296»";
+    QTest::newRow("empty line inside") << QByteArray("level,code\n0.5,100\n\n1.5,200\n")
+                                       << "Строка 3: ожидаются два поля";
+    QTest::newRow("level falls") << QByteArray("level,code\n0.5,100\n1.5,200\n1.5,300\n")
+                                 << "Строка 4: уровень не больше предыдущего.";
     QTest::newRow("level with a sign only") << QByteArray("level,code\n+,100\n") << "Строка 2: уровень «+»";
-    QTest::newRow("code falls") << QByteArray("level,code\n0.5,100\n1.5,200\n2.5,199\n") << "Строка 4: код не больше предыдущего.";
+    QTest::newRow("code falls") << QByteArray("level,code\n0.5,100\n1.5,200\n2.5,199\n")
+                                << "Строка 4: код не больше предыдущего.";
 }
 
 void TestCalTableCsv::badFileNamesTheLine()

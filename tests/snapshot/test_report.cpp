@@ -19,17 +19,18 @@ ReportInput SampleReport()
     clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini"));
     if (c.Count() == 0)
         qFatal("10-3.ini did not load");
-    SnapshotIdentity id = IdentityFromCommand0(QByteArray::fromHex("fee60a05050103080000" "0aff"));
+    SnapshotIdentity id = IdentityFromCommand0(QByteArray::fromHex("fee60a05050103080000"
+                                                                   "0aff"));
     id.Tag = QStringLiteral("LT<101>");
     c.SetValue(140, 7.5f, 45);
     c.SetValue(141, 0.5f, 45);
     ReportInput in;
-    in.AsFound = TakeSnapshot(c, id, QVector<TCalPoint>{{0.25f, 100}, {1.5f, 900}, {3.0f, 2000}}, QString());
+    in.AsFound = TakeSnapshot(c, id, QVector<TCalPoint> {{0.25f, 100}, {1.5f, 900}, {3.0f, 2000}}, QString());
     c.SetValue(140, 12.25f, 45);
     c.SetValue(0, 2.0f, 45);   // the level moved: not a change of configuration
     in.AsLeft = TakeSnapshot(c, id, in.AsFound.CalTable, QStringLiteral("Замена зонда"));
-    in.EventLog = QStringList{QStringLiteral("24.12.2026 10:00:00 - Устройство найдено."),
-                              QStringLiteral("24.12.2026 10:01:00 - Параметр <b> & записан")};
+    in.EventLog = QStringList {QStringLiteral("24.12.2026 10:00:00 - Устройство найдено."),
+        QStringLiteral("24.12.2026 10:01:00 - Параметр <b> & записан")};
     in.Operator = QStringLiteral("Петров П. П.");
     in.Date = QDateTime(QDate(2026, 12, 24), QTime(11, 30));
     return in;
@@ -42,7 +43,7 @@ QString LineWith(const QString& text, const QString& part)
             return line.simplified();
     return QString();
 }
-}
+}   // namespace
 
 class TestReport : public QObject {
     Q_OBJECT
@@ -70,8 +71,9 @@ void TestReport::htmlContent()
     QVERIFY(html.contains(QStringLiteral("<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td>"
                                          "<td>12.2500</td><td>изменено</td>")));
     // The curve: codes 100..2000 across 400 units from x=40, levels 0.25..3 over 220 units up from y=260.
-    const QRegularExpressionMatch curve =
-        QRegularExpression(QStringLiteral("<polyline points=\"([^\"]*)\" fill=\"none\" stroke=\"#1f4e9c\"")).match(html);
+    const QRegularExpressionMatch curve
+        = QRegularExpression(QStringLiteral("<polyline points=\"([^\"]*)\" fill=\"none\" stroke=\"#1f4e9c\""))
+              .match(html);
     QVERIFY(curve.hasMatch());
     QCOMPARE(curve.captured(1), QStringLiteral("40.0,260.0 208.4,160.0 440.0,40.0"));
 }
@@ -98,15 +100,15 @@ void TestReport::pdfText()
     QVERIFY2(WriteReportPdf(BuildReportHtml(SampleReport()), pdf, &error), qPrintable(error));
 
     QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.start(pdftotext,
+        {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("LT<101>")), qPrintable(text));
     const QString row = LineWith(text, QStringLiteral("0x8c "));   // the name may wrap; the code cell starts the row
     QVERIFY2(row.contains(QStringLiteral("7.5000 12.2500 изменено")), qPrintable(row));
-    QVERIFY2(LineWith(text, QStringLiteral("0x8d ")).endsWith(QStringLiteral("0.5000 0.5000")),
-             qPrintable(text));
+    QVERIFY2(LineWith(text, QStringLiteral("0x8d ")).endsWith(QStringLiteral("0.5000 0.5000")), qPrintable(text));
 
     QProcess images;   // the curve reached the page as a picture
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
@@ -124,9 +126,9 @@ void TestReport::englishReport()
     const QString html = BuildReportHtml(SampleReport());
     ApplyInterfaceLanguage(QStringLiteral("ru"));
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
-                             "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
-                             "<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
-                             "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
+             "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
+             "<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
+             "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     QVERIFY(!html.contains(QStringLiteral("Отчет")));
 }

@@ -21,14 +21,16 @@ void FillAll(clProperties& c)
 {
     for (int i = 0; i < c.Count(); ++i) {
         const Properties& p = c.Item(i);
-        const float listValue = p.Type == ptList ? p.ListEntries->first().section(QLatin1Char('='), 0, 0).toFloat() : 0.0f;
+        const float listValue
+            = p.Type == ptList ? p.ListEntries->first().section(QLatin1Char('='), 0, 0).toFloat() : 0.0f;
         c.SetValue(p.Code, p.Type == ptList ? listValue : float(i) + 0.5f, KeepUnitCode);
     }
 }
 
 SnapshotIdentity Gauge(const QString& serial = QStringLiteral("000aff"))
 {
-    QByteArray cmd0 = QByteArray::fromHex("fee60a05050103080000" "0aff");
+    QByteArray cmd0 = QByteArray::fromHex("fee60a05050103080000"
+                                          "0aff");
     cmd0.replace(9, 3, QByteArray::fromHex(serial.toLatin1()));
     SnapshotIdentity id = IdentityFromCommand0(cmd0);
     id.Tag = QStringLiteral("LT-101  ");
@@ -46,7 +48,7 @@ QStringList Codes(const QVector<ValueDifference>& d)
         out.append(QStringLiteral("%1:%2>%3").arg(v.Code).arg(v.DeviceText, v.FileText));
     return out;
 }
-}
+}   // namespace
 
 class TestSnapshot : public QObject {
     Q_OBJECT
@@ -96,9 +98,9 @@ void TestSnapshot::jsonRoundTripIsBitExact()
     auto c = LoadGaugeCatalogue();
     FillAll(*c);
     c->SetValue(8, FloatFromBits(bits), 45);
-    const QVector<TCalPoint> table{{FloatFromBits(bits), 10}, {2.5f, 2000}};
+    const QVector<TCalPoint> table {{FloatFromBits(bits), 10}, {2.5f, 2000}};
     const Snapshot s = TakeSnapshot(*c, Gauge(), table, QStringLiteral("Иванов; поверка"),
-                                    QDateTime(QDate(2026, 12, 24), QTime(10, 5, 7, 123), Qt::OffsetFromUTC, 3 * 3600));
+        QDateTime(QDate(2026, 12, 24), QTime(10, 5, 7, 123), Qt::OffsetFromUTC, 3 * 3600));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("snap.json"));
@@ -119,17 +121,39 @@ void TestSnapshot::badFileNamesTheProblem_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("not JSON") << "{" << "{{" << "не является документом JSON";
-    QTest::newRow("other schema") << "hartconf-snapshot" << "something" << "нет поля «schema»";
-    QTest::newRow("newer schema") << "\"schemaVersion\": 1" << "\"schemaVersion\": 2" << "Версия формата снимка 2 не поддерживается";
-    QTest::newRow("bits missing") << "\"valueBits\"" << "\"valueBitz\"" << "Параметр 1, поле «valueBits»";
-    QTest::newRow("bits not hex") << "\"valueBits\": \"0x" << "\"valueBits\": \"0xq" << "Параметр 1, поле «valueBits»";
-    QTest::newRow("code out of range") << "\"code\": 0" << "\"code\": 300" << "Параметр 1, поле «code»";
-    QTest::newRow("unknown type") << "\"float32\"" << "\"double\"" << "поле «type»: неизвестный тип";
-    QTest::newRow("identity field") << "\"deviceType\": 10" << "\"deviceType\": \"10\"" << "Раздел «identity», поле «deviceType»";
-    QTest::newRow("identity bytes") << "\"command0Data\": \"fe" << "\"command0Data\": \"zz" << "поле «command0Data»";
-    QTest::newRow("bad date") << "\"taken\": \"2026" << "\"taken\": \"x2026" << "поле «taken»";
-    QTest::newRow("table not array") << "\"calibrationTable\": [" << "\"calibrationTable\": {\"a\":1}, \"x\": [" << "поле «calibrationTable»";
+    QTest::newRow("not JSON") << "{"
+                              << "{{"
+                              << "не является документом JSON";
+    QTest::newRow("other schema") << "hartconf-snapshot"
+                                  << "something"
+                                  << "нет поля «schema»";
+    QTest::newRow("newer schema") << "\"schemaVersion\": 1"
+                                  << "\"schemaVersion\": 2"
+                                  << "Версия формата снимка 2 не поддерживается";
+    QTest::newRow("bits missing") << "\"valueBits\""
+                                  << "\"valueBitz\""
+                                  << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits not hex") << "\"valueBits\": \"0x"
+                                  << "\"valueBits\": \"0xq"
+                                  << "Параметр 1, поле «valueBits»";
+    QTest::newRow("code out of range") << "\"code\": 0"
+                                       << "\"code\": 300"
+                                       << "Параметр 1, поле «code»";
+    QTest::newRow("unknown type") << "\"float32\""
+                                  << "\"double\""
+                                  << "поле «type»: неизвестный тип";
+    QTest::newRow("identity field") << "\"deviceType\": 10"
+                                    << "\"deviceType\": \"10\""
+                                    << "Раздел «identity», поле «deviceType»";
+    QTest::newRow("identity bytes") << "\"command0Data\": \"fe"
+                                    << "\"command0Data\": \"zz"
+                                    << "поле «command0Data»";
+    QTest::newRow("bad date") << "\"taken\": \"2026"
+                              << "\"taken\": \"x2026"
+                              << "поле «taken»";
+    QTest::newRow("table not array") << "\"calibrationTable\": ["
+                                     << "\"calibrationTable\": {\"a\":1}, \"x\": ["
+                                     << "поле «calibrationTable»";
 }
 
 void TestSnapshot::badFileNamesTheProblem()
@@ -138,8 +162,8 @@ void TestSnapshot::badFileNamesTheProblem()
     QFETCH(QString, to);
     QFETCH(QString, expected);
     auto c = LoadGaugeCatalogue();
-    const Snapshot s = TakeSnapshot(*c, Gauge(), QVector<TCalPoint>{{1.0f, 1}, {2.0f, 2}}, QString(),
-                                    QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    const Snapshot s = TakeSnapshot(
+        *c, Gauge(), QVector<TCalPoint> {{1.0f, 1}, {2.0f, 2}}, QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
     QString json = QString::fromUtf8(SnapshotToJson(s));
     const int at = json.indexOf(from);
     QVERIFY2(at >= 0, qPrintable(from));
@@ -177,7 +201,7 @@ void TestSnapshot::diffListsChangedEntries()
     c->SetValue(141, FloatFromBits(FloatBits(c->Item(8).Value) + 1), 45);   // below the displayed decimals
     c->SetValue(0, 99.0f, 45);   // a measured value: recorded, never compared
     QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
-             QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
+        QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
 }
 
 void TestSnapshot::compatibility_data()
@@ -189,11 +213,18 @@ void TestSnapshot::compatibility_data()
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("same device") << 10 << 3 << "000aff" << false << true << "" << "";
-    QTest::newRow("other serial") << 10 << 3 << "000b00" << false << true << "" << "заводской номер 000aff, у прибора 000b00";
-    QTest::newRow("other type") << 11 << 3 << "000aff" << false << false << "Тип прибора: у прибора 11, в файле 10." << "";
-    QTest::newRow("other revision") << 10 << 4 << "000aff" << false << false << "Версия программы: у прибора 4, в файле 3." << "";
-    QTest::newRow("other type insisted") << 11 << 3 << "000aff" << true << true << "Тип прибора: у прибора 11, в файле 10." << "";
+    QTest::newRow("same device") << 10 << 3 << "000aff" << false << true << ""
+                                 << "";
+    QTest::newRow("other serial") << 10 << 3 << "000b00" << false << true << ""
+                                  << "заводской номер 000aff, у прибора 000b00";
+    QTest::newRow("other type") << 11 << 3 << "000aff" << false << false << "Тип прибора: у прибора 11, в файле 10."
+                                << "";
+    QTest::newRow("other revision") << 10 << 4 << "000aff" << false << false
+                                    << "Версия программы: у прибора 4, в файле 3."
+                                    << "";
+    QTest::newRow("other type insisted") << 11 << 3 << "000aff" << true << true
+                                         << "Тип прибора: у прибора 11, в файле 10."
+                                         << "";
 }
 
 void TestSnapshot::compatibility()
@@ -212,7 +243,7 @@ void TestSnapshot::compatibility()
     QCOMPARE(c.Allowed, allowed);
     QCOMPARE(c.Refusals.join(QLatin1Char(' ')), refusal);
     QVERIFY2(warning.isEmpty() ? c.Warnings.isEmpty() : c.Warnings.join(QLatin1Char(' ')).contains(warning),
-             qPrintable(c.Warnings.join(QLatin1Char(' '))));
+        qPrintable(c.Warnings.join(QLatin1Char(' '))));
 }
 
 void TestSnapshot::restorePlanTakesDifferingGroupOneRows()

@@ -14,7 +14,10 @@ constexpr uint8_t rcWriteProtected = 7;
 
 class Bench {
 public:
-    Bench() : catalogue(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini")) {}
+    Bench()
+        : catalogue(QCoreApplication::applicationDirPath() + QStringLiteral("/data/10-3.ini"))
+    {
+    }
 
     hartsim::Device::Answer Send(uint8_t command, const hartsim::Bytes& data = {})
     {
@@ -51,7 +54,7 @@ public:
 
     void SetAccess(uint8_t level)
     {
-        hartsim::Bytes d{level, uint8_t(level + 14), 250, 0, 0, 0, 0};
+        hartsim::Bytes d {level, uint8_t(level + 14), 250, 0, 0, 0, 0};
         FloatToBigEndian(1234.0f, &d[3]);
         QCOMPARE(int(Send(182, d).code), 0);
     }
@@ -68,7 +71,7 @@ public:
         return FloatFromBigEndian(&a.data[2]);
     }
 
-    hartsim::Device device{hartsim::DeviceOptions{}};
+    hartsim::Device device {hartsim::DeviceOptions {}};
     clProperties catalogue;
     double seconds = 0;
 };
@@ -80,7 +83,7 @@ QStringList Codes(const QVector<ValueDifference>& d)
         out.append(QString::number(v.Code));
     return out;
 }
-}
+}   // namespace
 
 class TestSnapshotSim : public QObject {
     Q_OBJECT
@@ -100,7 +103,8 @@ void TestSnapshotSim::saveChangeCompareRestore()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("before.json"));
     QString error;
-    QVERIFY2(SaveSnapshot(path, TakeSnapshot(b.catalogue, identity, std::nullopt, QString()), &error), qPrintable(error));
+    QVERIFY2(
+        SaveSnapshot(path, TakeSnapshot(b.catalogue, identity, std::nullopt, QString()), &error), qPrintable(error));
     const std::optional<Snapshot> file = LoadSnapshot(path, &error);
     QVERIFY2(file, qPrintable(error));
     QVERIFY(CheckCompatibility(b.Identity(), file->Identity, false).Warnings.isEmpty());

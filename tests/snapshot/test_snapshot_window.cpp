@@ -65,7 +65,7 @@ public:
     Bench()
     {
         snapshotgui::SetChooseFileOverride([this](QWidget*, const QString&, const QString&, const QString&,
-                                                  snapshotgui::FileUse) { return nextFile; });
+                                               snapshotgui::FileUse) { return nextFile; });
         sim = StartSim();
         if (!sim)
             return;
@@ -80,8 +80,7 @@ public:
 
     // Every modal box the action opens is answered here: the note is typed, Yes or No as `yes` says,
     // a box without them is closed with its default button; the progress dialog runs by itself.
-    template <class Fn>
-    void Run(Fn action)
+    template <class Fn> void Run(Fn action)
     {
         ModalWatcher watcher([this](QWidget* modal) {
             if (qobject_cast<TFWait*>(modal))
@@ -105,10 +104,7 @@ public:
         action();
     }
 
-    void SetAccess(uint8_t level)
-    {
-        QVERIFY(Send(w, *sim, 182, Bytes({level, level + 14, 250}) + Float(1234.0f)));
-    }
+    void SetAccess(uint8_t level) { QVERIFY(Send(w, *sim, 182, Bytes({level, level + 14, 250}) + Float(1234.0f))); }
     // A parameter changed by another master; the window reads it back afterwards.
     void Change(uint8_t code, float value)
     {
@@ -118,10 +114,14 @@ public:
     float DeviceValue(uint8_t code)
     {
         const auto reply = Send(w, *sim, 33, Bytes({code, 250, 250, 250}));
-        return reply && reply->size() >= 6 ? FloatFromBigEndian(reinterpret_cast<const uint8_t*>(reply->constData() + 2))
-                                           : qQNaN();
+        return reply && reply->size() >= 6
+            ? FloatFromBigEndian(reinterpret_cast<const uint8_t*>(reply->constData() + 2))
+            : qQNaN();
     }
-    void ReadParameters() { Run([this] { w.DownloadExecute(); }); }
+    void ReadParameters()
+    {
+        Run([this] { w.DownloadExecute(); });
+    }
 
     int Row(const QString& code) const
     {
@@ -172,7 +172,7 @@ public:
     QStringList boxes;
 };
 
-} // namespace
+}   // namespace
 
 class TestSnapshotWindow : public QObject {
     Q_OBJECT
@@ -213,7 +213,7 @@ void TestSnapshotWindow::saveChangeCompareRestore()
     b.ReadParameters();
 
     b.Run([&] { b.actions->CompareExecute(); });
-    QCOMPARE(b.MarkedRows(), (QStringList{UpperRange, Damping}));
+    QCOMPARE(b.MarkedRows(), (QStringList {UpperRange, Damping}));
     const QStringList listed = b.ListedRows();
     QCOMPARE(listed.size(), 2);
     QVERIFY2(listed[0].startsWith(QStringLiteral("Верхний предел диапазона|")), qPrintable(listed[0]));
@@ -291,8 +291,8 @@ void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
     const QStringList log = LogTexts(b.w);
     QCOMPARE(log.last(), QStringLiteral("Возникла ошибка при записи параметров."));
     QVERIFY2(log.filter(QStringLiteral("Параметр 0x8c не записан; команда: 79; код ошибки: 7")).size() == 1,
-             qPrintable(log.join('\n')));
-    QCOMPARE(b.CheckedRows(), (QStringList{UpperRange, Damping}));
+        qPrintable(log.join('\n')));
+    QCOMPARE(b.CheckedRows(), (QStringList {UpperRange, Damping}));
     QCOMPARE(b.RowOf(UpperRange).ValueText, saved->Find(140)->ValueText);
     QCOMPARE(b.RowOf(Damping).ValueText, saved->Find(6)->ValueText);
     QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
@@ -340,9 +340,9 @@ void TestSnapshotWindow::reportFromFileAndCurrentValues()
 
     b.pressNamed = QStringLiteral("Из файла…");
     b.note = QStringLiteral("Сидоров");
-    QStringList files{b.nextFile, dir.filePath(QStringLiteral("report.html"))};
+    QStringList files {b.nextFile, dir.filePath(QStringLiteral("report.html"))};
     snapshotgui::SetChooseFileOverride([&files](QWidget*, const QString&, const QString&, const QString&,
-                                                snapshotgui::FileUse) { return files.takeFirst(); });
+                                           snapshotgui::FileUse) { return files.takeFirst(); });
     b.Run([&] { b.actions->ReportExecute(); });
     QFile html(dir.filePath(QStringLiteral("report.html")));
     QVERIFY(html.open(QIODevice::ReadOnly));
@@ -350,9 +350,9 @@ void TestSnapshotWindow::reportFromFileAndCurrentValues()
     QVERIFY(page.contains(QStringLiteral("Сидоров")));
     QVERIFY(page.contains(QStringLiteral("7,2500")));   // as left
     QVERIFY(page.contains(LoadSnapshot(b.nextFile, nullptr)->Find(6)->ValueText));   // as found
-    QVERIFY(page.contains(QStringLiteral("Параметры успешно считаны.")));            // the event log
+    QVERIFY(page.contains(QStringLiteral("Параметры успешно считаны.")));   // the event log
 
-    files = QStringList{dir.filePath(QStringLiteral("report.pdf"))};
+    files = QStringList {dir.filePath(QStringLiteral("report.pdf"))};
     b.pressNamed = QStringLiteral("Текущие значения");
     b.Run([&] { b.actions->ReportExecute(); });
     QFile pdf(dir.filePath(QStringLiteral("report.pdf")));
@@ -367,7 +367,7 @@ void TestSnapshotWindow::tableExportAndImport()
     CalTablePage* page = w.CalTablePageWidget();
     CalTableFiles* files = w.findChild<CalTableFiles*>();
     QVERIFY(files);
-    const QStringList levels{"0,1000", "1,2500", "2,5000"}, codes{"1000", "2000", "3500"};
+    const QStringList levels {"0,1000", "1,2500", "2,5000"}, codes {"1000", "2000", "3500"};
     page->SetCalGridRowCount(4);
     for (int i = 0; i < 3; ++i) {
         page->SetCalGridCell(i + 1, 0, QString::number(i + 1));
@@ -376,8 +376,8 @@ void TestSnapshotWindow::tableExportAndImport()
     }
     QTemporaryDir dir;
     QString next = dir.filePath(QStringLiteral("table.csv"));
-    snapshotgui::SetChooseFileOverride([&next](QWidget*, const QString&, const QString&, const QString&,
-                                               snapshotgui::FileUse) { return next; });
+    snapshotgui::SetChooseFileOverride(
+        [&next](QWidget*, const QString&, const QString&, const QString&, snapshotgui::FileUse) { return next; });
     QStringList boxes;
     ModalWatcher watcher([&boxes](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal))

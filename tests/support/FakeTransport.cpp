@@ -41,7 +41,8 @@ int FakeTransport::Write(const uint8_t* bytes, int count)
             inbox_ += piece;
         }
         const int n = int(piece.size());
-        QMetaObject::invokeMethod(&home_, [this, n] { Deliver(n); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &home_, [this, n] { Deliver(n); }, Qt::QueuedConnection);
     }
     return count;
 }

@@ -31,7 +31,7 @@ public:
     bool Connected() const override { return open_; }
     int Write(const uint8_t* bytes, int count) override;
     int Read(uint8_t* buffer, int count) override;
-    void AbortAllAsync() override {}
+    void AbortAllAsync() override { }
     void Close() override { open_ = false; }
     QString LineName() const override { return QStringLiteral("fake"); }
     void UseHartLine() override { hartLine_ = true; }

@@ -12,4 +12,4 @@ void UseRussianLocaleAndShippedCatalogues()
     SetCatalogueFolderOverride(QStringLiteral(HART_SHIPPED_DATA));
 }
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -7,4 +7,4 @@ namespace testsupport {
 // source tree (another suite may empty the build's copy while it runs).
 void UseRussianLocaleAndShippedCatalogues();
 
-} // namespace testsupport
+}   // namespace testsupport

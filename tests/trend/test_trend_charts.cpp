@@ -24,9 +24,9 @@ const QDateTime Start = QDateTime::currentDateTime().addSecs(-120);
 QVector<TrendReading> Read(int i)
 {
     return {{0, 0, QStringLiteral("Уровень"), QStringLiteral("м"), 2.5f + float(i % 10) / 20},
-            {1, 1, QStringLiteral("Ток"), QStringLiteral("мА"), 12.0f + float(i % 7) / 10},
-            {2, 2, QStringLiteral("Процент диапазона"), QStringLiteral("%"), 50.0f},
-            {3, 3, QStringLiteral("Код таймера"), QString(), 3000.0f + float(i)}};
+        {1, 1, QStringLiteral("Ток"), QStringLiteral("мА"), 12.0f + float(i % 7) / 10},
+        {2, 2, QStringLiteral("Процент диапазона"), QStringLiteral("%"), 50.0f},
+        {3, 3, QStringLiteral("Код таймера"), QString(), 3000.0f + float(i)}};
 }
 
 void FeedPanel(TrendPanel& panel, int count)
@@ -43,7 +43,7 @@ int PixelsNear(const QImage& image, const QColor& colour)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
-                     && std::abs(c.blue() - colour.blue()) < 40;
+                && std::abs(c.blue() - colour.blue()) < 40;
         }
     return count;
 }
@@ -69,7 +69,7 @@ void FillGrid(QTableWidget& grid, const QList<QPair<QString, QString>>& rows)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestTrendCharts : public QObject {
     Q_OBJECT
@@ -192,7 +192,8 @@ private slots:
         QTableWidget grid;
         QLineEdit code;
         code.setEnabled(false);
-        FillGrid(grid, {{"0,0000", "1000"}, {"1,0000", "2000"}, {"0,8000", "3000"}, {"3,0000", "4000"}, {"4,0000", "3900"}});
+        FillGrid(
+            grid, {{"0,0000", "1000"}, {"1,0000", "2000"}, {"0,8000", "3000"}, {"3,0000", "4000"}, {"4,0000", "3900"}});
         CalCurveView view;
         view.resize(520, 420);
         view.Watch(&grid, &code);
@@ -211,7 +212,7 @@ private slots:
         grid.insertRow(5);
         grid.setItem(5, 1, new QTableWidgetItem(QStringLiteral("3,5000")));
         grid.setItem(5, 2, new QTableWidgetItem(QStringLiteral("4500")));
-        QTRY_COMPARE(view.Curve().BadRows, QList<int>{6});
+        QTRY_COMPARE(view.Curve().BadRows, QList<int> {6});
     }
 
     // During a run the current code moves along the curve at the level the table maps it to.
@@ -253,7 +254,7 @@ private slots:
             page.SetCalGridCell(r + 1, 1, rows.at(r).first);
             page.SetCalGridCell(r + 1, 2, rows.at(r).second);
         }
-        QTRY_COMPARE(view->Curve().BadRows, QList<int>{2});
+        QTRY_COMPARE(view->Curve().BadRows, QList<int> {2});
         QCOMPARE(view->Curve().Points.size(), 3);
     }
 };

@@ -14,8 +14,14 @@ namespace {
 
 const QDateTime Start = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0), Qt::UTC);
 
-TrendReading Level(float value, int slot = 0) { return {slot, 0, QStringLiteral("Уровень"), QStringLiteral("м"), value}; }
-TrendReading Current(float value, int slot = 1) { return {slot, 1, QStringLiteral("Ток"), QStringLiteral("мА"), value}; }
+TrendReading Level(float value, int slot = 0)
+{
+    return {slot, 0, QStringLiteral("Уровень"), QStringLiteral("м"), value};
+}
+TrendReading Current(float value, int slot = 1)
+{
+    return {slot, 1, QStringLiteral("Ток"), QStringLiteral("мА"), value};
+}
 
 // `count` reads, `stepMs` apart, the level counting up from 0.
 void Feed(TrendModel& model, int count, int stepMs, int first = 0)
@@ -24,7 +30,7 @@ void Feed(TrendModel& model, int count, int stepMs, int first = 0)
         model.AddRead(Start.addMSecs(qint64(i) * stepMs), {Level(float(i)), Current(4.0f + float(i) / 100)});
 }
 
-} // namespace
+}   // namespace
 
 class TestTrendModel : public QObject {
     Q_OBJECT
@@ -96,7 +102,7 @@ private slots:
         TrendModel model;
         Feed(model, 5, 500);
         const int generation = model.Series(1).Generation;
-        const TrendReading temperature{1, 3, QStringLiteral("Температура"), QStringLiteral("°C"), 21.5f};
+        const TrendReading temperature {1, 3, QStringLiteral("Температура"), QStringLiteral("°C"), 21.5f};
         model.AddRead(Start.addSecs(10), {Level(7.0f), temperature});
         QCOMPARE(model.Series(1).Points.size(), 1);
         QCOMPARE(model.Series(1).Name, QStringLiteral("Температура"));
@@ -137,12 +143,12 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("decimal point under a comma locale")
             << QStringLiteral("Уровень") << 2.5 << QStringLiteral("2026-03-14T10:00:00.250Z,0,Уровень,2.5,м");
-        QTest::newRow("name with a comma is quoted")
-            << QStringLiteral("Ток, петля") << -0.125 << QStringLiteral("2026-03-14T10:00:00.250Z,0,\"Ток, петля\",-0.125,м");
-        QTest::newRow("quote doubled")
-            << QStringLiteral("Т \"1\"") << 1e-7 << QStringLiteral("2026-03-14T10:00:00.250Z,0,\"Т \"\"1\"\"\",1e-07,м");
-        QTest::newRow("NaN from the device") << QStringLiteral("Уровень") << double(NAN)
-                                             << QStringLiteral("2026-03-14T10:00:00.250Z,0,Уровень,nan,м");
+        QTest::newRow("name with a comma is quoted") << QStringLiteral(
+            "Ток, петля") << -0.125 << QStringLiteral("2026-03-14T10:00:00.250Z,0,\"Ток, петля\",-0.125,м");
+        QTest::newRow("quote doubled") << QStringLiteral("Т \"1\"") << 1e-7
+                                       << QStringLiteral("2026-03-14T10:00:00.250Z,0,\"Т \"\"1\"\"\",1e-07,м");
+        QTest::newRow("NaN from the device")
+            << QStringLiteral("Уровень") << double(NAN) << QStringLiteral("2026-03-14T10:00:00.250Z,0,Уровень,nan,м");
     }
     void csvLine()
     {
@@ -157,11 +163,11 @@ private slots:
         TrendModel model;
         Feed(model, 2, 500);
         const QStringList lines = model.CsvLines();
-        QCOMPARE(lines, (QStringList{TrendModel::CsvHeader(),
-                                     QStringLiteral("2026-03-14T10:00:00.000Z,0,Уровень,0,м"),
-                                     QStringLiteral("2026-03-14T10:00:00.000Z,1,Ток,4,мА"),
-                                     QStringLiteral("2026-03-14T10:00:00.500Z,0,Уровень,1,м"),
-                                     QStringLiteral("2026-03-14T10:00:00.500Z,1,Ток,4.01,мА")}));
+        QCOMPARE(lines,
+            (QStringList {TrendModel::CsvHeader(), QStringLiteral("2026-03-14T10:00:00.000Z,0,Уровень,0,м"),
+                QStringLiteral("2026-03-14T10:00:00.000Z,1,Ток,4,мА"),
+                QStringLiteral("2026-03-14T10:00:00.500Z,0,Уровень,1,м"),
+                QStringLiteral("2026-03-14T10:00:00.500Z,1,Ток,4.01,мА")}));
     }
 
     // Each line is on disk once written: what a crash would leave.
@@ -175,7 +181,7 @@ private slots:
         QFile reader(path);
         QVERIFY(reader.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(reader.readAll()),
-                 TrendModel::CsvHeader() + QStringLiteral("\n2026-03-14T10:00:00.000Z,0,Уровень,1.5,м\n"));
+            TrendModel::CsvHeader() + QStringLiteral("\n2026-03-14T10:00:00.000Z,0,Уровень,1.5,м\n"));
         QVERIFY(recorder.Write(Start.addMSecs(1), {Level(2.0f), Current(4.0f)}));
         QCOMPARE(reader.readAll().count('\n'), 2);
         recorder.Close();
@@ -196,20 +202,23 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QList<int>>("badRows");
         QTest::addColumn<int>("drawn");
-        QTest::newRow("rising") << QStringList{"0,0000", "1,0000", "2,5000"} << QStringList{"100", "200", "350"}
-                                << QList<int>{} << 3;
-        QTest::newRow("level falls") << QStringList{"0,0000", "2,0000", "1,0000", "3,0000"}
-                                     << QStringList{"100", "200", "300", "400"} << QList<int>{3} << 4;
-        QTest::newRow("code falls") << QStringList{"0,0000", "1,0000", "2,0000"} << QStringList{"100", "90", "300"}
-                                    << QList<int>{2} << 3;
-        QTest::newRow("equal code") << QStringList{"0,0000", "1,0000"} << QStringList{"100", "100"} << QList<int>{2} << 2;
-        QTest::newRow("equal level") << QStringList{"1,0000", "1,0000"} << QStringList{"100", "200"} << QList<int>{2} << 2;
+        QTest::newRow("rising") << QStringList {"0,0000", "1,0000", "2,5000"} << QStringList {"100", "200", "350"}
+                                << QList<int> {} << 3;
+        QTest::newRow("level falls") << QStringList {"0,0000", "2,0000", "1,0000", "3,0000"}
+                                     << QStringList {"100", "200", "300", "400"} << QList<int> {3} << 4;
+        QTest::newRow("code falls") << QStringList {"0,0000", "1,0000", "2,0000"} << QStringList {"100", "90", "300"}
+                                    << QList<int> {2} << 3;
+        QTest::newRow("equal code") << QStringList {"0,0000", "1,0000"} << QStringList {"100", "100"} << QList<int> {2}
+                                    << 2;
+        QTest::newRow("equal level") << QStringList {"1,0000", "1,0000"} << QStringList {"100", "200"} << QList<int> {2}
+                                     << 2;
         // Codes not measured yet (0) and texts that do not convert are not points.
-        QTest::newRow("gaps skipped") << QStringList{"0,0000", "1,0000", "x", "3,0000"} << QStringList{"100", "0", "300", "250"}
-                                      << QList<int>{} << 2;
+        QTest::newRow("gaps skipped") << QStringList {"0,0000", "1,0000", "x", "3,0000"}
+                                      << QStringList {"100", "0", "300", "250"} << QList<int> {} << 2;
         QTest::newRow("falling levels of a reversed run")
-            << QStringList{"5,0000", "2,5000", "0,0000"} << QStringList{"100", "200", "300"} << QList<int>{2, 3} << 3;
-        QTest::newRow("empty") << QStringList{} << QStringList{} << QList<int>{} << 0;
+            << QStringList {"5,0000", "2,5000", "0,0000"} << QStringList {"100", "200", "300"} << QList<int> {2, 3}
+            << 3;
+        QTest::newRow("empty") << QStringList {} << QStringList {} << QList<int> {} << 0;
     }
     void curveMarks()
     {

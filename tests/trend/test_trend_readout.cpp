@@ -34,7 +34,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator()
 // The window as discovery leaves it, on the calibration page with the trend dock shown.
 std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = false)
 {
-    auto w = std::make_unique<TFHART>(service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"});
+    auto w = std::make_unique<TFHART>(service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"});
     w->UsePortPath(QString::fromStdString(sim.SlavePath()));
     w->LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w->SelectDeviceVariant(10, 3);
@@ -60,7 +60,7 @@ void StopReadout(TFHART& w)
     QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 5000);
 }
 
-} // namespace
+}   // namespace
 
 class TestTrendReadout : public QObject {
     Q_OBJECT

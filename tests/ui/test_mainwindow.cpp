@@ -58,7 +58,7 @@ QStringList LogLines(const TFHART& w)
     return w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-} // namespace
+}   // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -73,9 +73,9 @@ private slots:
     {
         const QDateTime when(QDate(2026, 1, 5), QTime(7, 8, 9));
         QCOMPARE(TFHART::LogLineText(when, QStringLiteral("Устройство найдено.")),
-                 QStringLiteral("05.01.2026 07:08:09 - Устройство найдено."));
+            QStringLiteral("05.01.2026 07:08:09 - Устройство найдено."));
         QCOMPARE(TFHART::LogLineText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 0)), QString()),
-                 QStringLiteral("31.12.2025 23:59:00 - "));
+            QStringLiteral("31.12.2025 23:59:00 - "));
     }
 
     void logColours_data()
@@ -101,9 +101,9 @@ private slots:
         w.AddLogLine(3, QStringLiteral("после"));
         QTextDocument* doc = w.RELog->document();
         QCOMPARE(doc->blockCount(), 3);
-        QCOMPARE(BlockColours(doc->findBlockByNumber(0)), QList<QColor>{QColor(255, 0, 0)});
-        QCOMPARE(BlockColours(doc->findBlockByNumber(1)), QList<QColor>{colour});
-        QCOMPARE(BlockColours(doc->findBlockByNumber(2)), QList<QColor>{QColor(0, 128, 0)});
+        QCOMPARE(BlockColours(doc->findBlockByNumber(0)), QList<QColor> {QColor(255, 0, 0)});
+        QCOMPARE(BlockColours(doc->findBlockByNumber(1)), QList<QColor> {colour});
+        QCOMPARE(BlockColours(doc->findBlockByNumber(2)), QList<QColor> {QColor(0, 128, 0)});
         QVERIFY(doc->findBlockByNumber(1).text().endsWith(QStringLiteral(" - строка")));
     }
 
@@ -116,8 +116,8 @@ private slots:
         w.AddLogLine(0, QString());
         QTextDocument* doc = w.RELog->document();
         QCOMPARE(doc->blockCount(), 3);
-        const QStringList texts = {QStringLiteral("первая"), QStringLiteral("ошибка с переводом строки  внутри"),
-                                   QString()};
+        const QStringList texts
+            = {QStringLiteral("первая"), QStringLiteral("ошибка с переводом строки  внутри"), QString()};
         for (int i = 0; i < 3; ++i) {
             const auto match = line.match(doc->findBlockByNumber(i).text());
             QVERIFY2(match.hasMatch(), qPrintable(doc->findBlockByNumber(i).text()));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(doc->isEmpty());
         w.AddLogLine(3, QStringLiteral("снова"));
         QCOMPARE(doc->blockCount(), 1);
-        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(0, 128, 0)});
+        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor> {QColor(0, 128, 0)});
     }
 
     // A long line wraps instead of scrolling every date out of view; the log saves as UTF-8 text.
@@ -184,17 +184,38 @@ private slots:
         QTest::addColumn<QString>("statusTip");
         QTest::addColumn<int>("image");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("DeviceFound") << "DeviceFound" << "F3" << "Найти" << "Найти устройство" << 0 << true;
-        QTest::newRow("Download") << "Download" << "F2" << "Считать" << "Считать параметры" << 4 << false;
-        QTest::newRow("Upload") << "Upload" << "F4" << "Записать" << "Записать параметры" << 3 << false;
-        QTest::newRow("RunStop") << "RunStop" << "F5" << "Запуск/Остановка" << "Запустить/остановить калибровку" << 1
-                                 << false;
-        QTest::newRow("ModeChange") << "ModeChange" << "F8"
+        QTest::newRow("DeviceFound") << "DeviceFound"
+                                     << "F3"
+                                     << "Найти"
+                                     << "Найти устройство" << 0 << true;
+        QTest::newRow("Download") << "Download"
+                                  << "F2"
+                                  << "Считать"
+                                  << "Считать параметры" << 4 << false;
+        QTest::newRow("Upload") << "Upload"
+                                << "F4"
+                                << "Записать"
+                                << "Записать параметры" << 3 << false;
+        QTest::newRow("RunStop") << "RunStop"
+                                 << "F5"
+                                 << "Запуск/Остановка"
+                                 << "Запустить/остановить калибровку" << 1 << false;
+        QTest::newRow("ModeChange") << "ModeChange"
+                                    << "F8"
                                     << "Разрешить/запретить изменение метрологических параметров"
                                     << "Разрешить/запретить изменение метрологических параметров" << 5 << false;
-        QTest::newRow("ComSet") << "ComSet" << "" << "COM-порт" << "Настройка COM-порта" << 5 << true;
-        QTest::newRow("About") << "About" << "F1" << "О программе..." << "О программе..." << 6 << true;
-        QTest::newRow("ActClear") << "ActClear" << "" << "Очистить" << "Очистить журнал событий" << 7 << true;
+        QTest::newRow("ComSet") << "ComSet"
+                                << ""
+                                << "COM-порт"
+                                << "Настройка COM-порта" << 5 << true;
+        QTest::newRow("About") << "About"
+                               << "F1"
+                               << "О программе..."
+                               << "О программе..." << 6 << true;
+        QTest::newRow("ActClear") << "ActClear"
+                                  << ""
+                                  << "Очистить"
+                                  << "Очистить журнал событий" << 7 << true;
     }
 
     void actionsAtStart()
@@ -235,14 +256,15 @@ private slots:
         QStringList menu;
         for (const QAction* action : w.RELog->actions())
             menu << action->text();
-        QCOMPARE(menu, (QStringList{"Копировать", "Выделить всё", "Сохранить журнал…", QString(), "Очистить журнал событий"}));
+        QCOMPARE(menu,
+            (QStringList {"Копировать", "Выделить всё", "Сохранить журнал…", QString(), "Очистить журнал событий"}));
         QCOMPARE(w.RELog->actions().last(), w.ActClear);
         QVERIFY(QFontInfo(w.RELog->font()).family() != QString());
         QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(QFontInfo(w.RELog->font()).family()));
 
         // Calibration page idle: every command button off, the run button follows RunStop.
-        for (QPushButton* b : {w.BSet4bp, w.BSet20, w.BSet4, w.Button38, w.Button40, w.Button42, w.Button43,
-                               w.BSetCur4, w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
+        for (QPushButton* b : {w.BSet4bp, w.BSet20, w.BSet4, w.Button38, w.Button40, w.Button42, w.Button43, w.BSetCur4,
+                 w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!w.BRunStop->isEnabled());
         QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
@@ -259,8 +281,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("no switch") << QStringList{"hartconf"} << false;
-        QTest::newRow("switch") << QStringList{"hartconf", "-qk"} << true;
+        QTest::newRow("no switch") << QStringList {"hartconf"} << false;
+        QTest::newRow("switch") << QStringList {"hartconf", "-qk"} << true;
     }
 
     void serviceToolsOnlyWithSwitch()
@@ -268,7 +290,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, shown);
         TFHART w(arguments);
-        for (QWidget* tool : std::initializer_list<QWidget*>{w.chbBurst, w.GroupBox8, w.btnRunCommand})
+        for (QWidget* tool : std::initializer_list<QWidget*> {w.chbBurst, w.GroupBox8, w.btnRunCommand})
             QCOMPARE(!tool->isHidden(), shown);
         QVERIFY(w.btnTest->isHidden());
         QVERIFY(!w.btnRunCommand->isEnabled());
@@ -300,12 +322,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("service");
-        QTest::newRow("none") << QStringList{"hartconf"} << false;
-        QTest::newRow("exact") << QStringList{"hartconf", "-qk"} << true;
-        QTest::newRow("blanks and controls") << QStringList{"hartconf", " \t-qk\r\n"} << true;
-        QTest::newRow("case counts") << QStringList{"hartconf", "-QK"} << false;
-        QTest::newRow("not first") << QStringList{"hartconf", "--demo", "-qk"} << false;
-        QTest::newRow("longer") << QStringList{"hartconf", "-qkx"} << false;
+        QTest::newRow("none") << QStringList {"hartconf"} << false;
+        QTest::newRow("exact") << QStringList {"hartconf", "-qk"} << true;
+        QTest::newRow("blanks and controls") << QStringList {"hartconf", " \t-qk\r\n"} << true;
+        QTest::newRow("case counts") << QStringList {"hartconf", "-QK"} << false;
+        QTest::newRow("not first") << QStringList {"hartconf", "--demo", "-qk"} << false;
+        QTest::newRow("longer") << QStringList {"hartconf", "-qkx"} << false;
     }
 
     void serviceSwitch()
@@ -322,8 +344,8 @@ private slots:
         QTest::addColumn<bool>("tabBefore");
         QTest::addColumn<bool>("tabAfter");
         QTest::addColumn<bool>("zeroAllowed");
-        const QStringList plain{"hartconf"};
-        const QStringList service{"hartconf", " -qk "};
+        const QStringList plain {"hartconf"};
+        const QStringList service {"hartconf", " -qk "};
         QTest::newRow("gauge, no switch") << plain << 10 << false << false << false;
         QTest::newRow("gauge, no switch, tab left shown") << plain << 10 << true << true << false;
         QTest::newRow("gauge, switch") << service << 10 << false << true << false;
@@ -360,8 +382,9 @@ private slots:
         // The port line, then why, as discovery says it.
         QCOMPARE(LogLines(w).size(), before + 2);
         QVERIFY(LogLines(w).at(before).endsWith(QStringLiteral(" - Невозможно открыть порт /nonexistent/hart-line.")));
-        QVERIFY2(LogLines(w).last().contains(QStringLiteral(" - Порт /nonexistent/hart-line не найден")), qPrintable(LogLines(w).last()));
-        QCOMPARE(BlockColours(w.RELog->document()->lastBlock()), QList<QColor>{QColor(255, 0, 0)});
+        QVERIFY2(LogLines(w).last().contains(QStringLiteral(" - Порт /nonexistent/hart-line не найден")),
+            qPrintable(LogLines(w).last()));
+        QCOMPARE(BlockColours(w.RELog->document()->lastBlock()), QList<QColor> {QColor(255, 0, 0)});
         QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
         QVERIFY(w.DeviceFound->isEnabled());
     }
@@ -396,7 +419,7 @@ private slots:
         QCOMPARE(TFHART::ActionImage(w.RunStop), 2);
         QCOMPARE(w.Button43->isEnabled(), zeroButton);
         for (QPushButton* b : {w.BSet4bp, w.BSet20, w.BSet4, w.Button38, w.Button40, w.Button42, w.BSetCur4,
-                               w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
+                 w.BSetCur20, w.Button83, w.Button400, w.BSetH, w.BSetL})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         for (QAction* a : {w.DeviceFound, w.Download, w.Upload, w.ModeChange, w.ComSet})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
@@ -445,8 +468,8 @@ private slots:
         QCOMPARE(lines.size(), 13);
         for (int i = 0; i < 13; ++i) {
             QVERIFY2(lines.at(i).endsWith(QStringLiteral(" - ") + QString::fromUtf8(presses[i].second)),
-                     qPrintable(lines.at(i)));
-            QCOMPARE(BlockColours(w.RELog->document()->findBlockByNumber(i)), QList<QColor>{QColor(0, 0, 0)});
+                qPrintable(lines.at(i)));
+            QCOMPARE(BlockColours(w.RELog->document()->findBlockByNumber(i)), QList<QColor> {QColor(0, 0, 0)});
         }
         w.StartReadout();
         QTRY_VERIFY(!w.LoopRunning);
@@ -456,7 +479,7 @@ private slots:
     {
         auto sim = StartSimulator();
         QVERIFY(sim);
-        TFHART w(QStringList{"hartconf"});
+        TFHART w(QStringList {"hartconf"});
         UseLine(w, *sim);
         w.RunStop->setEnabled(true);
         w.show();
@@ -496,7 +519,7 @@ private slots:
     {
         auto sim = StartSimulator();
         QVERIFY(sim);
-        TFHART w(QStringList{"hartconf", "-qk"});
+        TFHART w(QStringList {"hartconf", "-qk"});
         UseLine(w, *sim);
         w.RunStop->setEnabled(true);
         w.SelectDeviceVariant(10, 3);
@@ -680,7 +703,7 @@ private slots:
         w.LoadCatalogue(Fixture("bad-number.ini"));
         QTextDocument* doc = w.RELog->document();
         QCOMPARE(doc->blockCount(), 1);
-        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor>{QColor(255, 0, 0)});
+        QCOMPARE(BlockColours(doc->firstBlock()), QList<QColor> {QColor(255, 0, 0)});
         QCOMPARE(w.Catalogue().Count(), 0);
         QCOMPARE(w.cb1->count(), 0);
     }
@@ -688,24 +711,38 @@ private slots:
     void numberBoxKeys_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("start");    // caret, or start of the selection
+        QTest::addColumn<int>("start");   // caret, or start of the selection
         QTest::addColumn<int>("length");   // selection length, 0 none
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("digit") << "12" << 2 << 0 << "5" << "125";
-        QTest::newRow("letter") << "12" << 2 << 0 << "a" << "12";
-        QTest::newRow("blank") << "12" << 2 << 0 << " " << "12";
-        QTest::newRow("backspace") << "12" << 2 << 0 << "\b" << "1";
-        QTest::newRow("minus into empty") << "" << 0 << 0 << "-" << "-";
-        QTest::newRow("minus inside") << "12" << 1 << 0 << "-" << "12";
-        QTest::newRow("minus in front") << "12" << 0 << 0 << "-" << "-12";
-        QTest::newRow("minus before minus") << "-12" << 0 << 0 << "-" << "-12";
-        QTest::newRow("minus over whole text") << "-5" << 0 << 2 << "-" << "-";
-        QTest::newRow("separator") << "12" << 1 << 0 << "," << "1,2";
-        QTest::newRow("separator in front") << "12" << 0 << 0 << "," << "12";
-        QTest::newRow("second separator") << "1,2" << 3 << 0 << "," << "1,2";
-        QTest::newRow("separator over the only one") << "1,25" << 1 << 2 << "," << "1,5";
-        QTest::newRow("other separator") << "12" << 1 << 0 << "." << "12";
+        QTest::newRow("digit") << "12" << 2 << 0 << "5"
+                               << "125";
+        QTest::newRow("letter") << "12" << 2 << 0 << "a"
+                                << "12";
+        QTest::newRow("blank") << "12" << 2 << 0 << " "
+                               << "12";
+        QTest::newRow("backspace") << "12" << 2 << 0 << "\b"
+                                   << "1";
+        QTest::newRow("minus into empty") << "" << 0 << 0 << "-"
+                                          << "-";
+        QTest::newRow("minus inside") << "12" << 1 << 0 << "-"
+                                      << "12";
+        QTest::newRow("minus in front") << "12" << 0 << 0 << "-"
+                                        << "-12";
+        QTest::newRow("minus before minus") << "-12" << 0 << 0 << "-"
+                                            << "-12";
+        QTest::newRow("minus over whole text") << "-5" << 0 << 2 << "-"
+                                               << "-";
+        QTest::newRow("separator") << "12" << 1 << 0 << ","
+                                   << "1,2";
+        QTest::newRow("separator in front") << "12" << 0 << 0 << ","
+                                            << "12";
+        QTest::newRow("second separator") << "1,2" << 3 << 0 << ","
+                                          << "1,2";
+        QTest::newRow("separator over the only one") << "1,25" << 1 << 2 << ","
+                                                     << "1,5";
+        QTest::newRow("other separator") << "12" << 1 << 0 << "."
+                                         << "12";
     }
 
     void numberBoxKeys()

@@ -39,8 +39,8 @@ int LineEditRoom(const QLineEdit* edit)
     opt.rect = edit->rect();
     opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
     opt.state |= QStyle::State_Sunken;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
-                               .marginsRemoved(edit->textMargins());
+    const QRect contents
+        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
     return contents.width() - 2 * 2;
 }
 
@@ -66,10 +66,12 @@ int Advance(const QWidget* widget, const QString& text)
     return widget->fontMetrics().horizontalAdvance(text);
 }
 
-#define VERIFY_WHOLE(widget, room, text)                                                                            \
-    QVERIFY2(Advance(widget, text) <= (room),                                                                       \
-             qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg((widget)->objectName(), text)         \
-                            .arg(Advance(widget, text)).arg(room)))
+#define VERIFY_WHOLE(widget, room, text)                                                                               \
+    QVERIFY2(Advance(widget, text) <= (room),                                                                          \
+        qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")                                                    \
+                       .arg((widget)->objectName(), text)                                                              \
+                       .arg(Advance(widget, text))                                                                     \
+                       .arg(room)))
 
 // The page's widgets laid out as the user sees them.
 void ShowPage(TFHART& w, int index)
@@ -87,7 +89,7 @@ std::unique_ptr<hartsim::Simulator> StartSimulator()
     return StartFastSimulator(options);
 }
 
-} // namespace
+}   // namespace
 
 class TestWindowFit : public QObject {
     Q_OBJECT
@@ -119,7 +121,7 @@ private slots:
         font.setPointSize(pointSize);
         QApplication::setFont(font);
 
-        const QStringList arguments = service ? QStringList{"hartconf", "-qk"} : QStringList{"hartconf"};
+        const QStringList arguments = service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"};
         TFHART w(arguments);
         w.SelectDeviceVariant(10, 3);
         QCOMPARE(w.PageControl1->isTabVisible(3), service);
@@ -130,11 +132,22 @@ private slots:
             w.resize(size);
             ShowPage(w, 2);
             const std::pair<QLineEdit*, QStringList> boxes[] = {
-                {w.var1, {Level}}, {w.var2, {Level}}, {w.var3, {Level}}, {w.var4, {Level}},
-                {w.ei1, {"дюйм", "мА"}}, {w.ei2, {"дюйм", "мА"}}, {w.ei3, {"дюйм", "мА"}}, {w.ei4, {"дюйм", "мА"}},
+                {w.var1, {Level}},
+                {w.var2, {Level}},
+                {w.var3, {Level}},
+                {w.var4, {Level}},
+                {w.ei1, {"дюйм", "мА"}},
+                {w.ei2, {"дюйм", "мА"}},
+                {w.ei3, {"дюйм", "мА"}},
+                {w.ei4, {"дюйм", "мА"}},
                 {w.Edit1, {"23:59:59.999"}},
-                {w.eLL, {Level}}, {w.eLH, {Level}}, {w.Elbp, {Level}}, {w.Ehbp, {Level}},
-                {w.EFixed, {"20,0000"}}, {w.eCL, {"20,0000"}}, {w.eCH, {"20,0000"}},
+                {w.eLL, {Level}},
+                {w.eLH, {Level}},
+                {w.Elbp, {Level}},
+                {w.Ehbp, {Level}},
+                {w.EFixed, {"20,0000"}},
+                {w.eCL, {"20,0000"}},
+                {w.eCH, {"20,0000"}},
             };
             for (const auto& [box, texts] : boxes) {
                 for (const QString& text : texts)
@@ -169,16 +182,17 @@ private slots:
             if (service) {
                 ShowPage(w, 3);
                 auto* grid = w.CalTablePageWidget()->findChild<QTableWidget*>(QStringLiteral("SGCalTable"));
-                const QString samples[] = {QStringLiteral("51"), QStringLiteral("1234,5678"), QStringLiteral("2147483647")};
+                const QString samples[]
+                    = {QStringLiteral("51"), QStringLiteral("1234,5678"), QStringLiteral("2147483647")};
                 for (int c = 0; c < 3; ++c) {
                     VERIFY_WHOLE(grid, grid->columnWidth(c) - itemMargin, samples[c]);
                     VERIFY_WHOLE(grid->horizontalHeader(), HeaderRoom(grid->horizontalHeader(), c),
-                                 grid->horizontalHeaderItem(c)->text());
+                        grid->horizontalHeaderItem(c)->text());
                 }
                 QVERIFY(grid->rowHeight(0) >= grid->fontMetrics().height());
                 // The timer code is a 32-bit number; its time of day has milliseconds.
-                const std::pair<const char*, QString> fields[] = {{"edCurCode", QStringLiteral("2147483647")},
-                                                                  {"ledTimeUpdate", QStringLiteral("23:59:59.999")}};
+                const std::pair<const char*, QString> fields[]
+                    = {{"edCurCode", QStringLiteral("2147483647")}, {"ledTimeUpdate", QStringLiteral("23:59:59.999")}};
                 for (const auto& [name, text] : fields) {
                     auto* box = w.CalTablePageWidget()->findChild<QLineEdit*>(QLatin1String(name));
                     VERIFY_WHOLE(box, LineEditRoom(box), text);
@@ -215,7 +229,7 @@ private slots:
             ShowPage(w, page);
             const QSize minimum = w.minimumSizeHint().expandedTo(w.minimumSize());
             QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 700,
-                     qPrintable(QStringLiteral("page %1: %2x%3").arg(page).arg(minimum.width()).arg(minimum.height())));
+                qPrintable(QStringLiteral("page %1: %2x%3").arg(page).arg(minimum.width()).arg(minimum.height())));
         }
         w.resize(1024, 700);
         QApplication::processEvents();
@@ -233,8 +247,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&monitor));
         const QRect available = monitor.screen()->availableGeometry();
         QVERIFY2(available.width() >= monitor.width() && available.height() >= monitor.height(),
-                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(monitor.width()).arg(monitor.height())
-                                .arg(available.width()).arg(available.height())));
+            qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                           .arg(monitor.width())
+                           .arg(monitor.height())
+                           .arg(available.width())
+                           .arg(available.height())));
         for (const char* name : {"btnSave", "btnClear"}) {
             const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
             QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
@@ -251,8 +268,13 @@ private slots:
         QVERIFY(dock && dock->isFloating());
         const QRect available = w.screen()->availableGeometry();
         QTRY_VERIFY2(available.contains(dock->frameGeometry()),
-                     qPrintable(QStringLiteral("dock at %1,%2 %3x%4 on %5x%6").arg(dock->x()).arg(dock->y())
-                                    .arg(dock->width()).arg(dock->height()).arg(available.width()).arg(available.height())));
+            qPrintable(QStringLiteral("dock at %1,%2 %3x%4 on %5x%6")
+                           .arg(dock->x())
+                           .arg(dock->y())
+                           .arg(dock->width())
+                           .arg(dock->height())
+                           .arg(available.width())
+                           .arg(available.height())));
     }
 
     // A refused page change leaves the window as wide as it was.
@@ -294,7 +316,8 @@ private slots:
             for (int page = 0; page < w.PageControl1->count(); ++page) {
                 ShowPage(w, page);
                 QCOMPARE(w.size(), size);
-                const QString name = folder.filePath(QStringLiteral("page%1-%2x%3.png").arg(page).arg(size.width()).arg(size.height()));
+                const QString name = folder.filePath(
+                    QStringLiteral("page%1-%2x%3.png").arg(page).arg(size.width()).arg(size.height()));
                 QVERIFY2(w.grab().save(name), qPrintable(name));
             }
         }

@@ -20,7 +20,7 @@ struct Request {
 
 // A device frame: long address, response code and device status, then data.
 inline QByteArray DeviceFrame(uint8_t command, uint8_t code, uint8_t deviceStatus, const QByteArray& data = {},
-                              bool burst = false, bool badChecksum = false)
+    bool burst = false, bool badChecksum = false)
 {
     QByteArray body;
     body.append(char(burst ? 0x81 : 0x86));
@@ -57,7 +57,8 @@ inline QByteArray AnsweredFrom(QByteArray answer, const QByteArray& requestAddre
         uint8_t sum = uint8_t(answer[end]);
         for (int k = 0; k < 5; ++k) {
             const uint8_t was = uint8_t(answer[i + 1 + k]);
-            const uint8_t now = k ? uint8_t(requestAddress[k]) : uint8_t((was & 0xC0) | (uint8_t(requestAddress[0]) & 0x3F));
+            const uint8_t now
+                = k ? uint8_t(requestAddress[k]) : uint8_t((was & 0xC0) | (uint8_t(requestAddress[0]) & 0x3F));
             answer[i + 1 + k] = char(now);
             sum ^= was ^ now;
         }
@@ -71,7 +72,9 @@ class Responder {
 public:
     using Handler = std::function<QByteArray(Request& request, int index)>;
 
-    Responder(PtyPair& pty, Handler handler) : pty_(pty), handler_(std::move(handler))
+    Responder(PtyPair& pty, Handler handler)
+        : pty_(pty)
+        , handler_(std::move(handler))
     {
         thread_ = std::thread([this] { Run(); });
     }
@@ -127,7 +130,8 @@ private:
                     std::lock_guard<std::mutex> lock(mutex_);
                     index = requests_.size();
                 }
-                const QByteArray answer = AnsweredFrom(handler_ ? handler_(request, index) : QByteArray(), request.address);
+                const QByteArray answer
+                    = AnsweredFrom(handler_ ? handler_(request, index) : QByteArray(), request.address);
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     requests_.append(request);
@@ -139,7 +143,7 @@ private:
 
     PtyPair& pty_;
     Handler handler_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_ {false};
     mutable std::mutex mutex_;
     QList<Request> requests_;
     std::thread thread_;

@@ -74,7 +74,7 @@ void TestTFWait::cancelDuringSilentExchange()
     QTRY_COMPARE(responder.count(), 1);
     QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
     QTRY_VERIFY(!wait.isVisible());
-    QCOMPARE(view_.log, (Log{{0, QStringLiteral("Операция прервана.")}}));
+    QCOMPARE(view_.log, (Log {{0, QStringLiteral("Операция прервана.")}}));
     QVERIFY(!wait.Worker());
     QVERIFY(!wait.ComPort().Connected());
     QCOMPARE(wait.result(), int(QDialog::Rejected));
@@ -103,7 +103,8 @@ void TestTFWait::openFailure()
     QCOMPARE(view_.log.size(), 3);
     QCOMPARE(view_.log[0], qMakePair(1, QStringLiteral("Невозможно открыть порт ") + name + QStringLiteral(".")));
     QCOMPARE(view_.log[1].first, 1);
-    QVERIFY2(view_.log[1].second.startsWith(QStringLiteral("Порт ") + name + QStringLiteral(" не найден")), qPrintable(view_.log[1].second));
+    QVERIFY2(view_.log[1].second.startsWith(QStringLiteral("Порт ") + name + QStringLiteral(" не найден")),
+        qPrintable(view_.log[1].second));
     QCOMPARE(view_.log[2], qMakePair(0, QStringLiteral("Операция прервана.")));
 }
 
@@ -125,7 +126,9 @@ void TestTFWait::comment()
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
     // The real operations are not the point here: this worker only ends.
-    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) { return new ScriptedThread(port, main, progress); });
+    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+        return new ScriptedThread(port, main, progress);
+    });
     OperationType = operation;
     wait.open();
     QTEST(wait.findChild<QLabel*>("LComment")->text(), "text");

@@ -51,7 +51,7 @@ QByteArray CountOne(uint8_t command, uint8_t byte)
     body += char(hart::Checksum(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size())));
     return QByteArray(5, char(0xFF)) + body;
 }
-}
+}   // namespace
 
 class TestTransact : public QObject {
     Q_OBJECT
@@ -77,7 +77,7 @@ private slots:
 private:
     // Runs `body` (or, without one, the real operation) on a worker over a fresh pseudo-terminal until it ends.
     void run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
-             const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
+        const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
 
     RecordingView view_;
     PtyPair* pty_ = nullptr;
@@ -97,7 +97,7 @@ void TestTransact::init()
 }
 
 void TestTransact::run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
-                       const std::function<void(ScriptedThread&)>& whileRunning, bool farEndReads)
+    const std::function<void(ScriptedThread&)>& whileRunning, bool farEndReads)
 {
     PtyPair pty;
     QVERIFY(pty.ok());
@@ -136,13 +136,16 @@ void TestTransact::reply_data()
     QTest::addColumn<int>("deviceStatus");
 
     const QByteArray right = DeviceFrame(1, 0, 0xC0, QByteArray::fromHex("39"));
-    const Log noAnswer{{1, NoAnswer}};
+    const Log noAnswer {{1, NoAnswer}};
     QTest::newRow("matching") << int(opDownload) << right << 0 << 1 << Log() << 0xC0;
     QTest::newRow("response code 5") << int(opDownload) << DeviceFrame(1, 5, 0x2C) << 5 << 1 << Log() << 0x2C;
-    QTest::newRow("other command first") << int(opDownload) << DeviceFrame(3, 0, 0x80) + right << 0 << 1 << Log() << 0xC0;
-    QTest::newRow("bad checksum first") << int(opDownload) << DeviceFrame(1, 0, 0x08, {}, false, true) + right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("other command first") << int(opDownload) << DeviceFrame(3, 0, 0x80) + right << 0 << 1 << Log()
+                                         << 0xC0;
+    QTest::newRow("bad checksum first") << int(opDownload) << DeviceFrame(1, 0, 0x08, {}, false, true) + right << 0 << 1
+                                        << Log() << 0xC0;
     QTest::newRow("silence") << int(opDownload) << QByteArray() << -1 << 4 << noAnswer << 0;
-    QTest::newRow("bad checksum only") << int(opDownload) << DeviceFrame(1, 0, 0, {}, false, true) << -1 << 4 << noAnswer << 0;
+    QTest::newRow("bad checksum only") << int(opDownload) << DeviceFrame(1, 0, 0, {}, false, true) << -1 << 4
+                                       << noAnswer << 0;
     QTest::newRow("other command only") << int(opDownload) << DeviceFrame(3, 0, 0) << -1 << 4 << noAnswer << 0;
     QTest::newRow("silence in discovery") << int(opDeviceFound) << QByteArray() << -1 << 4 << Log() << 0;
     // Only the device asked, answering this master, ends the wait.
@@ -153,14 +156,15 @@ void TestTransact::reply_data()
     QTest::newRow("answer to the other master only") << int(opDownload) << otherMaster << -1 << 4 << noAnswer << 0;
     // No room for the status bytes: no response code, so no reply.
     QTest::newRow("byte count 1 only") << int(opDownload) << CountOne(1, 0) << -1 << 4 << noAnswer << 0;
-    QTest::newRow("byte count 1, then the reply") << int(opDownload) << CountOne(1, 0) + right << 0 << 1 << Log() << 0xC0;
+    QTest::newRow("byte count 1, then the reply")
+        << int(opDownload) << CountOne(1, 0) + right << 0 << 1 << Log() << 0xC0;
     // Noise that looks like the start of a frame costs nothing when the reply follows.
-    QTest::newRow("preambles and a delimiter as noise") << int(opDownload) << QByteArray::fromHex("ffff81") + right << 0 << 1
-                                                        << Log() << 0xC0;
+    QTest::newRow("preambles and a delimiter as noise")
+        << int(opDownload) << QByteArray::fromHex("ffff81") + right << 0 << 1 << Log() << 0xC0;
     QTest::newRow("reply cut, then whole") << int(opDownload) << right.left(9) + right << 0 << 1 << Log() << 0xC0;
     // Noise announcing more bytes than follow: the silence after the reply ends it, within this attempt.
-    QTest::newRow("noise announcing 30 bytes") << int(opDownload) << QByteArray::fromHex("ffff0680001e") + right << 0 << 1
-                                               << Log() << 0xC0;
+    QTest::newRow("noise announcing 30 bytes")
+        << int(opDownload) << QByteArray::fromHex("ffff0680001e") + right << 0 << 1 << Log() << 0xC0;
 }
 
 void TestTransact::reply()
@@ -215,7 +219,8 @@ void TestTransact::writeFailure()
     QCOMPARE(requests_.size(), 0);
     QCOMPARE(view_.log.size(), 1);
     QCOMPARE(view_.log[0].first, int(rkError));
-    const QString prefix = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + path + QStringLiteral(".\r\n");
+    const QString prefix
+        = QStringLiteral("Не удалось отправить посылку, возможно, ошибка ") + path + QStringLiteral(".\r\n");
     QVERIFY2(view_.log[0].second.startsWith(prefix), qPrintable(view_.log[0].second));
     QVERIFY(view_.log[0].second.contains(QStringLiteral("not open")));
 }
@@ -236,7 +241,7 @@ void TestTransact::abortDuringReplyWait()
             t.Abort();
         });
     QCOMPARE(requests_.size(), 1);
-    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+    QCOMPARE(view_.log, (Log {{0, Aborted}}));
 }
 
 void TestTransact::abortDuringPause()
@@ -244,7 +249,7 @@ void TestTransact::abortDuringPause()
     timing::Values v = Quick();
     v.RequestPauseMs = 60000;
     timing::OverrideForTests(v);
-    std::atomic<bool> inTransaction{false};
+    std::atomic<bool> inTransaction {false};
     run([](Request&, int) { return DeviceFrame(1, 0, 0); },
         [&](ScriptedThread& t) {
             t.BuildLong(1);
@@ -257,20 +262,20 @@ void TestTransact::abortDuringPause()
             t.Abort();
         });
     QCOMPARE(requests_.size(), 0);
-    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+    QCOMPARE(view_.log, (Log {{0, Aborted}}));
 }
 
 void TestTransact::abortDuringPendingWrite()
 {
-    std::atomic<bool> lineFull{false};
-    run({},
+    std::atomic<bool> lineFull {false};
+    run(
+        {},
         [&](ScriptedThread& t) {
             t.Synchronize([&] {
                 // Nobody reads the far end: fill the line until a further write has to wait.
                 fcntl(pty_->slave, F_SETFL, fcntl(pty_->slave, F_GETFL) | O_NONBLOCK);
                 const QByteArray block(4096, 'x');
-                while (::write(pty_->slave, block.constData(), size_t(block.size())) > 0) {
-                }
+                while (::write(pty_->slave, block.constData(), size_t(block.size())) > 0) { }
                 lineFull = true;
             });
             t.BuildLong(1);
@@ -282,13 +287,14 @@ void TestTransact::abortDuringPendingWrite()
             t.Abort();
         },
         false);
-    QCOMPARE(view_.log, (Log{{0, Aborted}}));
+    QCOMPARE(view_.log, (Log {{0, Aborted}}));
 }
 
 void TestTransact::firstMatchingReplyWins()
 {
     QByteArray first, last;
-    const QByteArray answer = DeviceFrame(1, 0, 0, QByteArray::fromHex("11")) + DeviceFrame(1, 0, 0, QByteArray::fromHex("22"));
+    const QByteArray answer
+        = DeviceFrame(1, 0, 0, QByteArray::fromHex("11")) + DeviceFrame(1, 0, 0, QByteArray::fromHex("22"));
     run([&](Request&, int) { return answer; },
         [&](ScriptedThread& t) {
             t.BuildLong(1);
@@ -305,7 +311,7 @@ void TestTransact::burstFrameThenWaitForBurst()
     timing::Values v = Quick();
     v.BurstPreWaitMs = 60000;   // the second request may only go out after a burst frame
     timing::OverrideForTests(v);
-    std::atomic<int> burstsSent{0};
+    std::atomic<int> burstsSent {0};
     QTimer burstTimer;
     connect(&burstTimer, &QTimer::timeout, this, [&] {
         ++burstsSent;
@@ -336,7 +342,7 @@ void TestTransact::burstFrameThenWaitForBurst()
 void TestTransact::exceptionIsReported()
 {
     run([](Request&, int) { return QByteArray(); }, [](ScriptedThread&) { throw std::runtime_error("bad number"); });
-    QCOMPARE(view_.log, (Log{{1, QStringLiteral("Возникло исключение. bad number")}}));
+    QCOMPARE(view_.log, (Log {{1, QStringLiteral("Возникло исключение. bad number")}}));
 }
 
 void TestTransact::replyNamesWhatWasAsked_data()
@@ -347,18 +353,21 @@ void TestTransact::replyNamesWhatWasAsked_data()
     QTest::addColumn<QByteArray>("right");
     const QByteArray slot = QByteArray::fromHex("2d40200000");
     QTest::newRow("command 33: other slot codes") << 33 << QByteArray::fromHex("08090a8f")
-        << QByteArray::fromHex("00") + slot + QByteArray::fromHex("01") + slot + QByteArray::fromHex("02") + slot
-               + QByteArray::fromHex("03") + slot
-        << QByteArray::fromHex("08") + slot + QByteArray::fromHex("09") + slot + QByteArray::fromHex("0a") + slot
-               + QByteArray::fromHex("8f") + slot;
-    QTest::newRow("command 183: the point before") << 183 << QByteArray::fromHex("0003")
-        << QByteArray::fromHex("02 3fc00000 e8030000") << QByteArray::fromHex("03 40000000 e9030000");
-    QTest::newRow("command 183: the header reply") << 183 << QByteArray::fromHex("0000")
-        << QByteArray::fromHex("06000000") << QByteArray::fromHex("00 00000000 64000000");
+                                                  << QByteArray::fromHex("00") + slot + QByteArray::fromHex("01") + slot
+            + QByteArray::fromHex("02") + slot + QByteArray::fromHex("03") + slot
+                                                  << QByteArray::fromHex("08") + slot + QByteArray::fromHex("09") + slot
+            + QByteArray::fromHex("0a") + slot + QByteArray::fromHex("8f") + slot;
+    QTest::newRow("command 183: the point before")
+        << 183 << QByteArray::fromHex("0003") << QByteArray::fromHex("02 3fc00000 e8030000")
+        << QByteArray::fromHex("03 40000000 e9030000");
+    QTest::newRow("command 183: the header reply")
+        << 183 << QByteArray::fromHex("0000") << QByteArray::fromHex("06000000")
+        << QByteArray::fromHex("00 00000000 64000000");
     QTest::newRow("command 184: the point before") << 184 << QByteArray::fromHex("0005 3fc00000 e8030000")
-        << QByteArray::fromHex("04") << QByteArray::fromHex("05");
-    QTest::newRow("command 79: another parameter") << 79 << QByteArray::fromHex("21002740800000f0")
-        << QByteArray::fromHex("20002740800000f0") << QByteArray::fromHex("21002740800000f0");
+                                                   << QByteArray::fromHex("04") << QByteArray::fromHex("05");
+    QTest::newRow("command 79: another parameter")
+        << 79 << QByteArray::fromHex("21002740800000f0") << QByteArray::fromHex("20002740800000f0")
+        << QByteArray::fromHex("21002740800000f0");
 }
 
 void TestTransact::replyNamesWhatWasAsked()
@@ -369,9 +378,11 @@ void TestTransact::replyNamesWhatWasAsked()
     QFETCH(QByteArray, right);
     QByteArray got;
     int result = 99;
-    run([&](Request&, int) { return DeviceFrame(uint8_t(command), 0, 0, stale) + DeviceFrame(uint8_t(command), 0, 0, right); },
+    run([&](Request&,
+            int) { return DeviceFrame(uint8_t(command), 0, 0, stale) + DeviceFrame(uint8_t(command), 0, 0, right); },
         [&](ScriptedThread& t) {
-            t.BuildLong(uint8_t(command), reinterpret_cast<const uint8_t*>(request.constData()), uint8_t(request.size()));
+            t.BuildLong(
+                uint8_t(command), reinterpret_cast<const uint8_t*>(request.constData()), uint8_t(request.size()));
             result = t.Transact();
             got = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
         });
@@ -390,7 +401,7 @@ void TestTransact::countOneIsNoAccessChange()
     run([](Request& r, int) { return CountOne(r.command, 7); }, {});
     QCOMPARE(requests_.size(), 4);
     QCOMPARE(requests_[0].command, uint8_t(182));
-    QCOMPARE(view_.log, (Log{{1, NoAnswer}}));
+    QCOMPARE(view_.log, (Log {{1, NoAnswer}}));
 }
 
 void TestTransact::loopAbort_data()
@@ -398,7 +409,7 @@ void TestTransact::loopAbort_data()
     QTest::addColumn<bool>("burst");
     QTest::addColumn<int>("requests");
     QTest::addColumn<Log>("log");
-    QTest::newRow("burst mode") << true << 1 << Log{{2, QStringLiteral("Пакетный режим выключен.")}};
+    QTest::newRow("burst mode") << true << 1 << Log {{2, QStringLiteral("Пакетный режим выключен.")}};
     QTest::newRow("no burst mode") << false << 0 << Log();
 }
 
@@ -410,7 +421,7 @@ void TestTransact::loopAbort()
     v.BurstPreWaitMs = 20;
     timing::OverrideForTests(v);
     bool portOpenAfter = true;
-    std::atomic<bool> looping{false};
+    std::atomic<bool> looping {false};
     run([](Request& r, int) { return DeviceFrame(r.command, 0, 0); },
         [&](ScriptedThread& t) {
             t.BurstFlag = burst;

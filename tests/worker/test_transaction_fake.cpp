@@ -27,7 +27,7 @@ Pieces ByteByByte(const QByteArray& frame)
         pieces.append(QByteArray(1, byte));
     return pieces;
 }
-} // namespace
+}   // namespace
 
 class TestTransactionFake : public QObject {
     Q_OBJECT
@@ -72,7 +72,7 @@ void TestTransactionFake::run(const std::function<void(ScriptedThread&)>& body)
 void TestTransactionFake::requestOnTheLine()
 {
     const QByteArray reply = DeviceFrame(1, 0, 0, QByteArray::fromHex("39"));
-    fake_->SetAnswer([&](const QByteArray&) { return Pieces{reply}; });
+    fake_->SetAnswer([&](const QByteArray&) { return Pieces {reply}; });
     int result = 99;
     run([&](ScriptedThread& t) {
         const uint8_t data[] = {0x07};
@@ -81,7 +81,7 @@ void TestTransactionFake::requestOnTheLine()
     });
     QCOMPARE(result, 0);
     // Five preambles, long frame to the primary master's device, command 1 with one data byte.
-    QCOMPARE(fake_->Requests(), Pieces{QByteArray::fromHex("ffffffffff82a60a01020301010729")});
+    QCOMPARE(fake_->Requests(), Pieces {QByteArray::fromHex("ffffffffff82a60a01020301010729")});
 }
 
 void TestTransactionFake::replyInPieces_data()
@@ -91,15 +91,15 @@ void TestTransactionFake::replyInPieces_data()
     QTest::addColumn<int>("requests");
 
     const QByteArray right = DeviceFrame(1, 0, 0x40, QByteArray::fromHex("0a3f800000"));
-    QTest::newRow("whole") << Pieces{right} << 0 << 1;
+    QTest::newRow("whole") << Pieces {right} << 0 << 1;
     QTest::newRow("byte by byte") << ByteByByte(right) << 0 << 1;
-    QTest::newRow("cut in the address") << Pieces{right.left(8), right.mid(8)} << 0 << 1;
-    QTest::newRow("cut before the checksum") << Pieces{right.chopped(1), right.right(1)} << 0 << 1;
-    QTest::newRow("other command in the same piece") << Pieces{DeviceFrame(3, 0, 0) + right} << 0 << 1;
+    QTest::newRow("cut in the address") << Pieces {right.left(8), right.mid(8)} << 0 << 1;
+    QTest::newRow("cut before the checksum") << Pieces {right.chopped(1), right.right(1)} << 0 << 1;
+    QTest::newRow("other command in the same piece") << Pieces {DeviceFrame(3, 0, 0) + right} << 0 << 1;
     QTest::newRow("reply with a bad checksum, then the reply")
-        << Pieces{DeviceFrame(1, 0, 0, {}, false, true), right} << 0 << 1;
-    QTest::newRow("half a reply only") << Pieces{right.left(10)} << -1 << timing::Attempts();
-    QTest::newRow("silence") << Pieces{} << -1 << timing::Attempts();
+        << Pieces {DeviceFrame(1, 0, 0, {}, false, true), right} << 0 << 1;
+    QTest::newRow("half a reply only") << Pieces {right.left(10)} << -1 << timing::Attempts();
+    QTest::newRow("silence") << Pieces {} << -1 << timing::Attempts();
 }
 
 void TestTransactionFake::replyInPieces()
@@ -117,7 +117,7 @@ void TestTransactionFake::replyInPieces()
     QCOMPARE(got, result);
     QTEST(int(fake_->Requests().size()), "requests");
     if (result < 0) {
-        QCOMPARE(view_.log, (Log{{rkError, QStringLiteral("Устройство не отвечает.")}}));
+        QCOMPARE(view_.log, (Log {{rkError, QStringLiteral("Устройство не отвечает.")}}));
         return;
     }
     QCOMPARE(data, QByteArray::fromHex("0a3f800000"));
@@ -139,7 +139,7 @@ void TestTransactionFake::lineNotWritable()
     QVERIFY(writeFailed);
     QVERIFY(fake_->Requests().isEmpty());
     const QString line = QStringLiteral("Не удалось отправить посылку, возможно, ошибка fake.\r\nline gone\r\n");
-    QCOMPARE(view_.log, (Log{{rkError, line}}));
+    QCOMPARE(view_.log, (Log {{rkError, line}}));
     QCOMPARE(ResultMessage, line);
 }
 

@@ -91,7 +91,7 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
     port.Port = QString::fromStdString(sim->SlavePath());
     ScriptedThread worker(&port, &view_);
     port.Open();
-    std::atomic<bool> bursting{false};
+    std::atomic<bool> bursting {false};
     int switchedOn = 99, afterBurst = 99;
     worker.body = [&](ScriptedThread& t) {
         const uint8_t on = 1;
@@ -120,7 +120,7 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
     QVERIFY(burstOn);
     QCOMPARE(afterBurst, 0);
     QVERIFY(!sim->BurstMode(0));
-    QCOMPARE(view_.log, (Log{{2, QStringLiteral("Пакетный режим выключен.")}}));
+    QCOMPARE(view_.log, (Log {{2, QStringLiteral("Пакетный режим выключен.")}}));
     QCOMPARE(view_.loopStopped, 1);
     QVERIFY(!port.Connected());
 }

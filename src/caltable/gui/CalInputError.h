@@ -8,7 +8,7 @@
 
 inline void ShowConversionError(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, CalTablePage::tr("Ошибка ввода"),
-                    ConversionError::NotAFloat(text).Text(), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, CalTablePage::tr("Ошибка ввода"), ConversionError::NotAFloat(text).Text(),
+        QMessageBox::Ok, parent);
     box.exec();
 }

@@ -27,17 +27,27 @@
 namespace {
 constexpr int RowHeight = 16;
 const QColor SelectedRowColour(166, 202, 240);
-QString EditCaption() { return QCoreApplication::translate("CalTablePage", "Редактирование таблицы"); }
-
-bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
+QString EditCaption()
+{
+    return QCoreApplication::translate("CalTablePage", "Редактирование таблицы");
 }
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}   // namespace
 
 // Draws the number column as fixed cells and the selected row's level and code highlighted,
 // and filters the characters typed into a cell editor.
 class CalGridDelegate : public QStyledItemDelegate {
 public:
-    explicit CalGridDelegate(CalTablePage* page) : QStyledItemDelegate(page), page_(page) {}
+    explicit CalGridDelegate(CalTablePage* page)
+        : QStyledItemDelegate(page)
+        , page_(page)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -47,8 +57,8 @@ public:
             painter->fillRect(opt.rect, opt.palette.brush(QPalette::Active, QPalette::Button));
             painter->setPen(opt.palette.color(QPalette::Active, QPalette::ButtonText));
             painter->setFont(opt.font);
-            painter->drawText(opt.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              opt.text);
+            painter->drawText(
+                opt.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, opt.text);
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
@@ -56,8 +66,8 @@ public:
             return;
         const QPalette::ColorGroup group = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
         const QColor textColour = (opt.state & QStyle::State_Selected)
-                                      ? opt.palette.color(group, QPalette::HighlightedText)
-                                      : opt.palette.color(group, QPalette::Text);
+            ? opt.palette.color(group, QPalette::HighlightedText)
+            : opt.palette.color(group, QPalette::Text);
         painter->save();
         painter->fillRect(opt.rect.adjusted(-4, 0, 0, 0), SelectedRowColour);
         painter->setPen(textColour);
@@ -94,13 +104,15 @@ protected:
             std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
             if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
                 paste->disconnect();
-                connect(paste, &QAction::triggered, line, [this, line] { page_->SGCalTablePaste(line, QClipboard::Clipboard); });
+                connect(paste, &QAction::triggered, line,
+                    [this, line] { page_->SGCalTablePaste(line, QClipboard::Clipboard); });
             }
             menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
         if (line && event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+            && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton
+            && QApplication::clipboard()->supportsSelection()) {
             page_->SGCalTablePaste(line, QClipboard::Selection);
             return true;
         }
@@ -114,7 +126,8 @@ private:
 };
 
 CalTablePage::CalTablePage(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::CalTablePage>())
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CalTablePage>())
 {
     ui->setupUi(this);
 
@@ -129,16 +142,18 @@ CalTablePage::CalTablePage(QWidget* parent)
     FitToFont();
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    grid->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->setItemDelegate(new CalGridDelegate(this));
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
 
     formSCalibr_ = new TFormSCalibr(this);
 
-    connect(grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { if (row >= 0) SGCalTableSelectCell(row + 1); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 0)
+            SGCalTableSelectCell(row + 1);
+    });
     connect(ui->cbEditTable, &QCheckBox::clicked, this, &CalTablePage::cbEditTableClick);
     connect(ui->btnAddPoint, &QPushButton::clicked, this, &CalTablePage::btnAddPointClick);
     connect(ui->btnDelPoint, &QPushButton::clicked, this, &CalTablePage::btnDelPointClick);
@@ -171,16 +186,18 @@ void CalTablePage::FitToFont()
     grid->verticalHeader()->setMinimumSectionSize(rowHeight);
     grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
-    const QString widest[] = {QStringLiteral("51"), QLocale().toString(-1234.5678, 'f', 4), QStringLiteral("2147483647")};
+    const QString widest[]
+        = {QStringLiteral("51"), QLocale().toString(-1234.5678, 'f', 4), QStringLiteral("2147483647")};
     const int atLeast[] = {32, 90, 90};
     int total = 0;
     for (int c = 0; c < 3; ++c) {
         const int width = std::max({atLeast[c], fm.horizontalAdvance(widest[c]) + padding,
-                                HeaderSectionWidthFor(grid->horizontalHeader(), c)});
+            HeaderSectionWidthFor(grid->horizontalHeader(), c)});
         grid->setColumnWidth(c, width);
         total += width;
     }
-    grid->setMinimumWidth(total + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
+    grid->setMinimumWidth(
+        total + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
     FitLineEdit(ui->edCurCode, {QStringLiteral("2147483647")});
     FitLineEdit(ui->ledTimeUpdate, {QStringLiteral("23:59:59.999")});
 }
@@ -192,9 +209,18 @@ void CalTablePage::changeEvent(QEvent* event)
         FitToFont();
 }
 
-QPushButton* CalTablePage::ReadTableButton() const { return ui->btnReadCalTable; }
-QPushButton* CalTablePage::WriteTableButton() const { return ui->btnWriteCalTable; }
-QPushButton* CalTablePage::StartStopButton() const { return ui->btnStartStopCalibr; }
+QPushButton* CalTablePage::ReadTableButton() const
+{
+    return ui->btnReadCalTable;
+}
+QPushButton* CalTablePage::WriteTableButton() const
+{
+    return ui->btnWriteCalTable;
+}
+QPushButton* CalTablePage::StartStopButton() const
+{
+    return ui->btnStartStopCalibr;
+}
 
 int CalTablePage::CalGridRowCount() const
 {
@@ -412,8 +438,7 @@ void CalTablePage::btnDelPointClick()
         return;
     const int rows = CalGridRowCount();
     if (rows - 1 <= TFormSCalibr::MinPoints) {
-        Warn(EditCaption(),
-             tr("Количество калибровочных точек не должно быть менее %1.").arg(TFormSCalibr::MinPoints));
+        Warn(EditCaption(), tr("Количество калибровочных точек не должно быть менее %1.").arg(TFormSCalibr::MinPoints));
         return;
     }
     if (Ask(tr("Удалить калибровочную точку из таблицы?")) != QMessageBox::Yes)
@@ -451,16 +476,14 @@ bool CalTablePage::CheckCalTable()
             continue;
         // A grid longer than the table is refused below; its extra rows must not reach the array.
         if (j - 1 < MaxCalPoints)
-            calTable_->CalTableWrite[j - 1] = TCalPoint{level, code};
+            calTable_->CalTableWrite[j - 1] = TCalPoint {level, code};
         ++valid;
     }
     const int points = rows - 1;
     if (valid < points || points < TFormSCalibr::MinPoints || points > MaxCalPoints) {
-        Warn(tr("Ошибка заполнения таблицы."),
-             tr("Таблица не заполнена или введено некорректное значение."));
+        Warn(tr("Ошибка заполнения таблицы."), tr("Таблица не заполнена или введено некорректное значение."));
         return false;
     }
     calTable_->CalWriteCount = points;
     return true;
 }
-

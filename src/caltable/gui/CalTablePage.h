@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
-namespace Ui { class CalTablePage; }
+namespace Ui {
+class CalTablePage;
+}
 class QLineEdit;
 class QPushButton;
 class QMessageBox;
@@ -23,8 +25,8 @@ public:
     ~CalTablePage() override;
 
     // What the run needs from the window that owns the loop. Unset hooks mean "no loop".
-    std::function<bool()> loopRunning;                   // TFHART::LoopRunning
-    std::function<void()> onStopRun;                     // FindThread::Abort on the loop thread
+    std::function<bool()> loopRunning;   // TFHART::LoopRunning
+    std::function<void()> onStopRun;   // FindThread::Abort on the loop thread
     // Starts opCalibr with this first command; true once the loop runs (then the page turns to
     // its running state itself), false when the port could not be opened.
     std::function<bool(int pendingCommand)> onStartRun;

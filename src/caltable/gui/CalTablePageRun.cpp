@@ -29,13 +29,13 @@ bool ParseDecimal(const QString& text, double& value)
     value = v;
     return true;
 }
-} // namespace
+}   // namespace
 
 void CalTablePage::SetCalibrRunning()
 {
     for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
-                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
-                       static_cast<QWidget*>(ui->btnBack)})
+             static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
+             static_cast<QWidget*>(ui->btnBack)})
         w->setEnabled(true);
     ui->ledTimeUpdate->setText(QStringLiteral("-"));
     ui->btnReadCode->setFocus();
@@ -47,8 +47,8 @@ void CalTablePage::SetCalibrRunning()
 void CalTablePage::SetCalibrIdle()
 {
     for (QWidget* w : {static_cast<QWidget*>(ui->GroupBox7), static_cast<QWidget*>(ui->edCurCode),
-                       static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
-                       static_cast<QWidget*>(ui->btnBack)})
+             static_cast<QWidget*>(ui->btnReadCode), static_cast<QWidget*>(ui->btnClearCode),
+             static_cast<QWidget*>(ui->btnBack)})
         w->setEnabled(false);
     ui->btnStartStopCalibr->setText(tr("Запустить"));
 }
@@ -66,7 +66,7 @@ void CalTablePage::btnStartStopCalibrClick()
         // A run over an edited table keeps its rows and codes.
         if (CalGridRowCount() < 3) {
             Warn(tr("Ошибка редактирования таблицы."),
-                 tr("Минимальное количество строк в таблице должно быть равно 2."));
+                tr("Минимальное количество строк в таблице должно быть равно 2."));
             return;
         }
     } else {
@@ -153,23 +153,15 @@ bool CalTablePage::ConfirmDiscard(const QString& action)
 {
     if (!tableEdited_)
         return true;
-    return Ask(tr("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action))
-           == QMessageBox::Yes;
+    return Ask(tr("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action)) == QMessageBox::Yes;
 }
 
 bool CalTablePage::RunKey(int key)
 {
     switch (key) {
-    case Qt::Key_Backspace:
-        btnBackClick();
-        return true;
-    case Qt::Key_Insert:
-        btnReadCodeClick();
-        return true;
-    case Qt::Key_Delete:
-        btnClearCodeClick();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Backspace: btnBackClick(); return true;
+    case Qt::Key_Insert: btnReadCodeClick(); return true;
+    case Qt::Key_Delete: btnClearCodeClick(); return true;
+    default: return false;
     }
 }

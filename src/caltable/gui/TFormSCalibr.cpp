@@ -13,7 +13,10 @@
 #include <QTimer>
 
 namespace {
-bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Typed characters a field accepts; keys without a character are not its business.
 bool CharactersPass(const QString& text, bool allowDecimalSeparator)
@@ -28,15 +31,16 @@ bool CharactersPass(const QString& text, bool allowDecimalSeparator)
     }
     return true;
 }
-}
+}   // namespace
 
 TFormSCalibr::TFormSCalibr(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormSCalibr>())
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFormSCalibr>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     for (QWidget* w : {static_cast<QWidget*>(ui->LENumCalibrPoint), static_cast<QWidget*>(ui->LELowCalibrPoint),
-                       static_cast<QWidget*>(ui->LEHighCalibrPoint), static_cast<QWidget*>(ui->btnNext)})
+             static_cast<QWidget*>(ui->LEHighCalibrPoint), static_cast<QWidget*>(ui->btnNext)})
         w->installEventFilter(this);
     connect(ui->btnNext, &QPushButton::clicked, this, &TFormSCalibr::btnNextClick);
     FitWindowTitle(this);
@@ -44,9 +48,18 @@ TFormSCalibr::TFormSCalibr(QWidget* parent)
 
 TFormSCalibr::~TFormSCalibr() = default;
 
-QString TFormSCalibr::NumCalibrPointText() const { return ui->LENumCalibrPoint->text(); }
-QString TFormSCalibr::LowCalibrPointText() const { return ui->LELowCalibrPoint->text(); }
-QString TFormSCalibr::HighCalibrPointText() const { return ui->LEHighCalibrPoint->text(); }
+QString TFormSCalibr::NumCalibrPointText() const
+{
+    return ui->LENumCalibrPoint->text();
+}
+QString TFormSCalibr::LowCalibrPointText() const
+{
+    return ui->LELowCalibrPoint->text();
+}
+QString TFormSCalibr::HighCalibrPointText() const
+{
+    return ui->LEHighCalibrPoint->text();
+}
 
 bool TFormSCalibr::CheckPointCount()
 {
@@ -61,9 +74,8 @@ bool TFormSCalibr::CheckPointCount()
         return true;
     checking_ = true;
     QMessageBox box(QMessageBox::Warning, tr("Ошибка ввода "),
-                    tr("Количество точек должно находится в диапазоне от %1 до %2.")
-                        .arg(MinPoints).arg(MaxCalPoints),
-                    QMessageBox::Ok, this);
+        tr("Количество точек должно находится в диапазоне от %1 до %2.").arg(MinPoints).arg(MaxCalPoints),
+        QMessageBox::Ok, this);
     box.exec();
     ui->LENumCalibrPoint->setFocus(Qt::OtherFocusReason);
     checking_ = false;
@@ -78,14 +90,10 @@ bool TFormSCalibr::FormKeyDown(QKeyEvent* event)
         if (CheckPointCount())
             accept();
         return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
+    case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return false;
-    default:
-        break;
+    case Qt::Key_Backtab: return false;
+    default: break;
     }
     // Only typed characters go on, and only through the field's own filter.
     const QString text = event->text();

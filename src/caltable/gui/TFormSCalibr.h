@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TFormSCalibr; }
+namespace Ui {
+class TFormSCalibr;
+}
 class QLineEdit;
 class QKeyEvent;
 

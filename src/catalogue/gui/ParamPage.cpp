@@ -49,13 +49,14 @@ bool RowCode(const QTreeWidgetItem* item, uint8_t& code)
 
 }   // namespace
 
-ParamPage::ParamPage(QWidget* parent) : QWidget(parent), list_(new QTreeWidget(this))
+ParamPage::ParamPage(QWidget* parent)
+    : QWidget(parent)
+    , list_(new QTreeWidget(this))
 {
     list_->setObjectName(QStringLiteral("LVparam"));
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({tr("Название"), tr("Обозначение"),
-                            tr("Код параметра"), tr("Значение"),
-                            tr("Единицы измерения")});
+    list_->setHeaderLabels(
+        {tr("Название"), tr("Обозначение"), tr("Код параметра"), tr("Значение"), tr("Единицы измерения")});
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -79,8 +80,8 @@ ParamPage::ParamPage(QWidget* parent) : QWidget(parent), list_(new QTreeWidget(t
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 
-    connect(list_, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int) { LVparamCustomDrawItem(item); });
+    connect(
+        list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { LVparamCustomDrawItem(item); });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { LVparamDblClick(); });
     list_->installEventFilter(this);
 }
@@ -147,8 +148,7 @@ void ParamPage::FillParamPage()
     for (int i = 0; i < count; ++i) {
         const Properties& entry = catalogue_->Item(i);
         auto* item = new QTreeWidgetItem({entry.Name, entry.Designation,
-                                          QString::asprintf("0x%.2x", unsigned(entry.Code)),
-                                          FormatValue(entry), UnitText(entry.UnitCode)});
+            QString::asprintf("0x%.2x", unsigned(entry.Code)), FormatValue(entry), UnitText(entry.UnitCode)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(ColName, Qt::Unchecked);
         item->setData(ColName, GroupRole, int(entry.Group));
@@ -177,7 +177,8 @@ void ParamPage::RefreshParamPage()
         if (item->checkState(ColName) != Qt::Checked) {
             QString value = catalogue_->ValueTextFor(code);
             if (code == 245 || code == 246)
-                value = value == QCoreApplication::translate("ValueFormats", "ошибка") ? QStringLiteral("****") : TrimFractionZeros(value);
+                value = value == QCoreApplication::translate("ValueFormats", "ошибка") ? QStringLiteral("****")
+                                                                                       : TrimFractionZeros(value);
             item->setText(ColValue, value);
         }
         item->setText(ColUnit, catalogue_->UnitTextFor(code));

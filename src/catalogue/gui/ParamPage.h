@@ -19,7 +19,7 @@ public:
     explicit ParamPage(QWidget* parent = nullptr);
 
     void SetCatalogue(clProperties* catalogue);   // not owned
-    void SetDialog(TFParam* dialog);              // not owned; created on first use when never set
+    void SetDialog(TFParam* dialog);   // not owned; created on first use when never set
 
     void FillParamPage();
     void RefreshParamPage();

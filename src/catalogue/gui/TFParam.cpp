@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 
-TFParam::TFParam(QWidget* parent) : QDialog(parent), ui(new Ui::TFParam)
+TFParam::TFParam(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFParam)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -26,11 +28,26 @@ TFParam::~TFParam()
     delete ui;
 }
 
-QLineEdit* TFParam::EParam() const { return ui->EParam; }
-QLineEdit* TFParam::ECode() const { return ui->ECode; }
-QLineEdit* TFParam::EValue() const { return ui->EValue; }
-QLineEdit* TFParam::EHValue() const { return ui->EHValue; }
-QComboBox* TFParam::CBParam() const { return ui->CBParam; }
+QLineEdit* TFParam::EParam() const
+{
+    return ui->EParam;
+}
+QLineEdit* TFParam::ECode() const
+{
+    return ui->ECode;
+}
+QLineEdit* TFParam::EValue() const
+{
+    return ui->EValue;
+}
+QLineEdit* TFParam::EHValue() const
+{
+    return ui->EHValue;
+}
+QComboBox* TFParam::CBParam() const
+{
+    return ui->CBParam;
+}
 
 void TFParam::ShowInput(Input input)
 {
@@ -147,8 +164,7 @@ bool TFParam::EValueKeyDown(int key, Qt::KeyboardModifiers modifiers)
             float value = 0.0f;
             if (!ParseFloat(edit->text(), value)) {
                 edit->setText(saved);
-                QMessageBox::warning(this, tr("Предупреждение"),
-                                     tr("Буфер обмена содержит некорректное значение."));
+                QMessageBox::warning(this, tr("Предупреждение"), tr("Буфер обмена содержит некорректное значение."));
             }
         }
         return true;

@@ -37,10 +37,9 @@ QVariant FrameTableModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[ColumnCount] = {
-        QT_TR_NOOP("Время, мс"), QT_TR_NOOP("Напр."), QT_TR_NOOP("Разделитель"), QT_TR_NOOP("Адрес"),
-        QT_TR_NOOP("Команда"), QT_TR_NOOP("Байт"), QT_TR_NOOP("Статус"), QT_TR_NOOP("Данные"),
-        QT_TR_NOOP("Значения"), QT_TR_NOOP("Примечание")};
+    static const char* const titles[ColumnCount] = {QT_TR_NOOP("Время, мс"), QT_TR_NOOP("Напр."),
+        QT_TR_NOOP("Разделитель"), QT_TR_NOOP("Адрес"), QT_TR_NOOP("Команда"), QT_TR_NOOP("Байт"), QT_TR_NOOP("Статус"),
+        QT_TR_NOOP("Данные"), QT_TR_NOOP("Значения"), QT_TR_NOOP("Примечание")};
     return section >= 0 && section < ColumnCount ? tr(titles[section]) : QVariant();
 }
 

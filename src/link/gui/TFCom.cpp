@@ -21,8 +21,11 @@ const int DeviceRole = Qt::UserRole + 1;   // the node behind an entry, "/dev/tt
 }
 
 TFCom::TFCom(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFCom>()), comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort"))),
-      watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this))
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFCom>())
+    , comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort")))
+    , watcher_(new QFileSystemWatcher(this))
+    , settle_(new QTimer(this))
 {
     ui->setupUi(this);
     settle_->setSingleShot(true);
@@ -64,7 +67,8 @@ void TFCom::FillPortList()
     for (const SerialPortEntry& port : hart::ports::List(environment_.Root)) {
         list->addItem(port.Label, port.Path);
         list->setItemData(list->count() - 1, port.Device, DeviceRole);
-        list->setItemData(list->count() - 1, port.Driver.isEmpty() ? port.Device : port.Device + QStringLiteral(", ") + port.Driver, Qt::ToolTipRole);
+        list->setItemData(list->count() - 1,
+            port.Driver.isEmpty() ? port.Device : port.Device + QStringLiteral(", ") + port.Driver, Qt::ToolTipRole);
     }
     for (const QString& extra : extraPorts_)
         if (list->findData(extra) < 0)
@@ -160,7 +164,8 @@ void TFCom::done(int result)
 void TFCom::FormClose()
 {
     comPort_->Port = SelectedPath();
-    comPort_->FlowControl.Dtr = ui->cbDtr->currentIndex() == 1 ? TComPort::DtrControl::Enable : TComPort::DtrControl::Disable;
+    comPort_->FlowControl.Dtr
+        = ui->cbDtr->currentIndex() == 1 ? TComPort::DtrControl::Enable : TComPort::DtrControl::Disable;
     // Handshake needs CTS as well, which the "Hardware" flow-control preset sets.
     comPort_->FlowControl.Rts = TComPort::RtsControl(ui->cbRts->currentIndex());
     comPort_->FlowControl.OutCtsFlow = comPort_->FlowControl.Rts == TComPort::RtsControl::Handshake;
@@ -174,10 +179,10 @@ void TFCom::FormClose()
         StoreModemLines(ini, *comPort_);
         ini.Save();
     } catch (const FileSaveError& e) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              tr("Настройки порта не сохранены.\n") + e.Text());
+        QMessageBox::critical(
+            this, QApplication::applicationDisplayName(), tr("Настройки порта не сохранены.\n") + e.Text());
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              tr("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
+            tr("Настройки порта не сохранены.\n") + QString::fromUtf8(e.what()));
     }
 }

@@ -53,7 +53,7 @@ private:
     std::unique_ptr<Ui::TFCom> ui;
     std::unique_ptr<TComPort> comPort_;
     QFileSystemWatcher* watcher_;
-    QTimer* settle_;           // udev makes the by-id link a moment after the node
+    QTimer* settle_;   // udev makes the by-id link a moment after the node
     DiagnosisEnvironment environment_ = DiagnosisEnvironment::Current();
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
     QString demoPort_;

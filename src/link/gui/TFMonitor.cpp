@@ -20,9 +20,13 @@
 #include <QVBoxLayout>
 
 TFMonitor::TFMonitor(QWidget* parent)
-    : QDialog(parent), model_(new FrameTableModel(this)), view_(new QTableView(this)), statistics_(new QLabel(this)),
-      btnSave_(new QPushButton(tr("Сохранить обмен…"), this)), btnClear_(new QPushButton(tr("Очистить"), this)),
-      refresh_(new QTimer(this))
+    : QDialog(parent)
+    , model_(new FrameTableModel(this))
+    , view_(new QTableView(this))
+    , statistics_(new QLabel(this))
+    , btnSave_(new QPushButton(tr("Сохранить обмен…"), this))
+    , btnClear_(new QPushButton(tr("Очистить"), this))
+    , refresh_(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFMonitor"));
     setWindowTitle(tr("Монитор обмена"));
@@ -62,7 +66,8 @@ TFMonitor::TFMonitor(QWidget* parent)
     refresh_->setSingleShot(true);
     refresh_->setInterval(50);
     connect(refresh_, &QTimer::timeout, this, &TFMonitor::Refresh);
-    connect(&FrameRecorder::Instance(), &FrameRecorder::EventAdded, refresh_, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    connect(&FrameRecorder::Instance(), &FrameRecorder::EventAdded, refresh_, qOverload<>(&QTimer::start),
+        Qt::QueuedConnection);
     connect(btnSave_, &QPushButton::clicked, this, &TFMonitor::btnSaveClick);
     connect(btnClear_, &QPushButton::clicked, this, &TFMonitor::btnClearClick);
     Refresh();
@@ -122,9 +127,10 @@ bool TFMonitor::SaveExchange(const QString& fileName)
 void TFMonitor::btnSaveClick()
 {
     Refresh();
-    const QString suggested = QStringLiteral("hart-%1.pcapng").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Сохранить обмен"), suggested,
-                                                          tr("Файлы Wireshark (*.pcapng)"));
+    const QString suggested = QStringLiteral("hart-%1.pcapng")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString fileName
+        = QFileDialog::getSaveFileName(this, tr("Сохранить обмен"), suggested, tr("Файлы Wireshark (*.pcapng)"));
     if (!fileName.isEmpty())
         SaveExchange(fileName);
 }

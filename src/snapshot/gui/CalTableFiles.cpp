@@ -14,12 +14,17 @@
 #include <QPushButton>
 
 namespace {
-QString CsvFilter() { return QCoreApplication::translate("CalTableFiles", "Таблица CSV (*.csv);;Все файлы (*)"); }
+QString CsvFilter()
+{
+    return QCoreApplication::translate("CalTableFiles", "Таблица CSV (*.csv);;Все файлы (*)");
 }
+}   // namespace
 
 CalTableFiles::CalTableFiles(CalTablePage* page)
-    : QObject(page), page_(page), export_(new QPushButton(tr("Экспорт таблицы…"), page)),
-      import_(new QPushButton(tr("Импорт таблицы…"), page))
+    : QObject(page)
+    , page_(page)
+    , export_(new QPushButton(tr("Экспорт таблицы…"), page))
+    , import_(new QPushButton(tr("Импорт таблицы…"), page))
 {
     setObjectName(QStringLiteral("CalTableFiles"));
     export_->setObjectName(QStringLiteral("btnExportTable"));
@@ -57,8 +62,8 @@ void CalTableFiles::ExportExecute()
             }
         }
         if (!ok) {
-            QMessageBox::warning(page_, caption,
-                                 tr("Точка %1 таблицы не заполнена или содержит некорректное значение.").arg(row));
+            QMessageBox::warning(
+                page_, caption, tr("Точка %1 таблицы не заполнена или содержит некорректное значение.").arg(row));
             return;
         }
         points.append(point);
@@ -67,8 +72,8 @@ void CalTableFiles::ExportExecute()
         QMessageBox::warning(page_, caption, tr("Таблица пуста."));
         return;
     }
-    const QString path = snapshotgui::ChooseFile(page_, caption, QDir::home().filePath(QStringLiteral("caltable.csv")),
-                                                 CsvFilter(), snapshotgui::FileUse::Save);
+    const QString path = snapshotgui::ChooseFile(
+        page_, caption, QDir::home().filePath(QStringLiteral("caltable.csv")), CsvFilter(), snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
     QString error;
@@ -86,7 +91,8 @@ void CalTableFiles::ImportExecute()
         QMessageBox::warning(page_, caption, tr("Остановите калибровку."));
         return;
     }
-    const QString path = snapshotgui::ChooseFile(page_, caption, QDir::homePath(), CsvFilter(), snapshotgui::FileUse::Open);
+    const QString path
+        = snapshotgui::ChooseFile(page_, caption, QDir::homePath(), CsvFilter(), snapshotgui::FileUse::Open);
     if (path.isEmpty())
         return;
     // The whole file is checked before the grid changes.

@@ -8,7 +8,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CompareList::CompareList(QWidget* parent) : QDialog(parent), summary_(new QLabel(this)), list_(new QTreeWidget(this))
+CompareList::CompareList(QWidget* parent)
+    : QDialog(parent)
+    , summary_(new QLabel(this))
+    , list_(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("CompareList"));
     setWindowTitle(tr("Сравнение с файлом"));
@@ -40,10 +43,8 @@ void CompareList::Show(const QString& source, const QVector<ValueDifference>& di
         list_->addTopLevelItem(new QTreeWidgetItem({d.Name, d.DeviceText, d.FileText}));
     QStringList lines = warnings;
     lines.prepend(differences.isEmpty()
-                      ? tr("Значения прибора совпадают с файлом %1.").arg(QFileInfo(source).fileName())
-                      : tr("Отличается от файла %1 параметров: %2.")
-                            .arg(QFileInfo(source).fileName())
-                            .arg(differences.size()));
+            ? tr("Значения прибора совпадают с файлом %1.").arg(QFileInfo(source).fileName())
+            : tr("Отличается от файла %1 параметров: %2.").arg(QFileInfo(source).fileName()).arg(differences.size()));
     summary_->setText(lines.join(QLatin1Char('\n')));
     show();
     raise();

@@ -9,10 +9,10 @@ ChooseFileFn& Override()
     static ChooseFileFn chooser;
     return chooser;
 }
-}
+}   // namespace
 
-QString ChooseFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
-                   FileUse use)
+QString ChooseFile(
+    QWidget* parent, const QString& caption, const QString& suggested, const QString& filter, FileUse use)
 {
     if (Override())
         return Override()(parent, caption, suggested, filter, use);
@@ -20,6 +20,9 @@ QString ChooseFile(QWidget* parent, const QString& caption, const QString& sugge
                                 : QFileDialog::getOpenFileName(parent, caption, suggested, filter);
 }
 
-void SetChooseFileOverride(ChooseFileFn chooser) { Override() = std::move(chooser); }
+void SetChooseFileOverride(ChooseFileFn chooser)
+{
+    Override() = std::move(chooser);
+}
 
-} // namespace snapshotgui
+}   // namespace snapshotgui

@@ -16,8 +16,8 @@ namespace {
 // The rich-text engine knows no inline SVG: each picture becomes a document image resource.
 QString ReplaceSvgWithImages(const QString& html, QTextDocument& doc)
 {
-    static const QRegularExpression svgElement(QStringLiteral("<svg\\b.*?</svg>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression svgElement(
+        QStringLiteral("<svg\\b.*?</svg>"), QRegularExpression::DotMatchesEverythingOption);
     QString out;
     qsizetype from = 0;
     int index = 0;
@@ -38,18 +38,21 @@ QString ReplaceSvgWithImages(const QString& html, QTextDocument& doc)
         const QUrl name(QStringLiteral("svg-image:%1").arg(index++));
         doc.addResource(QTextDocument::ImageResource, name, image);
         out += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"/>")
-                   .arg(name.toString()).arg(size.width()).arg(size.height());
+                   .arg(name.toString())
+                   .arg(size.width())
+                   .arg(size.height());
     }
     return out + html.mid(from);
 }
-}
+}   // namespace
 
 bool WriteReportPdf(const QString& html, const QString& path, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2")
+                         .arg(path, file.errorString());
         return false;
     }
     {
@@ -64,7 +67,8 @@ bool WriteReportPdf(const QString& html, const QString& path, QString* error)
     }
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         if (error)
-            *error = QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2").arg(path, file.errorString());
+            *error = QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2")
+                         .arg(path, file.errorString());
         return false;
     }
     return true;

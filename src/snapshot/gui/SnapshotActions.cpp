@@ -27,7 +27,10 @@
 #include <QTreeWidget>
 
 namespace {
-QString JsonFilter() { return QCoreApplication::translate("SnapshotActions", "Конфигурация прибора (*.json);;Все файлы (*)"); }
+QString JsonFilter()
+{
+    return QCoreApplication::translate("SnapshotActions", "Конфигурация прибора (*.json);;Все файлы (*)");
+}
 
 QString SuggestedName(const DeviceSession& session, const QString& what, const QString& suffix)
 {
@@ -36,13 +39,13 @@ QString SuggestedName(const DeviceSession& session, const QString& what, const Q
     if (device.isEmpty())
         device = IdentityFromSession(id).SerialNumber;
     device.replace(QRegularExpression(QStringLiteral("[^\\w-]")), QStringLiteral("_"));
-    return QDir::home().filePath(QStringLiteral("%1-%2-%3.%4")
-                                     .arg(what, device, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                          suffix));
+    return QDir::home().filePath(
+        QStringLiteral("%1-%2-%3.%4")
+            .arg(what, device, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), suffix));
 }
 
 bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon,
-              QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("SnapshotActions", "Да"));
@@ -59,12 +62,17 @@ uint8_t RowCode(const ParamRow& row)
         return 0;   // the page writes the cell itself
     }
 }
+}   // namespace
+
+QColor SnapshotActions::DifferenceColour()
+{
+    return QColor(255, 236, 160);
 }
 
-QColor SnapshotActions::DifferenceColour() { return QColor(255, 236, 160); }
-
 SnapshotActions::SnapshotActions(TFHART* window)
-    : QObject(window), window_(window), tableFiles_(new CalTableFiles(window->CalTablePageWidget()))
+    : QObject(window)
+    , window_(window)
+    , tableFiles_(new CalTableFiles(window->CalTablePageWidget()))
 {
     setObjectName(QStringLiteral("SnapshotActions"));
     auto add = [this](const QString& name, const QString& text, void (SnapshotActions::*slot)()) {
@@ -75,7 +83,8 @@ SnapshotActions::SnapshotActions(TFHART* window)
     };
     save_ = add(QStringLiteral("ActSaveSnapshot"), tr("Сохранить конфигурацию…"), &SnapshotActions::SaveExecute);
     compare_ = add(QStringLiteral("ActCompareSnapshot"), tr("Сравнить с файлом…"), &SnapshotActions::CompareExecute);
-    restore_ = add(QStringLiteral("ActRestoreSnapshot"), tr("Восстановить из файла…"), &SnapshotActions::RestoreExecute);
+    restore_
+        = add(QStringLiteral("ActRestoreSnapshot"), tr("Восстановить из файла…"), &SnapshotActions::RestoreExecute);
     report_ = add(QStringLiteral("ActReport"), tr("Отчет…"), &SnapshotActions::ReportExecute);
     window_->N1->addSeparator();
     window_->N1->addActions({save_, compare_, restore_, report_});
@@ -96,8 +105,8 @@ bool SnapshotActions::DeviceReady(const QString& caption) const
 
 std::optional<Snapshot> SnapshotActions::ChooseSnapshot(const QString& caption, QString* chosen) const
 {
-    const QString path = snapshotgui::ChooseFile(window_, caption, QDir::homePath(), JsonFilter(),
-                                                 snapshotgui::FileUse::Open);
+    const QString path
+        = snapshotgui::ChooseFile(window_, caption, QDir::homePath(), JsonFilter(), snapshotgui::FileUse::Open);
     if (path.isEmpty())
         return std::nullopt;
     if (chosen)
@@ -149,16 +158,17 @@ void SnapshotActions::SaveExecute()
     const int unread = UnreadEntryCount(session);
     if (unread > 0
         && AskYesNo(window_, caption,
-                    tr("Не считано параметров прибора: %1. Считать их перед сохранением?").arg(unread),
-                    QMessageBox::Question, QMessageBox::Yes)) {
+            tr("Не считано параметров прибора: %1. Считать их перед сохранением?").arg(unread), QMessageBox::Question,
+            QMessageBox::Yes)) {
         OperationType = opDownload;
         window_->Wait()->exec();
     }
     QString note;
     if (!AskNote(caption, note))
         return;
-    const QString path = snapshotgui::ChooseFile(window_, caption, SuggestedName(session, QStringLiteral("config"), QStringLiteral("json")),
-                                                 JsonFilter(), snapshotgui::FileUse::Save);
+    const QString path = snapshotgui::ChooseFile(window_, caption,
+        SuggestedName(session, QStringLiteral("config"), QStringLiteral("json")), JsonFilter(),
+        snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
     QString error;
@@ -190,7 +200,8 @@ void SnapshotActions::CompareExecute()
     const std::optional<Snapshot> file = ChooseSnapshot(caption, &path);
     if (!file)
         return;
-    const Compatibility c = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
+    const Compatibility c
+        = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
     if (!Accept(c, caption))
         return;
     const QVector<ValueDifference> differences = CompareWithSnapshot(window_->Session().Catalogue(), *file);
@@ -213,7 +224,8 @@ void SnapshotActions::RestoreExecute()
     const std::optional<Snapshot> file = ChooseSnapshot(caption);
     if (!file)
         return;
-    const Compatibility c = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
+    const Compatibility c
+        = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
     if (!Accept(c, caption))
         return;
     const RestorePlan plan = PlanRestore(window_->Session().Catalogue(), *file);
@@ -222,7 +234,8 @@ void SnapshotActions::RestoreExecute()
         return;
     }
     // An access level or a lock that refuses the write is said before anything changes on the page.
-    const QStringList obstacles = QStringList({plan.AccessText, plan.LockText}).filter(QRegularExpression(QStringLiteral(".")));
+    const QStringList obstacles
+        = QStringList({plan.AccessText, plan.LockText}).filter(QRegularExpression(QStringLiteral(".")));
     if (!obstacles.isEmpty())
         QMessageBox::warning(window_, caption, obstacles.join(QStringLiteral("\n\n")));
 
@@ -232,15 +245,15 @@ void SnapshotActions::RestoreExecute()
     QStringList lines;
     for (int row = 0; row < page->RowCount(); ++row) {
         const uint8_t code = RowCode(page->Row(row));
-        const auto planned = std::find_if(plan.Rows.begin(), plan.Rows.end(),
-                                          [code](const RestoreRow& r) { return r.Code == code; });
+        const auto planned
+            = std::find_if(plan.Rows.begin(), plan.Rows.end(), [code](const RestoreRow& r) { return r.Code == code; });
         if (planned == plan.Rows.end()) {
             page->SetRowChecked(row, false);
             continue;
         }
         lines.append(QStringLiteral("%1: %2 → %3%4")
                          .arg(planned->Name, page->Row(row).ValueText, planned->Text,
-                              planned->Exact ? QString() : tr(" (приближенно)")));
+                             planned->Exact ? QString() : tr(" (приближенно)")));
         page->RowItem(row)->setText(ParamPage::ColValue, planned->Text);
         page->SetRowChecked(row, true);
     }
@@ -271,7 +284,7 @@ void SnapshotActions::ReportExecute()
     const bool found = session.Identity().Found;
 
     QMessageBox source(QMessageBox::Question, caption, tr("Состояние прибора до работ («как найдено»):"),
-                       QMessageBox::NoButton, window_);
+        QMessageBox::NoButton, window_);
     QPushButton* fromFile = source.addButton(tr("Из файла…"), QMessageBox::AcceptRole);
     QPushButton* current = source.addButton(tr("Текущие значения"), QMessageBox::AcceptRole);
     source.addButton(tr("Отмена"), QMessageBox::RejectRole);
@@ -295,9 +308,9 @@ void SnapshotActions::ReportExecute()
     if (!AskNote(caption, input.Operator))
         return;
     input.EventLog = LogLines();
-    const QString path = snapshotgui::ChooseFile(window_, caption, SuggestedName(session, QStringLiteral("report"), QStringLiteral("pdf")),
-                                                 tr("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"),
-                                                 snapshotgui::FileUse::Save);
+    const QString path = snapshotgui::ChooseFile(window_, caption,
+        SuggestedName(session, QStringLiteral("report"), QStringLiteral("pdf")),
+        tr("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"), snapshotgui::FileUse::Save);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();

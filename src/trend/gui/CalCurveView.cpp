@@ -29,9 +29,10 @@ void Spread(QValueAxis* axis, double low, double high)
     axis->setRange(low - pad, high + pad);
 }
 
-} // namespace
+}   // namespace
 
-CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
+CalCurveView::CalCurveView(QWidget* parent)
+    : QWidget(parent)
 {
     auto* chart = new QChart;
     chart->setLocale(QLocale());
@@ -62,7 +63,7 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     good_->setMarkerSize(dot);
     bad_->setMarkerSize(dot + 2);
     marker_->setMarkerSize(dot + 4);
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{line_, good_, bad_, marker_}) {
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*> {line_, good_, bad_, marker_}) {
         chart->addSeries(series);
         series->attachAxis(codeAxis_);
         series->attachAxis(levelAxis_);
@@ -89,7 +90,8 @@ CalCurveView::CalCurveView(QWidget* parent) : QWidget(parent)
     QStringList names;
     for (const QScatterSeries* series : {good_, bad_, marker_})
         names << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
-                     .arg(series->color().name(), series->name().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+                     .arg(series->color().name(),
+                         series->name().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
     legend->setText(names.join(QStringLiteral(" &nbsp; ")));
 
     auto* layout = new QVBoxLayout(this);
@@ -167,8 +169,8 @@ void CalCurveView::Redraw()
         Spread(levelAxis_, levelLow, levelHigh);
     }
     badRows_->setText(curve_.BadRows.isEmpty()
-                          ? QString()
-                          : tr("Уровень или код не возрастает в строках: %1").arg(CalCurveRowList(curve_.BadRows)));
+            ? QString()
+            : tr("Уровень или код не возрастает в строках: %1").arg(CalCurveRowList(curve_.BadRows)));
     badRows_->setVisible(!curve_.BadRows.isEmpty());
     ShowMarker();
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QColor SlotColours[TrendSlots] = {QColor(0, 90, 200), QColor(200, 60, 0), QColor(0, 140, 60), QColor(140, 0, 160)};
+const QColor SlotColours[TrendSlots]
+    = {QColor(0, 90, 200), QColor(200, 60, 0), QColor(0, 140, 60), QColor(140, 0, 160)};
 
 QString LegendText(const TrendSeries& series)
 {
@@ -39,10 +40,11 @@ std::pair<double, double> RoundRange(double low, double high)
     return {std::floor(low / step) * step, std::ceil(high / step) * step};
 }
 
-} // namespace
+}   // namespace
 
 // Given its chart at once: a chart set later leaves the view's own first chart behind.
-TrendChart::TrendChart(QWidget* parent) : QChartView(new QChart, parent)
+TrendChart::TrendChart(QWidget* parent)
+    : QChartView(new QChart, parent)
 {
     QChart* chart = QChartView::chart();
     chart->setLocale(QLocale());
@@ -102,7 +104,7 @@ void TrendChart::ShowModel(const TrendModel& model)
         bool first = true;
         // Only the window's points go to the chart; the model keeps the rest for a longer window.
         auto from = std::lower_bound(series.Points.begin(), series.Points.end(), start,
-                                     [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
+            [](const TrendPoint& p, qint64 t) { return p.Msecs < t; });
         points.reserve(int(series.Points.end() - from));
         for (auto p = from; p != series.Points.end(); ++p) {
             // A NaN from the device has no place on a scale; the file keeps it.
@@ -126,7 +128,8 @@ void TrendChart::ShowModel(const TrendModel& model)
                 valueAxes_[slot]->setRange(a, b);
         }
     }
-    if (model.LastMsecs() > 0 && (timeAxis_->min().toMSecsSinceEpoch() != start || timeAxis_->max().toMSecsSinceEpoch() != end))
+    if (model.LastMsecs() > 0
+        && (timeAxis_->min().toMSecsSinceEpoch() != start || timeAxis_->max().toMSecsSinceEpoch() != end))
         timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(start), QDateTime::fromMSecsSinceEpoch(end));
     PlaceCursor();
 }

@@ -19,16 +19,36 @@
 #include <cmath>
 
 namespace {
-QString RecordText() { return TrendPanel::tr("Записывать в файл…"); }
-QString StopRecordText() { return TrendPanel::tr("Остановить запись"); }
-QString PauseText() { return TrendPanel::tr("Пауза"); }
-QString ResumeText() { return TrendPanel::tr("Продолжить"); }
-QString CsvFilter() { return TrendPanel::tr("Файлы CSV (*.csv);;Все файлы (*)"); }
+QString RecordText()
+{
+    return TrendPanel::tr("Записывать в файл…");
+}
+QString StopRecordText()
+{
+    return TrendPanel::tr("Остановить запись");
+}
+QString PauseText()
+{
+    return TrendPanel::tr("Пауза");
+}
+QString ResumeText()
+{
+    return TrendPanel::tr("Продолжить");
+}
+QString CsvFilter()
+{
+    return TrendPanel::tr("Файлы CSV (*.csv);;Все файлы (*)");
+}
 
 // Puts the floating dock beside the window when the window is first shown.
 class DockPlacer : public QObject {
 public:
-    DockPlacer(QMainWindow* window, QDockWidget* dock) : QObject(window), window_(window), dock_(dock) {}
+    DockPlacer(QMainWindow* window, QDockWidget* dock)
+        : QObject(window)
+        , window_(window)
+        , dock_(dock)
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && event->type() == QEvent::Show) {
@@ -42,7 +62,8 @@ public:
                     const QRect room = screen->availableGeometry();
                     if (!room.contains(place)) {
                         place.moveBottomRight(room.bottomRight());
-                        place.moveTopLeft(QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
+                        place.moveTopLeft(
+                            QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
                     }
                 }
                 dock_->move(place.topLeft());
@@ -57,9 +78,10 @@ private:
     QDockWidget* dock_;
 };
 
-} // namespace
+}   // namespace
 
-TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
+TrendPanel::TrendPanel(QWidget* parent)
+    : QWidget(parent)
 {
     chart_ = new TrendChart(this);
     window_ = new QComboBox(this);
@@ -185,12 +207,14 @@ QString TrendPanel::CursorText() const
 void TrendPanel::ShowCursorValues(qint64 msecs)
 {
     const QVector<double> values = model_.ValuesAt(msecs);
-    QStringList parts{QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("HH:mm:ss.zzz"))};
+    QStringList parts {QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("HH:mm:ss.zzz"))};
     for (int slot = 0; slot < TrendSlots; ++slot) {
         const TrendSeries& series = model_.Series(slot);
         if (!series.Active || std::isnan(values[slot]))
             continue;
-        parts << QStringLiteral("%1: %2 %3").arg(series.Name, QLocale().toString(values[slot], 'g', 6), series.Unit).trimmed();
+        parts << QStringLiteral("%1: %2 %3")
+                     .arg(series.Name, QLocale().toString(values[slot], 'g', 6), series.Unit)
+                     .trimmed();
     }
     cursor_->setText(parts.join(QStringLiteral("; ")));
 }

@@ -9,7 +9,9 @@ namespace {
 
 class FrameWatcher : public QObject {
 public:
-    explicit FrameWatcher(QWidget* window) : QObject(window), window_(window)
+    explicit FrameWatcher(QWidget* window)
+        : QObject(window)
+        , window_(window)
     {
         window->installEventFilter(this);
         // A window manager that never reports a frame leaves the first placement as it was.
@@ -50,7 +52,7 @@ private:
     QWidget* window_;
 };
 
-} // namespace
+}   // namespace
 
 void KeepFrameOnScreen(QWidget* window)
 {

@@ -17,10 +17,14 @@ QIcon ImageIcon(int index)
         const char* file;
     };
     static const Image images[ImageCount] = {
-        {"edit-find", "find"},          {"media-playback-start", "run"},
-        {"media-playback-stop", "stop"}, {nullptr, "write"},
-        {nullptr, "read"},      {"dialog-password", "key"},
-        {"help-about", "about"},        {"edit-clear", "clear"},
+        {"edit-find", "find"},
+        {"media-playback-start", "run"},
+        {"media-playback-stop", "stop"},
+        {nullptr, "write"},
+        {nullptr, "read"},
+        {"dialog-password", "key"},
+        {"help-about", "about"},
+        {"edit-clear", "clear"},
     };
     if (index < 0 || index >= ImageCount)
         return QIcon();

@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent)
 {
     setupUi(this);
     Version->setText(Version->text().arg(QStringLiteral(HART_VERSION)));

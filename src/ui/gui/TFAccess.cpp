@@ -9,7 +9,9 @@
 #include <cmath>
 
 TFAccess::TFAccess(bool serviceSwitch, QWidget* parent)
-    : QDialog(parent), ui(new Ui::TFAccess), serviceSwitch_(serviceSwitch)
+    : QDialog(parent)
+    , ui(new Ui::TFAccess)
+    , serviceSwitch_(serviceSwitch)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -32,11 +34,26 @@ TFAccess::~TFAccess()
     delete ui;
 }
 
-QRadioButton* TFAccess::RadioButton1() const { return ui->RadioButton1; }
-QRadioButton* TFAccess::RadioButton2() const { return ui->RadioButton2; }
-QRadioButton* TFAccess::RadioButton3() const { return ui->RadioButton3; }
-QLineEdit* TFAccess::LEPas() const { return ui->LEPas; }
-QPushButton* TFAccess::BEnter() const { return ui->BEnter; }
+QRadioButton* TFAccess::RadioButton1() const
+{
+    return ui->RadioButton1;
+}
+QRadioButton* TFAccess::RadioButton2() const
+{
+    return ui->RadioButton2;
+}
+QRadioButton* TFAccess::RadioButton3() const
+{
+    return ui->RadioButton3;
+}
+QLineEdit* TFAccess::LEPas() const
+{
+    return ui->LEPas;
+}
+QPushButton* TFAccess::BEnter() const
+{
+    return ui->BEnter;
+}
 
 bool TFAccess::ServiceSwitchGiven(const QStringList& arguments)
 {

@@ -22,7 +22,9 @@ bool ParseSingle(const QString& text, float& value)
 
 }   // namespace
 
-TFCommand::TFCommand(QWidget* parent) : QDialog(parent), ui(new Ui::TFCommand)
+TFCommand::TFCommand(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::TFCommand)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -36,9 +38,18 @@ TFCommand::~TFCommand()
     delete ui;
 }
 
-QLineEdit* TFCommand::edCommand() const { return ui->edCommand; }
-QLineEdit* TFCommand::edParam() const { return ui->edParam; }
-QPushButton* TFCommand::btnRun() const { return ui->btnRun; }
+QLineEdit* TFCommand::edCommand() const
+{
+    return ui->edCommand;
+}
+QLineEdit* TFCommand::edParam() const
+{
+    return ui->edParam;
+}
+QPushButton* TFCommand::btnRun() const
+{
+    return ui->btnRun;
+}
 
 int TFCommand::Execute()
 {

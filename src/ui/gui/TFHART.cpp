@@ -59,7 +59,7 @@ QFont LogFont()
     const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
     for (const char* family : {"Tahoma", "DejaVu Sans", "Liberation Sans", "Noto Sans"}) {
         if (cyrillic.contains(QLatin1String(family))) {
-            QFont font{QString::fromLatin1(family)};
+            QFont font {QString::fromLatin1(family)};
             font.setPointSizeF(size);
             return font;
         }
@@ -82,15 +82,18 @@ void BindButtonToAction(QAbstractButton* button, QAction* action)
     QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
 }
 
-} // namespace
+}   // namespace
 
-TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(parent), arguments_(arguments)
+TFHART::TFHART(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent)
+    , arguments_(arguments)
 {
     setupUi(this);
     setWindowIcon(ProgramIconImage());
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
     QString settingsProblem;
-    portSettings_ = std::make_shared<PortSettings>(PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
+    portSettings_ = std::make_shared<PortSettings>(
+        PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
     comPort_->UseSettings(*portSettings_);
 
     // Pages built by their own widgets.
@@ -105,8 +108,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
-    const std::pair<QAction*, int> images[] = {{DeviceFound, 0}, {Download, 4}, {Upload, 3},   {RunStop, 1},
-                                               {ModeChange, 5},  {ComSet, 5},   {About, 6},    {ActClear, 7}};
+    const std::pair<QAction*, int> images[] = {{DeviceFound, 0}, {Download, 4}, {Upload, 3}, {RunStop, 1},
+        {ModeChange, 5}, {ComSet, 5}, {About, 6}, {ActClear, 7}};
     for (const auto& [action, index] : images)
         SetActionImage(action, index);
 
@@ -184,7 +187,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
     // Burst mode, the status byte and the free command are service tools.
     if (IsServiceSwitch(arguments_)) {
-        for (QWidget* tool : std::initializer_list<QWidget*>{chbBurst, GroupBox8, btnRunCommand})
+        for (QWidget* tool : std::initializer_list<QWidget*> {chbBurst, GroupBox8, btnRunCommand})
             tool->setVisible(true);
         // Shown to be used: burst mode can be asked for before the first readout.
         chbBurst->setEnabled(true);
@@ -201,8 +204,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
     // Once per successful read: the moment the trend takes the slots' values.
-    connect(&session_, &DeviceSession::ReadoutUpdated, this,
-            [this] { trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots())); });
+    connect(&session_, &DeviceSession::ReadoutUpdated, this, [this] {
+        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
+    });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
@@ -224,12 +228,12 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
 
 void TFHART::FitToFont()
 {
-    const QStringList level{DecimalSample(-1234.5678, 4)};
+    const QStringList level {DecimalSample(-1234.5678, 4)};
     for (QLineEdit* box : {var1, var2, var3, var4, eLL, eLH, Elbp, Ehbp})
         FitLineEdit(box, level);
     // The units come from the catalogue, in its language whatever the interface's.
     for (QLineEdit* box : {ei1, ei2, ei3, ei4})
-        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")}); // notr: catalogue units
+        FitLineEdit(box, {QStringLiteral("дюйм"), QStringLiteral("мА")});   // notr: catalogue units
     FitLineEdit(Edit1, {QStringLiteral("23:59:59.999")});
     for (QLineEdit* box : {EFixed, eCL, eCH})
         FitLineEdit(box, {DecimalSample(20.0, 4)});

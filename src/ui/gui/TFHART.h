@@ -129,7 +129,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static constexpr int TablePage = 3;          // index of the calibration-table tab
+    static constexpr int TablePage = 3;   // index of the calibration-table tab
     static constexpr int DeviceStatusRows = 5;
     static constexpr int SummaryRows = 14;
 

@@ -84,7 +84,8 @@ void TFHART::UploadExecute()
 
 bool TFHART::LoggedSince(int block, const QString& text) const
 {
-    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid(); line = line.next()) {
+    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid();
+         line = line.next()) {
         if (line.text().endsWith(QStringLiteral(" - ") + text))
             return true;
     }

@@ -22,7 +22,7 @@ QString OneLine(QString text)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 void TFHART::SetUpLogMenu()
 {
@@ -44,16 +44,16 @@ void TFHART::SetUpLogMenu()
 
 void TFHART::SaveLogExecute()
 {
-    const QString name = QFileDialog::getSaveFileName(
-        this, tr("Сохранить журнал"),
-        QDir::home().filePath(QStringLiteral("hartconf-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+    const QString name = QFileDialog::getSaveFileName(this, tr("Сохранить журнал"),
+        QDir::home().filePath(
+            QStringLiteral("hartconf-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
         tr("Текстовые файлы (*.log *.txt);;Все файлы (*)"));
     if (name.isEmpty())
         return;
     QString error;
     if (!SaveLog(name, &error))
-        QMessageBox::critical(this, tr("Сохранение журнала"),
-                              tr("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
+        QMessageBox::critical(
+            this, tr("Сохранение журнала"), tr("Не удалось сохранить журнал в файл %1: %2").arg(name, error));
 }
 
 bool TFHART::SaveLog(const QString& fileName, QString* error) const

@@ -20,8 +20,8 @@
 
 QList<QPushButton*> TFHART::CommandButtons() const
 {
-    return {BSet4bp, BSet20, BSet4, Button38, Button40, Button42, Button43,
-            BSetCur4, BSetCur20, Button83, Button400, BSetH, BSetL};
+    return {BSet4bp, BSet20, BSet4, Button38, Button40, Button42, Button43, BSetCur4, BSetCur20, Button83, Button400,
+        BSetH, BSetL};
 }
 
 QList<QLineEdit*> TFHART::NumberBoxes() const
@@ -56,10 +56,11 @@ bool TFHART::eLHKeyPress(const QLineEdit* box, QChar typed)
 
 bool TFHART::eLHKeyDown(QLineEdit* box, const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers modifiers
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event->key();
     const bool paste = (modifiers == Qt::ControlModifier && key == Qt::Key_V)
-                       || (modifiers == Qt::ShiftModifier && key == Qt::Key_Insert);
+        || (modifiers == Qt::ShiftModifier && key == Qt::Key_Insert);
     const bool copy = modifiers == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_Insert);
     if (paste) {
         // Pasted here and only here, so a text that is not a number never stays in the box.
@@ -70,8 +71,7 @@ bool TFHART::eLHKeyDown(QLineEdit* box, const QKeyEvent* event)
             float value = 0.0f;
             if (!ParseFloat(box->text(), value)) {
                 box->setText(remembered);
-                QMessageBox::warning(this, tr("Предупреждение"),
-                                     tr("Буфер обмена содержит некорректное значение."));
+                QMessageBox::warning(this, tr("Предупреждение"), tr("Буфер обмена содержит некорректное значение."));
             }
         }
         return true;
@@ -153,19 +153,58 @@ void TFHART::QueueCommand(const QString& text, int number)
     QueuePendingCommand(number);
 }
 
-void TFHART::BSet4bpClick() { QueueCommand(tr("Установка диапазона 4-20 мА..."), 35); }
-void TFHART::BSet20Click() { QueueCommand(tr("Установка верхнего предела измерения, соответствующего 20 мА..."), 36); }
-void TFHART::BSet4Click() { QueueCommand(tr("Установка нижнего предела измерения, соответствующего 4 мА..."), 37); }
-void TFHART::Button38Click() { QueueCommand(tr("Сброс флага изменения конфигурации..."), 38); }
-void TFHART::Button40Click() { QueueCommand(tr("Установка фиксированного тока в петле..."), 40); }
-void TFHART::Button42Click() { QueueCommand(tr("Перезапуск устройства..."), 42); }
-void TFHART::Button43Click() { QueueCommand(tr("Установка нуля..."), 43); }
-void TFHART::BSetCur4Click() { QueueCommand(tr("Подстройка тока 4 мА..."), 45); }
-void TFHART::BSetCur20Click() { QueueCommand(tr("Подстройка тока 20 мА..."), 46); }
-void TFHART::Button83Click() { QueueCommand(tr("Сброс подстройки первичной переменной..."), 83); }
-void TFHART::Button400Click() { QueueCommand(tr("Выход из режима фиксированного тока..."), 400); }
-void TFHART::BSetHClick() { QueueCommand(tr("Установка верхнего предельного уровня..."), 821); }
-void TFHART::BSetLClick() { QueueCommand(tr("Установка нижнего предельного уровня..."), 822); }
+void TFHART::BSet4bpClick()
+{
+    QueueCommand(tr("Установка диапазона 4-20 мА..."), 35);
+}
+void TFHART::BSet20Click()
+{
+    QueueCommand(tr("Установка верхнего предела измерения, соответствующего 20 мА..."), 36);
+}
+void TFHART::BSet4Click()
+{
+    QueueCommand(tr("Установка нижнего предела измерения, соответствующего 4 мА..."), 37);
+}
+void TFHART::Button38Click()
+{
+    QueueCommand(tr("Сброс флага изменения конфигурации..."), 38);
+}
+void TFHART::Button40Click()
+{
+    QueueCommand(tr("Установка фиксированного тока в петле..."), 40);
+}
+void TFHART::Button42Click()
+{
+    QueueCommand(tr("Перезапуск устройства..."), 42);
+}
+void TFHART::Button43Click()
+{
+    QueueCommand(tr("Установка нуля..."), 43);
+}
+void TFHART::BSetCur4Click()
+{
+    QueueCommand(tr("Подстройка тока 4 мА..."), 45);
+}
+void TFHART::BSetCur20Click()
+{
+    QueueCommand(tr("Подстройка тока 20 мА..."), 46);
+}
+void TFHART::Button83Click()
+{
+    QueueCommand(tr("Сброс подстройки первичной переменной..."), 83);
+}
+void TFHART::Button400Click()
+{
+    QueueCommand(tr("Выход из режима фиксированного тока..."), 400);
+}
+void TFHART::BSetHClick()
+{
+    QueueCommand(tr("Установка верхнего предельного уровня..."), 821);
+}
+void TFHART::BSetLClick()
+{
+    QueueCommand(tr("Установка нижнего предельного уровня..."), 822);
+}
 
 void TFHART::btnRunCommandClick()
 {

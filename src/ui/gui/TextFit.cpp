@@ -12,7 +12,7 @@
 namespace {
 // QLineEdit keeps this much empty space at each side of its text, plus one pixel for the cursor.
 constexpr int LineEditTextMargin = 2;
-}
+}   // namespace
 
 int LineEditWidthFor(const QLineEdit* edit, const QStringList& texts)
 {
@@ -22,7 +22,8 @@ int LineEditWidthFor(const QLineEdit* edit, const QStringList& texts)
         widest = qMax(widest, fm.horizontalAdvance(text));
     const QMargins text = edit->textMargins();
     const QMargins contents = edit->contentsMargins();
-    const int width = widest + 2 * LineEditTextMargin + 1 + text.left() + text.right() + contents.left() + contents.right();
+    const int width
+        = widest + 2 * LineEditTextMargin + 1 + text.left() + text.right() + contents.left() + contents.right();
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
@@ -78,7 +79,8 @@ void FitWindowTitle(QWidget* window)
 {
     // Room for the caption and the title bar's buttons, whatever the window manager draws.
     const int buttons = 4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    window->setMinimumWidth(qMax(window->minimumWidth(), window->fontMetrics().horizontalAdvance(window->windowTitle()) + buttons));
+    window->setMinimumWidth(
+        qMax(window->minimumWidth(), window->fontMetrics().horizontalAdvance(window->windowTitle()) + buttons));
 }
 
 QString DecimalSample(double value, int decimals)

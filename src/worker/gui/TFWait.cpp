@@ -10,7 +10,10 @@
 #include <QShowEvent>
 
 TFWait::TFWait(MainView* main, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFWait>()), comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort"))), main_(main)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFWait>())
+    , comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort")))
+    , main_(main)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -84,8 +87,8 @@ QString TFWait::PollingText() const
         return {};
     const qint64 leftMs = qMax<qint64>(0, qint64(Addresses - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
-    const QString left = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60)
-                                       : tr("%1 с").arg(seconds);
+    const QString left
+        = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);
     return tr("Опрашивается адрес %1 из 0–15, осталось не более %2").arg(address).arg(left);
 }
 

@@ -37,7 +37,7 @@ public:
     // Worst case of one polling address: every attempt's pause, request and full reply wait.
     static int PollingAddressWorstMs();
 
-    void reject() override;      // Esc behaves like the cancel button
+    void reject() override;   // Esc behaves like the cancel button
     void done(int result) override;
 
 protected:
@@ -54,8 +54,8 @@ private:
     MainView* main_;
     WorkerFactory factory_;
     FindThread* worker_ = nullptr;
-    int session_ = 0;         // which showing a queued close belongs to
-    int steps_ = 0;           // progress steps of this showing
+    int session_ = 0;   // which showing a queued close belongs to
+    int steps_ = 0;   // progress steps of this showing
     QElapsedTimer sinceStep_;
     QTimer pollingTimer_;
     bool closing_ = false;
