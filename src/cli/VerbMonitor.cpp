@@ -22,16 +22,16 @@ QString TimeStamp()
 
 // A command of the calibration page: the loop's command number, the edit boxes its values go
 // into, and the line the button writes into the log.
-struct LoopCommandSpec {
+struct LoopCommandShape {
     const char* Name;
     int Pending;
     QVector<Field> Fields;
     const char* LogLine;
 };
 
-const QVector<LoopCommandSpec>& LoopCommands()
+const QVector<LoopCommandShape>& LoopCommands()
 {
-    static const QVector<LoopCommandSpec> commands = {
+    static const QVector<LoopCommandShape> commands = {
         {"set-lower-point", 822, {Field::eLL}, "Установка нижнего предельного уровня..."},
         {"set-upper-point", 821, {Field::eLH}, "Установка верхнего предельного уровня..."},
         {"zero", 43, {}, "Установка нуля..."},
@@ -113,24 +113,24 @@ int RunCommand(VerbContext& context)
     if (operands.isEmpty())
         throw UsageError(QCoreApplication::translate(
             "hartcli", "Укажите команду: hartcli command ИМЯ [ЗНАЧЕНИЕ]; список: hartcli command --help."));
-    const LoopCommandSpec* spec = nullptr;
-    for (const LoopCommandSpec& candidate : LoopCommands())
+    const LoopCommandShape* chosen = nullptr;
+    for (const LoopCommandShape& candidate : LoopCommands())
         if (operands.first() == QLatin1String(candidate.Name))
-            spec = &candidate;
-    if (!spec)
+            chosen = &candidate;
+    if (!chosen)
         throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(operands.first()));
-    if (operands.size() - 1 != spec->Fields.size())
+    if (operands.size() - 1 != chosen->Fields.size())
         throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.")
                              .arg(operands.first())
-                             .arg(spec->Fields.size()));
+                             .arg(chosen->Fields.size()));
     // The boxes' texts convert as the loop converts them; a bad one stops here, not in the loop.
     QVector<QPair<int, QString>> fields;
-    for (int i = 0; i < spec->Fields.size(); ++i) {
+    for (int i = 0; i < chosen->Fields.size(); ++i) {
         const QString text = operands[i + 1];
         float value = 0.0f;
         if (!ParseFloat(text, value))
             throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
-        fields.append({int(spec->Fields[i]), text});
+        fields.append({int(chosen->Fields[i]), text});
     }
 
     int status = ExitOk;
@@ -138,22 +138,23 @@ int RunCommand(VerbContext& context)
     if (!device)
         return status;
     // The window never offers the zero of the level gauge.
-    if (spec->Pending == 43 && device->Summary().DeviceType() == 10) {
+    if (chosen->Pending == 43 && device->Summary().DeviceType() == 10) {
         Err(QCoreApplication::translate("hartcli", "Установка нуля недоступна для устройства типа 10."));
         return ExitUsage;
     }
-    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(spec->Name))))
+    if (!context.Confirmed(
+            QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(chosen->Name))))
         return ExitUsage;
     if (context.Human() || context.Args.Verbose)
-        Err(QString::fromUtf8(spec->LogLine));
+        Err(QString::fromUtf8(chosen->LogLine));
     QString success;
-    const Outcome outcome = device->LoopCommand(spec->Pending, fields, &success);
+    const Outcome outcome = device->LoopCommand(chosen->Pending, fields, &success);
     if (context.Args.Format == OutputFormat::Json)
-        Out(JsonText(QJsonObject {{"command", QString::fromUtf8(spec->Name)}, {"ok", outcome.ok()},
+        Out(JsonText(QJsonObject {{"command", QString::fromUtf8(chosen->Name)}, {"ok", outcome.ok()},
             {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));
     else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine({"command", "ok", "result"}));
-        Out(CsvLine({QString::fromUtf8(spec->Name), outcome.ok() ? "true" : "false",
+        Out(CsvLine({QString::fromUtf8(chosen->Name), outcome.ok() ? "true" : "false",
             outcome.ok() ? success : outcome.Errors.value(0)}));
     }
     return context.Finish(outcome);

@@ -76,18 +76,37 @@ int Save(VerbContext& context, const QString& path)
     return ExitOk;
 }
 
+// The snapshot file and the device it is compared with, once the two are found to belong together.
+struct Comparison {
+    std::optional<Snapshot> File;
+    std::unique_ptr<CliDevice> Device;
+};
+
+std::optional<Comparison> Compare(VerbContext& context, const QString& path, int* status)
+{
+    Comparison c;
+    c.File = LoadFile(path, status);
+    if (!c.File)
+        return std::nullopt;
+    c.Device = ReadDevice(context, status);
+    if (!c.Device)
+        return std::nullopt;
+    if (!Compatible(context, *c.Device, *c.File)) {
+        *status = ExitRefused;
+        return std::nullopt;
+    }
+    return c;
+}
+
 int Diff(VerbContext& context, const QString& path)
 {
     int status = ExitOk;
-    const std::optional<Snapshot> file = LoadFile(path, &status);
-    if (!file)
+    std::optional<Comparison> comparison = Compare(context, path, &status);
+    if (!comparison)
         return status;
-    auto device = ReadDevice(context, &status);
-    if (!device)
-        return status;
-    if (!Compatible(context, *device, *file))
-        return ExitRefused;
-    const QVector<ValueDifference> differences = CompareWithSnapshot(device->Catalogue(), *file);
+    const Snapshot& file = *comparison->File;
+    CliDevice* device = comparison->Device.get();
+    const QVector<ValueDifference> differences = CompareWithSnapshot(device->Catalogue(), file);
     if (context.Args.Format == OutputFormat::Json) {
         QJsonArray rows;
         for (const ValueDifference& d : differences)
@@ -120,15 +139,12 @@ int Diff(VerbContext& context, const QString& path)
 int Restore(VerbContext& context, const QString& path)
 {
     int status = ExitOk;
-    const std::optional<Snapshot> file = LoadFile(path, &status);
-    if (!file)
+    std::optional<Comparison> comparison = Compare(context, path, &status);
+    if (!comparison)
         return status;
-    auto device = ReadDevice(context, &status);
-    if (!device)
-        return status;
-    if (!Compatible(context, *device, *file))
-        return ExitRefused;
-    const RestorePlan plan = PlanRestore(device->Catalogue(), *file);
+    const Snapshot& file = *comparison->File;
+    CliDevice* device = comparison->Device.get();
+    const RestorePlan plan = PlanRestore(device->Catalogue(), file);
     if (plan.Rows.isEmpty()) {
         Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));

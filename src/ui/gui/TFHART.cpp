@@ -69,7 +69,7 @@ QFont LogFont()
     return font;
 }
 
-// The spec's client size, kept when the pages fit in it.
+// The designed client size, kept when the pages fit in it.
 constexpr int StartWidth = 806;
 constexpr int StartHeight = 751;
 
