@@ -43,27 +43,22 @@ Bytes Device::AdditionalStatus(double seconds) const
 Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) {
-        a.code = code;
-        a.data.clear();
-        return a;
-    };
     switch (command) {
     case 33:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         a.data = ReadVariables(d, t);
         return a;
     case 34: {
         if (d.size() < 4)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         const float seconds = GetFloat(d, 0);
         if (!std::isfinite(seconds))
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (uint8_t rc = RangeCheck(seconds, 0, 60))
-            return fail(rc);
+            return Refusal(rc);
         damping_ = seconds;
         Changed();
         PutFloat(a.data, damping_);
@@ -71,14 +66,14 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     }
     case 35: {
         if (d.size() < 9)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         float up = GetFloat(d, 1), lo = GetFloat(d, 5);
         if (!std::isfinite(up) || !std::isfinite(lo))
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (!ConvertIn(d[0], up) || !ConvertIn(d[0], lo))
-            return fail(rcInvalidUnits);
+            return Refusal(rcInvalidUnits);
         upper_ = up;
         lower_ = lo;
         Changed();
@@ -88,24 +83,24 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     case 36:
     case 37:
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         (command == 36 ? upper_ : lower_) = PrimaryValue(t);
         Changed();
         return a;
     case 38: configChanged_ = false; return a;
     case 40: {
         if (d.size() < 4)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         const float mA = GetFloat(d, 0);
         if (loopMode_ == 0)
-            return fail(rcLoopNotActive);
+            return Refusal(rcLoopNotActive);
         if (std::isnan(mA))
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (mA != 0.0f) {
             if (mA < 3.6f)
-                return fail(rcTooSmall);
+                return Refusal(rcTooSmall);
             if (mA > 21.0f)
-                return fail(rcTooLarge);
+                return Refusal(rcTooLarge);
         }
         fixedCurrent_ = mA;
         PutFloat(a.data, LoopCurrent(t));
@@ -114,17 +109,17 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     case 42: restartPending_ = true; return a;
     case 43:
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         zeroTrim_ -= PrimaryValue(t);
         Changed();
         return a;
     case 44:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         if (Gauge() ? !IsLevelUnit(d[0]) : d[0] != kPercent)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (Gauge())
             levelUnit_ = d[0];
         Changed();
@@ -133,12 +128,12 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     case 45:
     case 46: {
         if (d.size() < 4)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         const float mA = GetFloat(d, 0);
         if (!std::isfinite(mA))
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         (command == 45 ? trim4_ : trim20_) = mA;
         Changed();
         PutFloat(a.data, mA);
@@ -150,18 +145,18 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         return a;
     case 71:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] > 1)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         locked_ = d[0];
         Changed();
         a.data = {d[0]};
         return a;
     case 79: {
         if (d.size() < 8)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t rc = WriteVariable(d[0], d[2], GetFloat(d, 3), t))
-            return fail(rc);
+            return Refusal(rc);
         float value = 0;
         uint8_t unit = kUnitNone;
         Variable(d[0], t, value, unit);
@@ -172,18 +167,18 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     }
     case 82: {
         if (d.size() < 7)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] != 0)
-            return fail(rcInvalidVariable);
+            return Refusal(rcInvalidVariable);
         if (d[1] != 1 && d[1] != 2)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         float v = GetFloat(d, 3);
         if (!std::isfinite(v))
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (!ConvertIn(d[2], v))
-            return fail(rcInvalidUnits);
+            return Refusal(rcInvalidUnits);
         (d[1] == 2 ? trimUpper_ : trimLower_) = v;
         Changed();
         a.data.assign(d.begin(), d.begin() + 7);
@@ -191,11 +186,11 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
     }
     case 83:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] != 0)
-            return fail(rcInvalidVariable);
+            return Refusal(rcInvalidVariable);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         zeroTrim_ = 0;
         trimLower_ = 0;
         trimUpper_ = Gauge() ? 5.0f : 100.0f;
@@ -204,9 +199,9 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         return a;
     case 107:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         for (size_t i = 0; i < 4; ++i)
             burstCodes_[i] = i < d.size() ? d[i] : kUnitNone;
         Changed();
@@ -214,27 +209,27 @@ Device::Answer Device::CommonPractice(uint8_t command, const Bytes& d, double t)
         return a;
     case 108:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] != 33)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         burstCommand_ = d[0];
         Changed();
         a.data = {d[0]};
         return a;
     case 109:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] > 1)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         burstOn_ = d[0] == 1;
         Changed();
         a.data = {d[0]};
         return a;
-    default: return fail(rcNotImplemented);
+    default: return Refusal(rcNotImplemented);
     }
 }
 

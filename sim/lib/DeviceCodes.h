@@ -28,4 +28,10 @@ bool IsLevelUnit(uint8_t unit);
 float Interpolate(float x, const std::vector<float>& xs, const std::vector<float>& ys);
 uint8_t RangeCheck(float v, float lo, float hi);   // 0, rcTooSmall or rcTooLarge
 
+// The reply to a refused command: its response code and no data.
+inline Device::Answer Refusal(uint8_t code)
+{
+    return {code, {}};
+}
+
 }   // namespace hartsim::codes

@@ -25,104 +25,50 @@ bool Device::IsLevelUnitVariable(uint8_t code) const
 
 bool Device::Variable(uint8_t code, double t, float& value, uint8_t& unit) const
 {
-    const float f = float(UnitFactor());
-    const uint8_t lu = levelUnit_;
+    const auto reading = [&value, &unit](float v, uint8_t u) {
+        value = v;
+        unit = u;
+        return true;
+    };
+    // Lengths are kept in metres and read in the level unit.
+    const auto length = [&](float metres) { return reading(metres * float(UnitFactor()), levelUnit_); };
+    const auto unitless = [&](float v) { return reading(v, kUnitNone); };
     unit = kUnitNone;
     switch (code) {
-    case 0:
-        value = PrimaryValue(t) * f;
-        unit = lu;
-        return true;
+    case 0: return length(PrimaryValue(t));
     case 1:
         if (Gauge())
-            value = (probeLength_ - PrimaryValue(t)) * f;
-        else
-            value = std::min(100.0f, PrimaryValue(t) * 2.0f);   // % of the lower explosive limit
-        unit = lu;
-        return true;
-    case 2:
-        value = LoopCurrent(t);
-        unit = kMilliampere;
-        return true;
-    case 3:
-        value = Percent(t);
-        unit = kPercent;
-        return true;
-    case 5:
-        value = float((Gauge() ? 24.0 : 26.0) + 1.5 * std::sin(t / 300.0));
-        unit = kCelsius;
-        return true;
-    case 6:
-        value = damping_;
-        unit = kSecond;
-        return true;
-    case 140:
-        value = upper_ * f;
-        unit = lu;
-        return true;
-    case 141:
-        value = lower_ * f;
-        unit = lu;
-        return true;
-    case 201:
-        value = trimUpper_ * f;
-        unit = lu;
-        return true;
-    case 202:
-        value = trimLower_ * f;
-        unit = lu;
-        return true;
-    case 147:
-        value = trim4_;
-        unit = kMilliampere;
-        return true;
-    case 148:
-        value = trim20_;
-        unit = kMilliampere;
-        return true;
-    case 143: value = float(loopMode_); return true;
-    case 144: value = float(locked_); return true;
-    case 11: value = float(pollingAddress_); return true;
-    case 12: value = float(preambles_); return true;
-    case 245: value = float(access_); return true;
-    case 246: value = float(badPasswords_); return true;
-    case 13: value = float(options_.deviceId); return true;
-    case 14: value = programFlags_; return true;
-    default: break;
-    }
-    if (Gauge()) {
-        switch (code) {
-        case 4:
-            value = float(850.0 + 40.0 * std::sin(t / 7.0));
-            unit = kMillivolt;
-            return true;
-        case 7: value = float(levelUnit_); return true;
-        case 8:
-            value = probeLength_ * f;
-            unit = lu;
-            return true;
-        case 9:
-            value = deadZone_ * f;
-            unit = lu;
-            return true;
-        case 10:
-            value = levelOffset_ * f;
-            unit = lu;
-            return true;
-        case 199: value = float(TimerCode(t)); return true;
-        case 200: value = float(table_.size()); return true;
-        default: return false;
-        }
-    }
-    switch (code) {
-    case 20:
-        value = threshold1_;
-        unit = kPercent;
-        return true;
-    case 21:
-        value = threshold2_;
-        unit = kPercent;
-        return true;
+            return length(probeLength_ - PrimaryValue(t));
+        return reading(std::min(100.0f, PrimaryValue(t) * 2.0f), levelUnit_);   // % of the lower explosive limit
+    case 2: return reading(LoopCurrent(t), kMilliampere);
+    case 3: return reading(Percent(t), kPercent);
+    case 5: return reading(float((Gauge() ? 24.0 : 26.0) + 1.5 * std::sin(t / 300.0)), kCelsius);
+    case 6: return reading(damping_, kSecond);
+    case 140: return length(upper_);
+    case 141: return length(lower_);
+    case 201: return length(trimUpper_);
+    case 202: return length(trimLower_);
+    case 147: return reading(trim4_, kMilliampere);
+    case 148: return reading(trim20_, kMilliampere);
+    case 143: return unitless(float(loopMode_));
+    case 144: return unitless(float(locked_));
+    case 11: return unitless(float(pollingAddress_));
+    case 12: return unitless(float(preambles_));
+    case 245: return unitless(float(access_));
+    case 246: return unitless(float(badPasswords_));
+    case 13: return unitless(float(options_.deviceId));
+    case 14: return unitless(programFlags_);
+    // The probe's own variables, on the gauge only.
+    case 4: return Gauge() && reading(float(850.0 + 40.0 * std::sin(t / 7.0)), kMillivolt);
+    case 7: return Gauge() && unitless(float(levelUnit_));
+    case 8: return Gauge() && length(probeLength_);
+    case 9: return Gauge() && length(deadZone_);
+    case 10: return Gauge() && length(levelOffset_);
+    case 199: return Gauge() && unitless(float(TimerCode(t)));
+    case 200: return Gauge() && unitless(float(table_.size()));
+    // The alarm thresholds, on the gas detector only.
+    case 20: return !Gauge() && reading(threshold1_, kPercent);
+    case 21: return !Gauge() && reading(threshold2_, kPercent);
     default: return false;
     }
 }
@@ -183,10 +129,11 @@ uint8_t Device::WriteVariable(uint8_t code, uint8_t unit, float value, double se
     case 144: break;
     default: return rcInvalidVariable;   // a measured or read-only value
     }
-    if (locked_ && code != 144)
-        return rcAccessRestricted;
-    if (metrological && access_ == 230)
-        return rcWriteProtected;
+    // The lock itself (144) stays writable: it is how a locked device is opened again.
+    if (code != 144) {
+        if (uint8_t g = WriteGuard(metrological))
+            return g;
+    }
     if (std::isnan(value) || std::isinf(value))
         return rcInvalidSelection;
     if (IsLevelUnitVariable(code)) {
@@ -196,34 +143,34 @@ uint8_t Device::WriteVariable(uint8_t code, uint8_t unit, float value, double se
         return rcInvalidUnits;
     }
 
+    // A value within [lo, hi] goes into `field`; the response code either way.
+    const auto storeWithin = [&value](float& field, float lo, float hi) {
+        const uint8_t rc = RangeCheck(value, lo, hi);
+        if (rc == rcOk)
+            field = value;
+        return rc;
+    };
+    const auto storeWholeWithin = [&value](int& field, float lo, float hi) {
+        if (!IsWhole(value))
+            return rcInvalidSelection;
+        const uint8_t rc = RangeCheck(value, lo, hi);
+        if (rc == rcOk)
+            field = int(value);
+        return rc;
+    };
     uint8_t rc = rcOk;
     switch (code) {
-    case 6:
-        if ((rc = RangeCheck(value, 0, 60)) == rcOk)
-            damping_ = value;
-        break;
+    case 6: rc = storeWithin(damping_, 0, 60); break;
     case 7:
         if (!IsLevelUnit(uint8_t(value)) || !IsWhole(value))
             return rcInvalidSelection;
         levelUnit_ = uint8_t(value);
         break;
-    case 8:
-        if ((rc = RangeCheck(value, 0.5f, 30.0f)) == rcOk)
-            probeLength_ = value;
-        break;
-    case 9:
-        if ((rc = RangeCheck(value, 0, probeLength_)) == rcOk)
-            deadZone_ = value;
-        break;
-    case 10:
-        if ((rc = RangeCheck(value, -probeLength_, probeLength_)) == rcOk)
-            levelOffset_ = value;
-        break;
+    case 8: rc = storeWithin(probeLength_, 0.5f, 30.0f); break;
+    case 9: rc = storeWithin(deadZone_, 0, probeLength_); break;
+    case 10: rc = storeWithin(levelOffset_, -probeLength_, probeLength_); break;
     case 20:
-    case 21:
-        if ((rc = RangeCheck(value, 0, 100)) == rcOk)
-            (code == 20 ? threshold1_ : threshold2_) = value;
-        break;
+    case 21: rc = storeWithin(code == 20 ? threshold1_ : threshold2_, 0, 100); break;
     case 140: upper_ = value; break;
     case 141: lower_ = value; break;
     case 143:
@@ -232,18 +179,8 @@ uint8_t Device::WriteVariable(uint8_t code, uint8_t unit, float value, double se
             return rcInvalidSelection;
         (code == 143 ? loopMode_ : locked_) = int(value);
         break;
-    case 11:
-        if (!IsWhole(value))
-            return rcInvalidSelection;
-        if ((rc = RangeCheck(value, 0, 15)) == rcOk)
-            pollingAddress_ = int(value);
-        break;
-    case 12:
-        if (!IsWhole(value))
-            return rcInvalidSelection;
-        if ((rc = RangeCheck(value, 5, 20)) == rcOk)
-            preambles_ = int(value);
-        break;
+    case 11: rc = storeWholeWithin(pollingAddress_, 0, 15); break;
+    case 12: rc = storeWholeWithin(preambles_, 5, 20); break;
     default: return rcInvalidVariable;
     }
     if (rc == rcOk)

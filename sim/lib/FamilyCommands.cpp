@@ -10,18 +10,13 @@ using namespace codes;
 Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) {
-        a.code = code;
-        a.data.clear();
-        return a;
-    };
     switch (command) {
     case 182: {
         if (d.size() < 7)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         const uint8_t s = d[0];
         if (d[1] != uint8_t(s + 14) || d[2] != 250)
-            return fail(rcDeviceError);
+            return Refusal(rcDeviceError);
         const float number = GetFloat(d, 3);
         switch (s) {
         case 230: access_ = 230; break;
@@ -29,16 +24,16 @@ Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
         case 232:
             if (number != options_.password) {
                 ++badPasswords_;
-                return fail(rcAccessRestricted);
+                return Refusal(rcAccessRestricted);
             }
             access_ = s;
             break;
         case 8:
             if (!Gauge())
-                return fail(rcInvalidSelection);
+                return Refusal(rcInvalidSelection);
             ++minimaSaves_;
             break;
-        default: return fail(rcInvalidSelection);
+        default: return Refusal(rcInvalidSelection);
         }
         // The number is not echoed: for the access levels it is the password.
         a.data = {s, uint8_t(s + 14), 250};
@@ -52,46 +47,41 @@ Device::Answer Device::Family(uint8_t command, const Bytes& d, double)
 Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) {
-        a.code = code;
-        a.data.clear();
-        return a;
-    };
     switch (command) {
     case 183:
         if (!Gauge())
-            return fail(rcNotImplemented);
+            return Refusal(rcNotImplemented);
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] == 1) {
             PutInt32Le(a.data, int32_t(table_.size()));
             return a;
         }
         if (d[0] != 0)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (d.size() < 2)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[1] >= table_.size())
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         a.data = {d[1]};
         PutFloat(a.data, table_[d[1]].level);
         PutInt32Le(a.data, table_[d[1]].code);
         return a;
     case 184:
         if (!Gauge())
-            return fail(rcNotImplemented);
+            return Refusal(rcNotImplemented);
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(true))
-            return fail(g);
+            return Refusal(g);
         if (d[0] == 1) {
             if (d.size() < 8)
-                return fail(rcTooFewBytes);
+                return Refusal(rcTooFewBytes);
             const int32_t n = GetInt32Le(d, 1);
             if (n < 2)
-                return fail(rcTooSmall);
+                return Refusal(rcTooSmall);
             if (n > int32_t(kMaxTablePoints))
-                return fail(rcTooLarge);
+                return Refusal(rcTooLarge);
             incoming_.assign(size_t(n), CalPoint());
             incomingSeen_.assign(size_t(n), false);
             std::copy(d.begin() + 5, d.begin() + 8, tableDate_);
@@ -99,13 +89,13 @@ Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
             return a;
         }
         if (d[0] != 0)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (d.size() < 10)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (incoming_.empty())
-            return fail(rcDeviceError);   // a point before its header
+            return Refusal(rcDeviceError);   // a point before its header
         if (d[1] >= incoming_.size())
-            return fail(rcTooLarge);
+            return Refusal(rcTooLarge);
         incoming_[d[1]] = CalPoint {GetFloat(d, 2), GetInt32Le(d, 6)};
         incomingSeen_[d[1]] = true;
         // The new table takes effect once every point has arrived.
@@ -117,7 +107,7 @@ Device::Answer Device::TableCommand(uint8_t command, const Bytes& d)
         }
         a.data = {d[1]};
         return a;
-    default: return fail(rcNotImplemented);
+    default: return Refusal(rcNotImplemented);
     }
 }
 

@@ -24,11 +24,6 @@ void Device::SetPollingAddress(int address)
 Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
 {
     Answer a;
-    auto fail = [&a](uint8_t code) {
-        a.code = code;
-        a.data.clear();
-        return a;
-    };
     // The dynamic variables of command 3: PV, SV, TV, QV as device-variable codes.
     const uint8_t dynamic[4] = {0, 1, 5, uint8_t(Gauge() ? 4 : 3)};
     auto variable = [&](uint8_t code) {
@@ -54,11 +49,11 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
         return a;
     case 6:
         if (d.empty())
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (d[0] > 15)
-            return fail(rcInvalidSelection);
+            return Refusal(rcInvalidSelection);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         SetPollingAddress(d[0]);
         Changed();
         a.data = {d[0]};
@@ -97,20 +92,20 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
     case 16: a.data = {uint8_t(finalAssembly_ >> 16), uint8_t(finalAssembly_ >> 8), uint8_t(finalAssembly_)}; return a;
     case 17:
         if (d.size() < 24)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         message_ = UnpackAscii(d, 0, 24);
         Changed();
         a.data.assign(d.begin(), d.begin() + 24);
         return a;
     case 18:
         if (d.size() < 21)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         if (d[18] < 1 || d[18] > 31 || d[19] < 1 || d[19] > 12)
-            return fail(rcInvalidSelection);   // not a date
+            return Refusal(rcInvalidSelection);   // not a date
         tag_ = UnpackAscii(d, 0, 6);
         descriptor_ = UnpackAscii(d, 6, 12);
         std::copy(d.begin() + 18, d.begin() + 21, date_);
@@ -119,14 +114,14 @@ Device::Answer Device::Universal(uint8_t command, const Bytes& d, double t)
         return a;
     case 19:
         if (d.size() < 3)
-            return fail(rcTooFewBytes);
+            return Refusal(rcTooFewBytes);
         if (uint8_t g = WriteGuard(false))
-            return fail(g);
+            return Refusal(g);
         finalAssembly_ = uint32_t(d[0]) << 16 | uint32_t(d[1]) << 8 | d[2];
         Changed();
         a.data.assign(d.begin(), d.begin() + 3);
         return a;
-    default: return fail(rcNotImplemented);
+    default: return Refusal(rcNotImplemented);
     }
 }
 

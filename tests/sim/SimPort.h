@@ -1,5 +1,7 @@
 #pragma once
 // The serial end of the simulator's pty as a test sees it: raw bytes in, frames out.
+#include "SimFrames.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -13,11 +15,6 @@
 #include <unistd.h>
 
 namespace simtest {
-
-inline QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // Splits a received stream into frames (each from its first preamble); bytes that are not
 // part of a frame are skipped. `slaveFrames` counts replies and burst frames.

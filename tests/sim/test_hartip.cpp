@@ -1,5 +1,7 @@
 // The simulator over HART-IP, driven by a minimal client of this test's own on UDP and TCP;
 // a capture on the loopback interface checks the PDUs against Wireshark's dissector.
+#include "SimFrames.h"
+#include "SimOptions.h"
 #include "Simulator.h"
 
 #include <QProcess>
@@ -13,12 +15,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+using namespace simtest;
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+namespace {
 
 // Version 1, message type 0 (request), message id, status 0, sequence number, length.
 QByteArray Request(int id, int sequence, const QByteArray& body = {})
@@ -106,32 +105,15 @@ private:
 // A gauge at polling address 0 and a gas detector at 3, served over HART-IP on a free port.
 std::unique_ptr<hartsim::Simulator> StartServer()
 {
-    hartsim::Options o;
-    o.fast = true;
-    o.devices[0].level = 2.5f;
-    hartsim::DeviceOptions gas;
-    gas.kind = hartsim::DeviceKind::GasDetector;
-    gas.pollingAddress = 3;
-    o.devices.push_back(gas);
+    hartsim::Options o = FastGaugeAndGasDetector();
     o.hartIp = "127.0.0.1:0";
     return hartsim::Simulator::Start(o);
 }
 
 const char* const kIdentityPrimary = "82 A6 0A 0A 10 00 00 00 34";
+// "??": the status byte (cold start only in a device's first reply) and the checksum that follows
+// from it.
 const char* const kIdentityReply = "86 A6 0A 0A 10 00 00 0E 00 ?? FE E6 0A 05 05 01 03 08 00 0A 10 00 ??";
-
-// A reply frame against its hand-built form; "??" stands for the status byte (cold start only
-// in a device's first reply) and the checksum that follows from it.
-bool Matches(const QByteArray& got, const char* pattern)
-{
-    const QStringList bytes = QString::fromLatin1(pattern).split(' ', Qt::SkipEmptyParts);
-    if (got.size() != bytes.size())
-        return false;
-    for (int i = 0; i < bytes.size(); ++i)
-        if (bytes[i] != "??" && uint8_t(got[i]) != bytes[i].toUInt(nullptr, 16))
-            return false;
-    return true;
-}
 
 // One whole session: initiate, keep-alive, frames of both masters and of the second device, close.
 void RunSession(Client& c)

@@ -1,4 +1,5 @@
 // The simulator seen from the serial end of its pty, with frames written out by hand.
+#include "SimOptions.h"
 #include "SimPort.h"
 #include "Simulator.h"
 
@@ -23,14 +24,6 @@ const char* const kAllow1234 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 
 const char* const kAllow1111 = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 8A E0 00 43";
 const char* const kForbid = "FF FF FF FF FF 82 A6 0A 0A 10 00 B6 07 E6 F4 FA 00 00 00 00 6D";
 const char* const kResetChanged = "FF FF FF FF FF 82 A6 0A 0A 10 00 26 00 12";
-
-hartsim::Options FastGauge()
-{
-    hartsim::Options o;
-    o.fast = true;
-    o.devices[0].level = 2.5f;
-    return o;
-}
 
 }   // namespace
 
@@ -69,12 +62,7 @@ void TestSim::identity()
 {
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
-    hartsim::Options o = FastGauge();
-    hartsim::DeviceOptions gas;
-    gas.kind = hartsim::DeviceKind::GasDetector;
-    gas.pollingAddress = 3;
-    o.devices.push_back(gas);
-    auto sim = hartsim::Simulator::Start(o);
+    auto sim = hartsim::Simulator::Start(FastGaugeAndGasDetector());
     QVERIFY(sim);
     Port port(sim->SlavePath());
     QVERIFY(port.IsOpen());

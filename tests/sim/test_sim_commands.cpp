@@ -1,5 +1,6 @@
 // Universal and common-practice commands from both masters, with request and reply frames
 // written out by hand from the published HART 5 layouts.
+#include "SimOptions.h"
 #include "SimPort.h"
 #include "Simulator.h"
 
@@ -29,28 +30,9 @@ QByteArray AsSecondary(QByteArray frame)
     return frame;
 }
 
-bool Matches(const QByteArray& got, const QString& pattern)
-{
-    const QStringList bytes = pattern.split(' ', Qt::SkipEmptyParts);
-    if (got.size() != bytes.size())
-        return false;
-    for (int i = 0; i < bytes.size(); ++i)
-        if (bytes[i] != "??" && uint8_t(got[i]) != bytes[i].toUInt(nullptr, 16))
-            return false;
-    return true;
-}
-
 QString Hex(const QByteArray& b)
 {
     return QString::fromLatin1(b.toHex(' ').toUpper());
-}
-
-hartsim::Options FastGauge()
-{
-    hartsim::Options o;
-    o.fast = true;
-    o.devices[0].level = 2.5f;
-    return o;
 }
 
 }   // namespace
@@ -199,12 +181,7 @@ void TestSimCommands::moreStatusUntilCommand48()
 
 void TestSimCommands::secondaryMasterOnAMultidropLine()
 {
-    hartsim::Options o = FastGauge();
-    hartsim::DeviceOptions gas;
-    gas.kind = hartsim::DeviceKind::GasDetector;
-    gas.pollingAddress = 3;
-    o.devices.push_back(gas);
-    auto sim = hartsim::Simulator::Start(o);
+    auto sim = hartsim::Simulator::Start(FastGaugeAndGasDetector());
     QVERIFY(sim);
     Port port(sim->SlavePath());
     // Secondary master, short address 3: the gas detector, master bit still clear in the reply.

@@ -1,10 +1,9 @@
 // Busy and delayed-response devices as the program's transaction meets them: a reply with any
 // response code ends the transaction with that code, and 32, 33 and 34 read as unknown codes.
 #include "../worker/RecordingView.h"
-#include "ScriptedThread.h"
+#include "SimLineWorker.h"
 
 #include "Simulator.h"
-#include "link/TComPort.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 
@@ -29,8 +28,7 @@ void TestSimTransact::init()
     v.ReplyWaitMs = 800;   // a reply paced at 1200 baud takes about 300 ms
     timing::OverrideForTests(v);
     view_ = RecordingView();
-    const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
-    std::copy(address, address + 5, DeviceAddress);
+    AddressSimulatedGauge();
 }
 
 void TestSimTransact::sequences_data()
@@ -59,22 +57,19 @@ void TestSimTransact::sequences()
     auto sim = hartsim::Simulator::Start(options);
     QVERIFY(sim);
 
-    TComPort port;
-    port.Port = QString::fromStdString(sim->SlavePath());
-    ScriptedThread worker(&port, &view_);
-    port.Open();
+    SimLineWorker line(sim->SlavePath(), &view_);
     QList<int> got;
     QByteArray lastData;
-    worker.body = [&](ScriptedThread& t) {
+    line.worker.body = [&](ScriptedThread& t) {
         for (int i = 0; i < results.size(); ++i) {
             t.BuildLong(1);
             got.append(t.Transact());
         }
-        lastData = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
+        lastData = SimReplyData(t);
     };
     OperationType = opDownload;
-    worker.start();
-    worker.WaitDispatching();
+    line.worker.start();
+    line.worker.WaitDispatching();
     QCOMPARE(got, results);
     // The result of command 1 at last: metres (45) and 2.5.
     QCOMPARE(lastData.right(5), QByteArray::fromHex("2d40200000"));

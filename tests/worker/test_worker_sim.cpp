@@ -1,8 +1,7 @@
 #include "RecordingView.h"
-#include "ScriptedThread.h"
+#include "SimLineWorker.h"
 
 #include "Simulator.h"
-#include "link/TComPort.h"
 #include "worker/Globals.h"
 #include "worker/Timing.h"
 
@@ -28,8 +27,7 @@ void TestWorkerSim::init()
 {
     timing::OverrideForTests(timing::Values());
     view_ = RecordingView();
-    const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
-    std::copy(address, address + 5, DeviceAddress);
+    AddressSimulatedGauge();
 }
 
 void TestWorkerSim::identity_data()
@@ -59,20 +57,17 @@ void TestWorkerSim::identity()
     auto sim = hartsim::Simulator::Start(options, &error);
     QVERIFY2(sim, error.c_str());
 
-    TComPort port;
-    port.Port = QString::fromStdString(sim->SlavePath());
-    ScriptedThread worker(&port, &view_);
-    port.Open();
+    SimLineWorker line(sim->SlavePath(), &view_);
     int result = 99;
     QByteArray data;
-    worker.body = [&](ScriptedThread& t) {
+    line.worker.body = [&](ScriptedThread& t) {
         t.BuildShort(0, 0);
         result = t.Transact();
-        data = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
+        data = SimReplyData(t);
     };
     OperationType = opDeviceFound;
-    worker.start();
-    worker.WaitDispatching();
+    line.worker.start();
+    line.worker.WaitDispatching();
     QCOMPARE(result, 0);
     QVERIFY(data.size() >= 12);
     QCOMPARE(uint8_t(data[0]), uint8_t(254));
@@ -87,13 +82,10 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
     options.burstPeriodMs = 200;
     auto sim = hartsim::Simulator::Start(options);
     QVERIFY(sim);
-    TComPort port;
-    port.Port = QString::fromStdString(sim->SlavePath());
-    ScriptedThread worker(&port, &view_);
-    port.Open();
+    SimLineWorker line(sim->SlavePath(), &view_);
     std::atomic<bool> bursting {false};
     int switchedOn = 99, afterBurst = 99;
-    worker.body = [&](ScriptedThread& t) {
+    line.worker.body = [&](ScriptedThread& t) {
         const uint8_t on = 1;
         t.BuildLong(109, &on, 1);
         switchedOn = t.Transact();
@@ -110,11 +102,11 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
         }
     };
     OperationType = opRunStop;
-    worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(bursting.load() || worker.isFinished(), 5000);
+    line.worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(bursting.load() || line.worker.isFinished(), 5000);
     const bool burstOn = sim->BurstMode(0);
-    worker.Abort();
-    worker.WaitDispatching();
+    line.worker.Abort();
+    line.worker.WaitDispatching();
     QCOMPARE(switchedOn, 0);
     QVERIFY(bursting.load());
     QVERIFY(burstOn);
@@ -122,7 +114,7 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
     QVERIFY(!sim->BurstMode(0));
     QCOMPARE(view_.log, (Log {{2, QStringLiteral("Пакетный режим выключен.")}}));
     QCOMPARE(view_.loopStopped, 1);
-    QVERIFY(!port.Connected());
+    QVERIFY(!line.port.Connected());
 }
 
 QTEST_GUILESS_MAIN(TestWorkerSim)
