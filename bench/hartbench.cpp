@@ -111,6 +111,76 @@ double ReplyLineMs(int bytes)
     return TurnaroundMs + (bytes - 1) * bench::ByteTimeMs;
 }
 
+// hart-devsim pacing its replies, its line traced to a file of this run's own.
+class PacedSim {
+public:
+    explicit PacedSim(const char* name)
+        : trace_(TracePath(name))
+    {
+    }
+    // Says so when hart-devsim does not start.
+    bool Start()
+    {
+        if (sim_.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace_))
+            return true;
+        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+        return false;
+    }
+    QString Path() const { return sim_.Path(); }
+    // Stops the simulator and hands back what it traced; the trace file goes.
+    std::vector<bench::TraceLine> Stop()
+    {
+        sim_.Stop();
+        std::vector<bench::TraceLine> lines = bench::ReadTrace(trace_);
+        QFile::remove(trace_);
+        return lines;
+    }
+
+private:
+    const QString trace_;
+    bench::ExternalSim sim_;
+};
+
+// What the line alone takes for the exchanges traced between `from` and `to`: the pause before
+// each request and the time each reply is on the line.
+struct LineTime {
+    int requests = 0;
+    double replyMs = 0;
+    double Ms() const { return requests * bench::RequestPauseMs + replyMs; }
+};
+
+LineTime LineTimeOf(const std::vector<bench::TraceLine>& lines, int64_t from = INT64_MIN, int64_t to = INT64_MAX)
+{
+    LineTime time;
+    for (const bench::TraceLine& t : lines) {
+        if (t.us < from || t.us > to)
+            continue;
+        if (!t.out && t.kind == "request")
+            ++time.requests;
+        if (t.out && t.kind == "reply")
+            time.replyMs += ReplyLineMs(t.bytes);
+    }
+    return time;
+}
+
+// Last command-33 reply byte -> the screen, for the changes shown between `from` and `to`.
+bench::Stats ReplyToScreen(
+    const std::vector<bench::TraceLine>& lines, const std::vector<int64_t>& shownAt, int64_t from, int64_t to)
+{
+    std::vector<double> ms;
+    for (int64_t tc : shownAt) {
+        if (tc < from || tc > to)
+            continue;
+        int64_t last = -1;
+        for (const bench::TraceLine& t : lines)
+            if (t.out && t.kind == "reply" && t.command == 33 && t.us <= tc)
+                last = t.us;
+        if (last > 0 && tc - last < 400000)
+            ms.push_back(double(tc - last) / 1000.0);
+    }
+    return bench::Summarize(ms);
+}
+
 // ---- transaction overhead ------------------------------------------------------------------
 
 class NullView : public HeadlessView {
@@ -120,12 +190,9 @@ public:
 
 int Transact(int count)
 {
-    const QString trace = TracePath("transact");
-    bench::ExternalSim sim;
-    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
-        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+    PacedSim sim("transact");
+    if (!sim.Start())
         return 1;
-    }
     const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
     std::copy(address, address + 5, DeviceAddress);
     NullView view;
@@ -149,9 +216,8 @@ int Transact(int count)
         worker.WaitDispatching();
         port.Close();
     }
-    sim.Stop();
     std::vector<bench::TraceLine> replies, requests;
-    for (const bench::TraceLine& t : bench::ReadTrace(trace)) {
+    for (const bench::TraceLine& t : sim.Stop()) {
         if (t.out && t.kind == "reply")
             replies.push_back(t);
         if (!t.out && t.kind == "request")
@@ -164,7 +230,6 @@ int Transact(int count)
     const bench::Stats n = bench::Summarize(toNext);
     std::fprintf(stderr, "transact: return -> next request beyond the pause: median %.3f ms, min %.3f, max %.3f\n",
         n.median, n.min, n.max);
-    QFile::remove(trace);
     if (failures || replies.size() != returned.size()) {
         std::fprintf(stderr, "hartbench: %d failed transactions, %zu replies for %zu requests\n", failures,
             replies.size(), returned.size());
@@ -215,21 +280,48 @@ struct Program {
         FHART.ComPort().Port = path;
         FHART.Wait()->ComPort().Port = path;
     }
+    // The window shown, its ports on `path`.
+    void ShowAt(const QString& path)
+    {
+        PointAt(path);
+        FHART.show();
+        Dispatch(200);
+    }
     bool Found() const { return FHART.SummaryText(1).trimmed() == QLatin1String("10"); }
+
+    // A readout of `seconds`, its CPU share measured in `windows` equal parts.
+    struct Readout {
+        std::vector<double> cpu;
+        int64_t start = 0, end = 0;
+    };
+    Readout RunReadout(int seconds, int windows)
+    {
+        Readout run;
+        run.start = MonoUs();
+        FHART.RunStop->trigger();
+        for (int w = 0; w < windows && FHART.LoopRunning; ++w) {
+            const rusage a = Usage();
+            const int64_t t0 = MonoUs();
+            Dispatch(seconds * 1000 / windows);
+            const rusage b = Usage();
+            run.cpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
+        }
+        run.end = MonoUs();
+        if (FHART.LoopRunning) {
+            FHART.RunStop->trigger();
+            DispatchUntil([&] { return !FHART.LoopRunning; }, 10000);
+        }
+        return run;
+    }
 };
 
 int Gui(int runs, int readoutSeconds, int idleSeconds)
 {
-    const QString trace = TracePath("gui");
-    bench::ExternalSim sim;
-    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
-        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+    PacedSim sim("gui");
+    if (!sim.Start())
         return 1;
-    }
     Program program;
-    program.PointAt(sim.Path());
-    program.FHART.show();
-    Dispatch(200);
+    program.ShowAt(sim.Path());
 
     // 2. Discovery at address 0 and the read of every catalogue parameter.
     std::vector<std::pair<int64_t, int64_t>> spans;
@@ -247,23 +339,9 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     QObject::connect(
         program.FHART.var1, &QLineEdit::textChanged, [&shown](const QString&) { shown.push_back(MonoUs()); });
     const int windows = 6;
-    std::vector<double> runCpu, idleCpu, idleWakeups;
-    const int64_t readoutStart = MonoUs();
-    program.FHART.RunStop->trigger();
-    const bool running = program.FHART.LoopRunning;
-    for (int w = 0; w < windows && running; ++w) {
-        const rusage a = Usage();
-        const int64_t t0 = MonoUs();
-        Dispatch(readoutSeconds * 1000 / windows);
-        const rusage b = Usage();
-        runCpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
-    }
-    const int64_t readoutEnd = MonoUs();
-    if (running) {
-        program.FHART.RunStop->trigger();
-        DispatchUntil([&] { return !program.FHART.LoopRunning; }, 10000);
-    }
+    const Program::Readout readout = program.RunReadout(readoutSeconds, windows);
     Dispatch(500);
+    std::vector<double> idleCpu, idleWakeups;
     for (int w = 0; w < 5; ++w) {
         const rusage a = Usage();
         const int64_t t0 = MonoUs();
@@ -274,22 +352,10 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
         // Less the one wake-up of the window's own timer.
         idleWakeups.push_back(double((b.ru_nvcsw - a.ru_nvcsw) + (b.ru_nivcsw - a.ru_nivcsw) - 1) / secs);
     }
-    sim.Stop();
-    const std::vector<bench::TraceLine> lines = bench::ReadTrace(trace);
-    QFile::remove(trace);
+    const std::vector<bench::TraceLine> lines = sim.Stop();
 
     std::vector<double> measured, bound, ratio;
     for (const auto& [t0, t1] : spans) {
-        int requests = 0;
-        double replyMs = 0;
-        for (const bench::TraceLine& t : lines) {
-            if (t.us < t0 || t.us > t1)
-                continue;
-            if (!t.out && t.kind == "request")
-                ++requests;
-            if (t.out && t.kind == "reply")
-                replyMs += ReplyLineMs(t.bytes);
-        }
         // Where the time beyond the line goes: before the first request, between a reply and the
         // next request (beyond the 70 ms pause), after the last reply.
         int64_t lastOut = t0;
@@ -309,7 +375,7 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
         std::fprintf(stderr, "discovery: ms beyond the pause before each request: %s; end %.3f\n", gaps.c_str(),
             double(t1 - lastOut) / 1000.0);
         const double m = double(t1 - t0) / 1000.0;
-        const double b = requests * bench::RequestPauseMs + replyMs;
+        const double b = LineTimeOf(lines, t0, t1).Ms();
         measured.push_back(m);
         bound.push_back(b);
         ratio.push_back(b > 0 ? m / b : 0);
@@ -322,24 +388,13 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
         found && r.median <= 1.01,
         runText + ", ratio " + std::to_string(r.min).substr(0, 5) + ".." + std::to_string(r.max).substr(0, 5));
 
-    std::vector<double> toScreen;
-    for (int64_t tc : shown) {
-        if (tc < readoutStart || tc > readoutEnd)
-            continue;
-        int64_t last = -1;
-        for (const bench::TraceLine& t : lines)
-            if (t.out && t.kind == "reply" && t.command == 33 && t.us <= tc)
-                last = t.us;
-        if (last > 0 && tc - last < 400000)
-            toScreen.push_back(double(tc - last) / 1000.0);
-    }
-    const bench::Stats ts = bench::Summarize(toScreen);
+    const bench::Stats ts = ReplyToScreen(lines, shown, readout.start, readout.end);
     bench::PrintRow("3. reply to screen (var1)", "ms", ts, -1, -1, "median <= 2 ms", ts.n > 0 && ts.median <= 2.0,
         std::to_string(ts.n) + " updates, p99 " + std::to_string(ts.p99).substr(0, 5) + " ms");
     int reads = 0;
     for (const bench::TraceLine& t : lines)
-        reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readoutStart && t.us <= readoutEnd;
-    const bench::Stats rc = bench::Summarize(runCpu);
+        reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readout.start && t.us <= readout.end;
+    const bench::Stats rc = bench::Summarize(readout.cpu);
     bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", reads > 0 && rc.median <= 0.5,
         std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", " + std::to_string(reads)
             + " reads");
@@ -433,16 +488,11 @@ int Startup(int runs)
 // What drawing the trend adds to the readout: the same readout with the dock hidden, then shown.
 int Trend(int readoutSeconds)
 {
-    const QString trace = TracePath("trend");
-    bench::ExternalSim sim;
-    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
-        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+    PacedSim sim("trend");
+    if (!sim.Start())
         return 1;
-    }
     Program program;
-    program.PointAt(sim.Path());
-    program.FHART.show();
-    Dispatch(200);
+    program.ShowAt(sim.Path());
     program.FHART.DeviceFound->trigger();
     if (!program.Found()) {
         std::fprintf(stderr, "hartbench: device not found\n");
@@ -455,53 +505,17 @@ int Trend(int readoutSeconds)
         program.FHART.var1, &QLineEdit::textChanged, [&](const QString&) { shownText.push_back(MonoUs()); });
     QObject::connect(trend->Chart()->Line(0), &QXYSeries::pointsReplaced, [&] { shownChart.push_back(MonoUs()); });
 
-    struct Run {
-        std::vector<double> cpu;
-        int64_t start = 0, end = 0;
-    };
     auto readout = [&](bool visible) {
-        Run run;
         dock->setVisible(visible);
         Dispatch(300);
-        const int windows = 6;
-        run.start = MonoUs();
-        program.FHART.RunStop->trigger();
-        for (int w = 0; w < windows && program.FHART.LoopRunning; ++w) {
-            const rusage a = Usage();
-            const int64_t t0 = MonoUs();
-            Dispatch(readoutSeconds * 1000 / windows);
-            const rusage b = Usage();
-            run.cpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
-        }
-        run.end = MonoUs();
-        if (program.FHART.LoopRunning) {
-            program.FHART.RunStop->trigger();
-            DispatchUntil([&] { return !program.FHART.LoopRunning; }, 10000);
-        }
+        const Program::Readout run = program.RunReadout(readoutSeconds, 6);
         Dispatch(300);
         return run;
     };
-    const Run hidden = readout(false);
-    const Run shown = readout(true);
-    sim.Stop();
-    const std::vector<bench::TraceLine> lines = bench::ReadTrace(trace);
-    QFile::remove(trace);
+    const Program::Readout hidden = readout(false);
+    const Program::Readout shown = readout(true);
+    const std::vector<bench::TraceLine> lines = sim.Stop();
 
-    // Last command-33 reply byte -> the screen, for the changes inside one run.
-    auto toScreen = [&](const std::vector<int64_t>& at, const Run& run) {
-        std::vector<double> ms;
-        for (int64_t tc : at) {
-            if (tc < run.start || tc > run.end)
-                continue;
-            int64_t last = -1;
-            for (const bench::TraceLine& t : lines)
-                if (t.out && t.kind == "reply" && t.command == 33 && t.us <= tc)
-                    last = t.us;
-            if (last > 0 && tc - last < 400000)
-                ms.push_back(double(tc - last) / 1000.0);
-        }
-        return bench::Summarize(ms);
-    };
     const bench::Stats cpuHidden = bench::Summarize(hidden.cpu);
     const bench::Stats cpuShown = bench::Summarize(shown.cpu);
     const std::string windowsText = std::to_string(cpuShown.n) + " x " + Seconds(readoutSeconds * 1000 / 6);
@@ -515,10 +529,10 @@ int Trend(int readoutSeconds)
     added.max = cpuShown.max - cpuHidden.min;
     bench::PrintRow(
         "7. CPU added by the trend", "pp", added, -1, -1, "<= 0.2 pp", added.median <= 0.2, "median - median");
-    const bench::Stats text = toScreen(shownText, shown);
+    const bench::Stats text = ReplyToScreen(lines, shownText, shown.start, shown.end);
     bench::PrintRow("7. reply to screen (var1), trend shown", "ms", text, -1, -1, "median <= 2 ms",
         text.n > 0 && text.median <= 2.0, std::to_string(text.n) + " updates");
-    const bench::Stats chart = toScreen(shownChart, shown);
+    const bench::Stats chart = ReplyToScreen(lines, shownChart, shown.start, shown.end);
     bench::PrintRow("7. reply to trend series", "ms", chart, -1, -1, "median <= 2 ms",
         chart.n > 0 && chart.median <= 2.0, std::to_string(chart.n) + " updates");
     const int drawnHidden = int(std::count_if(
@@ -548,28 +562,16 @@ double CliRunMs(const QStringList& arguments)
 int Cli(int runs)
 {
     // The line-bound time of the demo's discovery, from the trace of the same run on hart-devsim.
-    const QString trace = TracePath("cli");
-    bench::ExternalSim sim;
-    if (!sim.Start({QStringLiteral("--turnaround"), QString::number(TurnaroundMs)}, trace)) {
-        std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
+    PacedSim sim("cli");
+    if (!sim.Start())
         return 1;
-    }
     const double traced = CliRunMs({QStringLiteral("identify"), QStringLiteral("--port"), sim.Path()});
-    sim.Stop();
-    int requests = 0;
-    double replyMs = 0;
-    for (const bench::TraceLine& t : bench::ReadTrace(trace)) {
-        if (!t.out && t.kind == "request")
-            ++requests;
-        if (t.out && t.kind == "reply")
-            replyMs += ReplyLineMs(t.bytes);
-    }
-    QFile::remove(trace);
-    if (traced < 0 || requests == 0) {
+    const LineTime onLine = LineTimeOf(sim.Stop());
+    if (traced < 0 || onLine.requests == 0) {
         std::fprintf(stderr, "hartbench: hartcli identify on hart-devsim failed\n");
         return 1;
     }
-    const double line = requests * bench::RequestPauseMs + replyMs;
+    const double line = onLine.Ms();
 
     std::vector<double> bare, demo;
     for (int i = 0; i < runs; ++i) {
@@ -582,8 +584,8 @@ int Cli(int runs)
     }
     const bench::Stats b = bench::Summarize(bare);
     const bench::Stats d = bench::Summarize(demo);
-    std::fprintf(stderr, "cli: %d requests, line %.2f ms, bare start %.2f ms, traced run %.2f ms\n", requests, line,
-        b.median, traced);
+    std::fprintf(stderr, "cli: %d requests, line %.2f ms, bare start %.2f ms, traced run %.2f ms\n", onLine.requests,
+        line, b.median, traced);
     const double bound = line + b.median;
     const std::string n = std::to_string(runs) + " runs";
     bench::PrintRow("8. hartcli process start (--version)", "ms", b, -1, -1, "", true, n);

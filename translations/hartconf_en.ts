@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>Значения прибора совпадают с файлом %1.</source>
-        <translation>The device's values match the file %1.</translation>
+        <translation>The device&apos;s values match the file %1.</translation>
     </message>
     <message>
         <source>Отличается от файла %1 параметров: %2.</source>
@@ -1095,58 +1095,6 @@
         <translation>Device</translation>
     </message>
     <message>
-        <source>Код производителя</source>
-        <translation>Manufacturer code</translation>
-    </message>
-    <message>
-        <source>Тип прибора</source>
-        <translation>Device type</translation>
-    </message>
-    <message>
-        <source>Версия протокола</source>
-        <translation>Protocol revision</translation>
-    </message>
-    <message>
-        <source>Версия команд прибора</source>
-        <translation>Device command revision</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Software revision</translation>
-    </message>
-    <message>
-        <source>Версия модулей</source>
-        <translation>Hardware revision</translation>
-    </message>
-    <message>
-        <source>Заводской номер</source>
-        <translation>Serial number</translation>
-    </message>
-    <message>
-        <source>Полный адрес</source>
-        <translation>Long address</translation>
-    </message>
-    <message>
-        <source>Короткий адрес</source>
-        <translation>Polling address</translation>
-    </message>
-    <message>
-        <source>Дата</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Тэг</source>
-        <translation>Tag</translation>
-    </message>
-    <message>
-        <source>Описание</source>
-        <translation>Descriptor</translation>
-    </message>
-    <message>
-        <source>Заметки</source>
-        <translation>Message</translation>
-    </message>
-    <message>
         <source>Параметры</source>
         <translation>Parameters</translation>
     </message>
@@ -1361,7 +1309,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Настраиваемые параметры прибора совпадают с файлом.</source>
-        <translation>The device's configurable parameters match the file.</translation>
+        <translation>The device&apos;s configurable parameters match the file.</translation>
     </message>
     <message>
         <source> (приближенно)</source>
@@ -1381,7 +1329,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Состояние прибора до работ («как найдено»):</source>
-        <translation>The device's state before the work (&quot;as found&quot;):</translation>
+        <translation>The device&apos;s state before the work (&quot;as found&quot;):</translation>
     </message>
     <message>
         <source>Из файла…</source>
@@ -1544,6 +1492,65 @@ Continue?</translation>
     <message>
         <source>Не удалось открыть файл %1: %2</source>
         <translation>Cannot open file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryRows</name>
+    <message>
+        <source>Код производителя</source>
+        <translation>Manufacturer code</translation>
+    </message>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Версия протокола</source>
+        <translation>Protocol revision</translation>
+    </message>
+    <message>
+        <source>Версия команд прибора</source>
+        <translation>Device command revision</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Software revision</translation>
+    </message>
+    <message>
+        <source>Версия модулей</source>
+        <translation>Hardware revision</translation>
+    </message>
+    <message>
+        <source>Физический интерфейс</source>
+        <translation>Physical signaling</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Полный адрес</source>
+        <translation>Long address</translation>
+    </message>
+    <message>
+        <source>Короткий адрес</source>
+        <translation>Polling address</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation>Message</translation>
     </message>
 </context>
 <context>
@@ -2490,62 +2497,6 @@ Continue?</translation>
         <translation> [y/N] </translation>
     </message>
     <message>
-        <source>Код производителя</source>
-        <translation>Manufacturer code</translation>
-    </message>
-    <message>
-        <source>Тип прибора</source>
-        <translation>Device type</translation>
-    </message>
-    <message>
-        <source>Версия протокола</source>
-        <translation>Protocol revision</translation>
-    </message>
-    <message>
-        <source>Версия команд прибора</source>
-        <translation>Device command revision</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Software revision</translation>
-    </message>
-    <message>
-        <source>Версия модулей</source>
-        <translation>Hardware revision</translation>
-    </message>
-    <message>
-        <source>Физический интерфейс</source>
-        <translation>Physical signaling</translation>
-    </message>
-    <message>
-        <source>Заводской номер</source>
-        <translation>Serial number</translation>
-    </message>
-    <message>
-        <source>Полный адрес</source>
-        <translation>Long address</translation>
-    </message>
-    <message>
-        <source>Короткий адрес</source>
-        <translation>Polling address</translation>
-    </message>
-    <message>
-        <source>Дата</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Тэг</source>
-        <translation>Tag</translation>
-    </message>
-    <message>
-        <source>Описание</source>
-        <translation>Descriptor</translation>
-    </message>
-    <message>
-        <source>Заметки</source>
-        <translation>Message</translation>
-    </message>
-    <message>
         <source>Укажите уровень: hartcli access forbid|allow|full. Пароль в командной строке не принимается.</source>
         <translation>Give the level: hartcli access forbid|allow|full. The password is not taken from the command line.</translation>
     </message>
@@ -3007,7 +2958,7 @@ Verbs:
     </message>
     <message>
         <source>-o: имя отчета оканчивается на .pdf или .html.</source>
-        <translation>-o: the report's name ends in .pdf or .html.</translation>
+        <translation>-o: the report&apos;s name ends in .pdf or .html.</translation>
     </message>
     <message>
         <source>Отчет не записан в файл %1: %2</source>
@@ -3031,7 +2982,7 @@ Verbs:
     </message>
     <message>
         <source>Значения устройства совпадают с файлом %1.</source>
-        <translation>The device's values match the file %1.</translation>
+        <translation>The device&apos;s values match the file %1.</translation>
     </message>
     <message>
         <source>Код   %1  %2  %3</source>
@@ -3051,7 +3002,7 @@ Verbs:
     </message>
     <message>
         <source>Настраиваемые параметры устройства совпадают с файлом %1.</source>
-        <translation>The device's configurable parameters match the file %1.</translation>
+        <translation>The device&apos;s configurable parameters match the file %1.</translation>
     </message>
     <message>
         <source>%1  %2: %3 → %4%5</source>
@@ -3079,7 +3030,7 @@ Verbs:
     </message>
     <message>
         <source>конфигурация устройства в файле</source>
-        <translation>the device's configuration in a file</translation>
+        <translation>the device&apos;s configuration in a file</translation>
     </message>
     <message>
         <source>save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор
@@ -3088,7 +3039,7 @@ Verbs:
 так же, как страница параметров; запись подтверждается или --yes. Файл устройства
 другого типа или версии отклоняется без --force.
 </source>
-        <translation>save reads every parameter (and the gauge's table) and writes a JSON file; --note: operator
+        <translation>save reads every parameter (and the gauge&apos;s table) and writes a JSON file; --note: operator
 or note. diff prints the parameters that differ from the file (--json: JSON),
 exit 1 when something differs. restore writes the differing main parameters from the file
 as the parameter page does; the write is confirmed or --yes. A file of another device
@@ -3108,7 +3059,7 @@ type or revision is refused without --force.
 работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)
 и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).
 </source>
-        <translation>Builds a report from configuration files: the device's identity, the parameters before and
+        <translation>Builds a report from configuration files: the device&apos;s identity, the parameters before and
 after the work with changes marked, the calibration table with its curve, date, operator (--note)
 and a signature line. Format by the suffix of -o: .html or .pdf (through hartreport).
 </translation>

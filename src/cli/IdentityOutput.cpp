@@ -1,6 +1,5 @@
 #include "cli/IdentityOutput.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,19 +18,6 @@ bool NumericRow(int row)
     return row == 0 || row == 1 || row == 2 || row == 3 || row == 4 || row == 5 || row == 9;
 }
 }   // namespace
-
-QString IdentityCaption(int row)
-{
-    static const char* const captions[14]
-        = {QT_TRANSLATE_NOOP("hartcli", "Код производителя"), QT_TRANSLATE_NOOP("hartcli", "Тип прибора"),
-            QT_TRANSLATE_NOOP("hartcli", "Версия протокола"), QT_TRANSLATE_NOOP("hartcli", "Версия команд прибора"),
-            QT_TRANSLATE_NOOP("hartcli", "Версия программы"), QT_TRANSLATE_NOOP("hartcli", "Версия модулей"),
-            QT_TRANSLATE_NOOP("hartcli", "Физический интерфейс"), QT_TRANSLATE_NOOP("hartcli", "Заводской номер"),
-            QT_TRANSLATE_NOOP("hartcli", "Полный адрес"), QT_TRANSLATE_NOOP("hartcli", "Короткий адрес"),
-            QT_TRANSLATE_NOOP("hartcli", "Дата"), QT_TRANSLATE_NOOP("hartcli", "Тэг"),
-            QT_TRANSLATE_NOOP("hartcli", "Описание"), QT_TRANSLATE_NOOP("hartcli", "Заметки")};
-    return row >= 0 && row < 14 ? QCoreApplication::translate("hartcli", captions[row]) : QString();
-}
 
 QString IdentityKey(int row)
 {

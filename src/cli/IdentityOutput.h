@@ -6,8 +6,7 @@
 #include <QStringList>
 
 namespace hart::cli {
-// The row captions ("Код производителя" ...) and their machine names ("manufacturer" ...).
-QString IdentityCaption(int row);
+// The rows' machine names ("manufacturer" ...); their captions are IdentityRowCaption's.
 QString IdentityKey(int row);
 // Numbers as numbers, texts without their padding, rows never written as null.
 QJsonObject IdentityJson(const Identity& identity);

@@ -65,11 +65,9 @@ int RunMonitor(VerbContext& context)
         throw UsageError(QCoreApplication::translate("hartcli", "--codes: не больше четырех переменных."));
 
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = context.FindDeviceWithCodes(codes, &status);
     if (!device)
         return status;
-    if (!context.KnownCodes(*device, codes))
-        return ExitUsage;
 
     int lines = 0;
     bool headerDone = false;

@@ -106,11 +106,9 @@ int RunRead(VerbContext& context)
     for (const QString& operand : context.Args.Operands)
         codes.append(ParseCode(operand));
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = context.FindDeviceWithCodes(codes, &status);
     if (!device)
         return status;
-    if (!context.KnownCodes(*device, codes))
-        return ExitUsage;
     const Outcome outcome = device->Read(codes);
     QVector<uint8_t> shown = codes;
     if (shown.isEmpty())

@@ -4,6 +4,7 @@
 #include "cli/Verbs.h"
 
 #include "catalogue/clProperties.h"
+#include "session/SummaryRows.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
@@ -122,9 +123,9 @@ int RunIdentify(VerbContext& context)
     case OutputFormat::Human: {
         int width = 0;
         for (int row = 0; row < 14; ++row)
-            width = std::max<int>(width, IdentityCaption(row).size());
+            width = std::max<int>(width, IdentityRowCaption(row).size());
         for (int row = 0; row < 14; ++row)
-            Out(QStringLiteral("%1  %2").arg(IdentityCaption(row), -width).arg(id.Rows[row]));
+            Out(QStringLiteral("%1  %2").arg(IdentityRowCaption(row), -width).arg(id.Rows[row]));
         Out(QStringLiteral("%1  %2")
                 .arg(QCoreApplication::translate("hartcli", "Каталог"), -width)
                 .arg(device->CataloguePath()));

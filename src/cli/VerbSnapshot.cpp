@@ -76,37 +76,9 @@ int Save(VerbContext& context, const QString& path)
     return ExitOk;
 }
 
-// The snapshot file and the device it is compared with, once the two are found to belong together.
-struct Comparison {
-    std::optional<Snapshot> File;
-    std::unique_ptr<CliDevice> Device;
-};
-
-std::optional<Comparison> Compare(VerbContext& context, const QString& path, int* status)
+int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
-    Comparison c;
-    c.File = LoadFile(path, status);
-    if (!c.File)
-        return std::nullopt;
-    c.Device = ReadDevice(context, status);
-    if (!c.Device)
-        return std::nullopt;
-    if (!Compatible(context, *c.Device, *c.File)) {
-        *status = ExitRefused;
-        return std::nullopt;
-    }
-    return c;
-}
-
-int Diff(VerbContext& context, const QString& path)
-{
-    int status = ExitOk;
-    std::optional<Comparison> comparison = Compare(context, path, &status);
-    if (!comparison)
-        return status;
-    const Snapshot& file = *comparison->File;
-    CliDevice* device = comparison->Device.get();
-    const QVector<ValueDifference> differences = CompareWithSnapshot(device->Catalogue(), file);
+    const QVector<ValueDifference> differences = CompareWithSnapshot(device.Catalogue(), file);
     if (context.Args.Format == OutputFormat::Json) {
         QJsonArray rows;
         for (const ValueDifference& d : differences)
@@ -136,15 +108,9 @@ int Diff(VerbContext& context, const QString& path)
     return differences.isEmpty() ? ExitOk : ExitRefused;
 }
 
-int Restore(VerbContext& context, const QString& path)
+int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
-    int status = ExitOk;
-    std::optional<Comparison> comparison = Compare(context, path, &status);
-    if (!comparison)
-        return status;
-    const Snapshot& file = *comparison->File;
-    CliDevice* device = comparison->Device.get();
-    const RestorePlan plan = PlanRestore(device->Catalogue(), file);
+    const RestorePlan plan = PlanRestore(device.Catalogue(), file);
     if (plan.Rows.isEmpty()) {
         Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
@@ -158,17 +124,34 @@ int Restore(VerbContext& context, const QString& path)
     for (const RestoreRow& row : plan.Rows) {
         values.append({row.Code, row.Text});
         Out(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
-                .arg(CodeText(row.Code), row.Name, device->Value(row.Code).Text, row.Text,
+                .arg(CodeText(row.Code), row.Name, device.Value(row.Code).Text, row.Text,
                     row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
                                .arg(values.size())))
         return ExitUsage;
     QVector<Assignment> notWritten;
-    const Outcome outcome = device->Write(values, &notWritten);
+    const Outcome outcome = device.Write(values, &notWritten);
     for (const Assignment& a : notWritten)
         Err(QCoreApplication::translate("hartcli", "Не записан: %1 = %2").arg(CodeText(a.Code), a.Text));
     return context.Finish(outcome);
+}
+
+using VerbAgainstDevice = int (*)(VerbContext&, const QString& path, const Snapshot& file, CliDevice& device);
+
+// Runs `verb` on the snapshot file and the device once the two are found to belong together.
+int RunAgainstDevice(VerbContext& context, const QString& path, VerbAgainstDevice verb)
+{
+    int status = ExitOk;
+    const std::optional<Snapshot> file = LoadFile(path, &status);
+    if (!file)
+        return status;
+    const std::unique_ptr<CliDevice> device = ReadDevice(context, &status);
+    if (!device)
+        return status;
+    if (!Compatible(context, *device, *file))
+        return ExitRefused;
+    return verb(context, path, *file, *device);
 }
 
 }   // namespace
@@ -180,9 +163,9 @@ int RunSnapshot(VerbContext& context)
     if (operands.size() == 2 && verb == QLatin1String("save"))
         return Save(context, operands[1]);
     if (operands.size() == 2 && verb == QLatin1String("diff"))
-        return Diff(context, operands[1]);
+        return RunAgainstDevice(context, operands[1], Diff);
     if (operands.size() == 2 && verb == QLatin1String("restore"))
-        return Restore(context, operands[1]);
+        return RunAgainstDevice(context, operands[1], Restore);
     throw UsageError(QCoreApplication::translate("hartcli", "Использование: hartcli snapshot save|diff|restore ФАЙЛ."));
 }
 

@@ -187,6 +187,16 @@ bool VerbContext::KnownCodes(const CliDevice& device, const QVector<uint8_t>& co
     return true;
 }
 
+std::unique_ptr<CliDevice> VerbContext::FindDeviceWithCodes(const QVector<uint8_t>& codes, int* status) const
+{
+    auto device = FindDevice(status);
+    if (device && !KnownCodes(*device, codes)) {
+        *status = ExitUsage;
+        return nullptr;
+    }
+    return device;
+}
+
 int VerbContext::Finish(const Outcome& outcome) const
 {
     // The log has already said why: the device's refusal, the silence, the port, the interrupt.

@@ -22,6 +22,8 @@ struct VerbContext {
     std::unique_ptr<CliDevice> FindDevice(int* status) const;
     // False, with the reason printed, when a code is not in the device's catalogue.
     bool KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const;
+    // FindDevice, then KnownCodes: null with ExitUsage in `status` when a code is unknown.
+    std::unique_ptr<CliDevice> FindDeviceWithCodes(const QVector<uint8_t>& codes, int* status) const;
     // The exit status of an outcome whose lines the log has printed.
     int Finish(const Outcome& outcome) const;
     // True when the user agreed, or --yes was given; prints why not otherwise.

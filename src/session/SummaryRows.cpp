@@ -2,6 +2,8 @@
 
 #include "link/Encodings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString PhysicalLayerText(uint8_t code)
@@ -51,4 +53,17 @@ QVector<QPair<int, QString>> IdentityRowTexts(const DeviceIdentity& identity)
     if (identity.Message)
         rows.append({13, *identity.Message});
     return rows;
+}
+
+QString IdentityRowCaption(int row)
+{
+    static const char* const captions[14] = {QT_TRANSLATE_NOOP("SummaryRows", "Код производителя"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Тип прибора"), QT_TRANSLATE_NOOP("SummaryRows", "Версия протокола"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Версия команд прибора"), QT_TRANSLATE_NOOP("SummaryRows", "Версия программы"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Версия модулей"), QT_TRANSLATE_NOOP("SummaryRows", "Физический интерфейс"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Заводской номер"), QT_TRANSLATE_NOOP("SummaryRows", "Полный адрес"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Короткий адрес"), QT_TRANSLATE_NOOP("SummaryRows", "Дата"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Тэг"), QT_TRANSLATE_NOOP("SummaryRows", "Описание"),
+        QT_TRANSLATE_NOOP("SummaryRows", "Заметки")};
+    return row >= 0 && row < 14 ? QCoreApplication::translate("SummaryRows", captions[row]) : QString();
 }

@@ -8,3 +8,5 @@
 
 // Rows the identity has values for, with their texts; rows it knows nothing of are left out.
 QVector<QPair<int, QString>> IdentityRowTexts(const DeviceIdentity& identity);
+// The caption of row 0..13 ("Код производителя" ... "Заметки"), translated; empty for another row.
+QString IdentityRowCaption(int row);

@@ -1,6 +1,7 @@
 #include "snapshot/ReportHtml.h"
 
 #include "caltable/CalLevelText.h"
+#include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
 
@@ -31,24 +32,18 @@ QString Row(const QString& caption, const QString& value)
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Esc(caption), Esc(value));
 }
 
+// The summary's rows with the snapshot's numbers; the physical interface (row 6) is no part of it.
 QString IdentitySection(const SnapshotIdentity& id)
 {
+    const QVector<QPair<int, QString>> rows
+        = {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
+            {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
+            {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
+            {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
+            {12, id.Descriptor.trimmed()}, {13, id.Message.trimmed()}};
     QString html = Heading(QCoreApplication::translate("ReportHtml", "Прибор")) + QLatin1String(TableStart);
-    html += Row(QCoreApplication::translate("ReportHtml", "Код производителя"), QString::number(id.Manufacturer));
-    html += Row(QCoreApplication::translate("ReportHtml", "Тип прибора"), QString::number(id.DeviceType));
-    html += Row(QCoreApplication::translate("ReportHtml", "Версия протокола"),
-        QStringLiteral("HART Revision %1").arg(id.HartRevision));
-    html
-        += Row(QCoreApplication::translate("ReportHtml", "Версия команд прибора"), QString::number(id.CommandRevision));
-    html += Row(QCoreApplication::translate("ReportHtml", "Версия программы"), QString::number(id.SoftwareRevision));
-    html += Row(QCoreApplication::translate("ReportHtml", "Версия модулей"), QString::number(id.HardwareRevision));
-    html += Row(QCoreApplication::translate("ReportHtml", "Заводской номер"), id.SerialNumber);
-    html += Row(QCoreApplication::translate("ReportHtml", "Полный адрес"), id.LongAddress);
-    html += Row(QCoreApplication::translate("ReportHtml", "Короткий адрес"), QString::number(id.PollingAddress));
-    html += Row(QCoreApplication::translate("ReportHtml", "Дата"), id.Date);
-    html += Row(QCoreApplication::translate("ReportHtml", "Тэг"), id.Tag.trimmed());
-    html += Row(QCoreApplication::translate("ReportHtml", "Описание"), id.Descriptor.trimmed());
-    html += Row(QCoreApplication::translate("ReportHtml", "Заметки"), id.Message.trimmed());
+    for (const auto& [row, value] : rows)
+        html += Row(IdentityRowCaption(row), value);
     return html + QStringLiteral("</table>");
 }
 

@@ -97,15 +97,13 @@ private slots:
     void linksNoWindowSystem();
     void versionAndHelp_data();
     void versionAndHelp();
-    void usageErrors_data();
-    void usageErrors();
+    void refusedArguments_data();
+    void refusedArguments();
     void identify();
     void identifyDemo();
     void readSelectedCodes();
     void refusedWriteKeepsTypedValue();
     void accessThenWrite();
-    void badInputSendsNothing_data();
-    void badInputSendsNothing();
     void missingPort();
     void traceFileError();
     void interruptedScan();
@@ -157,46 +155,72 @@ void TestHartCli::versionAndHelp()
     QVERIFY(run.err.isEmpty());
 }
 
-void TestHartCli::usageErrors_data()
+void TestHartCli::refusedArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no verb") << QStringList {} << QStringLiteral("Укажите команду.");
-    QTest::newRow("unknown verb") << QStringList {"frobnicate"} << QStringLiteral("Неизвестная команда «frobnicate».");
+    // What reaches the line before the refusal.
+    QTest::addColumn<QList<int>>("requests");
+    // A usage error: the port is never opened, and the pty would see any byte.
+    const QList<int> nothing;
+    QTest::newRow("no verb") << QStringList {} << QStringLiteral("Укажите команду.") << nothing;
+    QTest::newRow("unknown verb") << QStringList {"frobnicate"} << QStringLiteral("Неизвестная команда «frobnicate».")
+                                  << nothing;
     QTest::newRow("unknown option") << QStringList {"read", "--colour"}
-                                    << QStringLiteral("Неизвестный параметр --colour.");
-    QTest::newRow("two formats") << QStringList {"read", "--json", "--csv"} << QStringLiteral("--json или --csv");
+                                    << QStringLiteral("Неизвестный параметр --colour.") << nothing;
+    QTest::newRow("two formats") << QStringList {"read", "--json", "--csv"} << QStringLiteral("--json или --csv")
+                                 << nothing;
     QTest::newRow("option of another verb")
-        << QStringList {"read", "--count", "3"} << QStringLiteral("не относится к команде read");
+        << QStringList {"read", "--count", "3"} << QStringLiteral("не относится к команде read") << nothing;
     QTest::newRow("address out of range")
-        << QStringList {"identify", "--address", "16"} << QStringLiteral("от 0 до 15");
-    QTest::newRow("bad demo") << QStringList {"identify", "--demo=valve"} << QStringLiteral("gauge или gas");
+        << QStringList {"identify", "--address", "16"} << QStringLiteral("от 0 до 15") << nothing;
+    QTest::newRow("bad demo") << QStringList {"identify", "--demo=valve"} << QStringLiteral("gauge или gas") << nothing;
     QTest::newRow("password as operand") << QStringList {"access", "full", "1234"}
-                                         << QStringLiteral("Пароль в командной строке не принимается.");
+                                         << QStringLiteral("Пароль в командной строке не принимается.") << nothing;
     QTest::newRow("unknown command") << QStringList {"command", "explode"}
-                                     << QStringLiteral("Неизвестная команда «explode».");
+                                     << QStringLiteral("Неизвестная команда «explode».") << nothing;
     QTest::newRow("command value not a number")
-        << QStringList {"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.");
+        << QStringList {"command", "fixed-current", "abc"} << QStringLiteral("«abc» не является числом.") << nothing;
     QTest::newRow("command without value")
-        << QStringList {"command", "trim-4ma"} << QStringLiteral("нужно значений: 1");
-    QTest::newRow("write without equals") << QStringList {"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ");
+        << QStringList {"command", "trim-4ma"} << QStringLiteral("нужно значений: 1") << nothing;
+    QTest::newRow("write without equals")
+        << QStringList {"write", "140"} << QStringLiteral("ожидается КОД=ТЕКСТ") << nothing;
     QTest::newRow("empty port") << QStringList {"identify", "--port="}
-                                << QStringLiteral("Параметру --port нужно значение.");
-    QTest::newRow("code out of range") << QStringList {"read", "300"} << QStringLiteral("от 0 до 255");
+                                << QStringLiteral("Параметру --port нужно значение.") << nothing;
+    QTest::newRow("code out of range") << QStringList {"read", "300"} << QStringLiteral("от 0 до 255") << nothing;
+    // Bad values: only the command 0 that found the device and chose its catalogue.
+    const QList<int> sentAtFind {0};
+    QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
+                                  << QStringLiteral("Неизвестный код параметра 0x99") << sentAtFind;
+    QTest::newRow("text not a number") << QStringList {"write", "140=5,5",
+        "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.")
+                                       << sentAtFind;
+    QTest::newRow("not in the list") << QStringList {"write", "7=км", "--yes"}
+                                     << QStringLiteral("не из списка: м, мм, фут, дюйм.") << sentAtFind;
+    QTest::newRow("second value bad") << QStringList {"write", "140=6", "6=fast", "--yes"}
+                                      << QStringLiteral("«fast» для 0x06") << sentAtFind;
+    QTest::newRow("read-only") << QStringList {"write", "0=1", "--yes"} << QStringLiteral("только для чтения")
+                               << sentAtFind;
+    QTest::newRow("unconfirmed") << QStringList {"write", "140=6"}
+                                 << QStringLiteral("Нет подтверждения: запустите с --yes.") << sentAtFind;
+    QTest::newRow("read unknown code") << QStringList {"read", "0x99"}
+                                       << QStringLiteral("Неизвестный код параметра 0x99") << sentAtFind;
+    QTest::newRow("monitor unknown code") << QStringList {"monitor", "--codes", "0,153"}
+                                          << QStringLiteral("Неизвестный код параметра 0x99") << sentAtFind;
 }
 
-void TestHartCli::usageErrors()
+void TestHartCli::refusedArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    // The port is never opened: the pty would see any byte.
+    QFETCH(QList<int>, requests);
     auto sim = StartSim();
     QVERIFY(sim);
     const CliRun run = Cli(WithPort(*sim, arguments));
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
-    QVERIFY(Requests(*sim).isEmpty());
+    QCOMPARE(Requests(*sim), requests);
 }
 
 void TestHartCli::identify()
@@ -316,40 +340,6 @@ void TestHartCli::accessThenWrite()
     QCOMPARE(rows[0].toObject().value("value").toDouble(), 6.0);
     QCOMPARE(rows[1].toObject().value("value").toDouble(), 0.5);
     QCOMPARE(rows[1].toObject().value("text").toString(), QStringLiteral("0.5000"));
-}
-
-void TestHartCli::badInputSendsNothing_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
-                                  << QStringLiteral("Неизвестный код параметра 0x99");
-    QTest::newRow("text not a number") << QStringList {"write", "140=5,5",
-        "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.");
-    QTest::newRow("not in the list") << QStringList {"write", "7=км", "--yes"}
-                                     << QStringLiteral("не из списка: м, мм, фут, дюйм.");
-    QTest::newRow("second value bad") << QStringList {"write", "140=6", "6=fast", "--yes"}
-                                      << QStringLiteral("«fast» для 0x06");
-    QTest::newRow("read-only") << QStringList {"write", "0=1", "--yes"} << QStringLiteral("только для чтения");
-    QTest::newRow("unconfirmed") << QStringList {"write", "140=6"}
-                                 << QStringLiteral("Нет подтверждения: запустите с --yes.");
-    QTest::newRow("read unknown code") << QStringList {"read", "0x99"}
-                                       << QStringLiteral("Неизвестный код параметра 0x99");
-    QTest::newRow("monitor unknown code")
-        << QStringList {"monitor", "--codes", "0,153"} << QStringLiteral("Неизвестный код параметра 0x99");
-}
-
-void TestHartCli::badInputSendsNothing()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    auto sim = StartSim();
-    QVERIFY(sim);
-    const CliRun run = Cli(WithPort(*sim, arguments));
-    CHECK_EXIT(run, 2);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    // Only the command 0 that found the device and chose its catalogue.
-    QCOMPARE(Requests(*sim), QList<int> {0});
 }
 
 void TestHartCli::missingPort()
