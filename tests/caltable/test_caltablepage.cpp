@@ -1,3 +1,4 @@
+#include "GuiWindow.h"
 #include "ModalDriver.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
@@ -75,6 +76,16 @@ void ClickNumberCell(CalTablePage& page, int row)
     QTableWidget* grid = Grid(page);
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The page shown and active with the keyboard on the first point, as a user starts typing into it.
+bool FocusFirstPoint(CalTablePage& page)
+{
+    if (!ShowActive(page))
+        return false;
+    Grid(page)->setFocus();
+    page.SetCalGridCurrentRow(1);
+    return true;
 }
 
 // Starts a run: the window's part answers `started` and records the first command.
@@ -262,12 +273,7 @@ private slots:
         if (pointLocale)
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         CalTablePage page;
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTableWidget* grid = Grid(page);
-        grid->setFocus();
-        page.SetCalGridCurrentRow(1);
+        QVERIFY(FocusFirstPoint(page));
         for (QChar c : typed)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -298,12 +304,8 @@ private slots:
         if (pointLocale)
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         CalTablePage page;
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(FocusFirstPoint(page));
         QTableWidget* grid = Grid(page);
-        grid->setFocus();
-        page.SetCalGridCurrentRow(1);
         QTest::keyClick(grid, '7');   // opens the cell editor with what it types
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);

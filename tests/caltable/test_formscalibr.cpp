@@ -1,30 +1,31 @@
+#include "GuiWindow.h"
 #include "ModalDriver.h"
 #include "caltable/gui/TFormSCalibr.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-QLineEdit* Field(TFormSCalibr& dialog, const char* name)
-{
-    return dialog.findChild<QLineEdit*>(name);
-}
-}   // namespace
+#include <memory>
 
 class TestFormSCalibr : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    // Each case starts on a fresh dialog that holds the keyboard, as the table page opens it.
+    void init()
+    {
+        dialog = std::make_unique<TFormSCalibr>();
+        QVERIFY(ShowActive(*dialog));
+    }
+    void cleanup() { dialog.reset(); }
 
     void initialTexts()
     {
-        TFormSCalibr dialog;
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Начальные параметры калибровки"));
-        QCOMPARE(dialog.NumCalibrPointText(), QStringLiteral("6"));
-        QCOMPARE(dialog.LowCalibrPointText(), QStringLiteral("0"));
-        QCOMPARE(dialog.HighCalibrPointText(), QStringLiteral("5,0"));
-        QCOMPARE(dialog.findChild<QPushButton*>("btnNext")->text(), QStringLiteral("Далее >>"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Начальные параметры калибровки"));
+        QCOMPARE(dialog->NumCalibrPointText(), QStringLiteral("6"));
+        QCOMPARE(dialog->LowCalibrPointText(), QStringLiteral("0"));
+        QCOMPARE(dialog->HighCalibrPointText(), QStringLiteral("5,0"));
+        QCOMPARE(dialog->findChild<QPushButton*>("btnNext")->text(), QStringLiteral("Далее >>"));
     }
 
     void countOutOfRangeRefused_data()
@@ -40,11 +41,7 @@ private slots:
     {
         QFETCH(QString, count);
         QFETCH(QString, way);
-        TFormSCalibr dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* num = Field(dialog, "LENumCalibrPoint");
+        QLineEdit* num = Field("LENumCalibrPoint");
         num->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), num);
         num->setText(count);
@@ -55,15 +52,15 @@ private slots:
         else if (way == "leave")
             QTest::keyClick(num, Qt::Key_Tab);
         else
-            QTest::mouseClick(dialog.findChild<QPushButton*>("btnNext"), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnNext"), Qt::LeftButton);
 
         QTRY_COMPARE(driver.boxes.size(), 1);
         QCOMPARE(driver.boxes[0].title, QStringLiteral("Ошибка ввода "));
         QCOMPARE(driver.boxes[0].text, QStringLiteral("Количество точек должно находится в диапазоне от 2 до 51."));
         QCOMPARE(driver.boxes[0].icon, QMessageBox::Warning);
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QTRY_COMPARE(dialog.focusWidget(), num);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QTRY_COMPARE(dialog->focusWidget(), num);
         QCOMPARE(driver.boxes.size(), 1);
     }
 
@@ -78,34 +75,26 @@ private slots:
     {
         QFETCH(QString, count);
         QFETCH(bool, byEnter);
-        TFormSCalibr dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* num = Field(dialog, "LENumCalibrPoint");
+        QLineEdit* num = Field("LENumCalibrPoint");
         num->setFocus();
         num->setText(count);
         ModalDriver driver;
         if (byEnter)
             QTest::keyClick(num, Qt::Key_Enter);
         else
-            QTest::mouseClick(dialog.findChild<QPushButton*>("btnNext"), Qt::LeftButton);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnNext"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(driver.boxes.size(), 0);
     }
 
     void escapeCancels()
     {
-        TFormSCalibr dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* low = Field(dialog, "LELowCalibrPoint");
+        QLineEdit* low = Field("LELowCalibrPoint");
         low->setFocus();
         QTest::keyClick(low, Qt::Key_Escape);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 
     // A field entered by Tab or by a click is typed over, not appended to.
@@ -124,11 +113,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(bool, byClick);
         QFETCH(QString, typed);
-        TFormSCalibr dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* edit = Field(dialog, field.toLatin1().constData());
+        QLineEdit* edit = Field(field.toLatin1().constData());
         QVERIFY(!edit->text().isEmpty());
         if (byClick) {
             QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
@@ -165,11 +150,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        TFormSCalibr dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* edit = Field(dialog, field.toLatin1().constData());
+        QLineEdit* edit = Field(field.toLatin1().constData());
         edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, typed);
@@ -177,6 +158,11 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), expected.chopped(1));
     }
+
+private:
+    QLineEdit* Field(const char* name) const { return dialog->findChild<QLineEdit*>(name); }
+
+    std::unique_ptr<TFormSCalibr> dialog;
 };
 
 QTEST_MAIN(TestFormSCalibr)

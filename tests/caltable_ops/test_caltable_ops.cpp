@@ -167,34 +167,38 @@ private slots:
         testsupport::UseRussianLocaleAndShippedCatalogues();
         hart::timing::ShortenPausesForTests(100, 300);
     }
+    // The window goes before the simulator it talks to.
+    void cleanup()
+    {
+        win.reset();
+        sim.reset();
+    }
 
     void readSixPoints()
     {
-        auto sim = StartSimulator();
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
-        win.w.Download->trigger();
+        QVERIFY(StartGauge());
+        win->w.Download->trigger();
 
         QList<QByteArray> expected {QByteArray::fromHex("01")};
         for (int i = 0; i < 6; ++i)
             expected << QByteArray::fromHex("00") + char(i);
         QCOMPARE(Requests(*sim, 183), expected);
-        QCOMPARE(win.page->CalGridRowCount(), 7);
-        QCOMPARE(Column(*win.page, 0), (QStringList {"1", "2", "3", "4", "5", "6"}));
-        QCOMPARE(Column(*win.page, 1), FactoryLevels);
-        QCOMPARE(Column(*win.page, 2), FactoryCodes);
-        QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
-        QCOMPARE(win.page->CalTable().CalReadCount, 6);
-        QCOMPARE(win.page->CalTable().CalTableRead[5].Code, 8650);
-        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно считана."));
+        QCOMPARE(win->page->CalGridRowCount(), 7);
+        QCOMPARE(Column(*win->page, 0), (QStringList {"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(Column(*win->page, 1), FactoryLevels);
+        QCOMPARE(Column(*win->page, 2), FactoryCodes);
+        QCOMPARE(win->w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
+        QCOMPARE(win->page->CalTable().CalReadCount, 6);
+        QCOMPARE(win->page->CalTable().CalTableRead[5].Code, 8650);
+        QCOMPARE(LogTexts(win->w).last(), QStringLiteral("Калибровочная таблица успешно считана."));
         // The cursor follows the points as they land.
-        QCOMPARE(win.page->CalSelectedRow, 6);
+        QCOMPARE(win->page->CalSelectedRow, 6);
     }
 
     // As the engineer meets it: search first, then the table page of the gauge found.
     void tablePageAfterDiscovery()
     {
-        auto sim = StartSimulator();
+        sim = StartSimulator();
         QVERIFY(sim);
         TFHART w(QStringList {"hartconf", "-qk"});
         w.UsePortPath(QString::fromStdString(sim->SlavePath()));
@@ -211,15 +215,13 @@ private slots:
 
     void progressSteps()
     {
-        auto sim = StartSimulator();
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(StartGauge());
         TComPort port;
         port.Port = QString::fromStdString(sim->SlavePath());
         Steps progress;
-        QVERIFY(AllowMetrologicalChanges(win.w, port.Port));
+        QVERIFY(AllowMetrologicalChanges(win->w, port.Port));
         {
-            FindThread worker(&port, &win.w, &progress);
+            FindThread worker(&port, &win->w, &progress);
             OperationType = opReadCalTable;
             port.Open();
             worker.start();
@@ -228,9 +230,9 @@ private slots:
         QCOMPARE(progress.steps, (QList<int> {10, 18, 18, 18, 18, 18, 18}));
 
         progress.steps.clear();
-        win.page->CalTable().CalWriteCount = 6;
+        win->page->CalTable().CalWriteCount = 6;
         {
-            FindThread worker(&port, &win.w, &progress);
+            FindThread worker(&port, &win->w, &progress);
             OperationType = opWriteCalTable;
             worker.start();
             worker.WaitDispatching();
@@ -286,12 +288,12 @@ private slots:
             const int answered = index == wrongIndexPoint ? 60 : index;
             return DeviceFrame(183, 0, 0, char(answered) + BigEndian(0.5f * index) + LittleEndian(100 + index));
         });
-        Window win(pty.path);
-        win.w.Download->trigger();
+        Window window(pty.path);
+        window.w.Download->trigger();
 
         QCOMPARE(device.count(), requests);
-        QCOMPARE(Column(*win.page, 2), codes);
-        const QStringList log = LogTexts(win.w);
+        QCOMPARE(Column(*window.page, 2), codes);
+        const QStringList log = LogTexts(window.w);
         QVERIFY2(log.size() >= 2, qPrintable(log.join('\n')));
         QCOMPARE(log.mid(log.size() - 2),
             (QStringList {errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
@@ -301,14 +303,12 @@ private slots:
     {
         hartsim::Faults faults;
         faults.shortReply = 183;
-        auto sim = StartSimulator(faults);
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
-        win.w.Download->trigger();
-        QCOMPARE(LogTexts(win.w).mid(0, 2),
+        QVERIFY(StartGauge(faults));
+        win->w.Download->trigger();
+        QCOMPARE(LogTexts(win->w).mid(0, 2),
             (QStringList {QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
                 QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
-        QCOMPARE(win.page->CalGridRowCount(), 2);
+        QCOMPARE(win->page->CalGridRowCount(), 2);
     }
 
     void checkRefusesIncompleteTable_data()
@@ -322,15 +322,13 @@ private slots:
     void checkRefusesIncompleteTable()
     {
         QFETCH(QStringList, codes);
-        auto sim = StartSimulator();
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(StartGauge());
         QList<QPair<QString, QString>> rows;
         for (int i = 0; i < codes.size(); ++i)
             rows.append({QString::number(i) + QStringLiteral(",0"), codes[i]});
-        win.Fill(rows);
+        win->Fill(rows);
         ModalDriver driver;
-        win.w.Upload->trigger();
+        win->w.Upload->trigger();
         QCOMPARE(driver.boxes.size(), 1);
         QCOMPARE(driver.boxes[0].text, QStringLiteral("Таблица не заполнена или введено некорректное значение."));
         QVERIFY(sim->Trace().empty());
@@ -338,17 +336,15 @@ private slots:
 
     void writeAndReadBack()
     {
-        auto sim = StartSimulator();
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(StartGauge());
         const QList<QPair<QString, QString>> rows {
             {"0,25", "900"}, {"0,75", "950"}, {"1,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"}, {"4,9", "8600"}};
-        win.Fill(rows);
-        QVERIFY(AllowMetrologicalChanges(win.w, win.w.ComPort().Port));
+        win->Fill(rows);
+        QVERIFY(AllowMetrologicalChanges(win->w, win->w.ComPort().Port));
         sim->ClearTrace();
-        win.w.Upload->trigger();
-        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
-        QCOMPARE(win.page->CalGridCurrentRow(), 6);   // the cursor followed the acknowledged points
+        win->w.Upload->trigger();
+        QCOMPARE(LogTexts(win->w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
+        QCOMPARE(win->page->CalGridCurrentRow(), 6);   // the cursor followed the acknowledged points
 
         const QList<QByteArray> sent = Requests(*sim, 184);
         QCOMPARE(sent.size(), 7);
@@ -367,80 +363,78 @@ private slots:
             QCOMPARE(table[size_t(i)].level, levels[i]);
             QCOMPARE(table[size_t(i)].code, rows[i].second.toInt());
         }
-        QCOMPARE(win.w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
+        QCOMPARE(win->w.Catalogue().ValueTextFor(200), QStringLiteral("6"));
 
         const QStringList writtenLevels {"0,2500", "0,7500", "1,5000", "2,5000", "3,7500", "4,9000"};
-        win.page->SetCalGridRowCount(2);
-        win.w.Download->trigger();
-        QCOMPARE(Column(*win.page, 1), writtenLevels);
-        QCOMPARE(Column(*win.page, 2), (QStringList {"900", "950", "1000", "3800", "5900", "8600"}));
+        win->page->SetCalGridRowCount(2);
+        win->w.Download->trigger();
+        QCOMPARE(Column(*win->page, 1), writtenLevels);
+        QCOMPARE(Column(*win->page, 2), (QStringList {"900", "950", "1000", "3800", "5900", "8600"}));
     }
 
     // A whole calibration: new layout, saved minima, live codes copied row by row, written.
     void calibrationRun()
     {
-        auto sim = StartSimulator();
-        QVERIFY(sim);
+        QVERIFY(StartGauge());
         sim->SetLevel(0, 0.0f);
-        Window win(QString::fromStdString(sim->SlavePath()));
-        QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+        QVERIFY(QTest::qWaitForWindowExposed(&win->w));
         ModalDriver driver;
         driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
-        win.Key(Qt::Key_F5);
-        QVERIFY2(win.w.LoopRunning, qPrintable(win.w.RELog->toPlainText()));
+        win->Key(Qt::Key_F5);
+        QVERIFY2(win->w.LoopRunning, qPrintable(win->w.RELog->toPlainText()));
         QCOMPARE(OperationType, int(opCalibr));
-        QCOMPARE(Column(*win.page, 1), FactoryLevels);
-        QCOMPARE(Column(*win.page, 2), QStringList(6, "0"));
-        QCOMPARE(win.page->CalGridCurrentRow(), 1);
-        QTRY_COMPARE(LogTexts(win.w).size(), 2);
-        QCOMPARE(LogTexts(win.w),
+        QCOMPARE(Column(*win->page, 1), FactoryLevels);
+        QCOMPARE(Column(*win->page, 2), QStringList(6, "0"));
+        QCOMPARE(win->page->CalGridCurrentRow(), 1);
+        QTRY_COMPARE(LogTexts(win->w).size(), 2);
+        QCOMPARE(LogTexts(win->w),
             (QStringList {QStringLiteral("Сохранение минимумов отраженного сигнала..."),
                 QStringLiteral("Минимумы отраженного сигнала сохранены.")}));
         QCOMPARE(sim->MinimaSaves(0), 1);
         QCOMPARE(Requests(*sim, 182).first(), QByteArray::fromHex("0816FA00000000"));
 
         // The table page cannot be left while the run goes on.
-        win.w.PageControl1->setCurrentIndex(0);
-        QCOMPARE(win.w.PageControl1->currentIndex(), TablePage);
+        win->w.PageControl1->setCurrentIndex(0);
+        QCOMPARE(win->w.PageControl1->currentIndex(), TablePage);
 
-        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
-        QLineEdit* timeUpdate = win.page->findChild<QLineEdit*>("ledTimeUpdate");
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
+        QLineEdit* timeUpdate = win->page->findChild<QLineEdit*>("ledTimeUpdate");
         for (int i = 0; i < 6; ++i) {
             sim->SetLevel(0, float(i));
             QTRY_COMPARE(curCode->text(), FactoryCodes[i]);
-            win.Key(Qt::Key_Insert);
+            win->Key(Qt::Key_Insert);
         }
         QVERIFY(timeUpdate->text().contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")));
-        QCOMPARE(Column(*win.page, 2), FactoryCodes);
+        QCOMPARE(Column(*win->page, 2), FactoryCodes);
         sim->SetLevel(0, 4.5f);
         QTRY_VERIFY(curCode->text() != FactoryCodes[5]);
         const QString between = curCode->text();   // the level stays, so does its code
-        win.Key(Qt::Key_Insert);
-        QCOMPARE(win.page->CalGridCell(6, 2), between);
-        QCOMPARE(win.page->CalGridCell(5, 2), FactoryCodes[4]);
-        QCOMPARE(win.page->CalGridCurrentRow(), 6);
+        win->Key(Qt::Key_Insert);
+        QCOMPARE(win->page->CalGridCell(6, 2), between);
+        QCOMPARE(win->page->CalGridCell(5, 2), FactoryCodes[4]);
+        QCOMPARE(win->page->CalGridCurrentRow(), 6);
 
-        win.Key(Qt::Key_Delete);
-        QCOMPARE(Column(*win.page, 2), QStringList(6, "0"));
-        QCOMPARE(win.page->CalGridCurrentRow(), 1);
-        win.Key(Qt::Key_Backspace);
-        QCOMPARE(win.page->CalGridCurrentRow(), 1);
+        win->Key(Qt::Key_Delete);
+        QCOMPARE(Column(*win->page, 2), QStringList(6, "0"));
+        QCOMPARE(win->page->CalGridCurrentRow(), 1);
+        win->Key(Qt::Key_Backspace);
+        QCOMPARE(win->page->CalGridCurrentRow(), 1);
 
         // The codes again, then stop: no abort line for the run.
         for (int i = 0; i < 6; ++i) {
             sim->SetLevel(0, float(i));
             QTRY_COMPARE(curCode->text(), FactoryCodes[i]);
-            win.Key(Qt::Key_Insert);
+            win->Key(Qt::Key_Insert);
         }
-        win.Key(Qt::Key_F5);
-        QTRY_VERIFY(!win.w.LoopRunning);
-        QCOMPARE(win.page->StartStopButton()->text(), QStringLiteral("Запустить"));
-        QVERIFY(!LogTexts(win.w).contains(QStringLiteral("Операция прервана.")));
-        QVERIFY(win.w.Upload->isEnabled());
+        win->Key(Qt::Key_F5);
+        QTRY_VERIFY(!win->w.LoopRunning);
+        QCOMPARE(win->page->StartStopButton()->text(), QStringLiteral("Запустить"));
+        QVERIFY(!LogTexts(win->w).contains(QStringLiteral("Операция прервана.")));
+        QVERIFY(win->w.Upload->isEnabled());
 
-        QVERIFY(AllowMetrologicalChanges(win.w, win.w.ComPort().Port));
-        win.w.Upload->trigger();
-        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
+        QVERIFY(AllowMetrologicalChanges(win->w, win->w.ComPort().Port));
+        win->w.Upload->trigger();
+        QCOMPARE(LogTexts(win->w).last(), QStringLiteral("Калибровочная таблица успешно записана."));
         const std::vector<hartsim::CalPoint> table = sim->Table(0);
         QCOMPARE(int(table.size()), 6);
         for (int i = 0; i < 6; ++i)
@@ -449,22 +443,20 @@ private slots:
 
     void editModeRunKeepsCodes()
     {
-        auto sim = StartSimulator();
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
-        win.Fill({{"0,0", "111"}, {"1,0", "222"}, {"2,0", "333"}});
-        win.page->findChild<QCheckBox*>("cbEditTable")->click();
+        QVERIFY(StartGauge());
+        win->Fill({{"0,0", "111"}, {"1,0", "222"}, {"2,0", "333"}});
+        win->page->findChild<QCheckBox*>("cbEditTable")->click();
         ModalDriver driver;
-        win.w.RunStop->trigger();
-        QVERIFY(win.w.LoopRunning);
+        win->w.RunStop->trigger();
+        QVERIFY(win->w.LoopRunning);
         QTRY_VERIFY(!Requests(*sim, 33).isEmpty());
         QCOMPARE(driver.boxes.size(), 0);
-        QCOMPARE(Column(*win.page, 2), (QStringList {"111", "222", "333"}));
-        win.w.RunStop->trigger();
-        QTRY_VERIFY(!win.w.LoopRunning);
+        QCOMPARE(Column(*win->page, 2), (QStringList {"111", "222", "333"}));
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
         QVERIFY(Requests(*sim, 182).isEmpty());
         QCOMPARE(sim->MinimaSaves(0), 0);
-        QVERIFY(LogTexts(win.w).isEmpty());
+        QVERIFY(LogTexts(win->w).isEmpty());
     }
 
     void errorCodeKeepsTheRunGoing()
@@ -472,29 +464,26 @@ private slots:
         hartsim::Faults faults;
         faults.errorCommand = 33;
         faults.errorCode = 6;
-        auto sim = StartSimulator(faults);
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
-        win.Fill({{"0,0", "111"}, {"1,0", "222"}});
-        win.page->findChild<QCheckBox*>("cbEditTable")->click();
-        win.w.RunStop->trigger();
+        QVERIFY(StartGauge(faults));
+        win->Fill({{"0,0", "111"}, {"1,0", "222"}});
+        win->page->findChild<QCheckBox*>("cbEditTable")->click();
+        win->w.RunStop->trigger();
         const QString errorLine = QStringLiteral("Команда: 33; Код ошибки: 6 ") + ResponseCodeText(6);
-        QTRY_VERIFY(LogTexts(win.w).count(errorLine) >= 2);
-        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        QTRY_VERIFY(LogTexts(win->w).count(errorLine) >= 2);
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
         QCOMPARE(curCode->text(), QStringLiteral("0"));
         sim->SetFaults({});
         sim->SetLevel(0, 1.0f);
         QTRY_COMPARE(curCode->text(), QStringLiteral("2510"));
-        QVERIFY(win.w.LoopRunning);
-        win.w.RunStop->trigger();
-        QTRY_VERIFY(!win.w.LoopRunning);
+        QVERIFY(win->w.LoopRunning);
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
     }
 
     // A gauge already in burst mode: the run listens instead of asking, and leaves burst mode when stopped.
     void burstModeRun()
     {
-        auto sim = StartSimulator({}, 20);
-        QVERIFY(sim);
+        QVERIFY(StartGauge({}, 20));
         sim->SetLevel(0, 2.0f);
         // A late burst frame on a busy machine is not what this is about.
         const hart::timing::Values shortened = hart::timing::Current();
@@ -502,47 +491,58 @@ private slots:
         patient.BurstWaitMs = 2000;
         hart::timing::OverrideForTests(patient);
         auto restore = qScopeGuard([shortened] { hart::timing::OverrideForTests(shortened); });
-        Window win(QString::fromStdString(sim->SlavePath()));
-        QVERIFY(Exchange(win.w, win.w.ComPort().Port, 107, QByteArray::fromHex("C7000203")));
-        QVERIFY(Exchange(win.w, win.w.ComPort().Port, 109, QByteArray::fromHex("01")));
+        QVERIFY(Exchange(win->w, win->w.ComPort().Port, 107, QByteArray::fromHex("C7000203")));
+        QVERIFY(Exchange(win->w, win->w.ComPort().Port, 109, QByteArray::fromHex("01")));
         QVERIFY(sim->BurstMode(0));
-        win.Fill({{"0,0", "111"}, {"1,0", "222"}});
-        win.page->findChild<QCheckBox*>("cbEditTable")->click();
+        win->Fill({{"0,0", "111"}, {"1,0", "222"}});
+        win->page->findChild<QCheckBox*>("cbEditTable")->click();
         sim->ClearTrace();
-        win.w.RunStop->trigger();
-        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        win->w.RunStop->trigger();
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
         QTRY_COMPARE(curCode->text(), QStringLiteral("4030"));
         const int asked = Requests(*sim, 33).size();
         sim->SetLevel(0, 3.0f);
         QTRY_COMPARE(curCode->text(), QStringLiteral("5560"));
         QCOMPARE(Requests(*sim, 33).size(), asked);
-        win.w.RunStop->trigger();
-        QTRY_VERIFY(!win.w.LoopRunning);
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
         QVERIFY(!sim->BurstMode(0));
-        QCOMPARE(LogTexts(win.w).last(), QStringLiteral("Пакетный режим выключен."));
-        QVERIFY(!LogTexts(win.w).contains(QStringLiteral("Устройство не шлет посылки в пакетном режиме.")));
+        QCOMPARE(LogTexts(win->w).last(), QStringLiteral("Пакетный режим выключен."));
+        QVERIFY(!LogTexts(win->w).contains(QStringLiteral("Устройство не шлет посылки в пакетном режиме.")));
     }
 
     void unansweredSaveIsSentTwice()
     {
         hartsim::Faults faults;
         faults.silentCommand = 182;
-        auto sim = StartSimulator(faults);
-        QVERIFY(sim);
-        Window win(QString::fromStdString(sim->SlavePath()));
+        QVERIFY(StartGauge(faults));
         ModalDriver driver;
         driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
-        win.w.RunStop->trigger();
-        QVERIFY(win.w.LoopRunning);
-        QLineEdit* curCode = win.page->findChild<QLineEdit*>("edCurCode");
+        win->w.RunStop->trigger();
+        QVERIFY(win->w.LoopRunning);
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
         QTRY_VERIFY(curCode->text() != QStringLiteral("0"));
-        win.w.RunStop->trigger();
-        QTRY_VERIFY(!win.w.LoopRunning);
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
         QCOMPARE(Requests(*sim, 182).size(), 2 * hart::timing::Attempts());
-        QCOMPARE(LogTexts(win.w),
+        QCOMPARE(LogTexts(win->w),
             (QStringList {QStringLiteral("Сохранение минимумов отраженного сигнала..."),
                 QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает.")}));
     }
+
+private:
+    // The simulated gauge and the window on its line; false when the simulator did not start.
+    bool StartGauge(const hartsim::Faults& faults = {}, int burstPeriodMs = 500)
+    {
+        sim = StartSimulator(faults, burstPeriodMs);
+        if (!sim)
+            return false;
+        win = std::make_unique<Window>(QString::fromStdString(sim->SlavePath()));
+        return true;
+    }
+
+    std::unique_ptr<hartsim::Simulator> sim;
+    std::unique_ptr<Window> win;
 };
 
 QTEST_MAIN(TestCalTableOps)

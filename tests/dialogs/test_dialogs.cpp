@@ -16,7 +16,23 @@ namespace {
 struct BoxSeen {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool operator==(const BoxSeen& other) const
+    {
+        return caption == other.caption && text == other.text && icon == other.icon;
+    }
 };
+
+// How QCOMPARE shows a box that is not the one expected.
+char* toString(const BoxSeen& box)
+{
+    return QTest::toString(QStringLiteral("\"%1\", \"%2\", icon %3").arg(box.caption, box.text).arg(int(box.icon)));
+}
+
+// The box that refuses what was typed into a dialog.
+BoxSeen InputError(const QString& text)
+{
+    return {QStringLiteral("Ошибка ввода"), text, QMessageBox::Critical};
+}
 
 ModalWatcher* BoxCatcher(BoxSeen& seen)
 {
@@ -126,9 +142,7 @@ private slots:
         } else {
             QVERIFY(access.isVisible());
             QCOMPARE(access.LEPas()->text(), typed);
-            QCOMPARE(box.caption, QStringLiteral("Ошибка ввода"));
-            QCOMPARE(box.text, QStringLiteral("Некорректно введен пароль!"));
-            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box, InputError(QStringLiteral("Некорректно введен пароль!")));
         }
     }
 
@@ -231,9 +245,7 @@ private slots:
             QVERIFY(!dialog.isVisible());
         } else {
             QVERIFY(dialog.isVisible());
-            QCOMPARE(box.caption, QStringLiteral("Ошибка ввода"));
-            QCOMPARE(box.text, QStringLiteral("Некорректно введена команда!"));
-            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box, InputError(QStringLiteral("Некорректно введена команда!")));
         }
     }
 

@@ -1,4 +1,5 @@
 // F4 on the main window: the rows edited on the parameter page written to the simulated gauge.
+#include "GuiParamRows.h"
 #include "Harness.h"
 
 #include "catalogue/gui/ParamPage.h"
@@ -35,22 +36,14 @@ public:
         logBefore = Log(w).size();
     }
 
-    int Row(const QString& code) const
-    {
-        const ParamPage* page = w.ParamPageWidget();
-        for (int row = 0; row < page->RowCount(); ++row)
-            if (page->Row(row).CodeText == code)
-                return row;
-        return -1;
-    }
-    ParamRow RowOf(const QString& code) const { return w.ParamPageWidget()->Row(Row(code)); }
+    ParamRow RowOf(const QString& code) const { return ParamRowOf(*w.ParamPageWidget(), code); }
 
     // Enter on the row opens the value dialog; `fill` works it like a user.
     void Edit(const QString& code, std::function<void(TFParam*)> fill)
     {
         ParamPage* page = w.ParamPageWidget();
         page->LVparam()->setFocus();
-        page->LVparam()->setCurrentItem(page->RowItem(Row(code)));
+        page->LVparam()->setCurrentItem(page->RowItem(ParamRowIndex(*page, code)));
         OnNextDialog<TFParam>(std::move(fill));
         QTest::keyClick(page->LVparam(), Qt::Key_Return);
     }
@@ -68,6 +61,14 @@ public:
             d->CBParam()->setCurrentIndex(d->CBParam()->findText(item));
             QTest::keyClick(d->CBParam(), Qt::Key_Return);
         });
+    }
+
+    // Write access granted, the damping typed as 2,5 and the lock chosen: two group-1 rows to send.
+    void EditDampingAndLockWithAccess()
+    {
+        QCOMPARE(GrantWriteAccess(w, *sim), 0);
+        Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
+        Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
     }
 
     // F4, with the trace cut to what it sends.
@@ -92,6 +93,16 @@ public:
     int logBefore = 0;
 };
 
+// The log of a write the device did not take whole: the reason in red, then the verdict in olive.
+void CompareFailedWriteLog(const QList<LogLine>& log, const QString& reason)
+{
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0].text, reason);
+    QCOMPARE(log[0].colour, Red);
+    QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
+    QCOMPARE(log[1].colour, Olive);
+}
+
 }   // namespace
 
 class TestParameters : public QObject {
@@ -108,9 +119,7 @@ private slots:
     {
         Session s;
         QVERIFY(s.found);
-        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
-        s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
-        s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
+        s.EditDampingAndLockWithAccess();
         s.Type(QStringLiteral("0x0b"), QStringLiteral("7"));   // group 2: never written from here
         for (const char* code : {"0x06", "0x90", "0x0b"})
             QVERIFY2(s.RowOf(QLatin1String(code)).Checked, code);
@@ -173,12 +182,7 @@ private slots:
 
         QVERIFY(s.RowOf(code).Checked);
         QCOMPARE(s.RowOf(code).ValueText, shown);
-        const QList<LogLine> log = s.NewLog();
-        QCOMPARE(log.size(), 2);
-        QCOMPARE(log[0].text, line);
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
-        QCOMPARE(log[1].colour, Olive);
+        CompareFailedWriteLog(s.NewLog(), line);
     }
 
     // A refusal before a row that goes through still fails the write; the refused row keeps the
@@ -192,13 +196,8 @@ private slots:
 
         QCOMPARE(s.Write(), (QStringList {DampingTwoAndAHalf, LockOff}));
 
-        const QList<LogLine> log = s.NewLog();
-        QCOMPARE(log.size(), 2);
-        QCOMPARE(log[0].text,
+        CompareFailedWriteLog(s.NewLog(),
             QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"));
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
-        QCOMPARE(log[1].colour, Olive);
         QVERIFY(s.RowOf(QStringLiteral("0x06")).Checked);
         QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5"));
         QVERIFY(!s.RowOf(QStringLiteral("0x90")).Checked);
@@ -216,9 +215,7 @@ private slots:
     {
         Session s;
         QVERIFY(s.found);
-        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
-        s.Type(QStringLiteral("0x06"), QStringLiteral("2,5"));
-        s.Choose(QStringLiteral("0x90"), QStringLiteral("Заблокировано"));
+        s.EditDampingAndLockWithAccess();
         s.Type(QStringLiteral("0x8c"), QStringLiteral("4"));
         QuickTimings(300);   // silence is what costs; a reply on a loaded machine still fits
         hartsim::Faults faults;
@@ -233,12 +230,7 @@ private slots:
         // The rows left to write keep what was entered into them.
         QCOMPARE(s.RowOf(QStringLiteral("0x90")).ValueText, QStringLiteral("Заблокировано"));
         QCOMPARE(s.RowOf(QStringLiteral("0x8c")).ValueText, QStringLiteral("4"));
-        const QList<LogLine> log = s.NewLog();
-        QCOMPARE(log.size(), 2);
-        QCOMPARE(log[0].text, QStringLiteral("Устройство не отвечает."));
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
-        QCOMPARE(log[1].colour, Olive);
+        CompareFailedWriteLog(s.NewLog(), QStringLiteral("Устройство не отвечает."));
     }
 
     // The shipped catalogues put the lock among the rows the page writes.

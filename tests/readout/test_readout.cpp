@@ -1,6 +1,6 @@
 // The calibration page's readout and commands, and the access and free commands, against the
 // simulated devices through the real window.
-#include "SimulatorStart.h"
+#include "GuiReadoutBench.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -38,39 +38,6 @@ namespace {
 using hartsim::DeviceKind;
 using Data = QList<int>;   // data bytes of a request; -1 where the trace masks a byte
 
-std::unique_ptr<hartsim::Simulator> StartSimulator(DeviceKind kind = DeviceKind::LevelGauge, bool traceSecrets = false)
-{
-    hartsim::Options options;
-    options.traceSecrets = traceSecrets;
-    options.devices[0].kind = kind;
-    options.devices[0].level = kind == DeviceKind::LevelGauge ? 2.5f : 25.0f;
-    options.burstPeriodMs = 60;
-    options.burstQuietMs = 10;
-    return StartFastSimulator(options);
-}
-
-// The window as discovery leaves it, on `line`: catalogue and variant of the device kind.
-std::unique_ptr<TFHART> WindowOn(const QString& line, DeviceKind kind, bool service = false)
-{
-    auto w = std::make_unique<TFHART>(service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"});
-    w->UsePortPath(line);
-    const bool gauge = kind == DeviceKind::LevelGauge;
-    w->LoadCatalogue(CatalogueFolder() + (gauge ? QStringLiteral("/10-3.ini") : QStringLiteral("/11-1.ini")));
-    w->SelectDeviceVariant(gauge ? 10 : 11, gauge ? 3 : 1);
-    w->RunStop->setEnabled(true);
-    w->PageControl1->setCurrentIndex(2);
-    return w;
-}
-
-// The same with the device address of the simulated device.
-std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, DeviceKind kind, bool service = false)
-{
-    auto w = WindowOn(QString::fromStdString(sim.SlavePath()), kind, service);
-    const hartsim::Bytes address = sim.LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
-    return w;
-}
-
 // Four command-33 slots holding `value` for the codes asked, unit unchanged.
 QByteArray Slots(const QByteArray& codes, float value)
 {
@@ -87,17 +54,6 @@ QByteArray FloatData(float value)
     uint8_t bytes[4];
     FloatToBigEndian(value, bytes);
     return QByteArray(reinterpret_cast<const char*>(bytes), 4);
-}
-
-hart::timing::Values QuickTimings()
-{
-    hart::timing::Values v;
-    v.RequestPauseMs = 1;
-    v.ReplyWaitMs = 400;
-    v.ReadoutPauseMs = 20;
-    v.BurstWaitMs = 1500;
-    v.BurstPreWaitMs = 300;
-    return v;
 }
 
 QStringList LogTexts(const TFHART& w)
@@ -170,13 +126,6 @@ Data FloatBytes(float value)
     return {b[0], b[1], b[2], b[3]};
 }
 
-float Number(const QString& text)
-{
-    float value = NAN;
-    ParseFloat(text, value);
-    return value;
-}
-
 // Acts on each modal widget that opens until the handler goes out of scope. The action runs from
 // its own single-shot timer: a periodic timer is not fired again while its slot runs, and the
 // action may open the next modal widget.
@@ -240,14 +189,14 @@ class TestReadout : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
-    void init() { hart::timing::OverrideForTests(QuickTimings()); }
+    void init() { hart::timing::OverrideForTests(ReadoutTimings()); }
     void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void firstPassThenSelectedVariables()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QVERIFY(w->LoopRunning);
         WAIT_FOR_READS(*w);
@@ -257,14 +206,14 @@ private slots:
         QCOMPARE(reads.at(0).hex, FrameHex(33, {201, 202, 140, 141}));
         QCOMPARE(reads.at(1).hex, FrameHex(33, {0, 1, 2, 3}));
         // The simulated gauge: trim points 5 and 0 m, range 5..0 m, level 2,5 m, so 12 mA.
-        QCOMPARE(Number(w->eLH->text()), 5.0f);
-        QCOMPARE(Number(w->eLL->text()), 0.0f);
-        QCOMPARE(Number(w->Ehbp->text()), 5.0f);
-        QCOMPARE(Number(w->Elbp->text()), 0.0f);
+        QCOMPARE(ShownNumber(w->eLH->text()), 5.0f);
+        QCOMPARE(ShownNumber(w->eLL->text()), 0.0f);
+        QCOMPARE(ShownNumber(w->Ehbp->text()), 5.0f);
+        QCOMPARE(ShownNumber(w->Elbp->text()), 0.0f);
         for (QLabel* unit : {w->Lhbp, w->Llbp, w->Lhl, w->Lll})
             QCOMPARE(unit->text(), QStringLiteral("м"));
-        QCOMPARE(Number(w->var1->text()), 2.5f);
-        QCOMPARE(Number(w->var3->text()), 12.0f);
+        QCOMPARE(ShownNumber(w->var1->text()), 2.5f);
+        QCOMPARE(ShownNumber(w->var3->text()), 12.0f);
         QCOMPARE(w->ei1->text(), QStringLiteral("м"));
         QCOMPARE(w->ei3->text(), QStringLiteral("мА"));
         // Data byte 14, the first byte of 12.0 (41 40 00 00), into CBBSbit0 (0x80) .. CBBSbit7 (0x01).
@@ -289,9 +238,9 @@ private slots:
     // and the window must not free it a second time.
     void windowDestroyedDuringReadout()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         QVERIFY(w->LoopRunning);
@@ -308,13 +257,13 @@ private slots:
     // A refused first pass is said once; the loop goes on to the selected variables.
     void refusedFirstPassIsNotRepeated()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         hartsim::Faults refuse;
         refuse.errorCommand = 33;
         refuse.errorCode = 6;
         sim->SetFaults(refuse);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QTRY_VERIFY(LogTexts(*w).size() >= 3);
         STOP_READOUT(*w);
@@ -333,7 +282,7 @@ private slots:
     // with one red line; the range and trim boxes keep what they showed.
     void deviceWithoutTrimPoints()
     {
-        hart::timing::Values v = QuickTimings();
+        hart::timing::Values v = ReadoutTimings();
         v.ReadoutPauseMs = hart::timing::Values().ReadoutPauseMs;   // the real pause between reads
         hart::timing::OverrideForTests(v);
         PtyPair pty;
@@ -345,13 +294,13 @@ private slots:
                 return DeviceFrame(33, 2, 0);
             return DeviceFrame(33, 0, 0, Slots(request.data, 2.5f));
         });
-        auto w = WindowOn(pty.path, DeviceKind::LevelGauge);
+        auto w = ReadoutWindowOn(pty.path, DeviceKind::LevelGauge);
         const QStringList boxes {w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()};
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w->Edit1->text() != QLatin1String("-"), 2000);
         STOP_READOUT(*w);
 
-        QCOMPARE(Number(w->var1->text()), 2.5f);
+        QCOMPARE(ShownNumber(w->var1->text()), 2.5f);
         QCOMPARE((QStringList {w->Ehbp->text(), w->Elbp->text(), w->eLH->text(), w->eLL->text()}), boxes);
         const QList<Request> sent = device.requests();
         QVERIFY(sent.size() >= 2);
@@ -382,7 +331,7 @@ private slots:
                 return DeviceFrame(40, 0, 0, FloatData(12345.679f));
             return DeviceFrame(request.command, 0, 0, Slots(request.data, 1.0f));
         });
-        auto w = WindowOn(pty.path, DeviceKind::LevelGauge);
+        auto w = ReadoutWindowOn(pty.path, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         w->EFixed->setText(QStringLiteral("12"));
@@ -398,7 +347,7 @@ private slots:
         PtyPair pty;
         QVERIFY(pty.ok());
         Responder device(pty, [](Request& request, int) { return DeviceFrame(request.command, 0, 0, request.data); });
-        auto w = WindowOn(pty.path, DeviceKind::LevelGauge, true);
+        auto w = ReadoutWindowOn(pty.path, DeviceKind::LevelGauge, true);
         // The burst frames below come from the scripted device's own address.
         const QByteArray own = QByteArray::fromHex("260a010203");
         std::copy(own.begin(), own.end(), DeviceAddress);
@@ -417,19 +366,19 @@ private slots:
         // Whole frames are reads again.
         variables = Slots(QByteArray::fromHex("00010203"), 2.5f);
         WAIT_FOR_READS(*w);
-        QCOMPARE(Number(w->var1->text()), 2.5f);
+        QCOMPARE(ShownNumber(w->var1->text()), 2.5f);
         STOP_READOUT(*w);
         burst.stop();
     }
 
     void burstModeRefused()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         hartsim::Faults refuse;
         refuse.errorCommand = 108;
         sim->SetFaults(refuse);
-        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge, true);
         w->chbBurst->setChecked(true);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QTRY_VERIFY(!w->LoopRunning);
@@ -505,9 +454,9 @@ private slots:
         QFETCH(Data, data);
         QFETCH(QString, success);
         const DeviceKind kind = gas ? DeviceKind::GasDetector : DeviceKind::LevelGauge;
-        auto sim = StartSimulator(kind);
+        auto sim = StartReadoutSimulator(kind);
         QVERIFY(sim);
-        auto w = Window(*sim, kind);
+        auto w = ReadoutWindow(*sim, kind);
         ChangeAccess(*w, 231, QStringLiteral("1234"));
         QCOMPARE(sim->AccessLevel(0), 231);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
@@ -531,9 +480,9 @@ private slots:
 
     void commandRepliesReachThePage()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         ChangeAccess(*w, 231, QStringLiteral("1234"));
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
@@ -544,9 +493,9 @@ private slots:
         // The success line comes first, the page follows in the same cycle.
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Диапазон установлен")));
         QTRY_COMPARE(w->Catalogue().ValueTextFor(140), w->Ehbp->text());
-        QCOMPARE(Number(w->Ehbp->text()), 4.5f);
+        QCOMPARE(ShownNumber(w->Ehbp->text()), 4.5f);
         QCOMPARE(w->Catalogue().ValueTextFor(141), w->Elbp->text());
-        QCOMPARE(Number(w->Elbp->text()), 0.5f);
+        QCOMPARE(ShownNumber(w->Elbp->text()), 0.5f);
 
         w->EFixed->setText(QStringLiteral("8"));
         w->Button40->click();
@@ -562,15 +511,15 @@ private slots:
         w->BSetCur20->click();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток 20 мА подстроен")));
         QTRY_COMPARE(w->Catalogue().ValueTextFor(148), w->eCH->text());
-        QCOMPARE(Number(w->eCH->text()), 20.03f);
+        QCOMPARE(ShownNumber(w->eCH->text()), 20.03f);
         STOP_READOUT(*w);
     }
 
     void secondPressReplacesTheFirst()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         w->Button42->click();
@@ -587,9 +536,9 @@ private slots:
 
     void refusedCommandKeepsTheLoop()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         w->eLH->setText(QStringLiteral("4"));
@@ -604,9 +553,9 @@ private slots:
 
     void numberThatIsNotOneEndsTheLoop()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         w->EFixed->setText(QStringLiteral("-"));
@@ -638,9 +587,9 @@ private slots:
 
     void burstMode()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge, true);
         w->chbBurst->setChecked(true);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         QVERIFY(w->LoopRunning);
@@ -655,7 +604,7 @@ private slots:
         const QString shown = w->Edit1->text();
         QTRY_VERIFY(w->Edit1->text() != shown);
         QVERIFY(RequestsFor(*sim, 33).isEmpty());
-        QCOMPARE(Number(w->var1->text()), 2.5f);
+        QCOMPARE(ShownNumber(w->var1->text()), 2.5f);
 
         STOP_READOUT(*w);
         QVERIFY(LogTexts(*w).contains(QStringLiteral("Пакетный режим выключен.")));
@@ -667,9 +616,9 @@ private slots:
 
     void accessLevels()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         auto rangeWrite = [&] {
             QTest::mouseClick(w->BRunStop, Qt::LeftButton);
             WAIT_FOR_READS(*w);
@@ -683,7 +632,7 @@ private slots:
         rangeWrite();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Команда: 35; Код ошибки: 7 [Включена защита от записи]")));
         // The refused range is not kept: the next read shows the device's range again.
-        QTRY_COMPARE(Number(w->Ehbp->text()), 5.0f);
+        QTRY_COMPARE(ShownNumber(w->Ehbp->text()), 5.0f);
         STOP_READOUT(*w);
 
         ChangeAccess(*w, 231, QStringLiteral("4321"));
@@ -707,9 +656,9 @@ private slots:
 
     void forbiddingSendsTheLastPassword()
     {
-        auto sim = StartSimulator(DeviceKind::LevelGauge, true);
+        auto sim = StartReadoutSimulator(DeviceKind::LevelGauge, true);
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         ChangeAccess(*w, 231, QStringLiteral("1234"));
         ChangeAccess(*w, 230, QStringLiteral("0"));   // the box is disabled and not read
         const QList<SentRequest> sent = RequestsFor(*sim, 182);
@@ -721,9 +670,9 @@ private slots:
 
     void badPasswordIsRefused()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QString boxText;
         bool boxSeen = false;
         ModalHandler handler([&](QWidget* modal) {
@@ -749,9 +698,9 @@ private slots:
 
     void freeCommand()
     {
-        auto sim = StartSimulator(DeviceKind::LevelGauge, true);
+        auto sim = StartReadoutSimulator(DeviceKind::LevelGauge, true);
         QVERIFY(sim);
-        auto w = Window(*sim, DeviceKind::LevelGauge, true);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge, true);
         w->btnRunCommand->setEnabled(true);
         ModalHandler handler([&](QWidget* modal) {
             auto* dialog = qobject_cast<TFCommand*>(modal);

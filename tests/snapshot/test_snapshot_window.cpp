@@ -2,6 +2,7 @@
 // and the table files of the table page, driven through their real dialogs.
 #include "../dialogs/ModalWatcher.h"
 #include "../integration/Harness.h"
+#include "GuiParamRows.h"
 #include "TestSetup.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
@@ -123,15 +124,7 @@ public:
         Run([this] { w.DownloadExecute(); });
     }
 
-    int Row(const QString& code) const
-    {
-        const ParamPage* page = w.ParamPageWidget();
-        for (int row = 0; row < page->RowCount(); ++row)
-            if (page->Row(row).CodeText == code)
-                return row;
-        return -1;
-    }
-    ParamRow RowOf(const QString& code) const { return w.ParamPageWidget()->Row(Row(code)); }
+    ParamRow RowOf(const QString& code) const { return ParamRowOf(*w.ParamPageWidget(), code); }
     QStringList MarkedRows() const
     {
         QStringList codes;

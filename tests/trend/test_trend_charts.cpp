@@ -69,6 +69,32 @@ void FillGrid(QTableWidget& grid, const QList<QPair<QString, QString>>& rows)
     }
 }
 
+// A panel wide enough for every axis, on screen, with `reads` reads in it.
+bool ShowFedPanel(TrendPanel& panel, int reads)
+{
+    panel.resize(900, 420);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return false;
+    FeedPanel(panel, reads);
+    return true;
+}
+
+// A shown calibration curve watching a grid of `rows` and the live code, which is off outside a run.
+struct CurveOnGrid {
+    explicit CurveOnGrid(const QList<QPair<QString, QString>>& rows)
+    {
+        code.setEnabled(false);
+        FillGrid(grid, rows);
+        view.resize(520, 420);
+        view.Watch(&grid, &code);
+        view.show();
+    }
+    QTableWidget grid;
+    QLineEdit code;
+    CalCurveView view;   // last: it goes before what it watches
+};
+
 }   // namespace
 
 class TestTrendCharts : public QObject {
@@ -79,10 +105,7 @@ private slots:
     void trendDrawsEachSlotOnItsOwnAxis()
     {
         TrendPanel panel;
-        panel.resize(900, 420);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        FeedPanel(panel, 60);
+        QVERIFY(ShowFedPanel(panel, 60));
         TrendChart* chart = panel.Chart();
         for (int slot = 0; slot < TrendSlots; ++slot) {
             QCOMPARE(chart->Line(slot)->count(), 60);
@@ -156,10 +179,7 @@ private slots:
     void cursorShowsTheValuesAtItsTime()
     {
         TrendPanel panel;
-        panel.resize(900, 420);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        FeedPanel(panel, 20);
+        QVERIFY(ShowFedPanel(panel, 20));
         TrendChart* chart = panel.Chart();
         const QRectF area = chart->chart()->plotArea();
         const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(area.center()));
@@ -189,57 +209,43 @@ private slots:
 
     void curveMarksBadPointsRed()
     {
-        QTableWidget grid;
-        QLineEdit code;
-        code.setEnabled(false);
-        FillGrid(
-            grid, {{"0,0000", "1000"}, {"1,0000", "2000"}, {"0,8000", "3000"}, {"3,0000", "4000"}, {"4,0000", "3900"}});
-        CalCurveView view;
-        view.resize(520, 420);
-        view.Watch(&grid, &code);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.BadPoints()->count(), 2);
-        QCOMPARE(view.BadRowsText(), QStringLiteral("Уровень или код не возрастает в строках: 3, 5"));
-        const QImage image = Screenshot(view, QStringLiteral("calibration-curve.png"));
+        CurveOnGrid curve(
+            {{"0,0000", "1000"}, {"1,0000", "2000"}, {"0,8000", "3000"}, {"3,0000", "4000"}, {"4,0000", "3900"}});
+        QVERIFY(QTest::qWaitForWindowExposed(&curve.view));
+        QCOMPARE(curve.view.BadPoints()->count(), 2);
+        QCOMPARE(curve.view.BadRowsText(), QStringLiteral("Уровень или код не возрастает в строках: 3, 5"));
+        const QImage image = Screenshot(curve.view, QStringLiteral("calibration-curve.png"));
         QVERIFY(PixelsNear(image, Qt::red) > 20);
 
         // Mended in the grid, the curve follows.
-        grid.item(2, 1)->setText(QStringLiteral("2,0000"));
-        grid.item(4, 2)->setText(QStringLiteral("5000"));
-        QTRY_COMPARE(view.BadPoints()->count(), 0);
-        QVERIFY(view.BadRowsText().isEmpty());
-        grid.insertRow(5);
-        grid.setItem(5, 1, new QTableWidgetItem(QStringLiteral("3,5000")));
-        grid.setItem(5, 2, new QTableWidgetItem(QStringLiteral("4500")));
-        QTRY_COMPARE(view.Curve().BadRows, QList<int> {6});
+        curve.grid.item(2, 1)->setText(QStringLiteral("2,0000"));
+        curve.grid.item(4, 2)->setText(QStringLiteral("5000"));
+        QTRY_COMPARE(curve.view.BadPoints()->count(), 0);
+        QVERIFY(curve.view.BadRowsText().isEmpty());
+        curve.grid.insertRow(5);
+        curve.grid.setItem(5, 1, new QTableWidgetItem(QStringLiteral("3,5000")));
+        curve.grid.setItem(5, 2, new QTableWidgetItem(QStringLiteral("4500")));
+        QTRY_COMPARE(curve.view.Curve().BadRows, QList<int> {6});
     }
 
     // During a run the current code moves along the curve at the level the table maps it to.
     void runMarkerFollowsTheCurrentCode()
     {
-        QTableWidget grid;
-        QLineEdit code;
-        code.setEnabled(false);
-        FillGrid(grid, {{"0,0000", "1000"}, {"2,0000", "2000"}, {"5,0000", "5000"}});
-        CalCurveView view;
-        view.resize(520, 420);
-        view.Watch(&grid, &code);
-        view.show();
-        code.setText(QStringLiteral("1500"));
-        QCOMPARE(view.Marker()->count(), 0);   // no run
-        code.setEnabled(true);
-        QCOMPARE(view.Marker()->count(), 1);
-        QCOMPARE(view.Marker()->at(0), QPointF(1500, 1.0));
-        QCOMPARE(view.MarkerText(), QStringLiteral("Код 1500: уровень 1,0000 м"));
-        code.setText(QStringLiteral("3500"));
-        QCOMPARE(view.Marker()->at(0), QPointF(3500, 3.5));
-        Screenshot(view, QStringLiteral("calibration-curve-run.png"));
-        code.setText(QStringLiteral("9000"));
-        QCOMPARE(view.Marker()->count(), 0);
-        QCOMPARE(view.MarkerText(), QStringLiteral("Код 9000: вне таблицы"));
-        code.setEnabled(false);
-        QVERIFY(view.MarkerText().isEmpty());
+        CurveOnGrid curve({{"0,0000", "1000"}, {"2,0000", "2000"}, {"5,0000", "5000"}});
+        curve.code.setText(QStringLiteral("1500"));
+        QCOMPARE(curve.view.Marker()->count(), 0);   // no run
+        curve.code.setEnabled(true);
+        QCOMPARE(curve.view.Marker()->count(), 1);
+        QCOMPARE(curve.view.Marker()->at(0), QPointF(1500, 1.0));
+        QCOMPARE(curve.view.MarkerText(), QStringLiteral("Код 1500: уровень 1,0000 м"));
+        curve.code.setText(QStringLiteral("3500"));
+        QCOMPARE(curve.view.Marker()->at(0), QPointF(3500, 3.5));
+        Screenshot(curve.view, QStringLiteral("calibration-curve-run.png"));
+        curve.code.setText(QStringLiteral("9000"));
+        QCOMPARE(curve.view.Marker()->count(), 0);
+        QCOMPARE(curve.view.MarkerText(), QStringLiteral("Код 9000: вне таблицы"));
+        curve.code.setEnabled(false);
+        QVERIFY(curve.view.MarkerText().isEmpty());
     }
 
     // On the table page the curve watches the page's own grid.

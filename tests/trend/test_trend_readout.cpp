@@ -1,6 +1,6 @@
 // The readout against the simulated gauge with the trend open: every read reaches the series and
 // the recording, polled or in burst mode, and a selector change starts the slot over.
-#include "SimulatorStart.h"
+#include "GuiReadoutBench.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -21,36 +21,12 @@
 
 namespace {
 
-std::unique_ptr<hartsim::Simulator> StartSimulator()
-{
-    hartsim::Options options;
-    options.devices[0].kind = hartsim::DeviceKind::LevelGauge;
-    options.devices[0].level = 2.5f;
-    options.burstPeriodMs = 60;
-    options.burstQuietMs = 10;
-    return StartFastSimulator(options);
-}
-
 // The window as discovery leaves it, on the calibration page with the trend dock shown.
 std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = false)
 {
-    auto w = std::make_unique<TFHART>(service ? QStringList {"hartconf", "-qk"} : QStringList {"hartconf"});
-    w->UsePortPath(QString::fromStdString(sim.SlavePath()));
-    w->LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
-    w->SelectDeviceVariant(10, 3);
-    const hartsim::Bytes address = sim.LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
-    w->RunStop->setEnabled(true);
-    w->PageControl1->setCurrentIndex(2);
+    auto w = ReadoutWindow(sim, hartsim::DeviceKind::LevelGauge, service);
     w->show();
     return w;
-}
-
-float Number(const QString& text)
-{
-    float value = NAN;
-    ParseFloat(text, value);
-    return value;
 }
 
 void StopReadout(TFHART& w)
@@ -68,18 +44,12 @@ private slots:
     void initTestCase()
     {
         testsupport::UseRussianLocaleAndShippedCatalogues();
-        hart::timing::Values v;
-        v.RequestPauseMs = 1;
-        v.ReplyWaitMs = 400;
-        v.ReadoutPauseMs = 20;
-        v.BurstWaitMs = 1500;
-        v.BurstPreWaitMs = 300;
-        hart::timing::OverrideForTests(v);
+        hart::timing::OverrideForTests(ReadoutTimings());
     }
 
     void readsReachTheSeriesAndTheFile()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         auto w = Window(*sim);
         TrendPanel* trend = w->TrendPanelWidget();
@@ -98,7 +68,7 @@ private slots:
         QLineSeries* level = trend->Chart()->Line(0);
         QCOMPARE(level->count(), reads);
         QCOMPARE(level->name(), w->cb1->itemText(w->cb1->currentIndex()) + QStringLiteral(", ") + w->ei1->text());
-        QCOMPARE(float(level->at(reads - 1).y()), Number(w->var1->text()));
+        QCOMPARE(float(level->at(reads - 1).y()), ShownNumber(w->var1->text()));
         QCOMPARE(float(level->at(reads - 1).y()), 2.5f);
         for (int slot = 0; slot < TrendSlots; ++slot)
             QCOMPARE(trend->Chart()->Line(slot)->count(), reads);
@@ -119,7 +89,7 @@ private slots:
 
     void selectorChangeStartsANewSeries()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         auto w = Window(*sim);
         TrendPanel* trend = w->TrendPanelWidget();
@@ -143,7 +113,7 @@ private slots:
     // In burst mode the device sends the values by itself; they reach the trend all the same.
     void burstValuesToo()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         auto w = Window(*sim, true);
         TrendPanel* trend = w->TrendPanelWidget();
@@ -158,7 +128,7 @@ private slots:
     // Hidden, the trend still takes every read, and draws them when shown again.
     void hiddenTrendKeepsReading()
     {
-        auto sim = StartSimulator();
+        auto sim = StartReadoutSimulator();
         QVERIFY(sim);
         auto w = Window(*sim);
         auto* dock = w->findChild<QDockWidget*>(QStringLiteral("TrendDock"));
