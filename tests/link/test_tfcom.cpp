@@ -1,3 +1,4 @@
+#include "LinkStoredSettings.h"
 #include "PtyPair.h"
 #include "SysTree.h"
 
@@ -18,6 +19,9 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using linktest::Absent;
+using linktest::CompareStoredKeys;
 
 class TestTFCom : public QObject {
     Q_OBJECT
@@ -88,14 +92,10 @@ void TestTFCom::unlistedPortThatExistsIsOffered()
     QCOMPARE(list->currentText(), pty.path);
     form.close();
     QCOMPARE(storedPort(), pty.path);
-    IniFile ini(SettingsFilePath());
-    QCOMPARE(ini.ReadString("Other", "Key", ""), QStringLiteral("kept"));
+    CompareStoredKeys(SettingsFilePath(), "Other", {{"Key", "kept"}});
     // What was read is written back as read.
-    QCOMPARE(ini.ReadString("ComPort", "BaudRate", ""), QStringLiteral("19200"));
-    QCOMPARE(ini.ReadString("ComPort", "Parity", ""), QStringLiteral("Even"));
-    QCOMPARE(ini.ReadString("ComPort", "StopBits", ""), QStringLiteral("1"));
-    QCOMPARE(ini.ReadString("ComPort", "DataBits", ""), QStringLiteral("8"));
-    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("None"));
+    CompareStoredKeys(SettingsFilePath(), "ComPort",
+        {{"BaudRate", "19200"}, {"Parity", "Even"}, {"StopBits", "1"}, {"DataBits", "8"}, {"FlowControl", "None"}});
 }
 
 void TestTFCom::vanishedPortIsNotShown()
@@ -197,16 +197,13 @@ void TestTFCom::modemLinesChosenAndStored()
         QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
         form.close();
         // Lines left off add nothing to the file.
-        QCOMPARE(IniFile(SettingsFilePath()).ReadString("ComPort", "RTS", "absent"), QStringLiteral("absent"));
+        CompareStoredKeys(SettingsFilePath(), "ComPort", {{"RTS", Absent}});
         form.show();
         dtr->setCurrentIndex(dtr->findText(QStringLiteral("Включена")));
         rts->setCurrentIndex(rts->findText(QStringLiteral("Включена на время передачи")));
         form.close();
     }
-    IniFile ini(SettingsFilePath());
-    QCOMPARE(ini.ReadString("ComPort", "DTR", ""), QStringLiteral("Enable"));
-    QCOMPARE(ini.ReadString("ComPort", "RTS", ""), QStringLiteral("Toggle"));
-    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("Custom"));
+    CompareStoredKeys(SettingsFilePath(), "ComPort", {{"DTR", "Enable"}, {"RTS", "Toggle"}, {"FlowControl", "Custom"}});
     TFCom again;
     again.show();
     QCOMPARE(again.findChild<QComboBox*>("cbRts")->currentText(), QStringLiteral("Включена на время передачи"));
