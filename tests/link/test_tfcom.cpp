@@ -129,6 +129,13 @@ void TestTFCom::firstStoreMakesTheConfigFolder()
 namespace {
 const char* const FtdiLink = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
 
+// An FTDI adapter as ttyUSB0 with the by-id link udev makes for it; `line` plays its serial line.
+void PlugFtdiAdapter(const SysTree& t, const QString& line)
+{
+    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", line);
+    t.link("../../ttyUSB0", FtdiLink);
+}
+
 DiagnosisEnvironment Environment(const SysTree& tree)
 {
     DiagnosisEnvironment env = DiagnosisEnvironment::Current();
@@ -142,8 +149,7 @@ void TestTFCom::adaptersListedByNameAndStoredById()
 {
     PtyPair pty;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, pty.path);
     // Remembered by its node from an older run: the by-id entry of the same adapter is chosen.
     writeSettings("[ComPort]\nPort=/dev/ttyUSB0\n");
     TFCom form;
@@ -160,8 +166,7 @@ void TestTFCom::listFollowsAdaptersPluggedInAndOut()
 {
     PtyPair a, b;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", a.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, a.path);
     TFCom form;
     form.SetSystemEnvironment(Environment(t));
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
@@ -263,8 +268,7 @@ void TestTFCom::checkExplainsBusyAndForbiddenPorts()
     QFETCH(QString, expected);
     PtyPair pty;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, pty.path);
     DiagnosisEnvironment env = Environment(t);
     if (busy) {
         t.write("/proc/812/comm", "ModemManager\n");
