@@ -31,6 +31,29 @@ QStringList SummaryTexts(TFHART& w)
     return texts;
 }
 
+// One search (F3's action) on the simulator's line; returns the catalogue path from before it.
+QString SearchOnce(TFHART& w, const hartsim::Simulator& sim)
+{
+    UseLine(w, sim);
+    const QString before = w.Catalogue().LoadedPath();
+    w.DeviceFoundExecute();
+    return before;
+}
+
+// A search that ended with `line` alone, in red: only the summary rows `filledRows` hold a value, and
+// the catalogue is the one from before.
+void VerifySearchFailed(TFHART& w, const QString& line, const QList<int>& filledRows, const QString& catalogueBefore)
+{
+    const QStringList rows = SummaryTexts(w);
+    for (int row = 0; row < 14; ++row)
+        QVERIFY2(rows[row].isEmpty() != filledRows.contains(row), qPrintable(QStringLiteral("row %1").arg(row)));
+    const QList<LogLine> log = Log(w);
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0].text, line);
+    QCOMPARE(log[0].colour, Red);
+    QCOMPARE(w.Catalogue().LoadedPath(), catalogueBefore);
+}
+
 }   // namespace
 
 class TestDiscovery : public QObject {
@@ -137,17 +160,10 @@ private slots:
         auto sim = StartSim(options);
         QVERIFY(sim);
         TFHART w;
-        UseLine(w, *sim);
-        const QString before = w.Catalogue().LoadedPath();
-        w.DeviceFoundExecute();
+        const QString before = SearchOnce(w, *sim);
 
         QCOMPARE(RequestCount(*sim, 0), 16 * 4);
-        const QList<LogLine> log = Log(w);
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0].text, QStringLiteral("Устройство не найдено."));
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(SummaryTexts(w), QStringList(14, QString()));
-        QCOMPARE(w.Catalogue().LoadedPath(), before);
+        VerifySearchFailed(w, QStringLiteral("Устройство не найдено."), {}, before);
     }
 
     // The first device that answers is the one, whatever it answers.
@@ -173,17 +189,10 @@ private slots:
         auto sim = StartSim(options);
         QVERIFY(sim);
         TFHART w;
-        UseLine(w, *sim);
-        const QString before = w.Catalogue().LoadedPath();
-        w.DeviceFoundExecute();
+        const QString before = SearchOnce(w, *sim);
 
         QCOMPARE(Requests(*sim), QStringList {QStringLiteral("FF FF FF FF FF 02 80 00 00 82")});
-        const QList<LogLine> log = Log(w);
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0].text, line);
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(SummaryTexts(w), QStringList(14, QString()));
-        QCOMPARE(w.Catalogue().LoadedPath(), before);
+        VerifySearchFailed(w, line, {}, before);
     }
 
     // An identity command without a usable answer ends the search with its reason: no catalogue change.
@@ -224,18 +233,9 @@ private slots:
         auto sim = StartSim(options);
         QVERIFY(sim);
         TFHART w;
-        UseLine(w, *sim);
-        const QString before = w.Catalogue().LoadedPath();
-        w.DeviceFoundExecute();
+        const QString before = SearchOnce(w, *sim);
 
-        const QStringList rows = SummaryTexts(w);
-        for (int row = 0; row < 14; ++row)
-            QVERIFY2(rows[row].isEmpty() != filledRows.contains(row), qPrintable(QStringLiteral("row %1").arg(row)));
-        const QList<LogLine> log = Log(w);
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0].text, line);
-        QCOMPARE(log[0].colour, Red);
-        QCOMPARE(w.Catalogue().LoadedPath(), before);
+        VerifySearchFailed(w, line, filledRows, before);
         QCOMPARE(RequestCount(*sim, 33), 0);
     }
 

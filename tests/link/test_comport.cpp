@@ -1,3 +1,4 @@
+#include "LinkStoredSettings.h"
 #include "PtyPair.h"
 
 #include "catalogue/IniFile.h"
@@ -13,6 +14,8 @@ using Baud = TComPort::Baud;
 using ParityBits = TComPort::ParityBits;
 using StopBitCount = TComPort::StopBitCount;
 using FlowPreset = TComPort::FlowPreset;
+using linktest::Absent;
+using linktest::CompareStoredKeys;
 
 class TestComPort : public QObject {
     Q_OBJECT
@@ -144,17 +147,11 @@ void TestComPort::storeKeepsOtherSections()
     port.Port = QStringLiteral("COM4");
     port.StoreSettings(path);
 
-    IniFile ini(path);
-    QCOMPARE(ini.ReadString("Before", "A", ""), QStringLiteral("1"));
-    QCOMPARE(ini.ReadString("After", "B", ""), QStringLiteral("2"));
-    QCOMPARE(ini.ReadString("ComPort", "Extra", ""), QStringLiteral("yes"));
-    QCOMPARE(ini.ReadString("ComPort", "Port", ""), QStringLiteral("COM4"));
-    QCOMPARE(ini.ReadString("ComPort", "BaudRate", ""), QStringLiteral("9600"));
-    QCOMPARE(ini.ReadString("ComPort", "StopBits", ""), QStringLiteral("1"));
-    QCOMPARE(ini.ReadString("ComPort", "DataBits", ""), QStringLiteral("8"));
-    QCOMPARE(ini.ReadString("ComPort", "Parity", ""), QStringLiteral("None"));
-    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("None"));
-    QCOMPARE(ini.ReadString("ComPort", "CustomBaudRate", "absent"), QStringLiteral("absent"));
+    CompareStoredKeys(path, "Before", {{"A", "1"}});
+    CompareStoredKeys(path, "After", {{"B", "2"}});
+    CompareStoredKeys(path, "ComPort",
+        {{"Extra", "yes"}, {"Port", "COM4"}, {"BaudRate", "9600"}, {"StopBits", "1"}, {"DataBits", "8"},
+            {"Parity", "None"}, {"FlowControl", "None"}, {"CustomBaudRate", Absent}});
 }
 
 void TestComPort::storeRoundTrip()

@@ -1,3 +1,4 @@
+#include "LinkStoredSettings.h"
 #include "PtyPair.h"
 #include "SysTree.h"
 
@@ -18,6 +19,9 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using linktest::Absent;
+using linktest::CompareStoredKeys;
 
 class TestTFCom : public QObject {
     Q_OBJECT
@@ -88,14 +92,10 @@ void TestTFCom::unlistedPortThatExistsIsOffered()
     QCOMPARE(list->currentText(), pty.path);
     form.close();
     QCOMPARE(storedPort(), pty.path);
-    IniFile ini(SettingsFilePath());
-    QCOMPARE(ini.ReadString("Other", "Key", ""), QStringLiteral("kept"));
+    CompareStoredKeys(SettingsFilePath(), "Other", {{"Key", "kept"}});
     // What was read is written back as read.
-    QCOMPARE(ini.ReadString("ComPort", "BaudRate", ""), QStringLiteral("19200"));
-    QCOMPARE(ini.ReadString("ComPort", "Parity", ""), QStringLiteral("Even"));
-    QCOMPARE(ini.ReadString("ComPort", "StopBits", ""), QStringLiteral("1"));
-    QCOMPARE(ini.ReadString("ComPort", "DataBits", ""), QStringLiteral("8"));
-    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("None"));
+    CompareStoredKeys(SettingsFilePath(), "ComPort",
+        {{"BaudRate", "19200"}, {"Parity", "Even"}, {"StopBits", "1"}, {"DataBits", "8"}, {"FlowControl", "None"}});
 }
 
 void TestTFCom::vanishedPortIsNotShown()
@@ -129,6 +129,13 @@ void TestTFCom::firstStoreMakesTheConfigFolder()
 namespace {
 const char* const FtdiLink = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
 
+// An FTDI adapter as ttyUSB0 with the by-id link udev makes for it; `line` plays its serial line.
+void PlugFtdiAdapter(const SysTree& t, const QString& line)
+{
+    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", line);
+    t.link("../../ttyUSB0", FtdiLink);
+}
+
 DiagnosisEnvironment Environment(const SysTree& tree)
 {
     DiagnosisEnvironment env = DiagnosisEnvironment::Current();
@@ -142,8 +149,7 @@ void TestTFCom::adaptersListedByNameAndStoredById()
 {
     PtyPair pty;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, pty.path);
     // Remembered by its node from an older run: the by-id entry of the same adapter is chosen.
     writeSettings("[ComPort]\nPort=/dev/ttyUSB0\n");
     TFCom form;
@@ -160,8 +166,7 @@ void TestTFCom::listFollowsAdaptersPluggedInAndOut()
 {
     PtyPair a, b;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", a.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, a.path);
     TFCom form;
     form.SetSystemEnvironment(Environment(t));
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
@@ -197,16 +202,13 @@ void TestTFCom::modemLinesChosenAndStored()
         QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
         form.close();
         // Lines left off add nothing to the file.
-        QCOMPARE(IniFile(SettingsFilePath()).ReadString("ComPort", "RTS", "absent"), QStringLiteral("absent"));
+        CompareStoredKeys(SettingsFilePath(), "ComPort", {{"RTS", Absent}});
         form.show();
         dtr->setCurrentIndex(dtr->findText(QStringLiteral("Включена")));
         rts->setCurrentIndex(rts->findText(QStringLiteral("Включена на время передачи")));
         form.close();
     }
-    IniFile ini(SettingsFilePath());
-    QCOMPARE(ini.ReadString("ComPort", "DTR", ""), QStringLiteral("Enable"));
-    QCOMPARE(ini.ReadString("ComPort", "RTS", ""), QStringLiteral("Toggle"));
-    QCOMPARE(ini.ReadString("ComPort", "FlowControl", ""), QStringLiteral("Custom"));
+    CompareStoredKeys(SettingsFilePath(), "ComPort", {{"DTR", "Enable"}, {"RTS", "Toggle"}, {"FlowControl", "Custom"}});
     TFCom again;
     again.show();
     QCOMPARE(again.findChild<QComboBox*>("cbRts")->currentText(), QStringLiteral("Включена на время передачи"));
@@ -266,8 +268,7 @@ void TestTFCom::checkExplainsBusyAndForbiddenPorts()
     QFETCH(QString, expected);
     PtyPair pty;
     SysTree t;
-    t.usbAdapter("ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI", pty.path);
-    t.link("../../ttyUSB0", FtdiLink);
+    PlugFtdiAdapter(t, pty.path);
     DiagnosisEnvironment env = Environment(t);
     if (busy) {
         t.write("/proc/812/comm", "ModemManager\n");

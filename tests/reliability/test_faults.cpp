@@ -60,18 +60,21 @@ int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& d
     return SendOnce(view, QString::fromStdString(sim.SlavePath()), command, data);
 }
 
-// The adapter's stable name, as udev makes one under /dev/serial/by-id. Unplugging removes it, so
-// the name cannot come back as another process's pseudo-terminal (pty numbers are reused at once).
-struct AdapterLink {
-    explicit AdapterLink(const hartsim::Simulator& sim)
-        : path(dir.filePath(QStringLiteral("usb-HART_Modem-if00")))
+// The simulated gauge behind its adapter's stable name, as udev makes one under /dev/serial/by-id.
+// Unplugging removes the name, so it cannot come back as another process's pseudo-terminal (pty
+// numbers are reused at once).
+struct GaugeBehindAdapter {
+    explicit GaugeBehindAdapter(const hartsim::Options& options = {})
+        : sim(StartSim(options))
+        , path(dir.filePath(QStringLiteral("usb-HART_Modem-if00")))
     {
-        ok = QFile::link(QString::fromStdString(sim.SlavePath()), path);
+        linked = sim && QFile::link(QString::fromStdString(sim->SlavePath()), path);
     }
     void Unplug() { QFile::remove(path); }
+    std::unique_ptr<hartsim::Simulator> sim;
     QTemporaryDir dir;
     QString path;
-    bool ok = false;
+    bool linked = false;
 };
 
 // A search on a port that cannot be opened: the port line, its reason, and the worker's abort line.
@@ -377,23 +380,21 @@ void TestFaults::lineClosedUnderReadout()
 {
     hartsim::Options options;
     options.faults.closeAfterFrames = 12;   // a few passes of the readout
-    auto sim = StartSim(options);
-    QVERIFY(sim);
-    AdapterLink adapter(*sim);
-    QVERIFY(adapter.ok);
-    const QString path = adapter.path;
+    GaugeBehindAdapter gauge(options);
+    QVERIFY(gauge.sim);
+    QVERIFY(gauge.linked);
     TFHART w;
-    w.UsePortPath(path);
+    w.UsePortPath(gauge.path);
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
-    const hartsim::Bytes address = sim->LongAddress(0);
+    const hartsim::Bytes address = gauge.sim->LongAddress(0);
     std::copy(address.begin(), address.end(), DeviceAddress);
     w.RunStop->setEnabled(true);
     w.PageControl1->setCurrentIndex(2);
 
     QTest::mouseClick(w.BRunStop, Qt::LeftButton);
     QVERIFY(w.LoopRunning);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->LineClosed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gauge.sim->LineClosed(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 10000);
     VerifyIdle(w);
     QCOMPARE(w.BRunStop->text(), QStringLiteral("Запустить"));
@@ -403,29 +404,27 @@ void TestFaults::lineClosedUnderReadout()
         Log(w).last().text.startsWith(QStringLiteral("Не удалось отправить посылку")), qPrintable(Log(w).last().text));
     QCOMPARE(Log(w).last().colour, Red);
 
-    adapter.Unplug();
+    gauge.Unplug();
     const int before = Log(w).size();
     w.DeviceFoundExecute();
-    VerifyOpenRefused(w, before, path);
+    VerifyOpenRefused(w, before, gauge.path);
 }
 
 void TestFaults::portVanishesBetweenOperations()
 {
-    auto sim = StartSim();
-    QVERIFY(sim);
-    AdapterLink adapter(*sim);
-    QVERIFY(adapter.ok);
-    const QString path = adapter.path;
+    GaugeBehindAdapter gauge;
+    QVERIFY(gauge.sim);
+    QVERIFY(gauge.linked);
     TFHART w;
-    w.UsePortPath(path);
+    w.UsePortPath(gauge.path);
     w.DeviceFoundExecute();
     QCOMPARE(LogTexts(w), (QStringList {Found, ReadOk}));
     const QStringList values = PageValues(w);
 
-    sim.reset();   // the adapter is unplugged
-    adapter.Unplug();
+    gauge.sim.reset();   // the adapter is unplugged
+    gauge.Unplug();
     w.DeviceFoundExecute();
-    VerifyOpenRefused(w, 2, path);
+    VerifyOpenRefused(w, 2, gauge.path);
     // What was read before stays as it was read; nothing new is claimed.
     QCOMPARE(PageValues(w), values);
     QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1000"));

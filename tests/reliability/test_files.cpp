@@ -145,6 +145,41 @@ QByteArray shippedCatalogue()
     return readAll(QStringLiteral(HART_TEST_SOURCE_DIR "/../../data/10-3.ini"));
 }
 
+// A settings save in a child of this program under a file-size limit, and how it ended.
+struct LimitedSave {
+    QByteArray before;   // the settings file before the child saved it
+    QString ending;   // "killed", "exit N", or "hung"
+    QString shown;   // what the child printed
+};
+
+// Writes a settings file at `path` with `keptKeys` keys of another section and a port, then has the
+// child (its `mode` of main) save it while the child may not grow a file past `share` of its size,
+// less one byte.
+LimitedSave SaveInLimitedChild(const QString& mode, const QString& path, int keptKeys, double share)
+{
+    QByteArray kept("[Kept]\n");
+    for (int k = 0; k < keptKeys; ++k)
+        kept += QStringLiteral("Key%1=value %1\n").arg(k).toUtf8();
+    writeBytes(path, kept);
+    TComPort port;
+    port.Port = QStringLiteral("/dev/ttyUSB0");
+    port.StoreSettings(path);
+    LimitedSave save;
+    save.before = readAll(path);
+
+    QProcess child;
+    const qint64 limit = qMax<qint64>(0, qint64(double(save.before.size()) * share) - 1);
+    child.start(QCoreApplication::applicationFilePath(), {mode, path, QString::number(limit)});
+    if (!child.waitForFinished(30000))
+        save.ending = QStringLiteral("hung");
+    else if (child.exitStatus() == QProcess::CrashExit)
+        save.ending = QStringLiteral("killed");
+    else
+        save.ending = QStringLiteral("exit %1").arg(child.exitCode());
+    save.shown = QString::fromUtf8(child.readAllStandardOutput());
+    return save;
+}
+
 }   // namespace
 
 class TestFiles : public QObject {
@@ -224,24 +259,12 @@ void TestFiles::crashDuringSettingsSave()
 {
     QFETCH(double, share);
     const QString path = dir_.filePath(QStringLiteral("settings.ini"));
-    QByteArray kept("[Kept]\n");
-    for (int k = 0; k < KeptKeys; ++k)
-        kept += QStringLiteral("Key%1=value %1\n").arg(k).toUtf8();
-    writeBytes(path, kept);
-    TComPort port;
-    port.Port = QStringLiteral("/dev/ttyUSB0");
-    port.StoreSettings(path);
-    const QByteArray before = readAll(path);
-
-    QProcess child;
-    const qint64 limit = qMax<qint64>(0, qint64(double(before.size()) * share) - 1);
-    child.start(
-        QCoreApplication::applicationFilePath(), {QStringLiteral("--save-limited"), path, QString::number(limit)});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(readAll(path), before);
+    const LimitedSave save = SaveInLimitedChild(QStringLiteral("--save-limited"), path, KeptKeys, share);
+    QCOMPARE(save.ending, QStringLiteral("killed"));
+    QCOMPARE(readAll(path), save.before);
 
     // The next save goes through as usual.
+    TComPort port;
     port.Port = QStringLiteral("/dev/ttyUSB1");
     port.StoreSettings(path);
     const IniFile ini(path);
@@ -267,24 +290,10 @@ void TestFiles::saveUnderFileSizeLimit()
     QFETCH(int, keptKeys);
     QFETCH(double, share);
     const QString path = dir_.filePath(QStringLiteral("limited.ini"));
-    QByteArray kept("[Kept]\n");
-    for (int k = 0; k < keptKeys; ++k)
-        kept += QStringLiteral("Key%1=value %1\n").arg(k).toUtf8();
-    writeBytes(path, kept);
-    TComPort port;
-    port.Port = QStringLiteral("/dev/ttyUSB0");
-    port.StoreSettings(path);
-    const QByteArray before = readAll(path);
-
-    QProcess child;
-    const qint64 limit = qMax<qint64>(0, qint64(double(before.size()) * share) - 1);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--save-limited-reported"), path, QString::number(limit)});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(readAll(path), before);
-    QCOMPARE(child.exitCode(), 0);   // 3: the save claimed success
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+    const LimitedSave save = SaveInLimitedChild(QStringLiteral("--save-limited-reported"), path, keptKeys, share);
+    QCOMPARE(save.ending, QStringLiteral("exit 0"));   // exit 3: the save claimed success
+    QCOMPARE(readAll(path), save.before);
+    QCOMPARE(save.shown,
         QStringLiteral("Не удалось записать файл %1: превышен допустимый размер файла. Прежний файл не изменён.")
             .arg(path));
     QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("limited.ini.*")}, QDir::Files | QDir::Hidden), QStringList());
