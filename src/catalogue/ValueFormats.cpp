@@ -1,22 +1,15 @@
 #include "catalogue/ValueFormats.h"
 
+#include "catalogue/FloatBits.h"
 #include "catalogue/clProperties.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
-
-uint32_t BitsOf(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 bool IsBlank(QChar c)
 {
@@ -94,9 +87,7 @@ int32_t TruncateValue32(float value)
 
 float FailureValue()
 {
-    float v;
-    std::memcpy(&v, &FailureValueBits, sizeof v);
-    return v;
+    return FloatFromBits(FailureValueBits);
 }
 
 QString FormatValue(const Properties& entry)
@@ -105,7 +96,7 @@ QString FormatValue(const Properties& entry)
         return QStringLiteral("-");
     switch (entry.Type) {
     case ptFloat32:
-        if ((BitsOf(entry.Value) & 0x7F800000u) == 0x7F800000u)
+        if ((FloatBits(entry.Value) & 0x7F800000u) == 0x7F800000u)
             return QCoreApplication::translate("ValueFormats", "ошибка");
         return FormatFixed(entry.Value);
     case ptLong: return QString::number(qint64(TruncateValue(entry.Value)));
@@ -122,7 +113,7 @@ QString FormatValue(const Properties& entry)
         const uint32_t v = uint32_t(TruncateValue32(entry.Value));
         return QStringLiteral("0x") + Hex2(v >> 24) + Hex2(v >> 16) + Hex2(v >> 8) + Hex2(v);
     }
-    case ptSpec: return QStringLiteral("0x") + Hex2(BitsOf(entry.Value) >> 24);
+    case ptSpec: return QStringLiteral("0x") + Hex2(FloatBits(entry.Value) >> 24);
     default: return QStringLiteral("unknown type");
     }
 }

@@ -1,5 +1,6 @@
 #include "catalogue/clProperties.h"
 
+#include "catalogue/FloatBits.h"
 #include "catalogue/IniFile.h"
 #include <QCoreApplication>
 #include "catalogue/ValueFormats.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstring>
 
 namespace {
 
@@ -320,9 +320,7 @@ float clProperties::ParseValue(uint8_t code, const QString& text) const
         }
         if (bytes < 4)
             return failure;
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+        return FloatFromBits(bits);
     }
     }
 }

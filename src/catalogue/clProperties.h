@@ -15,13 +15,17 @@ enum PropertyType : int32_t { ptUnknown = 0, ptFloat32 = 1, ptLong = 2, ptList =
 constexpr uint8_t EmptyUnitCode = 250;   // a code without a catalogue entry
 constexpr uint8_t KeepUnitCode = 251;   // in a reply: leave the catalogue's unit unchanged
 
-struct Properties {
+// What the catalogue file says of one parameter; the unit code follows the device's replies.
+struct PropertyDefinition {
     int32_t Type = ptUnknown;
     uint8_t Code = 0;
     QString Name;
     QString Designation;
     uint8_t UnitCode = 0;
     uint8_t Group = 0;
+};
+
+struct Properties : PropertyDefinition {
     float Value = 0.0f;
     int32_t MeasuredIndex = -1;
     bool Valid = false;

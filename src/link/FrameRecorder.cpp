@@ -15,6 +15,23 @@ qint64 NowUs()
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
+
+TraceEvent StampedEvent(TraceEvent::Kind kind)
+{
+    TraceEvent e;
+    e.What = kind;
+    e.UtcUs = NowUs();
+    return e;
+}
+
+// An event that carries a frame: what goes into the record is masked first.
+TraceEvent FrameEvent(TraceEvent::Kind kind, const QByteArray& bytes)
+{
+    TraceEvent e = StampedEvent(kind);
+    e.Bytes = bytes;
+    e.Masked = MaskSecrets(e.Bytes);
+    return e;
+}
 }   // namespace
 
 FrameRecorder& FrameRecorder::Instance()
@@ -62,11 +79,7 @@ void FrameRecorder::Add(TraceEvent event)
 
 void FrameRecorder::NoteRequest(const uint8_t* bytes, int count)
 {
-    TraceEvent e;
-    e.What = TraceEvent::Kind::Request;
-    e.UtcUs = NowUs();
-    e.Bytes = QByteArray(reinterpret_cast<const char*>(bytes), count);
-    e.Masked = MaskSecrets(e.Bytes);
+    TraceEvent e = FrameEvent(TraceEvent::Kind::Request, QByteArray(reinterpret_cast<const char*>(bytes), count));
     {
         QMutexLocker lock(&mutex_);
         requestStart_ = std::chrono::steady_clock::now();
@@ -87,11 +100,7 @@ void FrameRecorder::NoteBytesArrived()
 
 void FrameRecorder::NoteReply(const LineTransport& port, const QByteArray& frame)
 {
-    TraceEvent e;
-    e.What = TraceEvent::Kind::Reply;
-    e.UtcUs = NowUs();
-    e.Bytes = frame;
-    e.Masked = MaskSecrets(e.Bytes);
+    TraceEvent e = FrameEvent(TraceEvent::Kind::Reply, frame);
     e.RtsLowUs = port.RtsToggleDelayUs();
     {
         QMutexLocker lock(&mutex_);
@@ -110,20 +119,14 @@ void FrameRecorder::NoteReply(const LineTransport& port, const QByteArray& frame
 
 void FrameRecorder::NoteDropped(const QByteArray& bytes, const QString& reason)
 {
-    TraceEvent e;
-    e.What = TraceEvent::Kind::Dropped;
-    e.UtcUs = NowUs();
-    e.Bytes = bytes;
-    e.Masked = MaskSecrets(e.Bytes);
+    TraceEvent e = FrameEvent(TraceEvent::Kind::Dropped, bytes);
     e.Reason = reason;
     Add(std::move(e));
 }
 
 void FrameRecorder::NoteRetry(int attempt)
 {
-    TraceEvent e;
-    e.What = TraceEvent::Kind::Retry;
-    e.UtcUs = NowUs();
+    TraceEvent e = StampedEvent(TraceEvent::Kind::Retry);
     e.Attempt = attempt;
     Add(std::move(e));
 }

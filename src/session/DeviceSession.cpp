@@ -1,19 +1,10 @@
 #include "session/DeviceSession.h"
 
+#include "catalogue/CatalogueCodes.h"
 #include "platform/AppPaths.h"
 
 namespace {
-
-// Catalogue codes of values that travel in their own commands.
-constexpr uint8_t UpperRangeCode = 140;
-constexpr uint8_t LowerRangeCode = 141;
-constexpr uint8_t LoopCurrentModeCode = 143;
-constexpr uint8_t LockCode = 144;
-constexpr uint8_t Trim4Code = 147;
-constexpr uint8_t Trim20Code = 148;
-constexpr uint8_t PointCountCode = 200;
 constexpr uint8_t MilliampereUnit = 39;
-
 }   // namespace
 
 DeviceSession::DeviceSession(QObject* parent)
@@ -112,7 +103,7 @@ bool DeviceSession::ApplyReply(uint8_t command, const uint8_t* data, int length)
     case 40: fixedCurrent_ = decode::DecodeCurrent(data, length); return true;
     case 45: SetValue(Trim4Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
     case 46: SetValue(Trim20Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
-    case 71: SetValue(LockCode, float(*decode::DecodeLock(data, length)), KeepUnitCode); return true;
+    case 71: SetValue(DeviceLockCode, float(*decode::DecodeLock(data, length)), KeepUnitCode); return true;
     case 79: {
         const decode::Variable v = *decode::DecodeWrittenVariable(data, length);
         SetValue(v.Code, v.Value, v.UnitCode);

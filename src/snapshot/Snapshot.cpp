@@ -1,24 +1,10 @@
 #include "snapshot/Snapshot.h"
 
+#include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 
 #include <QFileInfo>
-#include <cstring>
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float FloatFromBits(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 bool SameBits(float a, float b)
 {
@@ -99,12 +85,7 @@ Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& ide
     for (int i = 0; i < catalogue.Count(); ++i) {
         const Properties& p = catalogue.Item(i);
         SnapshotEntry e;
-        e.Code = p.Code;
-        e.Name = p.Name;
-        e.Designation = p.Designation;
-        e.Group = p.Group;
-        e.Type = p.Type;
-        e.UnitCode = p.UnitCode;
+        static_cast<PropertyDefinition&>(e) = p;
         e.UnitText = UnitText(p.UnitCode);
         e.Valid = p.Valid;
         e.Value = p.Value;

@@ -1,6 +1,7 @@
 #pragma once
 // A record of one device as it was read: identity, every catalogue value, the calibration table.
 #include "caltable/TCalPoint.h"
+#include "catalogue/clProperties.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,8 +9,6 @@
 #include <QVector>
 #include <cstdint>
 #include <optional>
-
-class clProperties;
 
 // The device's identity as decoded values (command 0, 7, 12 and 13), plus the raw command-0 data.
 struct SnapshotIdentity {
@@ -36,13 +35,8 @@ struct SnapshotIdentity {
 // Fields beyond the data received stay at their defaults.
 SnapshotIdentity IdentityFromCommand0(const QByteArray& data);
 
-struct SnapshotEntry {
-    uint8_t Code = 0;
-    QString Name;
-    QString Designation;
-    uint8_t Group = 0;
-    int32_t Type = 0;
-    uint8_t UnitCode = 0;
+// A catalogue entry as it was when the snapshot was taken.
+struct SnapshotEntry : PropertyDefinition {
     QString UnitText;
     bool Valid = false;
     float Value = 0.0f;   // compared and restored by its bit pattern
@@ -71,5 +65,3 @@ Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& ide
 
 // Bit-pattern equality of two singles: NaN equals the same NaN, -0 differs from +0.
 bool SameBits(float a, float b);
-uint32_t FloatBits(float value);
-float FloatFromBits(uint32_t bits);

@@ -1,6 +1,7 @@
 #pragma once
 // The device's current values against a snapshot: what differs, whether the snapshot fits the device,
 // and which rows a restore writes.
+#include "catalogue/CatalogueCodes.h"
 #include "snapshot/Snapshot.h"
 
 #include <QString>
@@ -63,8 +64,5 @@ struct RestorePlan {
 // Group-1 entries whose file value differs from the device's; identity and groups 0, 2-4 never enter it.
 RestorePlan PlanRestore(const clProperties& device, const Snapshot& file);
 
-// Catalogue code of the device's access word; its value is the access level in force.
-constexpr uint8_t AccessWordCode = 245;
+// The access level in force that forbids changes of the metrological parameters.
 constexpr int AccessLevelForbidMetrological = 230;
-// Catalogue code of the device lock (written with command 71); nonzero: locked.
-constexpr uint8_t DeviceLockCode = 144;

@@ -1,5 +1,6 @@
 #include "snapshot/SnapshotJson.h"
 
+#include "catalogue/FloatBits.h"
 #include "catalogue/clProperties.h"
 
 #include <QCoreApplication>

@@ -23,7 +23,6 @@ constexpr uint8_t WriteTableCommand = 184;
 constexpr uint8_t SaveMinimaCommand = 182;
 constexpr uint8_t ReadVariablesCommand = 33;
 constexpr uint8_t TimerCodeVariable = 199;
-constexpr uint8_t PointCountVariable = 200;
 constexpr int MinTablePoints = 2;
 constexpr uint8_t Fill = 0xFA;
 

@@ -1,3 +1,4 @@
+#include "catalogue/FloatBits.h"
 #include "catalogue/IniFile.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
@@ -5,22 +6,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstring>
-
-namespace {
-float fromBits(uint32_t bits)
-{
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-uint32_t bitsOf(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-}   // namespace
 
 class TestFormats : public QObject {
     Q_OBJECT
@@ -46,7 +31,7 @@ void TestFormats::formatValue_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<bool>("dotLocale");
     QTest::addColumn<QString>("expected");
-    const auto f = [](float v) { return uint(bitsOf(v)); };
+    const auto f = [](float v) { return uint(FloatBits(v)); };
 
     QTest::newRow("not read") << int(ptFloat32) << f(12.5f) << false << false << "-";
     QTest::newRow("not read list") << int(ptList) << f(1.0f) << false << false << "-";
@@ -88,7 +73,7 @@ void TestFormats::formatValue()
         QLocale::setDefault(QLocale::c());
     Properties entry;
     entry.Type = type;
-    entry.Value = fromBits(bits);
+    entry.Value = FloatFromBits(bits);
     entry.Valid = valid;
     *entry.ListEntries = QStringList {QStringLiteral("0=Off"), QStringLiteral("1=On"), QStringLiteral("-1=Minus")};
     QCOMPARE(FormatValue(entry), expected);
@@ -175,7 +160,7 @@ void TestFormats::parseValue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("throws");
     QTest::addColumn<uint>("bits");
-    const auto f = [](float v) { return uint(bitsOf(v)); };
+    const auto f = [](float v) { return uint(FloatBits(v)); };
     const uint fail = FailureValueBits;
 
     QTest::newRow("float") << 1 << "12,5" << false << f(12.5f);
@@ -224,7 +209,7 @@ void TestFormats::parseValue()
         QVERIFY_THROWS_EXCEPTION(ConversionError, catalogue.ParseValue(uint8_t(code), text));
         return;
     }
-    QCOMPARE(QString::number(bitsOf(catalogue.ParseValue(uint8_t(code), text)), 16), QString::number(bits, 16));
+    QCOMPARE(QString::number(FloatBits(catalogue.ParseValue(uint8_t(code), text)), 16), QString::number(bits, 16));
 }
 
 void TestFormats::trimFractionZeros_data()

@@ -1,3 +1,4 @@
+#include "catalogue/FloatBits.h"
 #include "catalogue/clProperties.h"
 #include "snapshot/SnapshotCompare.h"
 #include "snapshot/SnapshotJson.h"

@@ -134,6 +134,23 @@ bool SnapshotActions::Accept(const Compatibility& c, const QString& caption) con
     return true;
 }
 
+std::optional<Snapshot> SnapshotActions::ChooseSnapshotForDevice(
+    const QString& caption, QString* chosen, Compatibility* fit) const
+{
+    if (!DeviceReady(caption))
+        return std::nullopt;
+    std::optional<Snapshot> file = ChooseSnapshot(caption, chosen);
+    if (!file)
+        return std::nullopt;
+    const Compatibility c
+        = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
+    if (!Accept(c, caption))
+        return std::nullopt;
+    if (fit)
+        *fit = c;
+    return file;
+}
+
 bool SnapshotActions::AskNote(const QString& caption, QString& note)
 {
     bool ok = false;
@@ -194,15 +211,10 @@ void SnapshotActions::MarkRows(const QVector<uint8_t>& codes)
 void SnapshotActions::CompareExecute()
 {
     const QString caption = tr("Сравнение с файлом");
-    if (!DeviceReady(caption))
-        return;
     QString path;
-    const std::optional<Snapshot> file = ChooseSnapshot(caption, &path);
+    Compatibility c;
+    const std::optional<Snapshot> file = ChooseSnapshotForDevice(caption, &path, &c);
     if (!file)
-        return;
-    const Compatibility c
-        = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
-    if (!Accept(c, caption))
         return;
     const QVector<ValueDifference> differences = CompareWithSnapshot(window_->Session().Catalogue(), *file);
     QVector<uint8_t> codes;
@@ -219,14 +231,8 @@ void SnapshotActions::CompareExecute()
 void SnapshotActions::RestoreExecute()
 {
     const QString caption = tr("Восстановление из файла");
-    if (!DeviceReady(caption))
-        return;
-    const std::optional<Snapshot> file = ChooseSnapshot(caption);
+    const std::optional<Snapshot> file = ChooseSnapshotForDevice(caption);
     if (!file)
-        return;
-    const Compatibility c
-        = CheckCompatibility(IdentityFromSession(window_->Session().Identity()), file->Identity, false);
-    if (!Accept(c, caption))
         return;
     const RestorePlan plan = PlanRestore(window_->Session().Catalogue(), *file);
     if (plan.Rows.isEmpty()) {

@@ -40,6 +40,10 @@ private:
     std::optional<Snapshot> ChooseSnapshot(const QString& caption, QString* chosen = nullptr) const;
     // False when the user does not go on past a refusal or a warning.
     bool Accept(const Compatibility& compatibility, const QString& caption) const;
+    // A file for the device found: nullopt when the device is busy or absent, no file was read, or
+    // the user does not accept how the file fits the device.
+    std::optional<Snapshot> ChooseSnapshotForDevice(
+        const QString& caption, QString* chosen = nullptr, Compatibility* fit = nullptr) const;
     bool AskNote(const QString& caption, QString& note);
     void MarkRows(const QVector<uint8_t>& codes);
     QStringList LogLines() const;

@@ -182,11 +182,7 @@ private:
     DeviceSession session_;
     QStringList arguments_;
     ParamPage* paramPage_ = nullptr;
-    TAboutBox* aboutBox_ = nullptr;
-    TFAccess* access_ = nullptr;
-    TFCommand* command_ = nullptr;
-    TFWait* wait_ = nullptr;
-    TFCom* com_ = nullptr;
+    Forms forms_;   // Param stays null: the parameter page holds its dialog
     CalTablePage* calTablePage_ = nullptr;
     TrendPanel* trendPanel_ = nullptr;
     int activePage_ = 0;

@@ -28,11 +28,11 @@ void TFHART::SetDeviceActionsEnabled(bool enabled)
 
 TFWait* TFHART::Wait()
 {
-    if (!wait_) {
-        wait_ = new TFWait(this, this);
-        wait_->ComPort().UseSettings(*portSettings_);
+    if (!forms_.Wait) {
+        forms_.Wait = new TFWait(this, this);
+        forms_.Wait->ComPort().UseSettings(*portSettings_);
     }
-    return wait_;
+    return forms_.Wait;
 }
 
 void TFHART::DeviceFoundExecute()
@@ -102,11 +102,11 @@ void TFHART::RunStopExecute()
 
 void TFHART::ComSetExecute()
 {
-    if (!com_) {
-        com_ = new TFCom(this);
-        com_->SharePortSettings(portSettings_);
+    if (!forms_.Com) {
+        forms_.Com = new TFCom(this);
+        forms_.Com->SharePortSettings(portSettings_);
     }
-    com_->exec();
+    forms_.Com->exec();
     SharePortSettings();
 }
 
@@ -114,8 +114,8 @@ void TFHART::SharePortSettings()
 {
     comPort_->UseSettings(*portSettings_);
     Wait()->ComPort().UseSettings(*portSettings_);
-    if (com_)
-        com_->SharePortSettings(portSettings_);
+    if (forms_.Com)
+        forms_.Com->SharePortSettings(portSettings_);
 }
 
 void TFHART::UsePortPath(const QString& path)
@@ -126,16 +126,19 @@ void TFHART::UsePortPath(const QString& path)
 
 void TFHART::ModeChangeExecute()
 {
-    if (!access_)
-        SetForms({nullptr, wait_, com_, aboutBox_, new TFAccess(IsServiceSwitch(arguments_), this), command_});
-    access_->Execute();
+    if (!forms_.Access) {
+        Forms forms = forms_;
+        forms.Access = new TFAccess(IsServiceSwitch(arguments_), this);
+        SetForms(forms);
+    }
+    forms_.Access->Execute();
 }
 
 void TFHART::AboutExecute()
 {
-    if (!aboutBox_)
-        aboutBox_ = new TAboutBox(this);
-    aboutBox_->exec();
+    if (!forms_.About)
+        forms_.About = new TAboutBox(this);
+    forms_.About->exec();
 }
 
 void TFHART::SetForms(const Forms& forms)
@@ -143,24 +146,21 @@ void TFHART::SetForms(const Forms& forms)
     if (forms.Param)
         paramPage_->SetDialog(forms.Param);
     // Forms new to the window take the shared port settings; the ones it has keep their ports.
-    if (forms.Wait && forms.Wait != wait_)
+    if (forms.Wait && forms.Wait != forms_.Wait)
         forms.Wait->ComPort().UseSettings(*portSettings_);
-    if (forms.Com && forms.Com != com_)
+    if (forms.Com && forms.Com != forms_.Com)
         forms.Com->SharePortSettings(portSettings_);
-    wait_ = forms.Wait;
-    com_ = forms.Com;
-    aboutBox_ = forms.About;
-    access_ = forms.Access;
-    command_ = forms.Command;
+    forms_ = forms;
+    forms_.Param = nullptr;
     // The access change and the free command run in the progress dialog.
-    if (access_) {
-        access_->onExecute = [this] {
+    if (forms_.Access) {
+        forms_.Access->onExecute = [this] {
             OperationType = opModeChange;
             Wait()->exec();
         };
     }
-    if (command_) {
-        command_->onExecute = [this] {
+    if (forms_.Command) {
+        forms_.Command->onExecute = [this] {
             OperationType = opCommand;
             Wait()->exec();
         };

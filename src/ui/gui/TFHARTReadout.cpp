@@ -208,7 +208,10 @@ void TFHART::BSetLClick()
 
 void TFHART::btnRunCommandClick()
 {
-    if (!command_)
-        SetForms({nullptr, wait_, com_, aboutBox_, access_, new TFCommand(this)});
-    command_->Execute();
+    if (!forms_.Command) {
+        Forms forms = forms_;
+        forms.Command = new TFCommand(this);
+        SetForms(forms);
+    }
+    forms_.Command->Execute();
 }

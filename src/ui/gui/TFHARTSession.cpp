@@ -211,9 +211,9 @@ void TFHART::SetCalGridCurrentRow(int row)
 
 Command182 TFHART::PendingCommand182() const
 {
-    if (OperationType == opModeChange && access_)
-        return {access_->Level(), float(access_->Password())};
-    if (OperationType == opCommand && command_)
-        return {command_->SubCommand(), command_->Parameter()};
+    if (OperationType == opModeChange && forms_.Access)
+        return {forms_.Access->Level(), float(forms_.Access->Password())};
+    if (OperationType == opCommand && forms_.Command)
+        return {forms_.Command->SubCommand(), forms_.Command->Parameter()};
     return {};
 }
