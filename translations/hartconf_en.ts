@@ -1367,22 +1367,6 @@ Continue?</translation>
         <translation>%1: device %2, file %3.</translation>
     </message>
     <message>
-        <source>Код производителя</source>
-        <translation>Manufacturer code</translation>
-    </message>
-    <message>
-        <source>Тип прибора</source>
-        <translation>Device type</translation>
-    </message>
-    <message>
-        <source>Версия команд прибора</source>
-        <translation>Device command revision</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Software revision</translation>
-    </message>
-    <message>
         <source>Файл снят с другого прибора: заводской номер %1, у прибора %2.</source>
         <translation>The file was taken from another device: serial number %1, this device %2.</translation>
     </message>
@@ -1708,62 +1692,6 @@ Continue?</translation>
     <message>
         <source>Сведения об устройстве</source>
         <translation>Device information</translation>
-    </message>
-    <message>
-        <source>Код производителя</source>
-        <translation>Manufacturer code</translation>
-    </message>
-    <message>
-        <source>Тип прибора</source>
-        <translation>Device type</translation>
-    </message>
-    <message>
-        <source>Версия протокола</source>
-        <translation>Protocol revision</translation>
-    </message>
-    <message>
-        <source>Версия команд прибора</source>
-        <translation>Device command revision</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Software revision</translation>
-    </message>
-    <message>
-        <source>Версия модулей</source>
-        <translation>Hardware revision</translation>
-    </message>
-    <message>
-        <source>Физический интерфейс</source>
-        <translation>Physical signaling</translation>
-    </message>
-    <message>
-        <source>Заводской номер</source>
-        <translation>Serial number</translation>
-    </message>
-    <message>
-        <source>Полный адрес</source>
-        <translation>Long address</translation>
-    </message>
-    <message>
-        <source>Короткий адрес</source>
-        <translation>Polling address</translation>
-    </message>
-    <message>
-        <source>Дата</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Тэг</source>
-        <translation>Tag</translation>
-    </message>
-    <message>
-        <source>Описание</source>
-        <translation>Descriptor</translation>
-    </message>
-    <message>
-        <source>Заметки</source>
-        <translation>Message</translation>
     </message>
     <message>
         <source>Параметр</source>

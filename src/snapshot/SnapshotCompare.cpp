@@ -2,6 +2,7 @@
 
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "session/SummaryRows.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -66,13 +67,10 @@ Compatibility CheckCompatibility(const SnapshotIdentity& device, const SnapshotI
                                   .arg(deviceValue)
                                   .arg(fileValue));
     };
-    differs(
-        QCoreApplication::translate("SnapshotCompare", "Код производителя"), device.Manufacturer, file.Manufacturer);
-    differs(QCoreApplication::translate("SnapshotCompare", "Тип прибора"), device.DeviceType, file.DeviceType);
-    differs(QCoreApplication::translate("SnapshotCompare", "Версия команд прибора"), device.CommandRevision,
-        file.CommandRevision);
-    differs(QCoreApplication::translate("SnapshotCompare", "Версия программы"), device.SoftwareRevision,
-        file.SoftwareRevision);
+    differs(IdentityRowCaption(0), device.Manufacturer, file.Manufacturer);
+    differs(IdentityRowCaption(1), device.DeviceType, file.DeviceType);
+    differs(IdentityRowCaption(3), device.CommandRevision, file.CommandRevision);
+    differs(IdentityRowCaption(4), device.SoftwareRevision, file.SoftwareRevision);
     if (device.SerialNumber != file.SerialNumber)
         c.Warnings.append(QCoreApplication::translate(
             "SnapshotCompare", "Файл снят с другого прибора: заводской номер %1, у прибора %2.")

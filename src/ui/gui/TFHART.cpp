@@ -90,6 +90,11 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 {
     setupUi(this);
     setWindowIcon(ProgramIconImage());
+    // The same captions as the command line and the report print, in the interface's language.
+    for (int row = 0; row < SummaryRows; ++row) {
+        LVSummary->item(row, 0)->setText(IdentityRowCaption(row));
+        LVSummary->verticalHeaderItem(row)->setText(IdentityRowCaption(row));
+    }
     comPort_ = std::make_unique<TComPort>(QStringLiteral("ComPort"));
     QString settingsProblem;
     portSettings_ = std::make_shared<PortSettings>(
