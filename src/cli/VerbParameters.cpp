@@ -2,13 +2,13 @@
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
+#include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <cstring>
 
 namespace hart::cli {
 
@@ -78,9 +78,7 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
     }
     case ptHex: {
         const float value = catalogue.ParseValue(entry.Code, text);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        return bits != FailureValueBits
+        return FloatBits(value) != FailureValueBits
             ? QString()
             : head + QCoreApplication::translate("hartcli", "не является четырьмя байтами в шестнадцатеричном виде.");
     }

@@ -1,9 +1,10 @@
 #include "link/Encodings.h"
 
+#include "catalogue/FloatBits.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
-#include <cstring>
 
 namespace hart {
 uint8_t Checksum(const uint8_t* bytes, uint32_t count)
@@ -17,17 +18,13 @@ uint8_t Checksum(const uint8_t* bytes, uint32_t count)
 
 float FloatFromBigEndian(const uint8_t bytes[4])
 {
-    const uint32_t bits
-        = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return FloatFromBits(
+        (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]));
 }
 
 void FloatToBigEndian(float value, uint8_t bytes[4])
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t bits = FloatBits(value);
     bytes[0] = uint8_t(bits >> 24);
     bytes[1] = uint8_t(bits >> 16);
     bytes[2] = uint8_t(bits >> 8);

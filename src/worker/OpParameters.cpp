@@ -1,5 +1,6 @@
 // The catalogue's parameters read from the device (command 33) and the checked rows written back
 // (command 79; command 71 for the device lock).
+#include "catalogue/CatalogueCodes.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
@@ -10,8 +11,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-constexpr uint8_t LockCode = 144;
 
 // The parts joined by single blanks, however the code's text is spaced.
 QString WriteErrorText(uint8_t code, int command, int responseCode)
@@ -99,7 +98,7 @@ void FindThread::RunUpload()
         });
         if (send) {
             FloatToBigEndian(value, block + 3);
-            if (code == LockCode) {
+            if (code == DeviceLockCode) {
                 const uint8_t lock = uint8_t(TruncateValue32(value) & 0xFF);
                 BuildLong(71, &lock, 1);
             } else {

@@ -1,6 +1,7 @@
 #include "../dialogs/ModalWatcher.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
+#include "catalogue/FloatBits.h"
 #include "catalogue/gui/TFParam.h"
 
 #include <QClipboard>
@@ -11,17 +12,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-float FromBits(uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 // Rows of page.ini, in file order.
 enum FixtureRow { rLevel, rDamp, rLoopMode, rPollAddr, rAccess1, rAccess2, rSerial, rDampCopy, rService };
@@ -131,10 +124,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("245 fraction") << 245 << true << 1234.5f << int(rAccess1) << "1234,5";
         QTest::newRow("246 whole") << 246 << true << 10.0f << int(rAccess2) << "10";
-        QTest::newRow("245 nan") << 245 << true << FromBits(0x7FA00000u) << int(rAccess1) << "****";
+        QTest::newRow("245 nan") << 245 << true << FloatFromBits(0x7FA00000u) << int(rAccess1) << "****";
         QTest::newRow("246 not read") << 246 << false << 0.0f << int(rAccess2) << "-";
         QTest::newRow("other float") << 6 << true << 10.0f << int(rDamp) << "10,0000";
-        QTest::newRow("other nan") << 6 << true << FromBits(0x7FA00000u) << int(rDamp) << "ошибка";
+        QTest::newRow("other nan") << 6 << true << FloatFromBits(0x7FA00000u) << int(rDamp) << "ошибка";
     }
     void refreshMasksAccessWords()
     {
