@@ -3,6 +3,7 @@
 #include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "session/ReplyDecoders.h"
 
 #include <QFileInfo>
 
@@ -21,22 +22,31 @@ bool SnapshotIdentity::operator==(const SnapshotIdentity& o) const
         && Command0Data == o.Command0Data;
 }
 
+namespace {
+template <size_t N> QString Hex(const std::array<uint8_t, N>& bytes)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(N)).toHex());
+}
+}   // namespace
+
 SnapshotIdentity IdentityFromCommand0(const QByteArray& data)
 {
     SnapshotIdentity id;
     id.Command0Data = data;
-    auto byte = [&data](int i) { return i < data.size() ? uint8_t(data[i]) : uint8_t(0); };
-    if (data.size() < 12)
+    const auto decoded
+        = hart::decode::DecodeIdentity(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size()));
+    if (!decoded)
         return id;
-    id.Manufacturer = byte(1) & 0x3F;
-    id.DeviceType = byte(2);
-    id.HartRevision = byte(4);
-    id.CommandRevision = byte(5);
-    id.SoftwareRevision = byte(6);
-    id.HardwareRevision = byte(7) >> 3;
-    id.PhysicalSignaling = byte(7) & 0x07;
-    id.SerialNumber = QString::asprintf("%.2x%.2x%.2x", byte(9), byte(10), byte(11));
-    id.LongAddress = QString::asprintf("%.2x%.2x%.2x%.2x%.2x", id.Manufacturer, byte(2), byte(9), byte(10), byte(11));
+    // A file names the device by the one-byte codes of its long address, whatever its revision.
+    id.Manufacturer = decoded->Address[0];
+    id.DeviceType = decoded->Address[1];
+    id.HartRevision = decoded->UniversalRevision;
+    id.CommandRevision = decoded->DeviceRevision;
+    id.SoftwareRevision = decoded->SoftwareRevision;
+    id.HardwareRevision = decoded->HardwareRevision;
+    id.PhysicalSignaling = decoded->PhysicalSignalling;
+    id.SerialNumber = Hex(decoded->DeviceId);
+    id.LongAddress = Hex(decoded->Address);
     return id;
 }
 

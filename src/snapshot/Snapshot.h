@@ -32,7 +32,7 @@ struct SnapshotIdentity {
 };
 
 // The fields that command 0 carries, decoded from its data bytes (counted after the status bytes).
-// Fields beyond the data received stay at their defaults.
+// Data too short for the identity its revision carries leaves every field at its default.
 SnapshotIdentity IdentityFromCommand0(const QByteArray& data);
 
 // A catalogue entry as it was when the snapshot was taken.
