@@ -6,6 +6,8 @@
 #include "trend/gui/TrendPanel.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QSet>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 
@@ -94,6 +97,29 @@ struct CurveOnGrid {
     QLineEdit code;
     CalCurveView view;   // last: it goes before what it watches
 };
+
+using GridRows = QList<QPair<QString, QString>>;
+
+// The code axis's labels where Qt Charts places them: evenly for fixed ticks, at the anchor plus
+// whole intervals for dynamic ones.
+QStringList CodeAxisLabels(const CalCurveView& view)
+{
+    const auto* axis = qobject_cast<QValueAxis*>(view.ChartView()->chart()->axes(Qt::Horizontal).value(0));
+    QList<double> at;
+    if (axis && axis->tickType() == QValueAxis::TicksDynamic && axis->tickInterval() > 0) {
+        const double step = axis->tickInterval();
+        for (double v = axis->tickAnchor() + std::ceil((axis->min() - axis->tickAnchor()) / step) * step;
+             v <= axis->max(); v += step)
+            at << v;
+    } else if (axis && axis->tickCount() > 1) {
+        for (int i = 0; i < axis->tickCount(); ++i)
+            at << axis->min() + (axis->max() - axis->min()) * i / (axis->tickCount() - 1);
+    }
+    QStringList labels;
+    for (double v : at)
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+    return labels;
+}
 
 }   // namespace
 
@@ -226,6 +252,27 @@ private slots:
         curve.grid.setItem(5, 1, new QTableWidgetItem(QStringLiteral("3,5000")));
         curve.grid.setItem(5, 2, new QTableWidgetItem(QStringLiteral("4500")));
         QTRY_COMPARE(curve.view.Curve().BadRows, QList<int> {6});
+    }
+
+    void curveCodeLabelsDiffer_data()
+    {
+        QTest::addColumn<GridRows>("rows");
+        QTest::newRow("empty grid") << GridRows {};
+        QTest::newRow("one point") << GridRows {{"1,0000", "1000"}};
+        QTest::newRow("two close codes") << GridRows {{"1,0000", "1000"}, {"2,0000", "1002"}};
+        QTest::newRow("whole timer range") << GridRows {{"0,0000", "1"}, {"6,0000", "65535"}};
+    }
+
+    // Codes are whole numbers; a narrow range must not print the same label twice.
+    void curveCodeLabelsDiffer()
+    {
+        QFETCH(GridRows, rows);
+        CurveOnGrid curve(rows);
+        QVERIFY(QTest::qWaitForWindowExposed(&curve.view));
+        curve.view.Redraw();
+        const QStringList labels = CodeAxisLabels(curve.view);
+        QVERIFY2(labels.size() >= 2 && labels.size() <= 12, qPrintable(labels.join(QLatin1Char(' '))));
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
     }
 
     // During a run the current code moves along the curve at the level the table maps it to.

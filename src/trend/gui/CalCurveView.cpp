@@ -29,6 +29,24 @@ void Spread(QValueAxis* axis, double low, double high)
     axis->setRange(low - pad, high + pad);
 }
 
+// Codes are whole numbers: ticks at multiples of a 1-2-5 step of at least 1, so no two labels
+// read the same however narrow the range.
+void WholeNumberTicks(QValueAxis* axis)
+{
+    const double span = axis->max() - axis->min();
+    double step = 1;
+    for (double decade = 1; span / step > 8; decade *= 10) {
+        for (double multiple : {1.0, 2.0, 5.0}) {
+            step = multiple * decade;
+            if (span / step <= 8)
+                break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
+
 }   // namespace
 
 CalCurveView::CalCurveView(QWidget* parent)
@@ -42,6 +60,7 @@ CalCurveView::CalCurveView(QWidget* parent)
     codeAxis_ = new QValueAxis;
     codeAxis_->setTitleText(tr("Код"));
     codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    WholeNumberTicks(codeAxis_);
     levelAxis_ = new QValueAxis;
     levelAxis_->setTitleText(tr("Уровень, м"));
     chart->addAxis(codeAxis_, Qt::AlignBottom);
@@ -166,6 +185,7 @@ void CalCurveView::Redraw()
     bad_->replace(bad);
     if (!all.isEmpty()) {
         Spread(codeAxis_, codeLow, codeHigh);
+        WholeNumberTicks(codeAxis_);
         Spread(levelAxis_, levelLow, levelHigh);
     }
     badRows_->setText(curve_.BadRows.isEmpty()
