@@ -19,21 +19,21 @@
 
 namespace {
 
-void Spread(QValueAxis* axis, double low, double high)
+// The range [low, high] with a margin; a single value gets room around it.
+QPair<double, double> Spread(double low, double high)
 {
     if (!(high > low)) {
         low -= 1.0;
         high += 1.0;
     }
     const double pad = (high - low) * 0.05;
-    axis->setRange(low - pad, high + pad);
+    return {low - pad, high + pad};
 }
 
 // Codes are whole numbers: ticks at multiples of a 1-2-5 step of at least 1, so no two labels
 // read the same however narrow the range.
-void WholeNumberTicks(QValueAxis* axis)
+double WholeNumberStep(double span)
 {
-    const double span = axis->max() - axis->min();
     double step = 1;
     for (double decade = 1; span / step > 8; decade *= 10) {
         for (double multiple : {1.0, 2.0, 5.0}) {
@@ -42,9 +42,18 @@ void WholeNumberTicks(QValueAxis* axis)
                 break;
         }
     }
-    axis->setTickType(QValueAxis::TicksDynamic);
+    return step;
+}
+
+void SetCodeRange(QValueAxis* axis, double low, double high)
+{
+    // Fixed ticks while the range moves: a dynamic axis would lay out a label per old interval
+    // across the new range first, thousands of them when the range widens.
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(low, high);
     axis->setTickAnchor(0);
-    axis->setTickInterval(step);
+    axis->setTickInterval(WholeNumberStep(high - low));
+    axis->setTickType(QValueAxis::TicksDynamic);
 }
 
 }   // namespace
@@ -60,7 +69,7 @@ CalCurveView::CalCurveView(QWidget* parent)
     codeAxis_ = new QValueAxis;
     codeAxis_->setTitleText(tr("Код"));
     codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    WholeNumberTicks(codeAxis_);
+    SetCodeRange(codeAxis_, codeAxis_->min(), codeAxis_->max());
     levelAxis_ = new QValueAxis;
     levelAxis_->setTitleText(tr("Уровень, м"));
     chart->addAxis(codeAxis_, Qt::AlignBottom);
@@ -184,9 +193,10 @@ void CalCurveView::Redraw()
     good_->replace(good);
     bad_->replace(bad);
     if (!all.isEmpty()) {
-        Spread(codeAxis_, codeLow, codeHigh);
-        WholeNumberTicks(codeAxis_);
-        Spread(levelAxis_, levelLow, levelHigh);
+        const QPair<double, double> codes = Spread(codeLow, codeHigh);
+        SetCodeRange(codeAxis_, codes.first, codes.second);
+        const QPair<double, double> levels = Spread(levelLow, levelHigh);
+        levelAxis_->setRange(levels.first, levels.second);
     }
     badRows_->setText(curve_.BadRows.isEmpty()
             ? QString()
