@@ -164,10 +164,6 @@
         <translation>Current:</translation>
     </message>
     <message>
-        <source>0</source>
-        <translation>0</translation>
-    </message>
-    <message>
         <source>Считать код</source>
         <translation>Read code</translation>
     </message>
@@ -1587,10 +1583,6 @@ Continue?</translation>
         <translation>Password</translation>
     </message>
     <message>
-        <source>0</source>
-        <translation>0</translation>
-    </message>
-    <message>
         <source>Выполнить</source>
         <translation>Execute</translation>
     </message>
@@ -1659,16 +1651,8 @@ Continue?</translation>
         <translation>Command:</translation>
     </message>
     <message>
-        <source>210</source>
-        <translation>210</translation>
-    </message>
-    <message>
         <source>Параметр:</source>
         <translation>Parameter:</translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation>0</translation>
     </message>
     <message>
         <source>Выполнить</source>
@@ -1732,38 +1716,6 @@ Continue?</translation>
     <message>
         <source>Байт состояния</source>
         <translation>Status byte</translation>
-    </message>
-    <message>
-        <source>1</source>
-        <translation>1</translation>
-    </message>
-    <message>
-        <source>2</source>
-        <translation>2</translation>
-    </message>
-    <message>
-        <source>3</source>
-        <translation>3</translation>
-    </message>
-    <message>
-        <source>4</source>
-        <translation>4</translation>
-    </message>
-    <message>
-        <source>5</source>
-        <translation>5</translation>
-    </message>
-    <message>
-        <source>6</source>
-        <translation>6</translation>
-    </message>
-    <message>
-        <source>7</source>
-        <translation>7</translation>
-    </message>
-    <message>
-        <source>8</source>
-        <translation>8</translation>
     </message>
     <message>
         <source>Разное</source>
@@ -2210,16 +2162,8 @@ Continue?</translation>
         <translation>Number of calibration points</translation>
     </message>
     <message>
-        <source>6</source>
-        <translation>6</translation>
-    </message>
-    <message>
         <source>Нижняя калибровочная точка, м</source>
         <translation>Lower calibration point, m</translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation>0</translation>
     </message>
     <message>
         <source>Верхняя калибровочная точка, м</source>
