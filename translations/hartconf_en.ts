@@ -772,6 +772,10 @@
         <source>Ключ --lang: ожидается ru или en.</source>
         <translation>Option --lang: expected ru or en.</translation>
     </message>
+    <message>
+        <source>перевод %1 не найден</source>
+        <translation>translation %1 not found</translation>
+    </message>
 </context>
 <context>
     <name>OpAccess</name>
@@ -2555,6 +2559,7 @@ Continue?</translation>
   --address N      короткий адрес устройства 0..15, без поиска
   --json, --csv    вывод для программ: английские ключи, десятичная точка
   --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
+  --lang ru|en     язык сообщений (по умолчанию по локали)
   -v               все сообщения обмена на stderr
   --yes            не спрашивать подтверждения
   --help           эта справка
@@ -2565,6 +2570,7 @@ Continue?</translation>
   --address N      polling address of the device 0..15, no search
   --json, --csv    output for programs: English keys, a decimal point
   --trace FILE     record the exchange to a pcapng file (Wireshark)
+  --lang ru|en     language of the messages (by default from the locale)
   -v               every message of the exchange on stderr
   --yes            do not ask for confirmation
   --help           this help
@@ -2940,16 +2946,12 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
 <context>
     <name>hartreport</name>
     <message>
-        <source>Использование: hartreport СТРАНИЦА.html ОТЧЕТ.pdf</source>
-        <translation>Usage: hartreport PAGE.html REPORT.pdf</translation>
+        <source>Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf</source>
+        <translation>Usage: hartreport [--lang ru|en] PAGE.html REPORT.pdf</translation>
     </message>
 </context>
 <context>
     <name>main</name>
-    <message>
-        <source>перевод %1 не найден</source>
-        <translation>translation %1 not found</translation>
-    </message>
     <message>
         <source>Укажите порт: --check-port /dev/ttyUSB0</source>
         <translation>Name the port: --check-port /dev/ttyUSB0</translation>

@@ -39,22 +39,6 @@
 // conversions and comparisons without a signal.
 
 namespace {
-// The environment's language first, so that a refused --lang is reported in it; then --lang.
-// Throws std::invalid_argument for a refused --lang.
-void UseInterfaceLanguage(const QStringList& arguments)
-{
-    const auto use = [](const QString& language) {
-        if (!ApplyInterfaceLanguage(language))
-            std::fprintf(stderr, "hartconf: %s\n",
-                qPrintable(QCoreApplication::translate("main", "перевод %1 не найден").arg(language)));
-    };
-    const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
-    use(fromEnvironment);
-    const QString fromOption = LanguageFromArguments(arguments);
-    if (!fromOption.isEmpty() && fromOption != fromEnvironment)
-        use(fromOption);
-}
-
 // --check-port PORT: the port's findings on standard output, without a window or a display.
 std::optional<int> CheckPortFromArguments(int argc, char** argv)
 {
@@ -66,7 +50,7 @@ std::optional<int> CheckPortFromArguments(int argc, char** argv)
         return std::nullopt;
     QCoreApplication app(argc, argv);
     try {
-        UseInterfaceLanguage(arguments);
+        UseInterfaceLanguage(arguments, "hartconf");
     } catch (const std::invalid_argument& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 2;
@@ -102,7 +86,7 @@ int main(int argc, char** argv)
     // The locale is left as the system has it: numbers follow the user's settings whatever the language.
 
     try {
-        UseInterfaceLanguage(QApplication::arguments());
+        UseInterfaceLanguage(QApplication::arguments(), "hartconf");
 
         const std::optional<DemoRequest> demo = DemoFromArguments(QApplication::arguments());
         const std::optional<QString> traceName

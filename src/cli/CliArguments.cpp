@@ -8,8 +8,9 @@ namespace hart::cli {
 namespace {
 
 // Options that take a value, and options that do not.
-const QStringList ValueOptions = {"--port", "--address", "--trace", "--from", "--to", "--codes", "--count", "-o",
-    "--note", "--as-found", "--as-left"};
+// --lang is taken, and its value checked, before the arguments are parsed.
+const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
+    "-o", "--note", "--as-found", "--as-left"};
 const QStringList FlagOptions
     = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force"};
 

@@ -79,6 +79,20 @@ public:
     ::Command182 PendingCommand182() const override { return Pending182; }
 };
 
+// Whether `text` is the log line `line` as the worker writes it: what `line` holds from its first
+// placeholder on (a port name, the system's reason) varies.
+bool IsWorkerLine(const QString& text, const QString& line)
+{
+    const int variable = line.indexOf(QLatin1String("%1"));
+    return text.startsWith(variable < 0 ? line : line.left(variable));
+}
+
+// hartcli's own search says so as the window's discovery does.
+QString NotFoundLine()
+{
+    return QCoreApplication::translate("hartcli", "Устройство не найдено.");
+}
+
 // The summary rows of an identity, as the window shows them.
 Identity RowsOf(const DeviceIdentity& identity)
 {
@@ -170,13 +184,17 @@ struct CliDevice::Impl {
             outcome.Errors << text;
             if (outcome.Exit != 0)
                 continue;
-            // The worker's own lines, as it writes them (hartcli runs untranslated).
-            const bool silent = text.startsWith(QStringLiteral("Устройство не отвечает."))   // notr: the worker's line
-                || text == QStringLiteral("Устройство не найдено.")   // notr: the worker's line
-                || text.startsWith(QStringLiteral("Устройство не шлет"));   // notr: the worker's line
+            // The worker's own lines, in the language it writes them in.
+            const bool silent
+                = IsWorkerLine(text, QCoreApplication::translate("Transaction", "Устройство не отвечает."))
+                || IsWorkerLine(text, QCoreApplication::translate("OpDiscovery", "Устройство не найдено."))
+                || IsWorkerLine(text, NotFoundLine())
+                || IsWorkerLine(
+                    text, QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме."));
             const bool port
-                = text.startsWith(QStringLiteral("Не удалось отправить посылку"))   // notr: the worker's line
-                || text.startsWith(QStringLiteral("Невозможно закрыть порт"));   // notr: the worker's line
+                = IsWorkerLine(text,
+                      QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1."))
+                || IsWorkerLine(text, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1."));
             if (silent)
                 outcome.Exit = ExitNoDevice;
             else if (port)
@@ -226,7 +244,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             result = w.TransactForShow();
         }
         if (result == -1) {
-            w.Say(QCoreApplication::translate("hartcli", "Устройство не найдено."), rkError);
+            w.Say(NotFoundLine(), rkError);
             return;
         }
         if (result > 0) {
@@ -297,7 +315,7 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             rows.append(row);
         }
         if (rows.isEmpty())
-            w.Say(QCoreApplication::translate("hartcli", "Устройство не найдено."), rkError);
+            w.Say(NotFoundLine(), rkError);
     });
 }
 
@@ -386,7 +404,7 @@ Outcome CliDevice::Monitor(
     Outcome outcome = d->Run(opRunStop, {}, burst, &running);
     QObject::disconnect(reads);
     const bool burstRefused
-        = outcome.Errors.contains(QStringLiteral("Невозможно запустить пакетный режим."));   // notr: the worker's line
+        = outcome.Errors.contains(QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим."));
     // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
     if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
         outcome.Exit = ExitOk;

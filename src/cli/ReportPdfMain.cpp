@@ -1,17 +1,29 @@
-// hartreport PAGE.html REPORT.pdf: prints a report page to PDF for hartcli, which links no GUI.
+// hartreport [--lang ru|en] PAGE.html REPORT.pdf: prints a report page to PDF for hartcli, which
+// links no GUI.
+#include "platform/InterfaceLanguage.h"
 #include "snapshot/gui/ReportPdf.h"
 
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    try {
+        UseInterfaceLanguage(args, "hartreport");
+    } catch (const std::invalid_argument& refused) {
+        std::fprintf(stderr, "hartreport: %s\n", refused.what());
+        return 2;
+    }
+    if (args.size() > 2 && args.at(1) == QLatin1String("--lang"))
+        args.remove(1, 2);
     if (args.size() != 3) {
         std::fprintf(stderr, "%s\n",
-            qPrintable(QCoreApplication::translate("hartreport", "Использование: hartreport СТРАНИЦА.html ОТЧЕТ.pdf")));
+            qPrintable(QCoreApplication::translate(
+                "hartreport", "Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf")));
         return 2;
     }
     QFile page(args[1]);

@@ -21,7 +21,7 @@ QString TimeStamp()
 }
 
 // A command of the calibration page: the loop's command number, the edit boxes its values go
-// into, and the line the button writes into the log.
+// into, and the line the button writes into the log (the window's text, translated in its context).
 struct LoopCommandShape {
     const char* Name;
     int Pending;
@@ -32,19 +32,21 @@ struct LoopCommandShape {
 const QVector<LoopCommandShape>& LoopCommands()
 {
     static const QVector<LoopCommandShape> commands = {
-        {"set-lower-point", 822, {Field::eLL}, "Установка нижнего предельного уровня..."},
-        {"set-upper-point", 821, {Field::eLH}, "Установка верхнего предельного уровня..."},
-        {"zero", 43, {}, "Установка нуля..."},
-        {"reset-trim", 83, {}, "Сброс подстройки первичной переменной..."},
-        {"fixed-current", 40, {Field::EFixed}, "Установка фиксированного тока в петле..."},
-        {"leave-fixed-current", 400, {}, "Выход из режима фиксированного тока..."},
-        {"trim-4ma", 45, {Field::eCL}, "Подстройка тока 4 мА..."},
-        {"trim-20ma", 46, {Field::eCH}, "Подстройка тока 20 мА..."},
-        {"set-range", 35, {Field::Elbp, Field::Ehbp}, "Установка диапазона 4-20 мА..."},
-        {"range-lower-from-pv", 37, {}, "Установка нижнего предела измерения, соответствующего 4 мА..."},
-        {"range-upper-from-pv", 36, {}, "Установка верхнего предела измерения, соответствующего 20 мА..."},
-        {"reset-config-flag", 38, {}, "Сброс флага изменения конфигурации..."},
-        {"restart", 42, {}, "Перезапуск устройства..."},
+        {"set-lower-point", 822, {Field::eLL}, QT_TRANSLATE_NOOP("TFHART", "Установка нижнего предельного уровня...")},
+        {"set-upper-point", 821, {Field::eLH}, QT_TRANSLATE_NOOP("TFHART", "Установка верхнего предельного уровня...")},
+        {"zero", 43, {}, QT_TRANSLATE_NOOP("TFHART", "Установка нуля...")},
+        {"reset-trim", 83, {}, QT_TRANSLATE_NOOP("TFHART", "Сброс подстройки первичной переменной...")},
+        {"fixed-current", 40, {Field::EFixed}, QT_TRANSLATE_NOOP("TFHART", "Установка фиксированного тока в петле...")},
+        {"leave-fixed-current", 400, {}, QT_TRANSLATE_NOOP("TFHART", "Выход из режима фиксированного тока...")},
+        {"trim-4ma", 45, {Field::eCL}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 4 мА...")},
+        {"trim-20ma", 46, {Field::eCH}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 20 мА...")},
+        {"set-range", 35, {Field::Elbp, Field::Ehbp}, QT_TRANSLATE_NOOP("TFHART", "Установка диапазона 4-20 мА...")},
+        {"range-lower-from-pv", 37, {},
+            QT_TRANSLATE_NOOP("TFHART", "Установка нижнего предела измерения, соответствующего 4 мА...")},
+        {"range-upper-from-pv", 36, {},
+            QT_TRANSLATE_NOOP("TFHART", "Установка верхнего предела измерения, соответствующего 20 мА...")},
+        {"reset-config-flag", 38, {}, QT_TRANSLATE_NOOP("TFHART", "Сброс флага изменения конфигурации...")},
+        {"restart", 42, {}, QT_TRANSLATE_NOOP("TFHART", "Перезапуск устройства...")},
     };
     return commands;
 }
@@ -144,7 +146,7 @@ int RunCommand(VerbContext& context)
             QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(chosen->Name))))
         return ExitUsage;
     if (context.Human() || context.Args.Verbose)
-        Err(QString::fromUtf8(chosen->LogLine));
+        Err(QCoreApplication::translate("TFHART", chosen->LogLine));
     QString success;
     const Outcome outcome = device->LoopCommand(chosen->Pending, fields, &success);
     if (context.Args.Format == OutputFormat::Json)

@@ -3,6 +3,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
+#include "platform/InterfaceLanguage.h"
 #include "snapshot/ReportHtml.h"
 #include "snapshot/SnapshotJson.h"
 
@@ -55,7 +56,9 @@ bool WritePdf(const QString& html, const QString& path, QString* error)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));   // no window is shown
     p.setProcessEnvironment(env);
-    p.start(helper, {page.fileName(), path});
+    // In hartcli's language: the helper's messages reach the user, and the PDF carries a title.
+    const QString language = InterfaceLanguageFromEnvironment(LanguageFromArguments(QCoreApplication::arguments()));
+    p.start(helper, {QStringLiteral("--lang"), language, page.fileName(), path});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         *error = QCoreApplication::translate("hartcli", "%1 завершилась с ошибкой").arg(helper);

@@ -18,6 +18,7 @@ const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "  --address N      короткий адрес устройства 0..15, без поиска\n"
     "  --json, --csv    вывод для программ: английские ключи, десятичная точка\n"
     "  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)\n"
+    "  --lang ru|en     язык сообщений (по умолчанию по локали)\n"
     "  -v               все сообщения обмена на stderr\n"
     "  --yes            не спрашивать подтверждения\n"
     "  --help           эта справка\n");
@@ -123,9 +124,9 @@ const Verb* FindVerb(const QString& name)
 
 QString GeneralHelp()
 {
-    QString text = QStringLiteral(QT_TRANSLATE_NOOP("hartcli",
+    QString text = QCoreApplication::translate("hartcli",
         "hartcli: операции hartconf из командной строки.\n\n"
-        "Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n"));
+        "Использование: hartcli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n");
     for (const Verb& verb : AllVerbs())
         text += QStringLiteral("  %1 %2\n")
                     .arg(QString::fromUtf8(verb.Name), -10)

@@ -8,9 +8,11 @@
 #include "link/TComPort.h"
 #include "link/TraceFile.h"
 #include "platform/AppPaths.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <memory>
+#include <stdexcept>
 
 using namespace hart::cli;
 
@@ -25,6 +27,16 @@ void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
         if (arguments.Has(option) && !verb.Options.contains(option))
             throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.")
                                  .arg(option, QString::fromUtf8(verb.Name)));
+}
+
+// The window's language rule; the usage errors that follow are said in the language chosen here.
+void UseLanguage(const QStringList& arguments)
+{
+    try {
+        UseInterfaceLanguage(arguments, "hartcli");
+    } catch (const std::invalid_argument& refused) {
+        throw UsageError(QString::fromUtf8(refused.what()));
+    }
 }
 
 QString SettingsPort()
@@ -105,6 +117,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("hartcli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HART_VERSION));
     try {
+        UseLanguage(QCoreApplication::arguments());
         return Run(ParseArguments(QCoreApplication::arguments()));
     } catch (const UsageError& error) {
         Err(QStringLiteral("hartcli: ") + error.Text());

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -96,4 +97,18 @@ QString LanguageFromArguments(const QStringList& arguments)
         return value;
     }
     return QString();
+}
+
+void UseInterfaceLanguage(const QStringList& arguments, const char* program)
+{
+    const auto use = [program](const QString& language) {
+        if (!ApplyInterfaceLanguage(language))
+            std::fprintf(stderr, "%s: %s\n", program,
+                qPrintable(QCoreApplication::translate("InterfaceLanguage", "перевод %1 не найден").arg(language)));
+    };
+    const QString fromEnvironment = InterfaceLanguageFromEnvironment(QString());
+    use(fromEnvironment);
+    const QString fromOption = LanguageFromArguments(arguments);
+    if (!fromOption.isEmpty() && fromOption != fromEnvironment)
+        use(fromOption);
 }

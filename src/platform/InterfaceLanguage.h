@@ -21,3 +21,8 @@ bool ApplyInterfaceLanguage(const QString& language);
 // The value of "--lang X" or "--lang=X" among `arguments` (after the program name); empty when
 // there is none. Throws std::invalid_argument, with a Russian text, for a missing or unknown value.
 QString LanguageFromArguments(const QStringList& arguments);
+
+// The language of a program's start: the environment's first, so that a refused --lang is reported
+// in it, then the --lang of `arguments` when it differs. A translation not found is said on stderr
+// after `program` (the texts then stay Russian). Throws std::invalid_argument for a refused --lang.
+void UseInterfaceLanguage(const QStringList& arguments, const char* program);

@@ -120,6 +120,10 @@ private slots:
     void snapshotOfAnotherDevice();
     void scanMultidrop();
     void portsAndDoctor();
+    void interfaceLanguage_data();
+    void interfaceLanguage();
+    void machineOutputKeepsLanguage_data();
+    void machineOutputKeepsLanguage();
 };
 
 void TestHartCli::linksNoWindowSystem()
@@ -188,6 +192,10 @@ void TestHartCli::refusedArguments_data()
     QTest::newRow("empty port") << QStringList {"identify", "--port="}
                                 << QStringLiteral("Параметру --port нужно значение.") << nothing;
     QTest::newRow("code out of range") << QStringList {"read", "300"} << QStringLiteral("от 0 до 255") << nothing;
+    QTest::newRow("unknown language") << QStringList {"identify", "--lang", "de"}
+                                      << QStringLiteral("Ключ --lang: ожидается ru или en.") << nothing;
+    QTest::newRow("language without value")
+        << QStringList {"identify", "--lang="} << QStringLiteral("Ключ --lang: ожидается ru или en.") << nothing;
     // Bad values: only the command 0 that found the device and chose its catalogue.
     const QList<int> sentAtFind {0};
     QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
@@ -694,6 +702,10 @@ void TestHartCli::snapshotRoundTrip()
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QCOMPARE(printed.read(5), QByteArray("%PDF-"));
+    // The helper speaks hartcli's language.
+    run = Cli({"report", "--as-found", before, "-o", dir.filePath("none/report.pdf"), "--lang", "en"});
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("Cannot create file ")), qPrintable(Explain(run)));
 }
 
 void TestHartCli::snapshotOfAnotherDevice()
@@ -723,6 +735,104 @@ void TestHartCli::snapshotOfAnotherDevice()
     QCOMPARE(Requests(*sim).count(79), 0);
     run = Cli(WithPort(*sim, {"snapshot", "diff", path, "--force"}));
     CHECK_EXIT(run, 0);
+}
+
+// The environment of a user whose locale says `lang`; nothing else chooses the language.
+QProcessEnvironment LanguageEnvironment(const QString& lang)
+{
+    QProcessEnvironment env = CliEnvironment();
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", lang);
+    return env;
+}
+
+void TestHartCli::interfaceLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("deviceTypeRow");
+    QTest::addColumn<QString>("silent");   // the worker's own line, which hartcli tells by its text
+    QTest::addColumn<QString>("helpOptions");
+    QTest::addColumn<QString>("refusal");   // of --lang fr, in the environment's language
+    const QString english[] = {QStringLiteral("Device found."), QStringLiteral("\nDevice type +10\n"),
+        QStringLiteral("Device does not respond."), QStringLiteral("Common options:")};
+    const QString russian[] = {QStringLiteral("Устройство найдено."), QStringLiteral("\nТип прибора +10\n"),
+        QStringLiteral("Устройство не отвечает."), QStringLiteral("Общие параметры:")};
+    const QString englishRefusal = QStringLiteral("Option --lang: expected ru or en.");
+    const QString russianRefusal = QStringLiteral("Ключ --lang: ожидается ru или en.");
+    QTest::newRow("English locale") << "en_US.UTF-8" << QStringList() << english[0] << english[1] << english[2]
+                                    << english[3] << englishRefusal;
+    QTest::newRow("C with --lang en") << "C" << QStringList {"--lang", "en"} << english[0] << english[1] << english[2]
+                                      << english[3] << russianRefusal;
+    QTest::newRow("C") << "C" << QStringList() << russian[0] << russian[1] << russian[2] << russian[3]
+                       << russianRefusal;
+    QTest::newRow("English locale with --lang=ru") << "en_US.UTF-8" << QStringList {"--lang=ru"} << russian[0]
+                                                   << russian[1] << russian[2] << russian[3] << englishRefusal;
+}
+
+void TestHartCli::interfaceLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, option);
+    QFETCH(QString, found);
+    QFETCH(QString, deviceTypeRow);
+    QFETCH(QString, silent);
+    QFETCH(QString, helpOptions);
+    QFETCH(QString, refusal);
+    const QProcessEnvironment env = LanguageEnvironment(lang);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    CliRun run = Cli(WithPort(*sim, QStringList {"identify", "--address", "0"} << option), env);
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.startsWith(found + '\n'), qPrintable(Explain(run)));
+    QVERIFY2(run.out.contains(QRegularExpression(deviceTypeRow)), qPrintable(Explain(run)));
+
+    // The device answers command 0 only: silence, not a refusal.
+    hartsim::Faults faults;
+    faults.silentCommand = 7;
+    sim->SetFaults(faults);
+    run = Cli(WithPort(*sim, QStringList {"identify", "--address", "0"} << option), env);
+    CHECK_EXIT(run, 3);
+    QVERIFY2(run.err.contains(silent), qPrintable(Explain(run)));
+
+    run = Cli(QStringList {"--help"} << option, env);
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(helpOptions), qPrintable(run.out));
+    QVERIFY(run.out.contains(QLatin1String("  --lang ru|en ")));
+
+    run = Cli({"identify", "--lang", "fr"}, env);
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("hartcli: ") + refusal + '\n'), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestHartCli::machineOutputKeepsLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("identify json") << QStringList {"identify", "--json"};
+    QTest::newRow("read csv") << QStringList {"read", "140", "7", "--csv"};
+    QTest::newRow("scan json") << QStringList {"scan", "--to", "0", "--json"};
+}
+
+void TestHartCli::machineOutputKeepsLanguage()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    // One locale for both runs: only the language of the messages differs.
+    const QProcessEnvironment env = LanguageEnvironment(QStringLiteral("en_US.UTF-8"));
+    const CliRun russian = Cli(WithPort(*sim,
+                                   arguments << "--lang"
+                                             << "ru"),
+        env);
+    CHECK_EXIT(russian, 0);
+    arguments.removeLast();
+    const CliRun english = Cli(WithPort(*sim, arguments << "en"), env);
+    CHECK_EXIT(english, 0);
+    QVERIFY(!english.out.isEmpty());
+    QCOMPARE(english.out, russian.out);
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
