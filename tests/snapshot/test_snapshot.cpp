@@ -78,6 +78,18 @@ void TestSnapshot::identityFromCommand0()
     QCOMPARE(id.SerialNumber, QStringLiteral("000aff"));
     QCOMPARE(id.LongAddress, QStringLiteral("260a000aff"));
     QCOMPARE(IdentityFromCommand0(QByteArray(5, '\0')).DeviceType, 0);   // too short: nothing decoded
+
+    // A revision-7 device: the file keeps the one-byte codes of its long address, not the 16-bit
+    // values after the serial number; cut before them, nothing is decoded.
+    const QByteArray hart7 = QByteArray::fromHex("fee60a05070103080000"
+                                                 "0aff0000000000"   // serial number ends at byte 11; bytes 12-16
+                                                 "6037");   // bytes 17-18: manufacturer 0x6037
+    const SnapshotIdentity id7 = IdentityFromCommand0(hart7);
+    QCOMPARE(id7.Manufacturer, 38);
+    QCOMPARE(id7.DeviceType, 10);
+    QCOMPARE(id7.HartRevision, 7);
+    QCOMPARE(id7.LongAddress, QStringLiteral("260a000aff"));
+    QCOMPARE(IdentityFromCommand0(hart7.left(17)).HartRevision, 0);
 }
 
 void TestSnapshot::jsonRoundTripIsBitExact_data()
