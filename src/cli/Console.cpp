@@ -17,9 +17,11 @@ namespace hart::cli {
 
 namespace {
 int interruptPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
 
 void OnSignal(int)
 {
+    signalled = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(interruptPipe[1], &byte, 1);
     // The next one is not asked twice.
@@ -64,6 +66,11 @@ void InstallInterruptHandler()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+bool InterruptSignalled()
+{
+    return signalled != 0;
+}
+
 std::optional<QString> ReadPassword(QString* error)
 {
     if (const char* fromEnvironment = std::getenv(PasswordVariable))
@@ -88,6 +95,9 @@ std::optional<QString> ReadPassword(QString* error)
     const bool read = ReadLine(tty, line);
     if (terminal)
         tcsetattr(tty, TCSAFLUSH, &saved);
+    if (!read && signalled) {
+        [[maybe_unused]] const ssize_t newline = ::write(tty, "\n", 1);
+    }
     ::close(tty);
     const QString password = QString::fromLocal8Bit(line.c_str());
     std::fill(line.begin(), line.end(), '\0');

@@ -8,6 +8,8 @@ namespace hart::cli {
 // Ctrl+C (and SIGTERM) stop the running exchange as the window's Stop does; a second one ends
 // the process at once. Call once, after the application object exists.
 void InstallInterruptHandler();
+// True once Ctrl+C (or SIGTERM) has arrived, even while a prompt held up the event loop.
+bool InterruptSignalled();
 
 // The environment variable a script gives the password in.
 inline constexpr const char* PasswordVariable = "HARTCLI_PASSWORD";

@@ -36,7 +36,7 @@ int RunAccess(VerbContext& context)
         std::optional<QString> text = ReadPassword(&error);
         if (!text) {
             Err(error);
-            return ExitUsage;
+            return InterruptSignalled() ? ExitInterrupted : ExitUsage;
         }
         const bool parsed = ParseFloat(*text, password);
         text->fill(QLatin1Char(' '));

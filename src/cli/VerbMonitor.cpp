@@ -144,7 +144,7 @@ int RunCommand(VerbContext& context)
     }
     if (!context.Confirmed(
             QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(chosen->Name))))
-        return ExitUsage;
+        return context.UnconfirmedExit();
     if (context.Human() || context.Args.Verbose)
         Err(QCoreApplication::translate("TFHART", chosen->LogLine));
     QString success;

@@ -161,7 +161,7 @@ int RunWrite(VerbContext& context)
             Err(QStringLiteral("  ") + line);
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать параметры в устройство?")))
-        return ExitUsage;
+        return context.UnconfirmedExit();
 
     QVector<Assignment> notWritten;
     const Outcome outcome = device->Write(values, &notWritten);

@@ -129,7 +129,7 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
                                .arg(values.size())))
-        return ExitUsage;
+        return context.UnconfirmedExit();
     QVector<Assignment> notWritten;
     const Outcome outcome = device.Write(values, &notWritten);
     for (const Assignment& a : notWritten)

@@ -214,8 +214,20 @@ bool VerbContext::Confirmed(const QString& question) const
     }
     if (Confirm(question))
         return true;
-    Err(QCoreApplication::translate("hartcli", "Отменено."));
+    if (InterruptSignalled()) {
+        // The terminal has echoed ^C after the question; the reason goes on a line of its own.
+        if (ErrIsTerminal())
+            Err(QString());
+        Err(QCoreApplication::translate("hartcli", "Операция прервана."));
+    } else {
+        Err(QCoreApplication::translate("hartcli", "Отменено."));
+    }
     return false;
+}
+
+int VerbContext::UnconfirmedExit() const
+{
+    return InterruptSignalled() ? ExitInterrupted : ExitUsage;
 }
 
 uint8_t ParseCode(const QString& text)

@@ -28,6 +28,8 @@ struct VerbContext {
     int Finish(const Outcome& outcome) const;
     // True when the user agreed, or --yes was given; prints why not otherwise.
     bool Confirmed(const QString& question) const;
+    // The exit status when Confirmed said no: Ctrl+C at the question is an interrupt, not a refusal.
+    int UnconfirmedExit() const;
     bool Human() const { return Args.Format == OutputFormat::Human; }
 };
 

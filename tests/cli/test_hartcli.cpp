@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -106,7 +107,8 @@ private slots:
     void accessThenWrite();
     void missingPort();
     void traceFileError();
-    void interruptedScan();
+    void interrupted_data();
+    void interrupted();
     void monitorCsv();
     void monitorInterruptedLeavesBurstMode();
     void commands_data();
@@ -367,21 +369,73 @@ void TestHartCli::traceFileError()
     QVERIFY2(run.err.contains(QLatin1String("/nonexistent-hart-dir/t.pcapng")), qPrintable(run.err));
 }
 
-void TestHartCli::interruptedScan()
+void TestHartCli::interrupted_data()
 {
+    QTest::addColumn<QStringList>("arguments");   // "%file": a file that must not be left behind
+    QTest::addColumn<int>("silentCommand");   // the device's silence that holds the run up
+    QTest::addColumn<int>("awaited");   // Ctrl+C once this command reached the line...
+    QTest::addColumn<QString>("prompt");   // ...or once this question is shown, on a terminal of its own
+    const int none = -1;
     // Nobody answers at 1..15: Ctrl+C cuts the long wait short and says so.
+    QTest::newRow("scan") << QStringList {"scan", "--from", "1"} << none << 0 << QString();
+    // The file is written whole, or not at all.
+    QTest::newRow("caltable read to a file")
+        << QStringList {"caltable", "read", "-o", "%file"} << 183 << 183 << QString();
+    // At a question Ctrl+C is an interrupt, not a "no".
+    QTest::newRow("confirmation") << QStringList {"write", "6=1"} << none << none << QStringLiteral("[д/Н]");
+    QTest::newRow("password") << QStringList {"access", "allow"} << none << none << QStringLiteral("Пароль: ");
+}
+
+void TestHartCli::interrupted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, silentCommand);
+    QFETCH(int, awaited);
+    QFETCH(QString, prompt);
     auto sim = StartSim();
     QVERIFY(sim);
+    hartsim::Faults faults;
+    faults.silentCommand = silentCommand;
+    sim->SetFaults(faults);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.json");
+    arguments.replaceInStrings(QStringLiteral("%file"), file);
+
+    PtyPair terminal;
+    QVERIFY(terminal.ok());
     QProcess p;
     Prepare(p, CliEnvironment());
-    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"scan", "--from", "1"}));
+    if (!prompt.isEmpty()) {
+        // The pty becomes the session's controlling terminal and standard input, as a shell's would be.
+        const QByteArray path = terminal.path.toLocal8Bit();
+        p.setChildProcessModifier([path] {
+            ::setsid();
+            const int fd = ::open(path.constData(), O_RDWR);
+            ::dup2(fd, STDIN_FILENO);
+        });
+    }
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, arguments));
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).size() >= 1, 10000);
+    QByteArray shown;
+    if (prompt.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).contains(awaited), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QString::fromUtf8(shown += terminal.read(0) + p.readAllStandardError()).contains(prompt), 10000);
     ::kill(pid_t(p.processId()), SIGINT);
     QVERIFY(p.waitForFinished(5000));
-    QCOMPARE(p.exitCode(), 130);
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Операция прервана.")));
-    QVERIFY(Requests(*sim).size() <= 2);
+    const QString err = QString::fromUtf8(shown + p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 130, qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("прерван")), qPrintable(err));
+    QVERIFY(!QFile::exists(file));
+    // Nothing goes out after the interrupt; a question comes before any write.
+    const QList<int> requests = Requests(*sim);
+    if (awaited >= 0) {
+        QCOMPARE(requests.last(), awaited);
+        QVERIFY(requests.count(awaited) <= 2);
+    } else {
+        QVERIFY(!requests.contains(79) && !requests.contains(182));
+    }
 }
 
 void TestHartCli::monitorCsv()
