@@ -62,7 +62,11 @@ int Save(VerbContext& context, const QString& path)
     // The gauge's table belongs to its configuration; a table that cannot be read leaves it out.
     if (device->Summary().DeviceType() == TableDeviceType) {
         QVector<TCalPoint> points;
-        if (!device->ReadTable(points).ok())
+        const Outcome table = device->ReadTable(points);
+        // Ctrl+C ends the run: a file without its table is not what the user stopped for.
+        if (table.Exit == ExitInterrupted || CliDevice::Interrupted())
+            return ExitInterrupted;
+        if (!table.ok())
             Err(QCoreApplication::translate(
                 "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
     }

@@ -378,7 +378,9 @@ void TestHartCli::interrupted_data()
     const int none = -1;
     // Nobody answers at 1..15: Ctrl+C cuts the long wait short and says so.
     QTest::newRow("scan") << QStringList {"scan", "--from", "1"} << none << 0 << QString();
-    // The file is written whole, or not at all.
+    // The file is written once the table is in, or not at all.
+    QTest::newRow("snapshot save in the table read")
+        << QStringList {"snapshot", "save", "%file"} << 183 << 183 << QString();
     QTest::newRow("caltable read to a file")
         << QStringList {"caltable", "read", "-o", "%file"} << 183 << 183 << QString();
     // At a question Ctrl+C is an interrupt, not a "no".
