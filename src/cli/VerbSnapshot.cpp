@@ -115,9 +115,12 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
 int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
     const RestorePlan plan = PlanRestore(device.Catalogue(), file);
+    // With --json or --csv standard output carries the result alone; the texts go to standard error.
+    const auto say = [&context](const QString& line) { context.Human() ? Out(line) : Err(line); };
     if (plan.Rows.isEmpty()) {
-        Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
+        say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
+        PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
     // What would refuse the write is said before the question.
@@ -127,7 +130,7 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
     QVector<Assignment> values;
     for (const RestoreRow& row : plan.Rows) {
         values.append({row.Code, row.Text});
-        Out(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
+        say(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
                 .arg(CodeText(row.Code), row.Name, device.Value(row.Code).Text, row.Text,
                     row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
     }
@@ -138,6 +141,7 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
     const Outcome outcome = device.Write(values, &notWritten);
     for (const Assignment& a : notWritten)
         Err(QCoreApplication::translate("hartcli", "Не записан: %1 = %2").arg(CodeText(a.Code), a.Text));
+    PrintWriteResult(context, device, values, notWritten, outcome);
     return context.Finish(outcome);
 }
 

@@ -61,6 +61,10 @@ int RunCalTable(VerbContext& context);
 int RunSnapshot(VerbContext& context);
 int RunReport(VerbContext& context);
 
+// The values of a write, taken or refused, in the machine formats; nothing in the human one.
+void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
+    const QVector<Assignment>& notWritten, const Outcome& outcome);
+
 // A parameter code of the command line ("140", "0x8c"); throws UsageError.
 uint8_t ParseCode(const QString& text);
 QString CodeText(uint8_t code);   // "0x8c"

@@ -729,12 +729,19 @@ void TestHartCli::snapshotRoundTrip()
     QCOMPARE(differences[1].toObject().value("code").toInt(), 6);
     QCOMPARE(differences[1].toObject().value("device").toString(), QStringLiteral("3.5000"));
 
-    // Locked against metrological changes: said first, then every row refused.
-    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    // Locked against metrological changes: said first, then every row refused; the texts stay off
+    // the machine output.
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes", "--json"}));
     CHECK_EXIT(run, 1);
     QVERIFY2(
         run.err.contains(QStringLiteral("Изменение метрологических параметров запрещено")), qPrintable(Explain(run)));
     QVERIFY2(run.err.contains(QStringLiteral("Не записан: 0x8c")), qPrintable(Explain(run)));
+    QJsonParseError parsed {};
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8(), &parsed).object();
+    QVERIFY2(parsed.error == QJsonParseError::NoError, qPrintable(Explain(run)));
+    QCOMPARE(result.value("not_written").toArray().size(), 2);
+    QCOMPARE(result.value("not_written").toArray()[0].toObject().value("code").toInt(), 140);
+    QVERIFY(result.value("written").toArray().isEmpty());
 
     CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
     run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
