@@ -2942,6 +2942,10 @@ after the work with changes marked, the calibration table with its curve, date, 
 and a signature line. Format by the suffix of -o: .html or .pdf (through hartreport).
 </translation>
     </message>
+    <message>
+        <source>Не удалось записать стандартный вывод: %1</source>
+        <translation>Cannot write to standard output: %1</translation>
+    </message>
 </context>
 <context>
     <name>hartreport</name>

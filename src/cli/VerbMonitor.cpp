@@ -102,7 +102,8 @@ int RunMonitor(VerbContext& context)
             Out(time + QStringLiteral("  ") + parts.join(QStringLiteral("; ")));
         }
         ++lines;
-        return a.Count < 0 || lines < a.Count;
+        // A reader that went away (a full disk, a closed descriptor) ends the loop.
+        return OutError() == 0 && (a.Count < 0 || lines < a.Count);
     });
     return context.Finish(outcome);
 }

@@ -691,6 +691,17 @@ void TestHartCli::portsAndDoctor()
     CHECK_EXIT(run, 0);
     QJsonParseError error {};
     QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).isArray());
+    // Output that cannot be written is a failure, not a success.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QProcess full;
+        Prepare(full, CliEnvironment());
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        full.start(QStringLiteral(HARTCLI_PATH), {"ports", "--json"});
+        QVERIFY(full.waitForFinished(30000));
+        QCOMPARE(full.exitCode(), 5);
+        QVERIFY(QString::fromUtf8(full.readAllStandardError())
+                    .startsWith(QStringLiteral("hartcli: Не удалось записать стандартный вывод: ")));
+    }
 
     PtyPair pty;
     QVERIFY(pty.ok());
