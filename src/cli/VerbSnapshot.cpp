@@ -94,7 +94,7 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
         Out(CsvLine(
             {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));
         for (const ValueDifference& d : differences)
-            Out(CsvLine({CodeText(d.Code), d.Name, d.DeviceText, d.FileText}));
+            Out(CsvLine({QString::number(d.Code), d.Name, d.DeviceText, d.FileText}));
     } else if (differences.isEmpty()) {
         Out(QCoreApplication::translate("hartcli", "Значения устройства совпадают с файлом %1.").arg(path));
     } else {

@@ -739,6 +739,12 @@ void TestHartCli::snapshotRoundTrip()
     QCOMPARE(differences[0].toObject().value("code").toInt(), 140);
     QCOMPARE(differences[1].toObject().value("code").toInt(), 6);
     QCOMPARE(differences[1].toObject().value("device").toString(), QStringLiteral("3.5000"));
+    // The codes as read prints them, in both machine formats.
+    run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--csv"}));
+    CHECK_EXIT(run, 1);
+    QCOMPARE(run.out.split('\n').mid(0, 3),
+        (QStringList {
+            "code,name,device,file", "140,Верхний предел диапазона,4.2000,5.0000", "6,Демпфирование,3.5000,1.0000"}));
 
     // Locked against metrological changes: said first, then every row refused; the texts stay off
     // the machine output.
