@@ -319,9 +319,11 @@ void TestHartCli::accessThenWrite()
     QVERIFY(Requests(*sim).isEmpty());
 
     env.insert("HARTCLI_PASSWORD", "1111");
-    run = Cli(WithPort(*sim, {"access", "allow"}), env);
+    run = Cli(WithPort(*sim, {"access", "allow", "--csv"}), env);
     CHECK_EXIT(run, 1);
     QVERIFY(run.err.contains(QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16")));
+    QVERIFY2(run.out.startsWith(QStringLiteral("level,ok,error\n231,false,\"Уровень доступа не изменен;")),
+        qPrintable(run.out));
 
     env.insert("HARTCLI_PASSWORD", "1234");
     // With every frame logged, the password bytes are masked there too.
