@@ -18,6 +18,7 @@ namespace hart::cli {
 namespace {
 int interruptPipe[2] = {-1, -1};
 volatile std::sig_atomic_t signalled = 0;
+bool hangupHandled = false;   // not under nohup
 
 void OnSignal(int)
 {
@@ -27,6 +28,8 @@ void OnSignal(int)
     // The next one is not asked twice.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (hangupHandled)
+        std::signal(SIGHUP, SIG_DFL);
 }
 
 // A line from `fd`; false on end of file, an error or an interrupt.
@@ -64,6 +67,13 @@ void InstallInterruptHandler()
     action.sa_flags = 0;   // no SA_RESTART: a prompt's read returns at Ctrl+C
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a dropped ssh session stops as Ctrl+C does, so a burst loop is still
+    // switched off; a run under nohup keeps ignoring the hangup.
+    struct sigaction hangup { };
+    sigaction(SIGHUP, nullptr, &hangup);
+    hangupHandled = hangup.sa_handler != SIG_IGN;
+    if (hangupHandled)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 bool InterruptSignalled()

@@ -110,6 +110,7 @@ private slots:
     void interrupted_data();
     void interrupted();
     void monitorCsv();
+    void monitorInterruptedLeavesBurstMode_data();
     void monitorInterruptedLeavesBurstMode();
     void commands_data();
     void commands();
@@ -462,18 +463,32 @@ void TestHartCli::monitorCsv()
     QCOMPARE(requests.count(33), 4);
 }
 
+void TestHartCli::monitorInterruptedLeavesBurstMode_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    // The terminal closed or the ssh session dropped.
+    QTest::newRow("hangup") << int(SIGHUP);
+}
+
 void TestHartCli::monitorInterruptedLeavesBurstMode()
 {
+    QFETCH(int, signal);
     auto sim = StartSim();
     QVERIFY(sim);
     QProcess p;
     Prepare(p, CliEnvironment());
+    // As in a terminal's session, whatever the test runner ignores.
+    p.setChildProcessModifier([] {
+        ::setsid();
+        ::signal(SIGHUP, SIG_DFL);
+    });
     p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"monitor", "--burst", "--json"}));
     QVERIFY(p.waitForStarted());
     QByteArray out;
     QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count('\n') >= 2, 20000);
     QVERIFY(sim->BurstMode(0));
-    ::kill(pid_t(p.processId()), SIGINT);
+    ::kill(pid_t(p.processId()), signal);
     QVERIFY(p.waitForFinished(20000));
     out += p.readAllStandardOutput();
     const QString err = QString::fromUtf8(p.readAllStandardError());
