@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -140,6 +141,9 @@ void OccupyClosedStandardDescriptors()
 int main(int argc, char** argv)
 {
     OccupyClosedStandardDescriptors();
+    // A reader that goes away ("| head") makes the write fail instead of killing the process, so a
+    // burst loop is still switched off and the lost output is reported.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hartcli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HART_VERSION));

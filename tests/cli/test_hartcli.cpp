@@ -465,34 +465,60 @@ void TestHartCli::monitorCsv()
 
 void TestHartCli::monitorInterruptedLeavesBurstMode_data()
 {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::addColumn<int>("signal");   // 0: the reader of the output goes away instead
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 0;
     // The terminal closed or the ssh session dropped.
-    QTest::newRow("hangup") << int(SIGHUP);
+    QTest::newRow("hangup") << int(SIGHUP) << 0;
+    // "hartcli monitor --burst --json | head -2": the data is lost, and said to be.
+    QTest::newRow("reader gone") << 0 << 5;
 }
 
 void TestHartCli::monitorInterruptedLeavesBurstMode()
 {
     QFETCH(int, signal);
+    QFETCH(int, status);
     auto sim = StartSim();
     QVERIFY(sim);
+    // Standard output on a pipe of the test's own, whose reading end it may close.
+    int output[2] = {-1, -1};
+    QVERIFY(::pipe2(output, O_CLOEXEC | O_NONBLOCK) == 0);
+    const auto readOutput = [&output] {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n;
+        while (output[0] >= 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, int(n));
+        return bytes;
+    };
     QProcess p;
     Prepare(p, CliEnvironment());
     // As in a terminal's session, whatever the test runner ignores.
-    p.setChildProcessModifier([] {
+    const int writeEnd = output[1];
+    p.setChildProcessModifier([writeEnd] {
         ::setsid();
         ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(writeEnd, STDOUT_FILENO);
     });
     p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"monitor", "--burst", "--json"}));
     QVERIFY(p.waitForStarted());
+    ::close(output[1]);
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count('\n') >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((out += readOutput()).count('\n') >= 2, 20000);
     QVERIFY(sim->BurstMode(0));
-    ::kill(pid_t(p.processId()), signal);
+    if (signal != 0) {
+        ::kill(pid_t(p.processId()), signal);
+    } else {
+        ::close(output[0]);
+        output[0] = -1;
+    }
     QVERIFY(p.waitForFinished(20000));
-    out += p.readAllStandardOutput();
+    out += readOutput();
+    if (output[0] >= 0)
+        ::close(output[0]);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == status, qPrintable(err));
     QVERIFY(!sim->BurstMode(0));
     const QList<int> requests = Requests(*sim);
     QCOMPARE(requests.count(109), 2);
