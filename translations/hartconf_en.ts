@@ -2946,6 +2946,11 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
 (burst mode is then switched off with command 109), with exit code 0.
 </translation>
     </message>
+    <message>
+        <source>Неизвестная команда «%1».</source>
+        <comment>verb</comment>
+        <translation>Unknown verb &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>hartreport</name>

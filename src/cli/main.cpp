@@ -65,8 +65,10 @@ int Run(const CliArguments& arguments)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду."));
     }
     const Verb* verb = FindVerb(arguments.Verb);
+    // In English the program's verbs are not the device's commands.
     if (!verb)
-        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(arguments.Verb));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "Неизвестная команда «%1».", "verb").arg(arguments.Verb));
     if (arguments.Help) {
         Out(VerbHelp(*verb).trimmed());
         return ExitOk;
