@@ -2673,16 +2673,6 @@ convert is refused before the exchange. A write is confirmed on a terminal or wi
         <translation>continuous read of the variables</translation>
     </message>
     <message>
-        <source>Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.
---burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»
-(пакетный режим при этом выключается командой 109).
-</source>
-        <translation>The read loop of the calibration page: one line per read with an ISO 8601 time stamp.
---burst switches burst mode on; Ctrl+C ends the loop as the &quot;Stop&quot; button does
-(burst mode is then switched off with command 109).
-</translation>
-    </message>
-    <message>
         <source>ИМЯ [ЗНАЧЕНИЕ...]</source>
         <translation>NAME [VALUE...]</translation>
     </message>
@@ -2941,6 +2931,25 @@ type or revision is refused without --force.
 after the work with changes marked, the calibration table with its curve, date, operator (--note)
 and a signature line. Format by the suffix of -o: .html or .pdf (through hartreport).
 </translation>
+    </message>
+    <message>
+        <source>Не удалось записать стандартный вывод: %1</source>
+        <translation>Cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.
+--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»
+(пакетный режим при этом выключается командой 109) с кодом 0.
+</source>
+        <translation>The read loop of the calibration page: one line per read with an ISO 8601 time stamp.
+--burst switches burst mode on; Ctrl+C ends the loop as the &quot;Stop&quot; button does
+(burst mode is then switched off with command 109), with exit code 0.
+</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда «%1».</source>
+        <comment>verb</comment>
+        <translation>Unknown verb &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,19 +13,27 @@ namespace hart::cli {
 
 namespace {
 bool progressShown = false;
+int outError = 0;
 
-void Write(FILE* stream, const QString& line)
+// False when the line did not reach the stream whole.
+bool Write(FILE* stream, const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fputc('\n', stream) != EOF;
+    return std::fflush(stream) == 0 && written;
 }
 }   // namespace
 
 void Out(const QString& line)
 {
-    Write(stdout, line);
+    if (!Write(stdout, line) && outError == 0)
+        outError = errno != 0 ? errno : EIO;
+}
+
+int OutError()
+{
+    return outError;
 }
 
 void Err(const QString& line)

@@ -10,6 +10,8 @@
 namespace hart::cli {
 
 void Out(const QString& line);   // one line on standard output, flushed
+// The error of the first write to standard output that failed (a full disk, a closed descriptor); 0 if none.
+int OutError();
 void Err(const QString& line);   // one line on standard error, flushed
 // Progress that overwrites itself on a terminal; nothing when standard error is not one.
 void Progress(const QString& text);

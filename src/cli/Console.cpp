@@ -17,14 +17,19 @@ namespace hart::cli {
 
 namespace {
 int interruptPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
+bool hangupHandled = false;   // not under nohup
 
 void OnSignal(int)
 {
+    signalled = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(interruptPipe[1], &byte, 1);
     // The next one is not asked twice.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (hangupHandled)
+        std::signal(SIGHUP, SIG_DFL);
 }
 
 // A line from `fd`; false on end of file, an error or an interrupt.
@@ -62,6 +67,18 @@ void InstallInterruptHandler()
     action.sa_flags = 0;   // no SA_RESTART: a prompt's read returns at Ctrl+C
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a dropped ssh session stops as Ctrl+C does, so a burst loop is still
+    // switched off; a run under nohup keeps ignoring the hangup.
+    struct sigaction hangup { };
+    sigaction(SIGHUP, nullptr, &hangup);
+    hangupHandled = hangup.sa_handler != SIG_IGN;
+    if (hangupHandled)
+        sigaction(SIGHUP, &action, nullptr);
+}
+
+bool InterruptSignalled()
+{
+    return signalled != 0;
 }
 
 std::optional<QString> ReadPassword(QString* error)
@@ -88,6 +105,9 @@ std::optional<QString> ReadPassword(QString* error)
     const bool read = ReadLine(tty, line);
     if (terminal)
         tcsetattr(tty, TCSAFLUSH, &saved);
+    if (!read && signalled) {
+        [[maybe_unused]] const ssize_t newline = ::write(tty, "\n", 1);
+    }
     ::close(tty);
     const QString password = QString::fromLocal8Bit(line.c_str());
     std::fill(line.begin(), line.end(), '\0');

@@ -5,9 +5,11 @@
 
 namespace hart::cli {
 
-// Ctrl+C (and SIGTERM) stop the running exchange as the window's Stop does; a second one ends
-// the process at once. Call once, after the application object exists.
+// Ctrl+C (and SIGTERM, and SIGHUP unless ignored) stop the running exchange as the window's Stop
+// does; a second one ends the process at once. Call once, after the application object exists.
 void InstallInterruptHandler();
+// True once one of those signals has arrived, even while a prompt held up the event loop.
+bool InterruptSignalled();
 
 // The environment variable a script gives the password in.
 inline constexpr const char* PasswordVariable = "HARTCLI_PASSWORD";

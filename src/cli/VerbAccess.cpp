@@ -36,7 +36,7 @@ int RunAccess(VerbContext& context)
         std::optional<QString> text = ReadPassword(&error);
         if (!text) {
             Err(error);
-            return ExitUsage;
+            return InterruptSignalled() ? ExitInterrupted : ExitUsage;
         }
         const bool parsed = ParseFloat(*text, password);
         text->fill(QLatin1Char(' '));
@@ -51,9 +51,13 @@ int RunAccess(VerbContext& context)
         return status;
     const Outcome outcome = device->Command182(subCommand, password, true);
     password = 0.0f;
-    if (context.Args.Format == OutputFormat::Json)
+    if (context.Args.Format == OutputFormat::Json) {
         Out(JsonText(QJsonObject {
             {"level", subCommand}, {"ok", outcome.ok()}, {"errors", QJsonValue::fromVariant(outcome.Errors)}}));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine({"level", "ok", "error"}));
+        Out(CsvLine({QString::number(subCommand), outcome.ok() ? "true" : "false", outcome.Errors.value(0)}));
+    }
     return context.Finish(outcome);
 }
 

@@ -100,7 +100,7 @@ int WriteTable(VerbContext& context, const QString& file)
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?")
                                .arg(table->Points.size())))
-        return ExitUsage;
+        return context.UnconfirmedExit();
     return context.Finish(device->WriteTable(table->Points));
 }
 

@@ -102,7 +102,8 @@ int RunMonitor(VerbContext& context)
             Out(time + QStringLiteral("  ") + parts.join(QStringLiteral("; ")));
         }
         ++lines;
-        return a.Count < 0 || lines < a.Count;
+        // A reader that went away (a full disk, a closed descriptor) ends the loop.
+        return OutError() == 0 && (a.Count < 0 || lines < a.Count);
     });
     return context.Finish(outcome);
 }
@@ -144,7 +145,7 @@ int RunCommand(VerbContext& context)
     }
     if (!context.Confirmed(
             QCoreApplication::translate("hartcli", "Выполнить %1?").arg(QString::fromUtf8(chosen->Name))))
-        return ExitUsage;
+        return context.UnconfirmedExit();
     if (context.Human() || context.Args.Verbose)
         Err(QCoreApplication::translate("TFHART", chosen->LogLine));
     QString success;

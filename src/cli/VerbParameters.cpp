@@ -98,6 +98,31 @@ const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
 
 }   // namespace
 
+void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
+    const QVector<Assignment>& notWritten, const Outcome& outcome)
+{
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonArray written, refused;
+        for (const Assignment& value : values) {
+            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
+                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+            const ParameterValue now = device.Value(value.Code);
+            (failed ? refused : written)
+                .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
+                    {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
+        }
+        Out(JsonText(QJsonObject {
+            {"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine({"code", "typed", "written"}));
+        for (const Assignment& value : values) {
+            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
+                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
+            Out(CsvLine({QString::number(value.Code), value.Text, failed ? "false" : "true"}));
+        }
+    }
+}
+
 int RunRead(VerbContext& context)
 {
     QVector<uint8_t> codes;
@@ -161,33 +186,14 @@ int RunWrite(VerbContext& context)
             Err(QStringLiteral("  ") + line);
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать параметры в устройство?")))
-        return ExitUsage;
+        return context.UnconfirmedExit();
 
     QVector<Assignment> notWritten;
     const Outcome outcome = device->Write(values, &notWritten);
     // What the device did not take is not lost: the typed texts go back to the user.
     for (const Assignment& value : notWritten)
         Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
-    if (context.Args.Format == OutputFormat::Json) {
-        QJsonArray written, refused;
-        for (const Assignment& value : values) {
-            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
-                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
-            const ParameterValue now = device->Value(value.Code);
-            (failed ? refused : written)
-                .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
-                    {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
-        }
-        Out(JsonText(QJsonObject {
-            {"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
-    } else if (context.Args.Format == OutputFormat::Csv) {
-        Out(CsvLine({"code", "typed", "written"}));
-        for (const Assignment& value : values) {
-            const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
-                [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
-            Out(CsvLine({QString::number(value.Code), value.Text, failed ? "false" : "true"}));
-        }
-    }
+    PrintWriteResult(context, *device, values, notWritten, outcome);
     return context.Finish(outcome);
 }
 

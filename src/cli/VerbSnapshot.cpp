@@ -62,7 +62,11 @@ int Save(VerbContext& context, const QString& path)
     // The gauge's table belongs to its configuration; a table that cannot be read leaves it out.
     if (device->Summary().DeviceType() == TableDeviceType) {
         QVector<TCalPoint> points;
-        if (!device->ReadTable(points).ok())
+        const Outcome table = device->ReadTable(points);
+        // Ctrl+C ends the run: a file without its table is not what the user stopped for.
+        if (table.Exit == ExitInterrupted || CliDevice::Interrupted())
+            return ExitInterrupted;
+        if (!table.ok())
             Err(QCoreApplication::translate(
                 "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
     }
@@ -90,7 +94,7 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
         Out(CsvLine(
             {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));
         for (const ValueDifference& d : differences)
-            Out(CsvLine({CodeText(d.Code), d.Name, d.DeviceText, d.FileText}));
+            Out(CsvLine({QString::number(d.Code), d.Name, d.DeviceText, d.FileText}));
     } else if (differences.isEmpty()) {
         Out(QCoreApplication::translate("hartcli", "Значения устройства совпадают с файлом %1.").arg(path));
     } else {
@@ -111,9 +115,12 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
 int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
     const RestorePlan plan = PlanRestore(device.Catalogue(), file);
+    // With --json or --csv standard output carries the result alone; the texts go to standard error.
+    const auto say = [&context](const QString& line) { context.Human() ? Out(line) : Err(line); };
     if (plan.Rows.isEmpty()) {
-        Out(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
+        say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
+        PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
     // What would refuse the write is said before the question.
@@ -123,17 +130,18 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
     QVector<Assignment> values;
     for (const RestoreRow& row : plan.Rows) {
         values.append({row.Code, row.Text});
-        Out(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
+        say(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
                 .arg(CodeText(row.Code), row.Name, device.Value(row.Code).Text, row.Text,
                     row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
     }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
                                .arg(values.size())))
-        return ExitUsage;
+        return context.UnconfirmedExit();
     QVector<Assignment> notWritten;
     const Outcome outcome = device.Write(values, &notWritten);
     for (const Assignment& a : notWritten)
         Err(QCoreApplication::translate("hartcli", "Не записан: %1 = %2").arg(CodeText(a.Code), a.Text));
+    PrintWriteResult(context, device, values, notWritten, outcome);
     return context.Finish(outcome);
 }
 

@@ -70,7 +70,7 @@ const QVector<Verb>& AllVerbs()
             QT_TRANSLATE_NOOP("hartcli",
                 "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
                 "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
-                "(пакетный режим при этом выключается командой 109).\n"),
+                "(пакетный режим при этом выключается командой 109) с кодом 0.\n"),
             {"--codes", "--count", "--burst"}, true, RunMonitor},
         {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"),
             QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
@@ -214,8 +214,20 @@ bool VerbContext::Confirmed(const QString& question) const
     }
     if (Confirm(question))
         return true;
-    Err(QCoreApplication::translate("hartcli", "Отменено."));
+    if (InterruptSignalled()) {
+        // The terminal has echoed ^C after the question; the reason goes on a line of its own.
+        if (ErrIsTerminal())
+            Err(QString());
+        Err(QCoreApplication::translate("hartcli", "Операция прервана."));
+    } else {
+        Err(QCoreApplication::translate("hartcli", "Отменено."));
+    }
     return false;
+}
+
+int VerbContext::UnconfirmedExit() const
+{
+    return InterruptSignalled() ? ExitInterrupted : ExitUsage;
 }
 
 uint8_t ParseCode(const QString& text)

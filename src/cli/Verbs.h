@@ -28,6 +28,8 @@ struct VerbContext {
     int Finish(const Outcome& outcome) const;
     // True when the user agreed, or --yes was given; prints why not otherwise.
     bool Confirmed(const QString& question) const;
+    // The exit status when Confirmed said no: Ctrl+C at the question is an interrupt, not a refusal.
+    int UnconfirmedExit() const;
     bool Human() const { return Args.Format == OutputFormat::Human; }
 };
 
@@ -58,6 +60,10 @@ int RunAccess(VerbContext& context);
 int RunCalTable(VerbContext& context);
 int RunSnapshot(VerbContext& context);
 int RunReport(VerbContext& context);
+
+// The values of a write, taken or refused, in the machine formats; nothing in the human one.
+void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
+    const QVector<Assignment>& notWritten, const Outcome& outcome);
 
 // A parameter code of the command line ("140", "0x8c"); throws UsageError.
 uint8_t ParseCode(const QString& text);

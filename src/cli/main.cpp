@@ -11,8 +11,13 @@
 #include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace hart::cli;
 
@@ -60,8 +65,10 @@ int Run(const CliArguments& arguments)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду."));
     }
     const Verb* verb = FindVerb(arguments.Verb);
+    // In English the program's verbs are not the device's commands.
     if (!verb)
-        throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».").arg(arguments.Verb));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "Неизвестная команда «%1».", "verb").arg(arguments.Verb));
     if (arguments.Help) {
         Out(VerbHelp(*verb).trimmed());
         return ExitOk;
@@ -109,16 +116,42 @@ int Run(const CliArguments& arguments)
     return status;
 }
 
+// Data that never reached standard output is a failed run, not a successful one.
+int CheckedOutput(int status)
+{
+    if (const int error = OutError()) {
+        Err(QStringLiteral("hartcli: ")
+            + QCoreApplication::translate("hartcli", "Не удалось записать стандартный вывод: %1")
+                  .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return status == ExitOk ? ExitFile : status;
+    }
+    return status;
+}
+
+// A standard descriptor the caller left closed would go to the next file opened (the event loop's,
+// the serial port), and output or a typed answer with it. /dev/null holds each place, read-only,
+// so that output to it fails and is reported.
+void OccupyClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ::open("/dev/null", O_RDONLY) != fd)
+            return;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
+    OccupyClosedStandardDescriptors();
+    // A reader that goes away ("| head") makes the write fail instead of killing the process, so a
+    // burst loop is still switched off and the lost output is reported.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hartcli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HART_VERSION));
     try {
         UseLanguage(QCoreApplication::arguments());
-        return Run(ParseArguments(QCoreApplication::arguments()));
+        return CheckedOutput(Run(ParseArguments(QCoreApplication::arguments())));
     } catch (const UsageError& error) {
         Err(QStringLiteral("hartcli: ") + error.Text());
         Err(QCoreApplication::translate("hartcli", "Справка: hartcli --help."));

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -106,8 +107,10 @@ private slots:
     void accessThenWrite();
     void missingPort();
     void traceFileError();
-    void interruptedScan();
+    void interrupted_data();
+    void interrupted();
     void monitorCsv();
+    void monitorInterruptedLeavesBurstMode_data();
     void monitorInterruptedLeavesBurstMode();
     void commands_data();
     void commands();
@@ -317,9 +320,11 @@ void TestHartCli::accessThenWrite()
     QVERIFY(Requests(*sim).isEmpty());
 
     env.insert("HARTCLI_PASSWORD", "1111");
-    run = Cli(WithPort(*sim, {"access", "allow"}), env);
+    run = Cli(WithPort(*sim, {"access", "allow", "--csv"}), env);
     CHECK_EXIT(run, 1);
     QVERIFY(run.err.contains(QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16")));
+    QVERIFY2(run.out.startsWith(QStringLiteral("level,ok,error\n231,false,\"Уровень доступа не изменен;")),
+        qPrintable(run.out));
 
     env.insert("HARTCLI_PASSWORD", "1234");
     // With every frame logged, the password bytes are masked there too.
@@ -367,21 +372,75 @@ void TestHartCli::traceFileError()
     QVERIFY2(run.err.contains(QLatin1String("/nonexistent-hart-dir/t.pcapng")), qPrintable(run.err));
 }
 
-void TestHartCli::interruptedScan()
+void TestHartCli::interrupted_data()
 {
+    QTest::addColumn<QStringList>("arguments");   // "%file": a file that must not be left behind
+    QTest::addColumn<int>("silentCommand");   // the device's silence that holds the run up
+    QTest::addColumn<int>("awaited");   // Ctrl+C once this command reached the line...
+    QTest::addColumn<QString>("prompt");   // ...or once this question is shown, on a terminal of its own
+    const int none = -1;
     // Nobody answers at 1..15: Ctrl+C cuts the long wait short and says so.
+    QTest::newRow("scan") << QStringList {"scan", "--from", "1"} << none << 0 << QString();
+    // The file is written once the table is in, or not at all.
+    QTest::newRow("snapshot save in the table read")
+        << QStringList {"snapshot", "save", "%file"} << 183 << 183 << QString();
+    QTest::newRow("caltable read to a file")
+        << QStringList {"caltable", "read", "-o", "%file"} << 183 << 183 << QString();
+    // At a question Ctrl+C is an interrupt, not a "no".
+    QTest::newRow("confirmation") << QStringList {"write", "6=1"} << none << none << QStringLiteral("[д/Н]");
+    QTest::newRow("password") << QStringList {"access", "allow"} << none << none << QStringLiteral("Пароль: ");
+}
+
+void TestHartCli::interrupted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, silentCommand);
+    QFETCH(int, awaited);
+    QFETCH(QString, prompt);
     auto sim = StartSim();
     QVERIFY(sim);
+    hartsim::Faults faults;
+    faults.silentCommand = silentCommand;
+    sim->SetFaults(faults);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.json");
+    arguments.replaceInStrings(QStringLiteral("%file"), file);
+
+    PtyPair terminal;
+    QVERIFY(terminal.ok());
     QProcess p;
     Prepare(p, CliEnvironment());
-    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"scan", "--from", "1"}));
+    if (!prompt.isEmpty()) {
+        // The pty becomes the session's controlling terminal and standard input, as a shell's would be.
+        const QByteArray path = terminal.path.toLocal8Bit();
+        p.setChildProcessModifier([path] {
+            ::setsid();
+            const int fd = ::open(path.constData(), O_RDWR);
+            ::dup2(fd, STDIN_FILENO);
+        });
+    }
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, arguments));
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).size() >= 1, 10000);
+    QByteArray shown;
+    if (prompt.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(Requests(*sim).contains(awaited), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QString::fromUtf8(shown += terminal.read(0) + p.readAllStandardError()).contains(prompt), 10000);
     ::kill(pid_t(p.processId()), SIGINT);
     QVERIFY(p.waitForFinished(5000));
-    QCOMPARE(p.exitCode(), 130);
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Операция прервана.")));
-    QVERIFY(Requests(*sim).size() <= 2);
+    const QString err = QString::fromUtf8(shown + p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 130, qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("прерван")), qPrintable(err));
+    QVERIFY(!QFile::exists(file));
+    // Nothing goes out after the interrupt; a question comes before any write.
+    const QList<int> requests = Requests(*sim);
+    if (awaited >= 0) {
+        QCOMPARE(requests.last(), awaited);
+        QVERIFY(requests.count(awaited) <= 2);
+    } else {
+        QVERIFY(!requests.contains(79) && !requests.contains(182));
+    }
 }
 
 void TestHartCli::monitorCsv()
@@ -404,22 +463,62 @@ void TestHartCli::monitorCsv()
     QCOMPARE(requests.count(33), 4);
 }
 
+void TestHartCli::monitorInterruptedLeavesBurstMode_data()
+{
+    QTest::addColumn<int>("signal");   // 0: the reader of the output goes away instead
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 0;
+    // The terminal closed or the ssh session dropped.
+    QTest::newRow("hangup") << int(SIGHUP) << 0;
+    // "hartcli monitor --burst --json | head -2": the data is lost, and said to be.
+    QTest::newRow("reader gone") << 0 << 5;
+}
+
 void TestHartCli::monitorInterruptedLeavesBurstMode()
 {
+    QFETCH(int, signal);
+    QFETCH(int, status);
     auto sim = StartSim();
     QVERIFY(sim);
+    // Standard output on a pipe of the test's own, whose reading end it may close.
+    int output[2] = {-1, -1};
+    QVERIFY(::pipe2(output, O_CLOEXEC | O_NONBLOCK) == 0);
+    const auto readOutput = [&output] {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n;
+        while (output[0] >= 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, int(n));
+        return bytes;
+    };
     QProcess p;
     Prepare(p, CliEnvironment());
+    // As in a terminal's session, whatever the test runner ignores.
+    const int writeEnd = output[1];
+    p.setChildProcessModifier([writeEnd] {
+        ::setsid();
+        ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(writeEnd, STDOUT_FILENO);
+    });
     p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"monitor", "--burst", "--json"}));
     QVERIFY(p.waitForStarted());
+    ::close(output[1]);
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count('\n') >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((out += readOutput()).count('\n') >= 2, 20000);
     QVERIFY(sim->BurstMode(0));
-    ::kill(pid_t(p.processId()), SIGINT);
+    if (signal != 0) {
+        ::kill(pid_t(p.processId()), signal);
+    } else {
+        ::close(output[0]);
+        output[0] = -1;
+    }
     QVERIFY(p.waitForFinished(20000));
-    out += p.readAllStandardOutput();
+    out += readOutput();
+    if (output[0] >= 0)
+        ::close(output[0]);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(err));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == status, qPrintable(err));
     QVERIFY(!sim->BurstMode(0));
     const QList<int> requests = Requests(*sim);
     QCOMPARE(requests.count(109), 2);
@@ -635,6 +734,17 @@ void TestHartCli::portsAndDoctor()
     CHECK_EXIT(run, 0);
     QJsonParseError error {};
     QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).isArray());
+    // Output that cannot be written is a failure, not a success.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QProcess full;
+        Prepare(full, CliEnvironment());
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        full.start(QStringLiteral(HARTCLI_PATH), {"ports", "--json"});
+        QVERIFY(full.waitForFinished(30000));
+        QCOMPARE(full.exitCode(), 5);
+        QVERIFY(QString::fromUtf8(full.readAllStandardError())
+                    .startsWith(QStringLiteral("hartcli: Не удалось записать стандартный вывод: ")));
+    }
 
     PtyPair pty;
     QVERIFY(pty.ok());
@@ -672,13 +782,26 @@ void TestHartCli::snapshotRoundTrip()
     QCOMPARE(differences[0].toObject().value("code").toInt(), 140);
     QCOMPARE(differences[1].toObject().value("code").toInt(), 6);
     QCOMPARE(differences[1].toObject().value("device").toString(), QStringLiteral("3.5000"));
+    // The codes as read prints them, in both machine formats.
+    run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--csv"}));
+    CHECK_EXIT(run, 1);
+    QCOMPARE(run.out.split('\n').mid(0, 3),
+        (QStringList {
+            "code,name,device,file", "140,Верхний предел диапазона,4.2000,5.0000", "6,Демпфирование,3.5000,1.0000"}));
 
-    // Locked against metrological changes: said first, then every row refused.
-    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    // Locked against metrological changes: said first, then every row refused; the texts stay off
+    // the machine output.
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes", "--json"}));
     CHECK_EXIT(run, 1);
     QVERIFY2(
         run.err.contains(QStringLiteral("Изменение метрологических параметров запрещено")), qPrintable(Explain(run)));
     QVERIFY2(run.err.contains(QStringLiteral("Не записан: 0x8c")), qPrintable(Explain(run)));
+    QJsonParseError parsed {};
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8(), &parsed).object();
+    QVERIFY2(parsed.error == QJsonParseError::NoError, qPrintable(Explain(run)));
+    QCOMPARE(result.value("not_written").toArray().size(), 2);
+    QCOMPARE(result.value("not_written").toArray()[0].toObject().value("code").toInt(), 140);
+    QVERIFY(result.value("written").toArray().isEmpty());
 
     CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
     run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
