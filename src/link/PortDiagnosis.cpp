@@ -75,20 +75,52 @@ QString ProcessName(const QString& root, pid_t pid)
     return ReadSmallFile(Under(root, QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
 }
 
-// Processes with a descriptor on one of `names` (the paths their fd links show).
+// The pseudo-terminal number N of /dev/pts/N among `names`, or -1.
+int PtyIndex(const QStringList& names)
+{
+    static const QString prefix = QStringLiteral("/dev/pts/");
+    for (const QString& name : names) {
+        bool ok = false;
+        const int index = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
+        if (ok)
+            return index;
+    }
+    return -1;
+}
+
+// Whether descriptor `fd` of a process is the master side of pseudo-terminal `index`: the kernel
+// names it in the descriptor's info.
+bool IsPtyMaster(const QDir& fds, const QString& fd, const QString& fdInfoFolder, int index)
+{
+    const QString target = ReadLink(fds.filePath(fd));
+    if (target != QLatin1String("/dev/ptmx") && target != QLatin1String("/dev/pts/ptmx"))
+        return false;
+    for (const QString& line : ReadSmallFile(fdInfoFolder + QLatin1Char('/') + fd).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("tty-index:")))
+            return line.mid(10).trimmed().toInt() == index;
+    return false;
+}
+
+// Processes with a descriptor on one of `names` (the paths their fd links show). On a
+// pseudo-terminal the process that holds its master is the other end of the line (a simulator
+// keeps the slave open so that the line stays up between clients), not a program in the way.
 QList<Holder> Holders(const QString& root, const QStringList& names, pid_t ownPid)
 {
+    const int ptyIndex = PtyIndex(names);
     QList<Holder> holders;
     for (pid_t pid : Processes(root)) {
         if (pid == ownPid)
             continue;
         const QDir fds(Under(root, QStringLiteral("/proc/%1/fd").arg(pid)));
+        const QString fdInfo = Under(root, QStringLiteral("/proc/%1/fdinfo").arg(pid));
+        bool holdsSlave = false;
+        bool holdsMaster = false;
         for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            if (names.contains(ReadLink(fds.filePath(fd)))) {
-                holders.append({pid, ProcessName(root, pid)});
-                break;
-            }
+            holdsSlave = holdsSlave || names.contains(ReadLink(fds.filePath(fd)));
+            holdsMaster = holdsMaster || (ptyIndex >= 0 && IsPtyMaster(fds, fd, fdInfo, ptyIndex));
         }
+        if (holdsSlave && !holdsMaster)
+            holders.append({pid, ProcessName(root, pid)});
     }
     return holders;
 }

@@ -86,6 +86,7 @@ private slots:
     void latencyTimer_data();
     void latencyTimer();
     void ptyIsUsable();
+    void ptyHeldByItsOtherEnd();
     void rtsToggleOrder();
     void rtsDroppedWhenSendingFails();
     void portUsesToggleAroundWrite();
@@ -211,6 +212,7 @@ void TestDoctor::heldWithExclusiveAccess()
     const QByteArray path = QFile::encodeName(pty.path);
     const pid_t child = fork();
     if (child == 0) {
+        ::close(pty.master);   // a program in the way holds the slave only
         const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY);
         ioctl(fd, TIOCEXCL);
         const char one = fd >= 0 ? '1' : '0';
@@ -293,6 +295,35 @@ void TestDoctor::ptyIsUsable()
     const PortDiagnosis d = DiagnosePort(pty.path);
     QVERIFY2(d.Usable(), qPrintable(d.Text()));
     QCOMPARE(d.Text(), QStringLiteral("Порт %1 готов к работе.").arg(pty.path));
+}
+
+// A simulator holds both ends of its pseudo-terminal so that the line stays up between clients;
+// it is the device on the line, not a program in the way.
+void TestDoctor::ptyHeldByItsOtherEnd()
+{
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        const char* name = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+        const int slave = name ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+        const QByteArray path = slave >= 0 ? QByteArray(name) : QByteArray();
+        (void)::write(ready[1], path.constData(), size_t(path.size()) + 1);
+        for (;;)
+            pause();
+    }
+    QVERIFY(child > 0);
+    ::close(ready[1]);
+    char path[128] = {};
+    const ssize_t n = ::read(ready[0], path, sizeof path - 1);
+    ::close(ready[0]);
+    const PortDiagnosis d = n > 1 ? DiagnosePort(QString::fromLatin1(path)) : PortDiagnosis();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    QVERIFY2(n > 1, "the child opened no pseudo-terminal");
+    QVERIFY2(d.Usable(), qPrintable(d.Text()));
+    QCOMPARE(d.Text(), QStringLiteral("Порт %1 готов к работе.").arg(QString::fromLatin1(path)));
 }
 
 void TestDoctor::rtsToggleOrder()
