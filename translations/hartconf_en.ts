@@ -2174,10 +2174,6 @@ Continue?</translation>
         <translation>Upper calibration point, m</translation>
     </message>
     <message>
-        <source>5,0</source>
-        <translation>5,0</translation>
-    </message>
-    <message>
         <source>Далее &gt;&gt;</source>
         <translation>Next &gt;&gt;</translation>
     </message>
