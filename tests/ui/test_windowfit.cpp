@@ -7,6 +7,7 @@
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
+#include "catalogue/gui/TFParam.h"
 #include "ui/gui/QtRussian.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Timing.h"
@@ -205,6 +206,18 @@ private slots:
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         VERIFY_WHOLE(&wizard, wizard.width(), wizard.windowTitle());
+
+        // The value dialog shows the longest parameter name of the catalogue from its first letter.
+        QString longest;
+        ParamPage* page = w.ParamPageWidget();
+        for (int row = 0; row < page->RowCount(); ++row)
+            longest = std::max(longest, page->RowItem(row)->text(0),
+                [&](const QString& a, const QString& b) { return Advance(&w, a) < Advance(&w, b); });
+        TFParam edit;
+        edit.EParam()->setText(longest);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTRY_VERIFY2(Advance(edit.EParam(), longest) <= LineEditRoom(edit.EParam()), qPrintable(longest));
     }
 
     void smallScreen_data()
