@@ -1947,15 +1947,15 @@ Continue?</translation>
     </message>
     <message>
         <source>Выделить всё</source>
-        <translation>Select All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>Сохранить журнал…</source>
-        <translation>Save Log…</translation>
+        <translation>Save log…</translation>
     </message>
     <message>
         <source>Сохранить журнал</source>
-        <translation>Save Log</translation>
+        <translation>Save log</translation>
     </message>
     <message>
         <source>Текстовые файлы (*.log *.txt);;Все файлы (*)</source>
