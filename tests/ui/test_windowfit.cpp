@@ -14,6 +14,7 @@
 #include "worker/gui/TFWait.h"
 #include "link/TComPort.h"
 #include "link/gui/TFMonitor.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -252,9 +254,19 @@ private slots:
             QVERIFY(w.LVStatus->viewport()->rect().contains(w.LVStatus->visualItemRect(w.LVStatus->item(row))));
     }
 
-    // The frame monitor opens inside the screen, its buttons within reach.
+    void monitorFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("en") << "en";
+    }
+
+    // The frame monitor opens inside the screen, its buttons within reach, in either language.
     void monitorFitsTheScreen()
     {
+        QFETCH(QString, language);
+        QVERIFY(ApplyInterfaceLanguage(language));
+        auto back = qScopeGuard([] { ApplyInterfaceLanguage(QStringLiteral("ru")); });
         TFMonitor monitor;
         monitor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&monitor));
@@ -269,6 +281,10 @@ private slots:
             const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
             QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
         }
+        // Each column's caption whole; the last one stretches.
+        const QHeaderView* header = monitor.findChild<QTableView*>(QStringLiteral("LVframes"))->horizontalHeader();
+        for (int c = 0; c + 1 < header->count(); ++c)
+            VERIFY_WHOLE(header, HeaderRoom(header, c), header->model()->headerData(c, Qt::Horizontal).toString());
     }
 
     // The trend floats beside the window where there is room, and stays on a screen that has none.
