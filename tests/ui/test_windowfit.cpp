@@ -69,6 +69,17 @@ int Advance(const QWidget* widget, const QString& text)
     return widget->fontMetrics().horizontalAdvance(text);
 }
 
+// The names of the widgets Tab reaches in `window`, in order.
+QStringList TabOrder(QWidget* window)
+{
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            names << w->objectName();
+    }
+    return names;
+}
+
 #define VERIFY_WHOLE(widget, room, text)                                                                               \
     QVERIFY2(Advance(widget, text) <= (room),                                                                          \
         qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")                                                    \
@@ -304,6 +315,25 @@ private slots:
                            .arg(dock->height())
                            .arg(available.width())
                            .arg(available.height())));
+    }
+
+    // Tab goes through a page before the log below it, and along a row of buttons left to right.
+    void tabOrderFollowsTheLayout()
+    {
+        TFHART w({"hartconf", "-qk"});
+        w.SelectDeviceVariant(10, 3);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const auto& [page, first] : {std::pair {1, "LVparam"}, std::pair {3, "SGCalTable"}}) {
+            ShowPage(w, page);
+            const QStringList order = TabOrder(&w);
+            QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),
+                qPrintable(order.join(QLatin1Char(' '))));
+        }
+        TFMonitor monitor;
+        monitor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+        QCOMPARE(TabOrder(&monitor), (QStringList {"LVframes", "btnClear", "btnSave"}));
     }
 
     // A refused page change leaves the window as wide as it was.

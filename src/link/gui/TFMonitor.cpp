@@ -58,6 +58,7 @@ TFMonitor::TFMonitor(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
+    setTabOrder(btnClear_, btnSave_);   // as the buttons stand, left to right
 
     const QFontMetrics metrics(font());
     QSize size(metrics.horizontalAdvance(QLatin1Char('x')) * 200, metrics.height() * 30);
