@@ -948,7 +948,7 @@
     </message>
     <message>
         <source>Основные настраиваемые параметры</source>
-        <translation>Main settings</translation>
+        <translation>Main configurable parameters</translation>
     </message>
     <message>
         <source>Параметры настройки HART</source>
