@@ -69,13 +69,13 @@ int Advance(const QWidget* widget, const QString& text)
     return widget->fontMetrics().horizontalAdvance(text);
 }
 
-// The names of the widgets Tab reaches in `window`, in order.
+// The widgets Tab reaches in `window`, in order: their names, or their classes where they have none.
 QStringList TabOrder(QWidget* window)
 {
     QStringList names;
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
         if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            names << w->objectName();
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
     }
     return names;
 }
@@ -317,7 +317,8 @@ private slots:
                            .arg(available.height())));
     }
 
-    // Tab goes through a page before the log below it, and along a row of buttons left to right.
+    // Tab goes through a page before the log below it, the trend's controls before its chart, and along a
+    // row of buttons left to right.
     void tabOrderFollowsTheLayout()
     {
         TFHART w({"hartconf", "-qk"});
@@ -330,6 +331,12 @@ private slots:
             QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),
                 qPrintable(order.join(QLatin1Char(' '))));
         }
+        auto* trend = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+        QVERIFY(trend && trend->isFloating());
+        const QStringList trendOrder = TabOrder(trend);
+        QVERIFY2(trendOrder.indexOf(QLatin1String("TrendChart")) > trendOrder.lastIndexOf(QLatin1String("QPushButton")),
+            qPrintable(trendOrder.join(QLatin1Char(' '))));
+
         TFMonitor monitor;
         monitor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&monitor));
