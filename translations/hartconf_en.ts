@@ -1553,7 +1553,7 @@ Continue?</translation>
     </message>
     <message>
         <source>© 2026 Разработчики hartconf. Свободно для сервисного обслуживания приборов.</source>
-        <translation>© 2026 The hartconf developers. Free for servicing the instruments.</translation>
+        <translation>© 2026 The hartconf developers. Free for servicing the devices.</translation>
     </message>
     <message>
         <source>Версия программы для работы с  уровнемером с гибким зондом</source>
