@@ -948,7 +948,7 @@
     </message>
     <message>
         <source>Основные настраиваемые параметры</source>
-        <translation>Main settings</translation>
+        <translation>Main configurable parameters</translation>
     </message>
     <message>
         <source>Параметры настройки HART</source>
@@ -1553,7 +1553,7 @@ Continue?</translation>
     </message>
     <message>
         <source>© 2026 Разработчики hartconf. Свободно для сервисного обслуживания приборов.</source>
-        <translation>© 2026 The hartconf developers. Free for servicing the instruments.</translation>
+        <translation>© 2026 The hartconf developers. Free for servicing the devices.</translation>
     </message>
     <message>
         <source>Версия программы для работы с  уровнемером с гибким зондом</source>
@@ -1947,15 +1947,15 @@ Continue?</translation>
     </message>
     <message>
         <source>Выделить всё</source>
-        <translation>Select All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>Сохранить журнал…</source>
-        <translation>Save Log…</translation>
+        <translation>Save log…</translation>
     </message>
     <message>
         <source>Сохранить журнал</source>
-        <translation>Save Log</translation>
+        <translation>Save log</translation>
     </message>
     <message>
         <source>Текстовые файлы (*.log *.txt);;Все файлы (*)</source>
@@ -2172,10 +2172,6 @@ Continue?</translation>
     <message>
         <source>Верхняя калибровочная точка, м</source>
         <translation>Upper calibration point, m</translation>
-    </message>
-    <message>
-        <source>5,0</source>
-        <translation>5,0</translation>
     </message>
     <message>
         <source>Далее &gt;&gt;</source>

@@ -400,16 +400,25 @@ private slots:
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("high");
         QTest::addColumn<QStringList>("levels");
+        QTest::addColumn<QLocale>("locale");
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
         QTest::newRow("dialog defaults") << "6"
                                          << "0"
                                          << "5,0"
-                                         << QStringList {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
+                                         << QStringList {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"}
+                                         << russian;
+        // The dialog's default upper point is written as the locale writes numbers.
+        QTest::newRow("dialog defaults, decimal point")
+            << "6"
+            << "0"
+            << "5.0" << QStringList {"0.0000", "1.0000", "2.0000", "3.0000", "4.0000", "5.0000"}
+            << QLocale(QLocale::English, QLocale::UnitedStates);
         QTest::newRow("three points") << "3"
                                       << "1"
-                                      << "2" << QStringList {"1,0000", "1,5000", "2,0000"};
+                                      << "2" << QStringList {"1,0000", "1,5000", "2,0000"} << russian;
         QTest::newRow("falling") << "2"
                                  << "4,5"
-                                 << "0,5" << QStringList {"4,5000", "0,5000"};
+                                 << "0,5" << QStringList {"4,5000", "0,5000"} << russian;
     }
     void newCalibrationLaysOutLevels()
     {
@@ -417,14 +426,18 @@ private slots:
         QFETCH(QString, low);
         QFETCH(QString, high);
         QFETCH(QStringList, levels);
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
         CalTablePage page;
         page.show();
         Fill(page, Ladder(8));
         page.SetCalGridCurrentRow(5);
         RunHooks hooks(page);
         ModalDriver driver;
-        const bool defaults = QTest::currentDataTag() == QLatin1String("dialog defaults");
+        const bool defaults = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("dialog defaults"));
+        QString shownHigh;
         driver.onDialog = [&](QDialog* dialog) {
+            shownHigh = dialog->findChild<QLineEdit*>("LEHighCalibrPoint")->text();
             if (!defaults) {
                 dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText(count);
                 dialog->findChild<QLineEdit*>("LELowCalibrPoint")->setText(low);
@@ -434,6 +447,8 @@ private slots:
         };
         page.btnStartStopCalibrClick();
 
+        if (defaults)
+            QCOMPARE(shownHigh, high);
         QCOMPARE(driver.boxes.size(), 0);
         QCOMPARE(Column(page, 0), Numbers(levels.size()));
         QCOMPARE(Column(page, 1), levels);

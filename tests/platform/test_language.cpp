@@ -231,6 +231,7 @@ void TestLanguage::pagesAndLog_data()
     QTest::addColumn<QString>("readTable");   // calibration table page
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("trend");
+    QTest::addColumn<QStringList>("logMenu");   // the log's context menu, in sentence case like the other commands
     QTest::addColumn<QStringList>("log");   // a port that does not open
     QTest::addColumn<QString>("responseCode");
     QTest::addColumn<QString>("frameNote");
@@ -241,7 +242,7 @@ void TestLanguage::pagesAndLog_data()
                         << "Set zero"
                         << "Read table"
                         << "Device"
-                        << "Trend"
+                        << "Trend" << QStringList {"Copy", "Select all", "Save log…", QString(), "Clear event log"}
                         << QStringList {"Cannot open port " + port + ".",
                                "Port " + port + " not found: there is no such device"}
                         << "[In write-protect mode]"
@@ -254,6 +255,8 @@ void TestLanguage::pagesAndLog_data()
                         << "Считать таблицу"
                         << "Устройство"
                         << "Тренд"
+                        << QStringList {"Копировать", "Выделить всё", "Сохранить журнал…", QString(),
+                               "Очистить журнал событий"}
                         << QStringList {"Невозможно открыть порт " + port + ".",
                                "Порт " + port + " не найден: такого устройства нет"}
                         << "[Включена защита от записи]"
@@ -283,6 +286,10 @@ void TestLanguage::pagesAndLog()
     auto* trendDock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     QVERIFY(trendDock);
     QTEST(trendDock->windowTitle(), "trend");
+    QStringList logMenu;
+    for (const QAction* action : w.RELog->actions())
+        logMenu << action->text();
+    QTEST(logMenu, "logMenu");
 
     w.ComPort().Port = QStringLiteral("/nonexistent/hart-line");
     w.RunStop->setEnabled(true);

@@ -7,12 +7,14 @@
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
+#include "catalogue/gui/TFParam.h"
 #include "ui/gui/QtRussian.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 #include "link/TComPort.h"
 #include "link/gui/TFMonitor.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -64,6 +67,17 @@ int HeaderRoom(const QHeaderView* header, int section)
 int Advance(const QWidget* widget, const QString& text)
 {
     return widget->fontMetrics().horizontalAdvance(text);
+}
+
+// The widgets Tab reaches in `window`, in order: their names, or their classes where they have none.
+QStringList TabOrder(QWidget* window)
+{
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    return names;
 }
 
 #define VERIFY_WHOLE(widget, room, text)                                                                               \
@@ -205,6 +219,18 @@ private slots:
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         VERIFY_WHOLE(&wizard, wizard.width(), wizard.windowTitle());
+
+        // The value dialog shows the longest parameter name of the catalogue from its first letter.
+        QString longest;
+        ParamPage* page = w.ParamPageWidget();
+        for (int row = 0; row < page->RowCount(); ++row)
+            longest = std::max(longest, page->RowItem(row)->text(0),
+                [&](const QString& a, const QString& b) { return Advance(&w, a) < Advance(&w, b); });
+        TFParam edit;
+        edit.EParam()->setText(longest);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTRY_VERIFY2(Advance(edit.EParam(), longest) <= LineEditRoom(edit.EParam()), qPrintable(longest));
     }
 
     void smallScreen_data()
@@ -239,9 +265,19 @@ private slots:
             QVERIFY(w.LVStatus->viewport()->rect().contains(w.LVStatus->visualItemRect(w.LVStatus->item(row))));
     }
 
-    // The frame monitor opens inside the screen, its buttons within reach.
+    void monitorFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("en") << "en";
+    }
+
+    // The frame monitor opens inside the screen, its buttons within reach, in either language.
     void monitorFitsTheScreen()
     {
+        QFETCH(QString, language);
+        QVERIFY(ApplyInterfaceLanguage(language));
+        auto back = qScopeGuard([] { ApplyInterfaceLanguage(QStringLiteral("ru")); });
         TFMonitor monitor;
         monitor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&monitor));
@@ -256,6 +292,10 @@ private slots:
             const auto* button = monitor.findChild<QPushButton*>(QLatin1String(name));
             QVERIFY(monitor.rect().contains(QRect(button->mapTo(&monitor, QPoint(0, 0)), button->size())));
         }
+        // Each column's caption whole; the last one stretches.
+        const QHeaderView* header = monitor.findChild<QTableView*>(QStringLiteral("LVframes"))->horizontalHeader();
+        for (int c = 0; c + 1 < header->count(); ++c)
+            VERIFY_WHOLE(header, HeaderRoom(header, c), header->model()->headerData(c, Qt::Horizontal).toString());
     }
 
     // The trend floats beside the window where there is room, and stays on a screen that has none.
@@ -275,6 +315,32 @@ private slots:
                            .arg(dock->height())
                            .arg(available.width())
                            .arg(available.height())));
+    }
+
+    // Tab goes through a page before the log below it, the trend's controls before its chart, and along a
+    // row of buttons left to right.
+    void tabOrderFollowsTheLayout()
+    {
+        TFHART w({"hartconf", "-qk"});
+        w.SelectDeviceVariant(10, 3);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const auto& [page, first] : {std::pair {1, "LVparam"}, std::pair {3, "SGCalTable"}}) {
+            ShowPage(w, page);
+            const QStringList order = TabOrder(&w);
+            QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),
+                qPrintable(order.join(QLatin1Char(' '))));
+        }
+        auto* trend = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+        QVERIFY(trend && trend->isFloating());
+        const QStringList trendOrder = TabOrder(trend);
+        QVERIFY2(trendOrder.indexOf(QLatin1String("TrendChart")) > trendOrder.lastIndexOf(QLatin1String("QPushButton")),
+            qPrintable(trendOrder.join(QLatin1Char(' '))));
+
+        TFMonitor monitor;
+        monitor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+        QCOMPARE(TabOrder(&monitor), (QStringList {"LVframes", "btnClear", "btnSave"}));
     }
 
     // A refused page change leaves the window as wide as it was.

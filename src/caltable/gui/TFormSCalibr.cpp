@@ -42,6 +42,9 @@ TFormSCalibr::TFormSCalibr(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(ui->LENumCalibrPoint), static_cast<QWidget*>(ui->LELowCalibrPoint),
              static_cast<QWidget*>(ui->LEHighCalibrPoint), static_cast<QWidget*>(ui->btnNext)})
         w->installEventFilter(this);
+    // Written with the decimal separator the field accepts: a fixed "5,0" would not parse where
+    // the separator is a point.
+    ui->LEHighCalibrPoint->setText(QLocale().toString(5.0, 'f', 1));
     connect(ui->btnNext, &QPushButton::clicked, this, &TFormSCalibr::btnNextClick);
     FitWindowTitle(this);
 }

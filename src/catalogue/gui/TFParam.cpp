@@ -1,6 +1,7 @@
 #include "catalogue/gui/TFParam.h"
 
 #include "catalogue/ValueFormats.h"
+#include "ui/gui/TextFit.h"
 #include "ui_TFParam.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <algorithm>
 
 TFParam::TFParam(QWidget* parent)
     : QDialog(parent)
@@ -21,6 +23,7 @@ TFParam::TFParam(QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     ShowInput(Input::Number);
+    nameWidth_ = ui->EParam->minimumWidth();
 }
 
 TFParam::~TFParam()
@@ -77,6 +80,9 @@ void TFParam::showEvent(QShowEvent* event)
 
 void TFParam::FormShow()
 {
+    // The parameter's name shows whole from its first letter at any font and dpi.
+    ui->EParam->setMinimumWidth(std::max(nameWidth_, LineEditWidthFor(ui->EParam, {ui->EParam->text()})));
+    ui->EParam->setCursorPosition(0);
     if (input_ == Input::Number) {
         ui->EValue->setFocus();
         ui->EValue->selectAll();

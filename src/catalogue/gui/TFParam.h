@@ -41,4 +41,5 @@ private:
 
     Ui::TFParam* ui;
     Input input_ = Input::Number;
+    int nameWidth_ = 0;   // the name field's width from the form, the least it keeps
 };

@@ -3,6 +3,7 @@
 #include "link/FrameRecorder.h"
 #include "link/PcapngWriter.h"
 #include "link/gui/FrameTableModel.h"
+#include "ui/gui/TextFit.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -41,10 +42,13 @@ TFMonitor::TFMonitor(QWidget* parent)
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setWordWrap(false);
     // Widths from the font, not from the rows: measuring a long record would cost on every batch.
+    // A caption longer than its column's values sets the width itself.
     const QFontMetrics columnMetrics(view_->font());
     const int widths[FrameTableModel::ColumnCount] = {10, 6, 20, 16, 8, 5, 30, 36, 40, 30};
     for (int column = 0; column < FrameTableModel::ColumnCount; ++column)
-        view_->setColumnWidth(column, columnMetrics.horizontalAdvance(QLatin1Char('0')) * widths[column]);
+        view_->setColumnWidth(column,
+            HeaderSectionWidthFor(
+                view_->horizontalHeader(), column, columnMetrics.horizontalAdvance(QLatin1Char('0')) * widths[column]));
     statistics_->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
@@ -54,6 +58,7 @@ TFMonitor::TFMonitor(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
+    setTabOrder(btnClear_, btnSave_);   // as the buttons stand, left to right
 
     const QFontMetrics metrics(font());
     QSize size(metrics.horizontalAdvance(QLatin1Char('x')) * 200, metrics.height() * 30);

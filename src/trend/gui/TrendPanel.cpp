@@ -112,6 +112,7 @@ TrendPanel::TrendPanel(QWidget* parent)
     layout->addLayout(controls);
     layout->addWidget(chart_, 1);
     layout->addWidget(cursor_);
+    setTabOrder(save_, chart_);   // the controls above the chart come first
     // Room for four axes and a legend, in lines of the panel's font.
     chart_->setMinimumHeight(fontMetrics().height() * 14);
     rate_->setText(RateText());
