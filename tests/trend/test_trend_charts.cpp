@@ -275,6 +275,24 @@ private slots:
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
     }
 
+    // The level axis ticks on round levels: a 1-2-5 step, the ends on whole steps.
+    void curveLevelTicksAreRound()
+    {
+        CurveOnGrid curve({{"0,25", "900"}, {"0,75", "950"}, {"1,5", "1000"}, {"4,9", "8600"}});
+        QVERIFY(QTest::qWaitForWindowExposed(&curve.view));
+        curve.view.Redraw();
+        const auto* axis = qobject_cast<QValueAxis*>(curve.view.ChartView()->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis && axis->tickCount() > 1);
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 5.0)
+                || qFuzzyCompare(mantissa, 2.5),
+            qPrintable(QString::number(step)));
+        const double ends = axis->min() / step;
+        QVERIFY2(qFuzzyCompare(ends + 1.0, std::round(ends) + 1.0), qPrintable(QString::number(axis->min())));
+        QVERIFY(axis->min() <= 0.25 && axis->max() >= 4.9);
+    }
+
     // During a run the current code moves along the curve at the level the table maps it to.
     void runMarkerFollowsTheCurrentCode()
     {

@@ -197,6 +197,7 @@ void CalCurveView::Redraw()
         SetCodeRange(codeAxis_, codes.first, codes.second);
         const QPair<double, double> levels = Spread(levelLow, levelHigh);
         levelAxis_->setRange(levels.first, levels.second);
+        levelAxis_->applyNiceNumbers();   // ticks on round levels, not on the padded ends
     }
     badRows_->setText(curve_.BadRows.isEmpty()
             ? QString()
