@@ -181,7 +181,7 @@ void TestTFWait::discoveryShowsAddressAndTimeLeft()
     const int firstLeft = seen().captured(2).toInt();
     QTRY_COMPARE_WITH_TIMEOUT(seen().captured(1), QStringLiteral("1"), 10000);
     QVERIFY(seen().captured(2).toInt() < firstLeft);
-    // The spec's own caption stays as it is.
+    // The search's own caption stays as it is.
     QCOMPARE(wait.findChild<QLabel*>("LComment")->text(), QStringLiteral("Ждите, выполняется поиск устройств..."));
     QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
     QTRY_VERIFY(!wait.isVisible());
