@@ -349,8 +349,7 @@ void TestFaults::burstFramesDuringParameterRead()
     options.burstQuietMs = 0;
     auto sim = StartSim(options);
     QVERIFY(sim);
-    const hartsim::Bytes address = sim->LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
+    AddressSimulatedDevice(*sim);
 
     // The settings as a quiet line reads them.
     TFHART quiet;
@@ -387,8 +386,7 @@ void TestFaults::lineClosedUnderReadout()
     w.UsePortPath(gauge.path);
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
-    const hartsim::Bytes address = gauge.sim->LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
+    AddressSimulatedDevice(*gauge.sim);
     w.RunStop->setEnabled(true);
     w.PageControl1->setCurrentIndex(2);
 

@@ -2,6 +2,7 @@
 // and no memory growth once warm.
 #include "../worker/RecordingView.h"
 #include "ScriptedThread.h"
+#include "SimulatorStart.h"
 
 #include "Simulator.h"
 #include "link/TComPort.h"
@@ -70,8 +71,7 @@ void TestSoak::tenThousandTransactions()
     std::string error;
     auto sim = hartsim::Simulator::Start(options, &error);
     QVERIFY2(sim, error.c_str());
-    const hartsim::Bytes address = sim->LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
+    AddressSimulatedDevice(*sim);
 
     RecordingView view;
     TComPort port;

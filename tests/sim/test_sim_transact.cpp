@@ -28,7 +28,6 @@ void TestSimTransact::init()
     v.ReplyWaitMs = 800;   // a reply paced at 1200 baud takes about 300 ms
     timing::OverrideForTests(v);
     view_ = RecordingView();
-    AddressSimulatedGauge();
 }
 
 void TestSimTransact::sequences_data()
@@ -57,7 +56,7 @@ void TestSimTransact::sequences()
     auto sim = hartsim::Simulator::Start(options);
     QVERIFY(sim);
 
-    SimLineWorker line(sim->SlavePath(), &view_);
+    SimLineWorker line(*sim, &view_);
     QList<int> got;
     QByteArray lastData;
     line.worker.body = [&](ScriptedThread& t) {

@@ -57,8 +57,7 @@ inline std::unique_ptr<TFHART> ReadoutWindow(
     const hartsim::Simulator& sim, hartsim::DeviceKind kind, bool service = false)
 {
     auto w = ReadoutWindowOn(QString::fromStdString(sim.SlavePath()), kind, service);
-    const hartsim::Bytes address = sim.LongAddress(0);
-    std::copy(address.begin(), address.end(), DeviceAddress);
+    AddressSimulatedDevice(sim);
     return w;
 }
 

@@ -1,29 +1,20 @@
 #pragma once
-// A scripted worker on the serial line of a running simulator, talking to its gauge at polling
-// address 0.
+// A scripted worker on the serial line of a running simulator, talking to its first device.
 #include "ScriptedThread.h"
+#include "SimulatorStart.h"
 #include "link/TComPort.h"
-#include "worker/Globals.h"
 
 #include <QByteArray>
 #include <QString>
-#include <algorithm>
-#include <cstdint>
-#include <string>
 
-// The long address of the simulator's gauge at polling address 0 becomes the device addressed.
-inline void AddressSimulatedGauge()
-{
-    const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
-    std::copy(address, address + 5, DeviceAddress);
-}
-
-// The port opened on the simulator's line (`slavePath`) and a worker bound to it, not yet started.
+// The port opened on the simulator's line and a worker bound to it, not yet started; the
+// simulator's first device is the one addressed.
 struct SimLineWorker {
-    SimLineWorker(const std::string& slavePath, MainView* view)
+    SimLineWorker(const hartsim::Simulator& sim, MainView* view)
         : worker(&port, view)
     {
-        port.Port = QString::fromStdString(slavePath);
+        AddressSimulatedDevice(sim);
+        port.Port = QString::fromStdString(sim.SlavePath());
         port.Open();
     }
 

@@ -27,7 +27,6 @@ void TestWorkerSim::init()
 {
     timing::OverrideForTests(timing::Values());
     view_ = RecordingView();
-    AddressSimulatedGauge();
 }
 
 void TestWorkerSim::identity_data()
@@ -57,7 +56,7 @@ void TestWorkerSim::identity()
     auto sim = hartsim::Simulator::Start(options, &error);
     QVERIFY2(sim, error.c_str());
 
-    SimLineWorker line(sim->SlavePath(), &view_);
+    SimLineWorker line(*sim, &view_);
     int result = 99;
     QByteArray data;
     line.worker.body = [&](ScriptedThread& t) {
@@ -82,7 +81,7 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
     options.burstPeriodMs = 200;
     auto sim = hartsim::Simulator::Start(options);
     QVERIFY(sim);
-    SimLineWorker line(sim->SlavePath(), &view_);
+    SimLineWorker line(*sim, &view_);
     std::atomic<bool> bursting {false};
     int switchedOn = 99, afterBurst = 99;
     line.worker.body = [&](ScriptedThread& t) {
