@@ -21,7 +21,7 @@
 #include "trend/gui/TrendPanel.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/HeadlessView.h"
 #include "worker/gui/TFWait.h"
 
@@ -193,9 +193,8 @@ int Transact(int count)
     PacedSim sim("transact");
     if (!sim.Start())
         return 1;
-    const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
-    std::copy(address, address + 5, DeviceAddress);
     NullView view;
+    view.Session().UseAddress({0x26, 0x0A, 0x0A, 0x10, 0x00});
     TComPort port;
     port.Port = sim.Path();
     std::vector<int64_t> returned;
@@ -211,7 +210,7 @@ int Transact(int count)
                 failures += r != 0;
             }
         };
-        OperationType = opDownload;
+        worker.SetOperation(opDownload);
         worker.start();
         worker.WaitDispatching();
         port.Close();

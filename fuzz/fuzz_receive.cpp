@@ -9,7 +9,7 @@
 #include "link/Frame.h"
 #include "link/TComPort.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/HeadlessView.h"
 
 #include <QCoreApplication>
@@ -135,28 +135,35 @@ void CheckFrame(const uint8_t* bytes, size_t size, uint8_t flags)
     HandleReply(*worker, snapshot, flags);
 }
 
-// The window as the reply handlers see it; what they write is only kept long enough to be touched.
+// The front end as the reply handlers reach it: the session's signals and the refresh hints,
+// each touching what the window would read.
 class FuzzView : public HeadlessView {
 public:
-    explicit FuzzView(const QString& catalogue) { Session().LoadCatalogue(catalogue); }
+    explicit FuzzView(const QString& catalogue)
+    {
+        DeviceSession& session = Session();
+        session.LoadCatalogue(catalogue);
+        QObject::connect(&session, &DeviceSession::TablePointCountRead,
+            [](int count) { FUZZ_CHECK(count >= 2 && count <= MaxCalPoints); });
+        QObject::connect(&session, &DeviceSession::TablePointRead, [this](int index) {
+            FUZZ_CHECK(index >= 0 && index < MaxCalPoints);
+            sink_ += qsizetype(Session().CalTable().CalTableRead[index].Code);
+        });
+        QObject::connect(&session, &DeviceSession::TablePointWritten, [](int index) { FUZZ_CHECK(index >= 0 && index <= 255); });
+    }
     void AddLogLine(int, const QString& text) override { sink_ += text.size(); }
-    void SetStatusRow(int row, bool) override { FUZZ_CHECK(row >= 0 && row < 5); }
-    void SetFieldText(Field, const QString& text) override { sink_ += text.size(); }
-    QString FieldText(Field) const override { return QStringLiteral("1,0"); }
-    void SetBurstBit(int index, bool) override { FUZZ_CHECK(index >= 0 && index < 8); }
-    void SetCalGridRowCount(int rows) override
+    void Refresh(const RefreshHint& hint) override
     {
-        FUZZ_CHECK(rows >= 1 && rows <= MaxCalPoints + 1);
-        rows_ = rows;
+        const clProperties& catalogue = Session().Catalogue();
+        for (uint8_t code : {uint8_t(140), uint8_t(141), uint8_t(147), uint8_t(148), uint8_t(199), uint8_t(201)})
+            sink_ += catalogue.ValueTextFor(code).size() + catalogue.UnitTextFor(code).size();
+        if (hint.BurstBits)
+            FUZZ_CHECK(Session().BurstBits().has_value());
+        if (hint.FixedCurrent)
+            FUZZ_CHECK(Session().FixedCurrent().has_value());
     }
-    void SetCalGridCell(int row, int column, const QString&) override
-    {
-        FUZZ_CHECK(row >= 0 && row <= MaxCalPoints && column >= 0 && column < 3);
-    }
-    void SetCalGridCurrentRow(int row) override { FUZZ_CHECK(row >= 0 && row <= 256); }
 
 private:
-    int rows_ = 0;
     qsizetype sink_ = 0;
 };
 
@@ -169,7 +176,7 @@ static void HandleReply(FindThread& w, const clReceive& frame, uint8_t flags)
 {
     static const int32_t operations[]
         = {opDeviceFound, opDownload, opUpload, opRunStop, opReadCalTable, opWriteCalTable, opCalibr, opCommand};
-    OperationType = operations[flags & 0x07];
+    w.SetOperation(operations[flags & 0x07]);
     w.ReadHeaderFlag = (flags >> 3) & 1;
     w.WriteHeaderFlag = (flags >> 4) & 1;
     w.FirstPass = (flags >> 5) & 1;

@@ -8,7 +8,7 @@
 #include "link/Frame.h"
 #include "link/TComPort.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/HeadlessView.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,6 @@ struct StreamFuzzAccess {
     static void Fresh(FindThread& w)
     {
         w.assembler_.Reset();
-        w.resetAssembler_ = false;
         w.awaiting_ = false;
         w.captured_ = false;
     }

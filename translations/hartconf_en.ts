@@ -2337,22 +2337,6 @@ Continue?</translation>
         <translation>Cannot open port </translation>
     </message>
     <message>
-        <source>Устройство не найдено.</source>
-        <translation>Device not found.</translation>
-    </message>
-    <message>
-        <source>Устройство найдено.</source>
-        <translation>Device found.</translation>
-    </message>
-    <message>
-        <source>Возникла ошибка при чтении параметров.</source>
-        <translation>Error reading parameters.</translation>
-    </message>
-    <message>
-        <source>Параметры успешно считаны.</source>
-        <translation>Parameters read.</translation>
-    </message>
-    <message>
         <source>Пароль не задан: нет терминала для ввода и переменной %1.</source>
         <translation>No password: there is no terminal to type it on and no variable %1.</translation>
     </message>

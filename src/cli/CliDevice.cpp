@@ -1,9 +1,10 @@
-// hartcli on the exchange core: the device session holds what the device said, a MainView of its
-// own stands where the window stands (log lines, edit texts, rows to write), and the operations
-// run on FindThread exactly as the window starts them.
+// hartcli on the exchange core: the device session holds what the device said, a front end of
+// its own observes the worker's events and results, and the operations run on FindThread exactly
+// as the window starts them. The exit status comes from the result's outcome, never from a line.
 #include "cli/CliDevice.h"
 
 #include "catalogue/IniFile.h"
+#include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortOpenError.h"
@@ -12,15 +13,31 @@
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
+#include "worker/EventText.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <atomic>
-#include <map>
 
 namespace hart::cli {
+
+int ExitFor(hart::Outcome outcome)
+{
+    switch (outcome) {
+    case hart::Outcome::Done: return ExitOk;
+    case hart::Outcome::Refused:
+    case hart::Outcome::WrongReply:
+    case hart::Outcome::Error: return ExitRefused;
+    case hart::Outcome::NoReply: return ExitNoDevice;
+    case hart::Outcome::PortFailure: return ExitPort;
+    case hart::Outcome::FileFailure: return ExitFile;
+    case hart::Outcome::Cancelled: return ExitInterrupted;
+    case hart::Outcome::NotSupported:
+    case hart::Outcome::InvalidInput: return ExitUsage;
+    }
+    return ExitRefused;
+}
 
 namespace {
 
@@ -34,64 +51,34 @@ int DecimalOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
-// The window's part for the worker: the log, the edit texts, the rows to write, and the session.
-class CliView : public MainView {
+// hartcli's front end of the session: the log lines, the rows a write has done, the result.
+class CliView : public SessionFrontEnd {
 public:
     CliDevice::LogSink Log;
     QList<QPair<int, QString>> Lines;   // of the running exchange
-    std::function<void(int, const QString&)> OnLine;
-    std::map<int, QString> Fields;
+    // Every event with its line's kind, as it happens.
+    std::function<void(const hart::ExchangeEvent&, int kind, const QString& line)> OnEvent;
     DeviceSession Model;
-    QVector<ParamRow> Rows;
-    ::Command182 Pending182;
+    QSet<int> DoneRows;
+    bool QuietFound = false;   // "found" is progress, not the result, when only the address is sought
 
+    DeviceSession& Session() override { return Model; }
     void AddLogLine(int kind, const QString& text) override
     {
         Lines.append({kind, text});
         if (Log)
             Log(kind, text);
-        if (OnLine)
-            OnLine(kind, text);
     }
-    void SetStatusRow(int, bool) override { }
-    void SetFieldText(Field field, const QString& text) override { Fields[int(field)] = text; }
-    QString FieldText(Field field) const override
+    void OperationEvent(const hart::ExchangeEvent& event, int kind, const QString& line) override
     {
-        const auto it = Fields.find(int(field));
-        return it == Fields.end() ? QStringLiteral("-") : it->second;
+        if (QuietFound && event.Type == hart::EventType::DeviceFound)
+            kind = rkInfo;
+        AddLogLine(kind, line);
+        if (OnEvent)
+            OnEvent(event, kind, line);
     }
-    void SetBurstBit(int, bool) override { }
-    DeviceSession& Session() override { return Model; }
-    void SelectDeviceVariant(int, int) override { }
-    void RefreshParamPage() override { }
-    void ComboBoxChange() override { }
-    int ParamRowCount() const override { return Rows.size(); }
-    ParamRow ParamRowAt(int row) const override { return Rows.value(row); }
-    void SetParamRowChecked(int row, bool checked) override
-    {
-        if (row >= 0 && row < Rows.size())
-            Rows[row].Checked = checked;
-    }
-    void SetCalGridRowCount(int) override { }
-    void SetCalGridCell(int, int, const QString&) override { }
-    void SetCalGridCurrentRow(int) override { }
-    void LoopStopped() override { }
-    ::Command182 PendingCommand182() const override { return Pending182; }
+    void RowDone(const hart::RowResult& row) override { DoneRows.insert(row.Tag); }
 };
-
-// Whether `text` is the log line `line` as the worker writes it: what `line` holds from its first
-// placeholder on (a port name, the system's reason) varies.
-bool IsWorkerLine(const QString& text, const QString& line)
-{
-    const int variable = line.indexOf(QLatin1String("%1"));
-    return text.startsWith(variable < 0 ? line : line.left(variable));
-}
-
-// hartcli's own search says so as the window's discovery does.
-QString NotFoundLine()
-{
-    return QCoreApplication::translate("hartcli", "Устройство не найдено.");
-}
 
 // The summary rows of an identity, as the window shows them.
 Identity RowsOf(const DeviceIdentity& identity)
@@ -109,8 +96,6 @@ public:
     using FindThread::FindThread;
     std::function<void(CliWorker&)> Body;
 
-    void Say(const QString& text, int kind) { Report(text, kind); }
-
 protected:
     void RunOperation(int32_t code) override
     {
@@ -120,6 +105,15 @@ protected:
             FindThread::RunOperation(code);
     }
 };
+
+hart::ExchangeEvent Refusal(int command, int code)
+{
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::Refused;
+    event.Command = command;
+    event.ResponseCode = code;
+    return event;
+}
 
 }   // namespace
 
@@ -138,16 +132,22 @@ struct CliDevice::Impl {
     Identity Rows;   // the session's identity as texts, for the verbs
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
-    Outcome Run(
-        int32_t operation, std::function<void(CliWorker&)> body = {}, bool burst = false, CliWorker** running = nullptr)
+    Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
+        const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr)
     {
         View.Lines.clear();
+        View.DoneRows.clear();
         if (InterruptFlag) {
             View.AddLogLine(rkAborted, QCoreApplication::translate("hartcli", "Операция прервана."));
-            return {ExitInterrupted, {}};
+            Outcome outcome {ExitInterrupted, {}, {}};
+            outcome.Result.Result = hart::Outcome::Cancelled;
+            return outcome;
         }
         CliWorker worker(&Port, &View);
         worker.Body = std::move(body);
+        worker.SetOperation(operation);
+        if (setup)
+            setup(worker);
         if (!Port.Connected()) {
             try {
                 Port.Open();
@@ -156,11 +156,12 @@ struct CliDevice::Impl {
                     + QStringLiteral(".");
                 const QString reason = PortOpenReason(Port.Port, failure);
                 View.AddLogLine(rkError, reason.isEmpty() ? line : line + QLatin1Char(' ') + reason);
-                return {ExitPort, {line, reason}};
+                Outcome outcome {ExitPort, {line, reason}, {}};
+                outcome.Result.Result = hart::Outcome::PortFailure;
+                outcome.Result.Reason = reason;
+                return outcome;
             }
         }
-        OperationType = operation;
-        worker.BurstFlag = burst;
         if (running)
             *running = &worker;
         CurrentWorker = &worker;
@@ -169,40 +170,13 @@ struct CliDevice::Impl {
         CurrentWorker = nullptr;
         if (running)
             *running = nullptr;
-        Outcome outcome = Classify();
-        if (worker.WriteFailed && outcome.Exit == 0)
-            outcome.Exit = ExitPort;
-        return outcome;
-    }
-
-    Outcome Classify() const
-    {
         Outcome outcome;
-        for (const auto& [kind, text] : View.Lines) {
-            if (kind != rkError)
-                continue;
-            outcome.Errors << text;
-            if (outcome.Exit != 0)
-                continue;
-            // The worker's own lines, in the language it writes them in.
-            const bool silent
-                = IsWorkerLine(text, QCoreApplication::translate("Transaction", "Устройство не отвечает."))
-                || IsWorkerLine(text, QCoreApplication::translate("OpDiscovery", "Устройство не найдено."))
-                || IsWorkerLine(text, NotFoundLine())
-                || IsWorkerLine(
-                    text, QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме."));
-            const bool port
-                = IsWorkerLine(text,
-                      QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1."))
-                || IsWorkerLine(text, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1."));
-            if (silent)
-                outcome.Exit = ExitNoDevice;
-            else if (port)
-                outcome.Exit = ExitPort;
-            else
-                outcome.Exit = ExitRefused;
-        }
-        if (outcome.Exit == 0 && InterruptFlag)
+        outcome.Result = worker.Result();
+        outcome.Exit = ExitFor(outcome.Result.Result);
+        for (const auto& [kind, text] : View.Lines)
+            if (kind == rkError)
+                outcome.Errors << text;
+        if (outcome.Exit == ExitOk && InterruptFlag)
             outcome.Exit = ExitInterrupted;
         return outcome;
     }
@@ -235,7 +209,8 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
 {
     const int first = address < 0 ? 0 : address;
     const int last = address < 0 ? 15 : address;
-    return d->Run(opDeviceFound, [&](CliWorker& w) {
+    d->View.QuietFound = !fullIdentity;
+    Outcome outcome = d->Run(opDeviceFound, [&](CliWorker& w) {
         int16_t result = -1;
         for (int a = first; a <= last && result == -1; ++a) {
             if (progress)
@@ -244,11 +219,11 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             result = w.TransactForShow();
         }
         if (result == -1) {
-            w.Say(NotFoundLine(), rkError);
+            w.Note(hart::EventType::DeviceNotFound);
             return;
         }
         if (result > 0) {
-            w.Say(DeviceErrorText(w.ReplySnapshot().Command(), result), rkError);
+            w.Note(Refusal(w.ReplySnapshot().Command(), result));
             return;
         }
         w.Synchronize([&] { w.ShowReply(); });
@@ -257,19 +232,21 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                 w.BuildLong(command);
                 const int16_t r = w.TransactForShow();
                 if (r == -1) {
-                    w.Synchronize([&] { w.ShowResult(rkError, w.LastFailure()); });
+                    w.NoteLastFailure();
                     return;
                 }
                 if (r > 0) {
-                    w.Say(DeviceErrorText(w.ReplySnapshot().Command(), r), rkError);
+                    w.Note(Refusal(w.ReplySnapshot().Command(), r));
                     return;
                 }
                 w.Synchronize([&] { w.ShowReply(); });
             }
         }
-        w.Say(QCoreApplication::translate("hartcli", "Устройство найдено."), fullIdentity ? rkSuccess : rkInfo);
+        w.Note(hart::EventType::DeviceFound);
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
+    d->View.QuietFound = false;
+    return outcome;
 }
 
 Outcome CliDevice::Discover()
@@ -298,7 +275,7 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
                 if (const auto ids = decode::DecodeIdentity(reply.Data(), int(reply.DataLength()))) {
                     identity.Found = true;
                     identity.Ids = *ids;
-                    std::copy(ids->Address.begin(), ids->Address.end(), DeviceAddress);
+                    w.SetAddress(ids->Address);
                 }
                 identity.Polling = decode::PollingAddress {uint8_t(a), 0};
                 w.BuildLong(12);
@@ -315,7 +292,7 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             rows.append(row);
         }
         if (rows.isEmpty())
-            w.Say(NotFoundLine(), rkError);
+            w.Note(hart::EventType::DeviceNotFound);
     });
 }
 
@@ -335,37 +312,44 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
             if (r == 0)
                 w.Synchronize([&] { w.ShowReply(); });
             else if (r != -1)
-                w.Say(DeviceErrorText(w.ReplySnapshot().Command(), r), rkError);
+                w.Note(Refusal(w.ReplySnapshot().Command(), r));
             else
                 break;
         }
-        if (failed)
-            w.Say(QCoreApplication::translate("hartcli", "Возникла ошибка при чтении параметров."), rkAborted);
-        else
-            w.Say(QCoreApplication::translate("hartcli", "Параметры успешно считаны."), rkSuccess);
+        w.Note(failed ? hart::EventType::ParametersReadFailed : hart::EventType::ParametersRead);
     });
 }
 
 Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>* notWritten)
 {
-    d->View.Rows.clear();
-    for (const Assignment& value : values) {
-        ParamRow row;
-        row.Checked = true;
-        row.Group = Value(value.Code).Group;
-        row.CodeText = QStringLiteral("0x%1").arg(value.Code, 2, 16, QLatin1Char('0'));
-        row.ValueText = value.Text;
-        d->View.Rows.append(row);
+    // The values convert as the page converts them; one that does not ends the write there.
+    QVector<WriteItem> plan;
+    const clProperties& catalogue = Catalogue();
+    for (int i = 0; i < values.size(); ++i) {
+        const Assignment& value = values[i];
+        WriteItem item;
+        item.Tag = i;
+        item.Code = value.Code;
+        if (Value(value.Code).Group != 1) {
+            item.What = WriteItem::Action::Release;
+        } else {
+            try {
+                item.Value = catalogue.ParseValue(value.Code, value.Text);
+                item.UnitCode = catalogue.FindUnitCode(value.Code);
+            } catch (const ConversionError& e) {
+                item.Invalid = QString::fromLocal8Bit(e.what());
+            }
+        }
+        plan.append(item);
     }
-    const Outcome outcome = d->Run(opUpload);
+    const Outcome outcome = d->Run(opUpload, {}, [&](CliWorker& w) { w.SetWritePlan(plan); });
     if (notWritten) {
         notWritten->clear();
-        // A row the worker wrote is unchecked; the ones left checked keep the user's text.
-        for (int i = 0; i < d->View.Rows.size(); ++i)
-            if (d->View.Rows[i].Checked)
+        // A row the device took is done; the others keep the user's text.
+        for (int i = 0; i < values.size(); ++i)
+            if (!d->View.DoneRows.contains(i))
                 notWritten->append(values[i]);
     }
-    d->View.Rows.clear();
     return outcome;
 }
 
@@ -400,35 +384,41 @@ Outcome CliDevice::Monitor(
             running->Abort();
         }
     });
-    QueuePendingCommand(33);
-    Outcome outcome = d->Run(opRunStop, {}, burst, &running);
+    Outcome outcome = d->Run(
+        opRunStop, {},
+        [&](CliWorker& w) {
+            w.QueueCommand(33);
+            w.BurstFlag = burst;
+        },
+        &running);
     QObject::disconnect(reads);
-    const bool burstRefused
-        = outcome.Errors.contains(QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим."));
+    const bool burstRefused = outcome.Result.Has(hart::EventType::BurstStartFailed);
     // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
     if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
         outcome.Exit = ExitOk;
     return outcome;
 }
 
-Outcome CliDevice::LoopCommand(int pending, const QVector<QPair<int, QString>>& fields, QString* successText)
+Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
 {
-    for (const auto& [field, text] : fields)
-        d->View.Fields[field] = text;
+    if (command.Number == 35)
+        command.UnitCode = Catalogue().FindUnitCode(141);
+    else if (command.Number == 821 || command.Number == 822)
+        command.UnitCode = Catalogue().FindUnitCode(command.Number == 821 ? 140 : 141);
     CliWorker* running = nullptr;
     bool answered = false;
-    d->View.OnLine = [&](int kind, const QString& text) {
+    // The loop ends after the first answer that says how it went.
+    d->View.OnEvent = [&](const hart::ExchangeEvent&, int kind, const QString& line) {
         if (answered || (kind != rkSuccess && kind != rkError))
             return;
         answered = true;
         if (kind == rkSuccess && successText)
-            *successText = text;
+            *successText = line;
         if (running)
             running->Abort();
     };
-    QueuePendingCommand(pending);
-    Outcome outcome = d->Run(opRunStop, {}, false, &running);
-    d->View.OnLine = nullptr;
+    Outcome outcome = d->Run(opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
+    d->View.OnEvent = nullptr;
     if (outcome.Exit == ExitInterrupted && answered)
         outcome.Exit = ExitOk;
     return outcome;
@@ -436,11 +426,8 @@ Outcome CliDevice::LoopCommand(int pending, const QVector<QPair<int, QString>>& 
 
 Outcome CliDevice::Command182(uint8_t subCommand, float number, bool accessChange)
 {
-    d->View.Pending182 = {subCommand, number};
-    Outcome outcome = d->Run(accessChange ? opModeChange : opCommand);
-    // The number may be a password: it does not stay in memory longer than the exchange.
-    d->View.Pending182 = {};
-    return outcome;
+    return d->Run(accessChange ? opModeChange : opCommand, {},
+        [&](CliWorker& w) { w.SetCommand182({subCommand, number}); });
 }
 
 Outcome CliDevice::ReadTable(QVector<TCalPoint>& points)
@@ -462,6 +449,16 @@ Outcome CliDevice::WriteTable(const QVector<TCalPoint>& points)
     for (int i = 0; i < table.CalWriteCount; ++i)
         table.CalTableWrite[i] = points[i];
     return d->Run(opWriteCalTable);
+}
+
+std::optional<uint8_t> CliDevice::DeviceStatus() const
+{
+    return d->View.Model.DeviceStatus();
+}
+
+std::optional<uint8_t> CliDevice::ResponseCode() const
+{
+    return d->View.Model.ResponseCode();
 }
 
 const Identity& CliDevice::Summary() const

@@ -3,6 +3,8 @@
 // table state, runs the worker's operations and hands the verbs plain values. Everything the
 // verbs know of the device comes through this class.
 #include "caltable/TCalPoint.h"
+#include "worker/ExchangeResult.h"
+#include "worker/Operation.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class clProperties;
 class DeviceSession;
@@ -49,12 +52,16 @@ struct Assignment {
     QString Text;
 };
 
-// How an exchange ended, as an exit status with the lines that say why.
+// How an exchange ended: the operation's result, its exit status, and the lines that said why.
 struct Outcome {
     int Exit = 0;
     QStringList Errors;
+    hart::OperationResult Result;
     bool ok() const { return Exit == 0; }
 };
+
+// The exit status of an operation's outcome: one table for every verb.
+int ExitFor(hart::Outcome outcome);
 
 class CliDevice {
 public:
@@ -86,8 +93,8 @@ public:
     Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst,
         const std::function<bool(const QVector<ParameterValue>&)>& onRead);
     // One command of the calibration page, sent from a readout loop that ends after its answer.
-    // `pending` is the loop's command number, `fields` the edit texts it reads.
-    Outcome LoopCommand(int pending, const QVector<QPair<int, QString>>& fields, QString* successText);
+    // The unit the command sends is the catalogue's.
+    Outcome LoopCommand(::LoopCommand command, QString* successText);
     // Command 182 with a sub-command and a number.
     Outcome Command182(uint8_t subCommand, float number, bool accessChange);
     Outcome ReadTable(QVector<TCalPoint>& points);
@@ -102,6 +109,10 @@ public:
     QVector<ParameterValue> Values(const QVector<uint8_t>& codes) const;
     ParameterValue Value(uint8_t code) const;
     bool HasCode(uint8_t code) const;
+
+    // Status byte and response code of the last reply the device sent, when one came.
+    std::optional<uint8_t> DeviceStatus() const;
+    std::optional<uint8_t> ResponseCode() const;
 
     // Asks the running exchange to stop (Ctrl+C); a loop ends as the window's Stop ends it.
     static void InterruptCurrent();
@@ -121,6 +132,7 @@ enum Exit : int {
     ExitNoDevice = 3,
     ExitPort = 4,
     ExitFile = 5,
+    ExitStatus = 6,   // --fail-on-status: the device reports a malfunction, a fixed current or a changed configuration
     ExitInterrupted = 130,
 };
 

@@ -3,7 +3,6 @@
 #include "cli/Verbs.h"
 
 #include "catalogue/ValueFormats.h"
-#include "worker/MainView.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,27 +19,28 @@ QString TimeStamp()
     return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
-// A command of the calibration page: the loop's command number, the edit boxes its values go
-// into, and the line the button writes into the log (the window's text, translated in its context).
+// A command of the calibration page: the loop's command number, where each number given goes
+// among the command's values (the range takes its lower value first, as the page shows it), and
+// the line the button writes into the log (the window's text, translated in its context).
 struct LoopCommandShape {
     const char* Name;
     int Pending;
-    QVector<Field> Fields;
+    QVector<int> Fields;
     const char* LogLine;
 };
 
 const QVector<LoopCommandShape>& LoopCommands()
 {
     static const QVector<LoopCommandShape> commands = {
-        {"set-lower-point", 822, {Field::eLL}, QT_TRANSLATE_NOOP("TFHART", "Установка нижнего предельного уровня...")},
-        {"set-upper-point", 821, {Field::eLH}, QT_TRANSLATE_NOOP("TFHART", "Установка верхнего предельного уровня...")},
+        {"set-lower-point", 822, {0}, QT_TRANSLATE_NOOP("TFHART", "Установка нижнего предельного уровня...")},
+        {"set-upper-point", 821, {0}, QT_TRANSLATE_NOOP("TFHART", "Установка верхнего предельного уровня...")},
         {"zero", 43, {}, QT_TRANSLATE_NOOP("TFHART", "Установка нуля...")},
         {"reset-trim", 83, {}, QT_TRANSLATE_NOOP("TFHART", "Сброс подстройки первичной переменной...")},
-        {"fixed-current", 40, {Field::EFixed}, QT_TRANSLATE_NOOP("TFHART", "Установка фиксированного тока в петле...")},
+        {"fixed-current", 40, {0}, QT_TRANSLATE_NOOP("TFHART", "Установка фиксированного тока в петле...")},
         {"leave-fixed-current", 400, {}, QT_TRANSLATE_NOOP("TFHART", "Выход из режима фиксированного тока...")},
-        {"trim-4ma", 45, {Field::eCL}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 4 мА...")},
-        {"trim-20ma", 46, {Field::eCH}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 20 мА...")},
-        {"set-range", 35, {Field::Elbp, Field::Ehbp}, QT_TRANSLATE_NOOP("TFHART", "Установка диапазона 4-20 мА...")},
+        {"trim-4ma", 45, {0}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 4 мА...")},
+        {"trim-20ma", 46, {0}, QT_TRANSLATE_NOOP("TFHART", "Подстройка тока 20 мА...")},
+        {"set-range", 35, {1, 0}, QT_TRANSLATE_NOOP("TFHART", "Установка диапазона 4-20 мА...")},
         {"range-lower-from-pv", 37, {},
             QT_TRANSLATE_NOOP("TFHART", "Установка нижнего предела измерения, соответствующего 4 мА...")},
         {"range-upper-from-pv", 36, {},
@@ -124,14 +124,15 @@ int RunCommand(VerbContext& context)
         throw UsageError(QCoreApplication::translate("hartcli", "Команде %1 нужно значений: %2.")
                              .arg(operands.first())
                              .arg(chosen->Fields.size()));
-    // The boxes' texts convert as the loop converts them; a bad one stops here, not in the loop.
-    QVector<QPair<int, QString>> fields;
+    // The numbers convert as the page converts them; a bad one stops here, not in the loop.
+    LoopCommand command;
+    command.Number = chosen->Pending;
     for (int i = 0; i < chosen->Fields.size(); ++i) {
         const QString text = operands[i + 1];
         float value = 0.0f;
         if (!ParseFloat(text, value))
             throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
-        fields.append({int(chosen->Fields[i]), text});
+        command.Values[chosen->Fields[i]] = value;
     }
 
     int status = ExitOk;
@@ -149,7 +150,7 @@ int RunCommand(VerbContext& context)
     if (context.Human() || context.Args.Verbose)
         Err(QCoreApplication::translate("TFHART", chosen->LogLine));
     QString success;
-    const Outcome outcome = device->LoopCommand(chosen->Pending, fields, &success);
+    const Outcome outcome = device->LoopCommand(command, &success);
     if (context.Args.Format == OutputFormat::Json)
         Out(JsonText(QJsonObject {{"command", QString::fromUtf8(chosen->Name)}, {"ok", outcome.ok()},
             {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));

@@ -3,7 +3,7 @@
 #include "cli/Console.h"
 #include "cli/Verbs.h"
 
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QCoreApplication>
 

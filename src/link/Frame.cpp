@@ -2,6 +2,7 @@
 
 #include "link/Encodings.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---- clSend -------------------------------------------------------------------------------
@@ -232,6 +233,19 @@ void FrameAssembler::Push(const uint8_t* bytes, int count, const Sink& sink)
 {
     for (int i = 0; i < count; ++i)
         Push(bytes[i], sink);
+}
+
+int FrameAssembler::Missing() const
+{
+    if (rawCount_ <= 0)
+        return 0;
+    if (delimiterMark_ <= 0)
+        return 7;   // delimiter, short address, command, byte count, two status bytes, checksum
+    if (expectedLength_ > 0)
+        return expectedLength_ - rawCount_;
+    const bool longAddress = (raw_[delimiterMark_ - 1] & 0x80) != 0;
+    // The rest of the header, then at least the two status bytes and the checksum.
+    return std::max(1, delimiterMark_ + (longAddress ? 7 : 3) - rawCount_) + 3;
 }
 
 void FrameAssembler::LineSilent(const Sink& sink)

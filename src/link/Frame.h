@@ -75,6 +75,9 @@ public:
     // Drops whatever was gathered (a transaction arms its wait: what came before is not its reply).
     void Reset();
     bool Gathering() const { return rawCount_ > 0; }
+    // Bytes still to come before the frame being gathered can end: exact once its byte count is
+    // in, the least a header can still need before that, 0 when nothing is being gathered.
+    int Missing() const;
 
 private:
     enum class Step { More, Frame, Failed };

@@ -114,6 +114,20 @@ void TComPort::SetOnRxChar(QObject* receiver, RxCharHandler handler)
 {
     rxReceiver_ = receiver;
     rxHandler_ = std::move(handler);
+    WatchReadable();
+}
+
+void TComPort::WatchReadable()
+{
+    const bool wanted = fd_ >= 0 && rxHandler_ && rxReceiver_;
+    if (wanted && !notifier_) {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TComPort::OnReadyRead);
+    } else if (!wanted && notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
 }
 
 void TComPort::ClearOnRxChar(QObject* receiver)
@@ -121,6 +135,7 @@ void TComPort::ClearOnRxChar(QObject* receiver)
     if (rxReceiver_ == receiver) {
         rxReceiver_.clear();
         rxHandler_ = nullptr;
+        WatchReadable();
     }
 }
 
@@ -157,8 +172,7 @@ void TComPort::Open()
         CloseHandles();
         throw;
     }
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TComPort::OnReadyRead);
+    WatchReadable();
 }
 
 void TComPort::Configure()
@@ -377,8 +391,14 @@ int TComPort::SendAndWait(const QString& path, const uint8_t* bytes, int count)
         if (left <= 0)
             return done;
         pollfd fds[2] = {{fd_, short(done < count ? POLLOUT : 0), 0}, {wakeFd_, POLLIN, 0}};
-        // The output queue has no event of its own: look at it again shortly.
-        const int timeout = done < count ? int(left) : int(std::min<long long>(left, 5));
+        // The output queue has no event of its own: look again when what is queued should be out.
+        int timeout = int(left);
+        if (done >= count) {
+            int queued = 0;
+            ioctl(fd_, TIOCOUTQ, &queued);
+            const long long queuedMs = (long long)std::max(1, queued) * CharTimeUs() / 1000;
+            timeout = int(std::min<long long>(left, std::max<long long>(5, queuedMs)));
+        }
         if (poll(fds, 2, timeout) < 0 && errno != EINTR)
             throw OsError(path, "poll", errno);
         if (fds[1].revents & POLLIN) {
@@ -401,6 +421,50 @@ int TComPort::Read(uint8_t* buffer, int count)
         throw OsError(DevicePath(Port), "read", errno);
     }
     return int(n);
+}
+
+bool TComPort::WaitReadable(int timeoutMs)
+{
+    if (fd_ < 0)
+        return false;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    bool hungUp = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // A hung-up line polls readable at once, over and over: only the wake ends its wait.
+        pollfd fds[2] = {{fd_, short(hungUp ? 0 : POLLIN), 0}, {wakeFd_, POLLIN, 0}};
+        const int rc = poll(fds, 2, int(std::max<long long>(0, left)));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc <= 0)
+            return false;
+        if (fds[1].revents & POLLIN) {
+            DrainWake(wakeFd_);
+            return false;
+        }
+        if (fds[0].revents & POLLIN)
+            return true;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            hungUp = true;
+        if (left <= 0)
+            return false;
+    }
+}
+
+void TComPort::WakeReader()
+{
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        (void)::write(wakeFd_, &one, sizeof one);
+    }
+}
+
+int TComPort::CharTimeUs() const
+{
+    // Start bit, eight data bits, parity and stop bit.
+    const int rate = BaudValue(BaudRate, CustomBaudRate);
+    return rate > 0 ? int(11'000'000LL / rate) : 0;
 }
 
 void TComPort::AbortAllAsync()
@@ -445,11 +509,6 @@ void TComPort::UseHartLine()
 {
     BaudRate = Baud::br1200;
     Parity = ParityBits::Odd;
-}
-
-void TComPort::BindReadable(QObject* receiver, ReadableHandler handler)
-{
-    SetOnRxChar(receiver, [handler = std::move(handler)](TComPort&, int count) { handler(count); });
 }
 
 long long TComPort::RtsToggleDelayUs() const

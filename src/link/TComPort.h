@@ -1,7 +1,7 @@
 #pragma once
-// Serial port over a termios descriptor. Open, Close, Read, AbortAllAsync and the settings calls
-// belong to the window thread; Write is called from the worker. Receive notifications are
-// delivered on the thread that opened the port.
+// Serial port over a termios descriptor. Open, Close, AbortAllAsync and the settings calls belong
+// to the window thread; the worker writes, waits for bytes and reads them. A receive notification
+// (SetOnRxChar) is delivered on the thread that opened the port, for a reader without a worker.
 #include "link/LineTransport.h"
 #include "link/PortSettings.h"
 
@@ -37,13 +37,14 @@ public:
     void Close() override;   // throws on an OS error, but is closed afterwards all the same
     int Write(const uint8_t* bytes, int count) override;   // any thread; throws on a port error or cancel
     int Read(uint8_t* buffer, int count) override;   // returns at once with what has arrived
+    bool WaitReadable(int timeoutMs) override;
+    void WakeReader() override;
+    int CharTimeUs() const override;
     void AbortAllAsync() override;
 
     // The transport's side of the port.
     QString LineName() const override { return Port; }
     void UseHartLine() override;
-    void BindReadable(QObject* receiver, ReadableHandler handler) override;
-    void UnbindReadable(QObject* receiver) override { ClearOnRxChar(receiver); }
     long long RtsToggleDelayUs() const override;
 
     // Modem lines of the open port; none on a pseudo-terminal, which is never asked for them.
@@ -55,7 +56,8 @@ public:
     // When the last Write had every byte out (steady clock, ns), for the device's turnaround.
     long long LastWriteDrainedNs() const override { return lastDrainedNs_.load(); }
 
-    // One handler at a time; it is dropped when `receiver` is destroyed.
+    // One handler at a time; it is dropped when `receiver` is destroyed. Without one, nothing
+    // reads the port on the opener's thread: the worker reads it.
     void SetOnRxChar(QObject* receiver, RxCharHandler handler);
     void ClearOnRxChar(QObject* receiver);   // only if `receiver` is the one bound
 
@@ -76,6 +78,7 @@ private:
     void OnReadyRead();
     void Configure();   // line settings onto fd_, read back; throws
     void CloseHandles();
+    void WatchReadable();   // the notifier while a handler is bound and the port is open
     int SendAndWait(const QString& path, const uint8_t* bytes, int count);
 
     int fd_ = -1;

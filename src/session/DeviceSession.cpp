@@ -101,6 +101,9 @@ bool DeviceSession::ApplyReply(uint8_t command, const uint8_t* data, int length)
         return true;
     }
     case 40: fixedCurrent_ = decode::DecodeCurrent(data, length); return true;
+    case 48:
+        additionalStatus_ = QByteArray(reinterpret_cast<const char*>(data), length);
+        return true;
     case 45: SetValue(Trim4Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
     case 46: SetValue(Trim20Code, *decode::DecodeCurrent(data, length), MilliampereUnit); return true;
     case 71: SetValue(DeviceLockCode, float(*decode::DecodeLock(data, length)), KeepUnitCode); return true;
@@ -122,7 +125,15 @@ void DeviceSession::SetTablePointCount(int32_t count)
 {
     calTable_.CalReadCount = count;
     SetValue(PointCountCode, float(count), EmptyUnitCode);
+    emit TablePointCountRead(count);
     emit CalTableChanged();
+}
+
+void DeviceSession::SetReplyStatus(uint8_t deviceStatus, uint8_t responseCode)
+{
+    deviceStatus_ = deviceStatus;
+    responseCode_ = responseCode;
+    emit StatusReceived();
 }
 
 void DeviceSession::SetWrittenPointCount(int32_t count)
@@ -134,5 +145,6 @@ void DeviceSession::SetWrittenPointCount(int32_t count)
 void DeviceSession::SetTablePoint(const hart::decode::TablePoint& point)
 {
     calTable_.CalTableRead[point.Index] = {point.Level, point.Code};
+    emit TablePointRead(point.Index);
     emit CalTableChanged();
 }

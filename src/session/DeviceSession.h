@@ -30,6 +30,10 @@ public:
     ~DeviceSession() override;
 
     const DeviceIdentity& Identity() const { return identity_; }
+    // The long address of the device talked to: its own once command 0 has answered, before that
+    // the one chosen (a device picked from a scan, a test's simulated device).
+    std::array<uint8_t, 5> Address() const { return identity_.Found ? identity_.Ids.Address : chosenAddress_; }
+    void UseAddress(const std::array<uint8_t, 5>& address) { chosenAddress_ = address; }
     // File name of the device's own catalogue: "<device type>-<software revision>.ini".
     QString CatalogueFileName() const;
 
@@ -48,6 +52,12 @@ public:
     std::optional<float> FixedCurrent() const { return fixedCurrent_; }
     // Burst mode bits of the last command-33 reply.
     std::optional<std::array<bool, 8>> BurstBits() const { return burstBits_; }
+    // Status of the last reply: the device status byte and the response code.
+    std::optional<uint8_t> DeviceStatus() const { return deviceStatus_; }
+    std::optional<uint8_t> ResponseCode() const { return responseCode_; }
+    // The additional device status of the last command-48 reply, as the device sent it.
+    std::optional<QByteArray> AdditionalStatus() const { return additionalStatus_; }
+    void SetReplyStatus(uint8_t deviceStatus, uint8_t responseCode);
 
     // Stores what a reply of `command` says; false when the data is too short for it (nothing
     // is stored then) or the command carries nothing the session keeps.
@@ -59,6 +69,8 @@ public:
     // The count a table write reports back.
     void SetWrittenPointCount(int32_t count);
     void SetTablePoint(const hart::decode::TablePoint& point);
+    // The device has confirmed point `index` of a table write.
+    void NoteTablePointWritten(int index) { emit TablePointWritten(index); }
     // A readout cycle has read the selected variables: their values in the catalogue are the latest.
     void NoteReadoutCycle() { emit ReadoutUpdated(); }
 
@@ -68,15 +80,25 @@ signals:
     // The catalogue value of `code` was set from a reply.
     void ValueChanged(uint8_t code);
     void CalTableChanged();
+    // A table read: the count the device holds (points follow), then each point as it comes.
+    void TablePointCountRead(int count);
+    void TablePointRead(int index);
+    void TablePointWritten(int index);
     void ReadoutUpdated();
+    // The status of a reply has come (each reply, whether it changed or not).
+    void StatusReceived();
 
 private:
     void SetValue(uint8_t code, float value, uint8_t unitCode);
 
     DeviceIdentity identity_;
+    std::array<uint8_t, 5> chosenAddress_ {};
     mutable std::unique_ptr<clProperties> catalogue_;
     VariableSlotsT slots_;
     CalTableState calTable_;
     std::optional<float> fixedCurrent_;
     std::optional<std::array<bool, 8>> burstBits_;
+    std::optional<uint8_t> deviceStatus_;
+    std::optional<uint8_t> responseCode_;
+    std::optional<QByteArray> additionalStatus_;
 };

@@ -1,8 +1,9 @@
 #include "worker/FindThread.h"
 
+#include "catalogue/ValueFormats.h"
 #include "link/TComPort.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
+#include "session/DeviceSession.h"
+#include "worker/EventText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,8 +33,6 @@
 #endif
 
 namespace {
-// Device status rows and their bit in status byte 2.
-const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
 
 // One Synchronize call on its way to the window thread and back.
 struct SyncCall {
@@ -63,23 +62,53 @@ void RunSyncCall(void* p)
 }
 }   // namespace
 
-FindThread::FindThread(LineTransport* line, MainView* main, ProgressView* progress)
+FindThread::FindThread(LineTransport* line, SessionFrontEnd* main, ExchangeObserver* progress)
     : port_(line)
     , main_(main)
-    , progress_(progress)
 {
     setObjectName(QStringLiteral("FindThread"));
     connect(this, &FindThread::SyncRequested, this, &RunSyncCall, Qt::QueuedConnection);
     port_->UseHartLine();
-    port_->BindReadable(this, [this](int count) { ComPortRxChar(*port_, count); });
-    lineQuiet_.setSingleShot(true);
-    connect(&lineQuiet_, &QTimer::timeout, this, &FindThread::LineQuiet);
+    observers_.append(main_);
+    if (progress)
+        observers_.append(progress);
+    address_ = main_->Session().Address();
 }
 
 FindThread::~FindThread()
 {
     HART_HAPPENS_AFTER(this);
-    port_->UnbindReadable(this);
+}
+
+void FindThread::AddObserver(ExchangeObserver* observer)
+{
+    if (observer && !observers_.contains(observer))
+        observers_.append(observer);
+}
+
+void FindThread::QueueCommand(const LoopCommand& command)
+{
+    QMutexLocker lock(&commandLock_);
+    pendingCommand_ = command;
+}
+
+void FindThread::QueueCommand(int32_t number)
+{
+    LoopCommand command;
+    command.Number = number;
+    QueueCommand(command);
+}
+
+LoopCommand FindThread::TakeCommand()
+{
+    QMutexLocker lock(&commandLock_);
+    return std::exchange(pendingCommand_, LoopCommand());
+}
+
+LoopCommand FindThread::PeekCommand()
+{
+    QMutexLocker lock(&commandLock_);
+    return pendingCommand_;
 }
 
 TComPort* FindThread::Port() const
@@ -117,6 +146,7 @@ void FindThread::Abort()
     abort_ = true;
     hWait_.Set();
     wake_.Set();
+    port_->WakeReader();
     if (port_->Connected() && !BurstFlag) {
         try {
             port_->AbortAllAsync();
@@ -134,20 +164,35 @@ void FindThread::CheckAbort() const
 
 void FindThread::Pause(int ms)
 {
+    // The worker listens while it waits: a device's burst frames are noticed, and the frame
+    // monitor shows what comes, as it comes.
+    if (!abort_)
+        PumpLine(ms, {}, true);
+}
+
+void FindThread::Sleep(int ms)
+{
     if (!abort_)
         wake_.Wait(ms);
 }
 
 void FindThread::Synchronize(const std::function<void()>& fn)
 {
+    // The status of the last reply reaches the session with the first hand-over after it.
+    const std::optional<uint16_t> status = std::exchange(pendingStatus_, std::nullopt);
+    const std::function<void()> withStatus = [&] {
+        if (status)
+            Session().SetReplyStatus(uint8_t(*status >> 8), uint8_t(*status & 0xFF));
+        fn();
+    };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
-        fn();
+        withStatus();
         return;
     }
     // A queued signal of our own and our own hand-back rather than a blocking connection: the call
     // object is ours, made before the hand-over, so ThreadSanitizer sees every step of it.
-    SyncCall call {&fn};
+    SyncCall call {&withStatus};
     HART_HAPPENS_BEFORE(&call);
     emit SyncRequested(&call);
     std::unique_lock<std::mutex> lock(call.mutex);
@@ -156,18 +201,17 @@ void FindThread::Synchronize(const std::function<void()>& fn)
         std::rethrow_exception(call.error);
 }
 
-void FindThread::Report(const QString& message, int kind)
+void FindThread::Note(const hart::ExchangeEvent& event)
 {
-    ResultMessage = message;
-    ResultKind = kind;
-    Synchronize([this, &message, kind] { ShowResult(kind, message); });
+    hart::Record(result_, event);
+    Synchronize([this, &event] { ShowEvent(event); });
 }
 
-void FindThread::ShowDeviceStatus()
+void FindThread::Note(hart::EventType type)
 {
-    const uint8_t deviceStatus = uint8_t(StatusWord >> 8);
-    for (int row = 0; row < 5; ++row)
-        main_->SetStatusRow(row, (deviceStatus & StatusRowBits[row]) != 0);
+    hart::ExchangeEvent event;
+    event.Type = type;
+    Note(event);
 }
 
 // ---- thread body ---------------------------------------------------------------------------
@@ -189,31 +233,45 @@ void FindThread::RunOperation(int32_t code)
     }
 }
 
-void FindThread::ReportFailure(const QString& message)
+void FindThread::ReportFailure(const QString& message, bool invalidInput)
 {
     if (!abort_) {
-        Report(QCoreApplication::translate("FindThread", "Возникло исключение. %1").arg(message), rkError);
-    } else if (!IsLoopOperation(OperationType)) {
-        Report(QCoreApplication::translate("FindThread", "Операция прервана."), rkAborted);
-    } else if (BurstFlag) {
-        // A device left in burst mode keeps the line busy for whoever talks to it next.
-        try {
-            const uint8_t off = 0;
-            BuildLong(109, &off, 1);
-            abort_ = false;
-            if (Transact() == 0)
-                Report(QCoreApplication::translate("FindThread", "Пакетный режим выключен."), rkInfo);
-        } catch (...) {
+        hart::ExchangeEvent event;
+        event.Type = hart::EventType::Exception;
+        event.Detail = message;
+        Note(event);
+        if (invalidInput)
+            result_.Result = hart::Outcome::InvalidInput;
+    } else if (!IsLoopOperation(operation_)) {
+        Note(hart::EventType::Aborted);
+    } else {
+        // A loop stopped by the user ends as it should: nothing failed.
+        if (result_.Result == hart::Outcome::Done)
+            result_.Result = hart::Outcome::Cancelled;
+        if (BurstFlag) {
+            // A device left in burst mode keeps the line busy for whoever talks to it next.
+            try {
+                const uint8_t off = 0;
+                BuildLong(109, &off, 1);
+                abort_ = false;
+                if (Transact() == 0)
+                    Note(hart::EventType::BurstOff);
+            } catch (...) {
+            }
         }
     }
 }
 
 void FindThread::Execute()
 {
+    result_ = hart::OperationResult();
+    result_.Operation = operation_;
     try {
         try {
             CheckAbort();
-            RunOperation(OperationType);
+            RunOperation(operation_);
+        } catch (const ConversionError& e) {
+            ReportFailure(QString::fromLocal8Bit(e.what()), true);
         } catch (const std::exception& e) {
             ReportFailure(QString::fromLocal8Bit(e.what()));
         } catch (...) {
@@ -233,29 +291,29 @@ DeviceSession& FindThread::Session() const
     return main_->Session();
 }
 
-void FindThread::ShowResult(int kind, const QString& message)
+void FindThread::ShowEvent(const hart::ExchangeEvent& event)
 {
-    main_->AddLogLine(kind, message);
+    const LogLine line = EventLine(event);
+    ForEachObserver([&](ExchangeObserver& o) { o.OperationEvent(event, line.Kind, line.Text); });
 }
 
 void FindThread::StepProgress()
 {
-    if (progress_)
-        progress_->StepProgress(ProgressStep);
+    ForEachObserver([&](ExchangeObserver& o) { o.OperationProgress(ProgressStep); });
 }
 
 void FindThread::OperationDone()
 {
-    if (!IsLoopOperation(OperationType)) {
-        if (progress_)
-            progress_->CloseProgress();
-        return;
+    if (IsLoopOperation(operation_)) {
+        try {
+            port_->Close();
+        } catch (const std::exception&) {
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::PortCloseFailed;
+            event.Detail = port_->LineName();
+            hart::Record(result_, event);
+            ShowEvent(event);
+        }
     }
-    try {
-        port_->Close();
-    } catch (const std::exception&) {
-        main_->AddLogLine(
-            rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(port_->LineName()));
-    }
-    main_->LoopStopped();
+    ForEachObserver([&](ExchangeObserver& o) { o.OperationFinished(result_); });
 }

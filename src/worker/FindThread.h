@@ -1,7 +1,13 @@
 #pragma once
 // One worker per exchange. Constructed = suspended; start() runs Execute() on the worker thread.
 // The progress dialog frees its worker with Free(); a loop worker is freed through
-// `finished` -> deleteLater (its OperationDone has closed the port and called LoopStopped).
+// `finished` -> deleteLater (its OperationDone has closed the port).
+//
+// The worker owns the line while it runs: it writes the request, waits for the reply and cuts it
+// from the line's bytes on its own thread (Transaction.cpp). What the device said goes into the
+// session, and what happened to the front ends, in one synchronous hand-over to the session's
+// thread per step (Synchronize); the front ends never hand the worker a widget, and it never
+// reads one: its inputs are values (a write plan, a command-182 request, loop commands).
 //
 // FindThread.cpp: the thread's life, Synchronize and the dispatch of operations; Transaction.cpp:
 // requests, the receive path and reply matching; ReplyIntoSession.cpp: a reply into the session.
@@ -11,21 +17,26 @@
 //  - Transact() sends it and returns the response code, or -1 after reporting the failure itself
 //    (except during discovery). It throws AbortException when aborted: never catch that.
 //  - ReplySnapshot() is the matching reply of the last successful Transact(); it is stable until
-//    the next Transact(), for the worker and for the window-thread callbacks alike.
-//  - Report(message, kind) logs the line (ShowResult) and keeps it as ResultMessage/ResultKind.
+//    the next Transact().
+//  - Note(event) records what happened in the result and hands it to the observers, who log it.
 //  - Step() advances the progress bar by ProgressStep.
-//  - Synchronize(fn) runs fn on the window thread and waits for it; an exception thrown by fn is
-//    re-thrown on the worker. Only inside fn may the window (Main(), Progress()) be touched.
-//  - Pause(ms) sleeps but wakes at once on Abort(); CheckAbort() throws when aborted.
+//  - Synchronize(fn) runs fn on the session's thread and waits for it; an exception thrown by fn
+//    is re-thrown on the worker. Only inside fn may the session and the observers be touched.
+//  - Pause(ms) waits, reading the line, and ends at once on Abort(); CheckAbort() throws when aborted.
 #include "link/Frame.h"
 #include "worker/AutoResetEvent.h"
+#include "worker/ExchangeObserver.h"
+#include "worker/Operation.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QThread>
-#include <QTimer>
+#include <QVector>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 // Frames on the line in hex (qCDebug): each request sent, each frame received, and each frame the
@@ -35,8 +46,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 class LineTransport;
 class TComPort;
 class DeviceSession;
-class MainView;
-class ProgressView;
 
 // Carries an abort request out of an operation; thrown and caught inside the worker only.
 class AbortException : public std::runtime_error {
@@ -50,10 +59,34 @@ public:
 class FindThread : public QThread {
     Q_OBJECT
 public:
-    // Sets 1200 baud and odd parity on `line` and binds its receive notification to this worker.
-    // `progress` may be null for the loops, which run without the progress dialog.
-    FindThread(LineTransport* line, MainView* main, ProgressView* progress = nullptr);
+    // Sets 1200 baud and odd parity on `line`. `main` owns the session the worker fills and
+    // observes it; `progress` (the progress dialog) observes too and may be null, as for the loops.
+    // The device addressed is the session's, once it has one.
+    FindThread(LineTransport* line, SessionFrontEnd* main, ExchangeObserver* progress = nullptr);
     ~FindThread() override;
+
+    // ---- what to do (window thread, before start) ----
+    void SetOperation(int32_t code) { operation_ = code; }
+    int32_t Operation() const { return operation_; }
+    // The long address of the device talked to.
+    void SetAddress(const std::array<uint8_t, 5>& address) { address_ = address; }
+    const std::array<uint8_t, 5>& Address() const { return address_; }
+    // opUpload: the values to write, in order.
+    void SetWritePlan(const QVector<WriteItem>& plan) { writePlan_ = plan; }
+    // opModeChange / opCommand: the sub-command and number.
+    void SetCommand182(const Command182& request) { command182_ = request; }
+    // Another observer of this worker (a front end beside the one that owns the session).
+    void AddObserver(ExchangeObserver* observer);
+
+    // The loops' one-shot commands: any thread. A later one replaces one not yet sent. Take
+    // returns a command with Number NoPendingCommand when none waits; Peek leaves it waiting.
+    void QueueCommand(const LoopCommand& command);
+    void QueueCommand(int32_t number);
+    LoopCommand TakeCommand();
+    LoopCommand PeekCommand();
+
+    // What the operation did; complete once it has ended (OperationFinished has it too).
+    const hart::OperationResult& Result() const { return result_; }
 
     // Window thread. Stops the worker at its next check; returns at once.
     void Abort();
@@ -69,7 +102,7 @@ public:
     void BuildLong(uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0);
     void BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0);
     const clReceive& ReplySnapshot() const { return snapshot_; }
-    const clReceive& ReplyBuffer() const { return reply_; }   // window thread: last valid frame of any command
+    const clReceive& ReplyBuffer() const { return reply_; }   // worker: last valid frame of any command
     // Transact() for a reply that ShowReply will store: a reply too short for what ShowReply reads
     // from it counts as response code 5 (wrong byte count), so nothing past its end is ever read.
     int16_t TransactForShow();
@@ -78,19 +111,18 @@ public:
     // Data bytes ShowReply reads from `reply` (0 for a command it does not store).
     static int ReplyDataNeeded(const clReceive& reply);
 
-    // ---- window-thread callbacks (call them through Synchronize) ----
-    void ShowResult(int kind, const QString& message);
+    // ---- session-thread callbacks (call them through Synchronize) ----
+    // Hands `event` to the observers with its log line.
+    void ShowEvent(const hart::ExchangeEvent& event);
     void StepProgress();
     void OperationDone();
-    void ShowDeviceStatus();
-    void ComPortRxChar(LineTransport& port, int count);
-    // The receive path after the port's read: cuts frames and hands the awaited reply over.
+    // The receive path on the worker: cuts frames from the line's bytes and takes the awaited reply.
     void ReceiveBytes(const uint8_t* bytes, int count);
     // The line has been quiet longer than a frame may pause.
     void LineQuiet();
     // A frame cut from the line that completes no transaction, and why; the place to watch the line.
     void NoteDroppedFrame(const QByteArray& frame, const char* reason);
-    // Calibration table: the reply snapshot into the grid, the table arrays and the catalogue.
+    // Calibration table: the reply snapshot into the session's table and catalogue.
     void ShowCalReply();
     void ShowCalReply(const clReceive& reply);   // the same for any frame that answers
     // Calibration table page: parameter page, current timer code and time of the last read.
@@ -98,14 +130,16 @@ public:
     void ShowReply();
     // The same for a frame handed in (front ends and tests that have a frame without a line).
     void ShowReply(const clReceive& reply);
-    // Redraws the calibration page from the catalogue as the refresh flags below ask.
+    // Tells the observers which session values are new, as the refresh flags below say.
     void RefreshWindow();
     // Loads the catalogue named by the decoded identity into the session.
     void SelectDeviceCatalogue();
 
     // ---- helpers for operations ----
     void Synchronize(const std::function<void()>& fn);
-    void Report(const QString& message, int kind);
+    // Records `event` in the result and hands it to the observers.
+    void Note(const hart::ExchangeEvent& event);
+    void Note(hart::EventType type);
     void Step()
     {
         Synchronize([this] { StepProgress(); });
@@ -113,16 +147,17 @@ public:
     void Pause(int ms);
     void CheckAbort() const;
     bool AbortRequested() const { return abort_; }
-    // Why the last Transact() returned -1 (said in the log unless discovery keeps quiet).
-    const QString& LastFailure() const { return lastFailure_; }
+    // Why the last Transact() returned -1 (said unless discovery keeps quiet).
+    const hart::ExchangeEvent& LastFailure() const { return lastFailure_; }
+    // Says the last failure now (discovery's own search keeps it until it knows it matters).
+    void NoteLastFailure() { Note(lastFailure_); }
 
     LineTransport* Line() const { return port_; }
     // The serial port under the line; null when the line is not one (a test's scripted line).
     TComPort* Port() const;
-    MainView* Main() const { return main_; }
-    // The device model; touched only inside Synchronize, like the window.
+    SessionFrontEnd* Main() const { return main_; }
+    // The device model; touched only inside Synchronize.
     DeviceSession& Session() const;
-    ProgressView* Progress() const { return progress_; }
 
     // ---- worker state ----
     clSend Send;   // request buffer
@@ -130,6 +165,8 @@ public:
     uint32_t StatusWord = 0;   // status bytes of the last reply: code in bits 0-7, device status 8-15
     int32_t ProgressStep = 0;
     std::atomic<uint32_t> PollingAddress {0};   // the progress dialog shows it while discovery polls
+    // Discovery: the last polling address asked (0..15 by default).
+    uint32_t LastPollingAddress = 15;
     std::atomic<bool> BurstFlag {false};
     // Calibration table exchange and run.
     int32_t ReadHeaderFlag = 0;   // the next command-183 request asks for the point count
@@ -155,6 +192,13 @@ protected:
     void Execute();
     // Runs the operation of `code`; an unknown code returns at once.
     virtual void RunOperation(int32_t code);
+    // Every observer, in order: the session's owner first.
+    template <typename Fn>
+    void ForEachObserver(Fn fn)
+    {
+        for (ExchangeObserver* o : observers_)
+            fn(*o);
+    }
 
     // Burst mode: waits for the next frame of `command` as the reply of this cycle; -1 after
     // reporting that none came.
@@ -163,7 +207,8 @@ protected:
 private:
     friend struct StreamFuzzAccess;   // the stream fuzz target arms waits and reads the hand-over
 
-    void ReportFailure(const QString& message);
+    // An exception ended the operation (`invalidInput`: a value given to it did not convert).
+    void ReportFailure(const QString& message, bool invalidInput = false);
 
     // opReadCalTable, opWriteCalTable, opCalibr.
     void ReadCalTable();
@@ -172,7 +217,7 @@ private:
     // One request of a table exchange; a reply shorter than `needed` counts as response code 5.
     int16_t TableRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed);
     // A table exchange's last lines: the device's refusal (`result`), then `success` or `failure`.
-    void EndTableExchange(int16_t result, bool ok, const QString& success, const QString& failure);
+    void EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure);
     // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
     void RunDeviceFound();
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
@@ -183,23 +228,25 @@ private:
     // opRunStop: the continuous readout with its one-shot commands.
     void RunReadout();
     void StartBurstMode();
-    // Builds the request of CurrentCommand; returns its success text (empty for a read).
-    QString BuildReadoutRequest();
+    // Builds the request of CurrentCommand; true for a one-shot command, false for a read.
+    bool BuildReadoutRequest();
+    // The next command of a loop: the one asked for, or a read.
+    void TakeLoopCommand();
+    LoopCommand currentLoop_;   // the command being sent, with its numbers
     // opModeChange and opCommand: one command-182 exchange.
     void RunCommand182();
 
     FrameAssembler assembler_;
-    clReceive reply_;   // window thread only
+    clReceive reply_;   // the last valid frame cut from the line
     clReceive snapshot_;   // written under replyMutex_ while a transaction waits
     AutoResetEvent hWait_ {"hWait"};
-    AutoResetEvent hBurst_ {"hBurst"};
     AutoResetEvent wake_ {"abort"};
     std::atomic<bool> abort_ {false};
 
     // Reply hand-over: the receive path takes the copy before it signals hWait, and only while a
     // transaction waits for that command, so a later frame never replaces a completed reply.
     std::mutex replyMutex_;
-    // Opens the hand-over for `command` (a reply, or a burst frame) and resets hWait.
+    // Opens the hand-over for `command` (a reply, or a burst frame); what came before is dropped.
     void ArmCapture(uint8_t command, bool burstFrame);
     // Closes it; true when a frame was taken, whose status is then in StatusWord.
     bool TakeCapture();
@@ -215,15 +262,30 @@ private:
     // Why `frame` is not the awaited one, or null when it is.
     static const char* Mismatch(const Expectation& expected, const clReceive& frame);
     void OnFrame(const uint8_t* bytes, int length, bool checksumOk);
-    QString lastFailure_;
     bool awaiting_ = false;
     bool captured_ = false;
     Expectation expected_;
-    // Set when a wait is armed; the receive path then drops what it had gathered before it.
-    std::atomic<bool> resetAssembler_ {false};
-    QTimer lineQuiet_;   // window thread: runs while a frame is half gathered
+    // Reads the line until the armed wait is completed or `timeoutMs` has passed; true when a
+    // frame completed it. Sleeps through a frame by the line's character time.
+    bool AwaitCapture(int timeoutMs);
+    // Reads and cuts the line's bytes until `done` holds or `timeoutMs` has passed.
+    // With `returnOnAbort` an abort ends it quietly (a pause); otherwise it throws.
+    bool PumpLine(int timeoutMs, const std::function<bool()>& done, bool returnOnAbort = false);
+    // Sleeps without reading the line; wakes at once on Abort().
+    void Sleep(int ms);
+    bool burstSeen_ = false;   // a burst frame was cut since the flag was cleared
+    hart::ExchangeEvent lastFailure_;
+    // The status of a reply not yet handed to the session: it goes with the next hand-over.
+    std::optional<uint16_t> pendingStatus_;
 
     LineTransport* port_;
-    MainView* main_;
-    ProgressView* progress_;
+    SessionFrontEnd* main_;
+    QVector<ExchangeObserver*> observers_;
+    int32_t operation_ = 0;
+    std::array<uint8_t, 5> address_ {};
+    QVector<WriteItem> writePlan_;
+    Command182 command182_;
+    hart::OperationResult result_;
+    QMutex commandLock_;   // only around pendingCommand_
+    LoopCommand pendingCommand_;
 };

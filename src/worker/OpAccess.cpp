@@ -1,17 +1,12 @@
 // opModeChange and opCommand: the device family's service command 182 with a sub-command and a number.
 #include "link/Encodings.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
-
-#include <QCoreApplication>
 
 void FindThread::RunCommand182()
 {
-    const bool modeChange = OperationType == opModeChange;
+    const bool modeChange = operation_ == opModeChange;
     ProgressStep = 100;
-    Command182 request;
-    Synchronize([&] { request = Main()->PendingCommand182(); });
+    const Command182 request = std::exchange(command182_, Command182());
     uint8_t data[7];
     data[0] = request.SubCommand;
     data[1] = uint8_t(request.SubCommand + 14);
@@ -21,14 +16,12 @@ void FindThread::RunCommand182()
     const int16_t r = Transact();
     Step();
     if (r == 0) {
-        Report(modeChange ? QCoreApplication::translate("OpAccess", "Уровень доступа изменен.")
-                          : QCoreApplication::translate("OpAccess", "Команда выполнена."),
-            rkSuccess);
+        Note(modeChange ? hart::EventType::AccessChanged : hart::EventType::CommandDone);
     } else if (r != -1) {
-        const int code = ReplySnapshot().Status() & 0xFF;
-        const QString text = modeChange
-            ? QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
-            : QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2");
-        Report(text.arg(code).arg(ResponseCodeText(code)), rkError);
+        hart::ExchangeEvent event;
+        event.Type = modeChange ? hart::EventType::AccessNotChanged : hart::EventType::CommandNotDone;
+        event.Command = 182;
+        event.ResponseCode = ReplySnapshot().Status() & 0xFF;
+        Note(event);
     }
 }

@@ -7,13 +7,9 @@
 #include "link/Encodings.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
 #include "worker/Timing.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QTime>
 #include <cstring>
 
 namespace {
@@ -70,15 +66,17 @@ int16_t FindThread::TableRequest(uint8_t command, const uint8_t* data, uint8_t c
     return r == 0 && ReplySnapshot().DataLength() < needed ? int16_t(5) : r;
 }
 
-void FindThread::EndTableExchange(int16_t result, bool ok, const QString& success, const QString& failure)
+void FindThread::EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure)
 {
     // Transact has said why there was no reply; a refusal is said here.
-    if (result != 0 && result != -1)
-        Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
-    if (ok)
-        Report(success, rkSuccess);
-    else
-        Report(failure, rkAborted);
+    if (result != 0 && result != -1) {
+        hart::ExchangeEvent event;
+        event.Type = hart::EventType::Refused;
+        event.Command = ReplySnapshot().Command();
+        event.ResponseCode = result;
+        Note(event);
+    }
+    Note(ok ? success : failure);
     Synchronize([this] { RefreshCalPage(); });
 }
 
@@ -106,11 +104,11 @@ void FindThread::ReadCalTable()
                 // A count outside the table would divide by zero below or overrun the table.
                 const int32_t n = Int32FromLittleEndian(reply.Data());
                 if (n < MinTablePoints || n > MaxCalPoints) {
-                    Report(QCoreApplication::translate(
-                               "OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
-                               .arg(ReadTableCommand)
-                               .arg(n),
-                        rkError);
+                    hart::ExchangeEvent event;
+                    event.Type = hart::EventType::TableBadCount;
+                    event.Command = ReadTableCommand;
+                    event.Parameter = n;
+                    Note(event);
                     tableFault = true;
                     break;
                 }
@@ -123,11 +121,11 @@ void FindThread::ReadCalTable()
             }
             const int index = reply.Data()[0];
             if (index >= MaxCalPoints || index >= table.CalReadCount) {
-                Report(QCoreApplication::translate(
-                           "OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
-                           .arg(ReadTableCommand)
-                           .arg(index),
-                    rkError);
+                hart::ExchangeEvent event;
+                event.Type = hart::EventType::TableBadIndex;
+                event.Command = ReadTableCommand;
+                event.Parameter = index;
+                Note(event);
                 tableFault = true;
             } else {
                 Synchronize([this] { ShowCalReply(); });
@@ -140,9 +138,7 @@ void FindThread::ReadCalTable()
         break;
     }
     // An ignored point leaves its row empty: the grid is not the table the device holds.
-    EndTableExchange(r, r == 0 && !tableFault,
-        QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана."),
-        QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы."));
+    EndTableExchange(r, r == 0 && !tableFault, hart::EventType::TableRead, hart::EventType::TableReadFailed);
 }
 
 void FindThread::WriteCalTable()
@@ -180,14 +176,13 @@ void FindThread::WriteCalTable()
         }
         break;
     }
-    EndTableExchange(r, r == 0, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана."),
-        QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы."));
+    EndTableExchange(r, r == 0, hart::EventType::TableWritten, hart::EventType::TableWriteFailed);
 }
 
 void FindThread::Calibr()
 {
     // Read, not taken: a save that fails in the first cycle is still pending and is sent again.
-    CurrentCommand = PeekPendingCommand();
+    CurrentCommand = PeekCommand().Number;
     for (;;) {
         if (CurrentCommand == SaveMinimaCommand) {
             // Sub-command 8, 8 + 14, the fill byte, then the single 0.0.
@@ -196,10 +191,8 @@ void FindThread::Calibr()
         } else {
             const uint8_t code = TimerCodeVariable;
             BuildLong(ReadVariablesCommand, &code, 1);
-            if (!BurstFlag) {
-                QThread::yieldCurrentThread();
+            if (!BurstFlag)
                 Pause(hart::timing::RunPauseMs());
-            }
         }
         const int16_t command = int16_t(Send.Command());
         int16_t r;
@@ -217,17 +210,21 @@ void FindThread::Calibr()
                 UpdateTimeRefresh = true;
                 CurrentCodeFlag = true;
             } else {
-                TakePendingCommand();
-                Report(QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены."), rkSuccess);
+                TakeCommand();
+                Note(hart::EventType::MinimaSaved);
             }
             Synchronize([this] {
                 ShowCalReply();
                 RefreshCalPage();
             });
         } else if (r != -1) {
-            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::Refused;
+            event.Command = ReplySnapshot().Command();
+            event.ResponseCode = r;
+            Note(event);
         }
-        const int32_t pending = TakePendingCommand();
+        const int32_t pending = TakeCommand().Number;
         CurrentCommand = pending != NoPendingCommand ? pending : ReadVariablesCommand;
     }
 }
@@ -244,7 +241,6 @@ void FindThread::ShowCalReply(const clReceive& reply)
     namespace decode = hart::decode;
     const uint8_t* d = reply.Data();
     const int length = reply.DataLength();
-    MainView& main = *Main();
     DeviceSession& session = Session();
     switch (reply.Command()) {
     case ReadVariablesCommand:
@@ -257,22 +253,11 @@ void FindThread::ShowCalReply(const clReceive& reply)
             if (!n || *n < MinTablePoints || *n > MaxCalPoints)
                 break;
             session.SetTablePointCount(*n);
-            main.SetCalGridRowCount(*n + 1);
-            for (int i = 0; i < *n; ++i) {
-                main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
-                main.SetCalGridCell(i + 1, 1, QString());
-                main.SetCalGridCell(i + 1, 2, QString());
-            }
         } else {
             const auto point = decode::DecodeTablePoint(d, length);
             if (!point || point->Index >= MaxCalPoints || point->Index >= session.CalTable().CalReadCount)
                 break;
-            const int i = point->Index;
-            main.SetCalGridCurrentRow(i + 1);
             session.SetTablePoint(*point);
-            main.SetCalGridCell(i + 1, 0, QString::number(i + 1));
-            main.SetCalGridCell(i + 1, 1, CalLevelText(point->Level));
-            main.SetCalGridCell(i + 1, 2, QString::number(point->Code));
         }
         break;
     case WriteTableCommand:
@@ -280,7 +265,7 @@ void FindThread::ShowCalReply(const clReceive& reply)
             if (const auto n = decode::DecodeTablePointCount(d, length))
                 session.SetWrittenPointCount(*n);
         } else if (length >= WritePointReplyLength) {
-            main.SetCalGridCurrentRow(d[0] + 1);
+            session.NoteTablePointWritten(d[0]);
         }
         break;
     default: break;
@@ -289,14 +274,9 @@ void FindThread::ShowCalReply(const clReceive& reply)
 
 void FindThread::RefreshCalPage()
 {
-    MainView& main = *Main();
-    main.RefreshParamPage();
-    if (CurrentCodeFlag) {
-        main.SetFieldText(Field::edCurCode, Session().Catalogue().ValueTextFor(TimerCodeVariable));
-        CurrentCodeFlag = false;
-    }
-    if (UpdateTimeRefresh) {
-        main.SetFieldText(Field::ledTimeUpdate, QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
-        UpdateTimeRefresh = false;
-    }
+    RefreshHint hint;
+    hint.Parameters = true;
+    hint.TimerCode = std::exchange(CurrentCodeFlag, false);
+    hint.RunTime = std::exchange(UpdateTimeRefresh, false);
+    ForEachObserver([&](ExchangeObserver& o) { o.Refresh(hint); });
 }

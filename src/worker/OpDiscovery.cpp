@@ -1,15 +1,19 @@
 // Finding the device: polling addresses 0..15, its identity, then its own catalogue and parameters.
 #include "catalogue/clProperties.h"
 #include "platform/AppPaths.h"
+#include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
-
-#include <QCoreApplication>
 
 namespace {
 
-constexpr uint32_t PollingAddresses = 16;
+hart::ExchangeEvent Refusal(int command, int code)
+{
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::Refused;
+    event.Command = command;
+    event.ResponseCode = code;
+    return event;
+}
 
 }   // namespace
 
@@ -23,16 +27,16 @@ void FindThread::RunDeviceFound()
         result = TransactForShow();
         ++PollingAddress;
         Step();
-    } while (result == -1 && PollingAddress < PollingAddresses);
+    } while (result == -1 && PollingAddress <= LastPollingAddress);
     --PollingAddress;
 
     if (result == -1) {
-        Report(QCoreApplication::translate("OpDiscovery", "Устройство не найдено."), rkError);
+        Note(hart::EventType::DeviceNotFound);
         return;
     }
     if (result > 0) {
         // The first device that answers is the one; an error from it ends the search.
-        Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+        Note(Refusal(ReplySnapshot().Command(), result));
         return;
     }
     Step();
@@ -43,12 +47,12 @@ void FindThread::RunDeviceFound()
         BuildLong(command);
         const int16_t result = TransactForShow();
         if (result > 0) {
-            Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+            Note(Refusal(ReplySnapshot().Command(), result));
             return;
         }
         if (result == -1) {
             // The transaction keeps quiet during the search; its line is still the reason.
-            Synchronize([this] { ShowResult(rkError, LastFailure()); });
+            NoteLastFailure();
             return;
         }
         Synchronize([this] {
@@ -57,18 +61,23 @@ void FindThread::RunDeviceFound()
         });
     }
 
-    Report(QCoreApplication::translate("OpDiscovery", "Устройство найдено."), rkSuccess);
+    Note(hart::EventType::DeviceFound);
     Synchronize([this] { SelectDeviceCatalogue(); });
     RunDownload();
 }
 
 void FindThread::SelectDeviceCatalogue()
 {
-    MainView& main = *Main();
     DeviceSession& session = Session();
     const hart::decode::Identity& id = session.Identity().Ids;
-    main.SelectDeviceVariant(id.DeviceType, id.SoftwareRevision);
+    ForEachObserver([&](ExchangeObserver& o) { o.DeviceVariant(id.DeviceType, id.SoftwareRevision); });
     session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));
-    if (!session.Catalogue().LoadError().isEmpty())
-        main.AddLogLine(rkError, session.Catalogue().LoadError());
+    if (!session.Catalogue().LoadError().isEmpty()) {
+        hart::ExchangeEvent event;
+        event.Type = hart::EventType::CatalogueProblem;
+        event.Detail = session.Catalogue().LoadedPath();
+        event.Reason = session.Catalogue().LoadError();
+        hart::Record(result_, event);
+        ShowEvent(event);
+    }
 }

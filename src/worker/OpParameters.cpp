@@ -1,26 +1,22 @@
-// The catalogue's parameters read from the device (command 33) and the checked rows written back
-// (command 79; command 71 for the device lock).
+// The catalogue's parameters read from the device (command 33) and a write plan's values written
+// back (command 79; command 71 for the device lock).
 #include "catalogue/CatalogueCodes.h"
+#include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
-
-#include <QCoreApplication>
 
 namespace {
 
-// The parts joined by single blanks, however the code's text is spaced.
-QString WriteErrorText(uint8_t code, int command, int responseCode)
+hart::ExchangeEvent Refusal(int command, int code)
 {
-    return QCoreApplication::translate("OpParameters", "Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
-        .arg(code, 2, 16, QLatin1Char('0'))
-        .arg(command)
-        .arg(responseCode)
-        .arg(ResponseCodeText(responseCode))
-        .simplified();
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::Refused;
+    event.Command = command;
+    event.ResponseCode = code;
+    return event;
 }
 
 }   // namespace
@@ -52,78 +48,80 @@ void FindThread::RunDownload()
                 StepProgress();
             });
         } else if (result != -1) {
-            Report(DeviceErrorText(ReplySnapshot().Command(), result), rkError);
+            Note(Refusal(ReplySnapshot().Command(), result));
         } else {
             break;
         }
     }
 
-    if (failed)
-        Report(QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров."), rkAborted);
-    else
-        Report(QCoreApplication::translate("OpParameters", "Параметры успешно считаны."), rkSuccess);
+    Note(failed ? hart::EventType::ParametersReadFailed : hart::EventType::ParametersRead);
     RefreshAfterParameters();
 }
 
 void FindThread::RunUpload()
 {
-    // The modal progress dialog keeps the page as it is while the rows go out.
-    QList<ParamRow> pageRows;
-    Synchronize([&] { pageRows = Main()->ParamRows(); });
-    const int rows = int(pageRows.size());
+    const QVector<WriteItem> plan = writePlan_;
+    const int rows = int(plan.size());
     ProgressStep = rows < 1 ? 100 : 100 / rows;
 
     uint8_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0xF0};
     // One row not written is a failed write, even when the rows after it went through.
     bool failed = false;   // a run without requests has nothing that failed
-    for (int row = 0; row < rows; ++row) {
-        bool send = false;
-        uint8_t code = 0;
-        float value = 0.0f;
-        // Rows and the catalogue belong to the window thread; a text that does not convert
-        // throws here and ends the operation with its message.
-        Synchronize([&] {
-            const ParamRow& r = pageRows[row];
-            if (!r.Checked)
-                return;
-            if (r.Group != 1) {
-                Main()->SetParamRowChecked(row, false);
-                return;
+    for (const WriteItem& item : plan) {
+        hart::RowResult row;
+        row.Tag = item.Tag;
+        row.Code = item.Code;
+        if (item.What != WriteItem::Action::Write) {
+            if (item.What == WriteItem::Action::Release) {
+                row.Result = hart::Outcome::NotSupported;
+                Synchronize([&] { ForEachObserver([&](ExchangeObserver& o) { o.RowDone(row); }); });
             }
-            code = uint8_t(ParseInteger(r.CodeText) & 0xFF);
-            value = Session().Catalogue().ParseValue(code, r.ValueText);
-            block[0] = code;
-            block[2] = Session().Catalogue().FindUnitCode(code);
-            send = true;
-        });
-        if (send) {
-            FloatToBigEndian(value, block + 3);
-            if (code == DeviceLockCode) {
-                const uint8_t lock = uint8_t(TruncateValue32(value) & 0xFF);
-                BuildLong(71, &lock, 1);
-            } else {
-                BuildLong(79, block, 8);
-            }
-            const int16_t result = TransactForShow();
-            failed = failed || result != 0;
-            if (result == 0) {
-                Synchronize([&] {
-                    ShowReply();
-                    Main()->SetParamRowChecked(row, false);
-                });
-            } else if (result != -1) {
-                Report(WriteErrorText(code, ReplySnapshot().Command(), result), rkError);
-            } else {
-                break;
-            }
+            Step();
+            continue;
+        }
+        // A value that did not convert ends the write here, with its reason.
+        if (item.Invalid)
+            throw ConversionError(*item.Invalid);
+        row.SentBits = FloatBits(item.Value);
+        block[0] = item.Code;
+        block[2] = item.UnitCode;
+        FloatToBigEndian(item.Value, block + 3);
+        if (item.Code == DeviceLockCode) {
+            const uint8_t lock = uint8_t(TruncateValue32(item.Value) & 0xFF);
+            BuildLong(71, &lock, 1);
+        } else {
+            BuildLong(79, block, 8);
+        }
+        const int16_t result = TransactForShow();
+        failed = failed || result != 0;
+        row.ResponseCode = result < 0 ? 0 : result;
+        if (result == 0) {
+            const clReceive& reply = ReplySnapshot();
+            if (reply.Command() == 79 && reply.DataLength() >= 7)
+                row.ReadBits = FloatBits(FloatFromBigEndian(reply.Data() + 3));
+            result_.Rows.append(row);
+            Synchronize([&] {
+                ShowReply();
+                ForEachObserver([&](ExchangeObserver& o) { o.RowDone(row); });
+            });
+        } else if (result != -1) {
+            row.Result = hart::Outcome::Refused;
+            result_.Rows.append(row);
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::ParameterNotWritten;
+            event.Parameter = item.Code;
+            event.Command = ReplySnapshot().Command();
+            event.ResponseCode = result;
+            Note(event);
+        } else {
+            row.Result = hart::Outcome::NoReply;
+            result_.Rows.append(row);
+            break;
         }
         Step();
     }
 
-    if (failed)
-        Report(QCoreApplication::translate("OpParameters", "Возникла ошибка при записи параметров."), rkAborted);
-    else
-        Report(QCoreApplication::translate("OpParameters", "Параметры успешно записаны."), rkSuccess);
+    Note(failed ? hart::EventType::ParametersWriteFailed : hart::EventType::ParametersWritten);
     RefreshAfterParameters();
 }
 

@@ -4,11 +4,7 @@
 #include "link/Encodings.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
 #include "worker/Timing.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -47,86 +43,74 @@ void FindThread::StartBurstMode()
         r = Transact();
     }
     if (r != 0) {
-        Report(QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим."), rkError);
+        hart::ExchangeEvent event;
+        event.Type = hart::EventType::BurstStartFailed;
+        event.Command = Send.Command();
+        event.ResponseCode = r;
+        Note(event);
         abort_ = true;
         throw AbortException();
     }
     BurstFlag = true;
 }
 
-QString FindThread::BuildReadoutRequest()
+bool FindThread::BuildReadoutRequest()
 {
-    // The boxes are read as they are now: what the user sees when the command goes out.
-    auto number = [this](QString OneShotInputs::*box) {
-        QString text;
-        Synchronize([&] { text = Main()->OneShotCommandInputs().*box; });
-        float value = 0.0f;
-        if (!ParseFloat(text, value))
-            throw ConversionError::NotAFloat(text);
-        return value;
-    };
-    auto unitOf = [this](uint8_t code) {
-        uint8_t unit = EmptyUnitCode;
-        Synchronize([&] { unit = Session().Catalogue().FindUnitCode(code); });
-        return unit;
+    // The numbers were taken when the command was asked for; one that was not a number ends the loop.
+    const LoopCommand& c = currentLoop_;
+    auto number = [&](int k) {
+        if (c.NotANumber)
+            throw ConversionError::NotAFloat(*c.NotANumber);
+        return c.Values[k];
     };
     uint8_t data[9] = {};
     switch (CurrentCommand) {
     case 35:
         UpperRangeRefresh = true;
         LowerRangeRefresh = true;
-        data[0] = unitOf(141);
-        FloatToBigEndian(number(&OneShotInputs::UpperRange), data + 1);
-        FloatToBigEndian(number(&OneShotInputs::LowerRange), data + 5);
+        data[0] = c.UnitCode;
+        FloatToBigEndian(number(0), data + 1);
+        FloatToBigEndian(number(1), data + 5);
         BuildLong(35, data, 9);
-        return QCoreApplication::translate("OpReadout", "Диапазон установлен");
-    case 36: BuildLong(36); return QCoreApplication::translate("OpReadout", "Установлен уровень для 20 мА");
-    case 37: BuildLong(37); return QCoreApplication::translate("OpReadout", "Установлен уровень для 4 мА");
-    case 38: BuildLong(38); return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
+        return true;
+    case 36:
+    case 37:
+    case 38:
+    case 42:
+    case 43: BuildLong(uint8_t(CurrentCommand)); return true;
     case 40:
-        FloatToBigEndian(number(&OneShotInputs::FixedCurrent), data);
+        FloatToBigEndian(number(0), data);
         BuildLong(40, data, 4);
-        return QCoreApplication::translate("OpReadout", "Ток в петле фиксирован");
-    case 42: BuildLong(42); return QCoreApplication::translate("OpReadout", "Перезапуск выполнен");
-    case 43: BuildLong(43); return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
+        return true;
     case 45:
-        Trim4Refresh = true;
-        FloatToBigEndian(number(&OneShotInputs::Trim4), data);
-        BuildLong(45, data, 4);
-        return QCoreApplication::translate("OpReadout", "Ток 4 мА подстроен");
     case 46:
-        Trim20Refresh = true;
-        FloatToBigEndian(number(&OneShotInputs::Trim20), data);
-        BuildLong(46, data, 4);
-        return QCoreApplication::translate("OpReadout", "Ток 20 мА подстроен");
-    case 83: BuildLong(83, data, 1); return QCoreApplication::translate("OpReadout", "Сброс подстройки выполнен");
+        (CurrentCommand == 45 ? Trim4Refresh : Trim20Refresh) = true;
+        FloatToBigEndian(number(0), data);
+        BuildLong(uint8_t(CurrentCommand), data, 4);
+        return true;
+    case 83: BuildLong(83, data, 1); return true;
     case 400:
         FloatToBigEndian(0.0f, data);
         BuildLong(40, data, 4);
-        return QCoreApplication::translate("OpReadout", "Выход из режима фиксированного тока выполнен");
+        return true;
     case 821:
-    case 822: {
-        const bool upper = CurrentCommand == 821;
+    case 822:
         data[0] = 0;
-        data[1] = upper ? 2 : 1;
-        data[2] = unitOf(upper ? 140 : 141);
-        FloatToBigEndian(number(upper ? &OneShotInputs::UpperLimit : &OneShotInputs::LowerLimit), data + 3);
+        data[1] = CurrentCommand == 821 ? 2 : 1;
+        data[2] = c.UnitCode;
+        FloatToBigEndian(number(0), data + 3);
         BuildLong(82, data, 7);
-        return upper ? QCoreApplication::translate("OpReadout", "Верхний предельный уровень установлен")
-                     : QCoreApplication::translate("OpReadout", "Нижний предельный уровень установлен");
-    }
+        return true;
     default: break;
     }
     CurrentCommand = ReadCommand;
     if (BurstFlag) {
         // Never sent: the command byte tells the receive path which burst frame completes the wait.
         BuildLong(ReadCommand, data, 4);
-        return QString();
+        return false;
     }
-    hWait_.Reset();
-    QThread::yieldCurrentThread();
-    if (!FirstPass && !AbortRequested())
-        hWait_.Wait(hart::timing::ReadoutPauseMs());   // a stop request cuts it short
+    if (!FirstPass)
+        Pause(hart::timing::ReadoutPauseMs());   // a stop request cuts it short
     if (FirstPass) {
         const uint8_t firstCodes[4] = {201, 202, 140, 141};
         BuildLong(ReadCommand, firstCodes, 4);
@@ -134,7 +118,13 @@ QString FindThread::BuildReadoutRequest()
         Synchronize([&] { SlotCodes(Session(), data); });
         BuildLong(ReadCommand, data, 4);
     }
-    return QString();
+    return false;
+}
+
+void FindThread::TakeLoopCommand()
+{
+    currentLoop_ = TakeCommand();
+    CurrentCommand = currentLoop_.Number != NoPendingCommand ? currentLoop_.Number : ReadCommand;
 }
 
 void FindThread::RunReadout()
@@ -142,10 +132,11 @@ void FindThread::RunReadout()
     if (BurstFlag)
         StartBurstMode();
     // Taken, not just read: a command pressed during the burst set-up must run once, not twice.
-    CurrentCommand = TakePendingCommand();
+    currentLoop_ = TakeCommand();
+    CurrentCommand = currentLoop_.Number;
     FirstPass = true;
     for (;;) {
-        const QString success = BuildReadoutRequest();
+        const bool oneShot = BuildReadoutRequest();
         // A burst frame too short for its slots is no read, as a short reply is not.
         const int16_t r = BurstFlag && CurrentCommand == ReadCommand ? CheckedForShow(AwaitBurstFrame(ReadCommand))
                                                                      : TransactForShow();
@@ -153,23 +144,30 @@ void FindThread::RunReadout()
         if (WriteFailed)
             return;   // its red line is in the log; a loop that cannot write only repeats it
         if (r == 0) {
-            if (CurrentCommand == ReadCommand)
+            if (CurrentCommand == ReadCommand) {
                 UpdateTimeRefresh = true;
-            else
-                Report(success, rkSuccess);
+            } else if (oneShot) {
+                hart::ExchangeEvent event;
+                event.Type = hart::EventType::LoopCommandDone;
+                event.Command = CurrentCommand;
+                Note(event);
+            }
             Synchronize([this] {
                 ShowReply();
                 RefreshWindow();
             });
         }
         if (r != 0 && r != -1) {
-            Report(DeviceErrorText(ReplySnapshot().Command(), r), rkError);
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::Refused;
+            event.Command = ReplySnapshot().Command();
+            event.ResponseCode = r;
+            Note(event);
         }
         // A refused first-pass read is reported once, not repeated: asking again at once would
         // flood the line and never reach the selected variables.
         if (r == 0 || r == -1 || CurrentCommand == ReadCommand)
             FirstPass = false;
-        const int32_t pending = TakePendingCommand();
-        CurrentCommand = pending != NoPendingCommand ? pending : ReadCommand;
+        TakeLoopCommand();
     }
 }

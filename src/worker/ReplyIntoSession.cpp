@@ -1,15 +1,8 @@
-// A reply into the session (the window renders the identity from there) and into edit texts, by
-// its command number; and the calibration page redrawn from the catalogue.
-#include "catalogue/ValueFormats.h"
+// A reply into the session (the front ends render the identity and values from there), and which
+// of the session's values a step has renewed.
 #include "catalogue/clProperties.h"
-#include "link/Encodings.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
-
-#include <QTime>
-#include <algorithm>
 
 int FindThread::ReplyDataNeeded(const clReceive& reply)
 {
@@ -35,70 +28,37 @@ void FindThread::ShowReply()
 
 void FindThread::ShowReply(const clReceive& reply)
 {
-    MainView& main = *Main();
-    DeviceSession& session = Session();
     // The operations refuse a short reply before they get here; the session refuses it too, so
     // no caller reads past the frame.
-    if (!session.ApplyReply(reply.Command(), reply.Data(), reply.DataLength()))
+    if (!Session().ApplyReply(reply.Command(), reply.Data(), reply.DataLength()))
         return;
-    switch (reply.Command()) {
-    case 0:
-        std::copy(session.Identity().Ids.Address.begin(), session.Identity().Ids.Address.end(), DeviceAddress);
-        break;
-    case 33:
-        if (OperationType == opRunStop) {
-            const std::array<bool, 8> bits = *session.BurstBits();
-            for (int bit = 0; bit < 8; ++bit)
-                main.SetBurstBit(bit, bits[bit]);
-        }
-        break;
-    case 40: main.SetFieldText(Field::EFixed, FormatFixed(*session.FixedCurrent())); break;
-    default: break;
-    }
+    if (reply.Command() == 0)
+        address_ = Session().Address();
 }
 
 void FindThread::RefreshWindow()
 {
-    MainView& main = *Main();
-    const clProperties& catalogue = Session().Catalogue();
-    auto showUpperRange = [&] {
-        main.SetFieldText(Field::Ehbp, catalogue.ValueTextFor(140));
-        const QString unit = catalogue.UnitTextFor(140);
-        main.SetFieldText(Field::Lhbp, unit);
-        main.SetFieldText(Field::Lhl, unit);
-    };
-    auto showLowerRange = [&] {
-        main.SetFieldText(Field::Elbp, catalogue.ValueTextFor(141));
-        const QString unit = catalogue.UnitTextFor(141);
-        main.SetFieldText(Field::Llbp, unit);
-        main.SetFieldText(Field::Lll, unit);
-    };
-    const QString none = QStringLiteral("-");
-
+    RefreshHint hint;
     if (FirstPass) {
         // The first read of a run asked for the trim points and the range only.
-        if (const QString lower = catalogue.ValueTextFor(202); lower != none)
-            main.SetFieldText(Field::eLL, lower);
-        if (const QString upper = catalogue.ValueTextFor(201); upper != none)
-            main.SetFieldText(Field::eLH, upper);
-        showUpperRange();
-        showLowerRange();
-        return;
+        hint.FirstPass = true;
+        hint.UpperRange = hint.LowerRange = true;
+    } else {
+        hint.Readout = true;
+        hint.UpperRange = UpperRangeRefresh;
+        hint.LowerRange = LowerRangeRefresh;
+        hint.Trim4 = Trim4Refresh;
+        hint.Trim20 = Trim20Refresh;
+        hint.ReadTime = UpdateTimeRefresh;
+        hint.Parameters = true;
+        UpperRangeRefresh = LowerRangeRefresh = Trim4Refresh = Trim20Refresh = UpdateTimeRefresh = false;
     }
-
-    main.ComboBoxChange();
-    if (UpperRangeRefresh)
-        showUpperRange();
-    if (LowerRangeRefresh)
-        showLowerRange();
-    if (Trim4Refresh)
-        main.SetFieldText(Field::eCL, catalogue.ValueTextFor(147));
-    if (Trim20Refresh)
-        main.SetFieldText(Field::eCH, catalogue.ValueTextFor(148));
-    if (UpdateTimeRefresh) {
-        main.SetFieldText(Field::Edit1, QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    if (IsLoopOperation(operation_)) {
+        const uint8_t command = ReplySnapshot().Command();
+        hint.BurstBits = operation_ == opRunStop && command == 33 && Session().BurstBits().has_value();
+        hint.FixedCurrent = command == 40 && Session().FixedCurrent().has_value();
+    }
+    ForEachObserver([&](ExchangeObserver& o) { o.Refresh(hint); });
+    if (hint.ReadTime)
         Session().NoteReadoutCycle();
-    }
-    main.RefreshParamPage();
-    UpperRangeRefresh = LowerRangeRefresh = Trim4Refresh = Trim20Refresh = UpdateTimeRefresh = false;
 }

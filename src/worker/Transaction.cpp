@@ -5,11 +5,10 @@
 #include "link/FrameLayout.h"
 #include "link/FrameRecorder.h"
 #include "link/LineTransport.h"
-#include "worker/Globals.h"
-#include "worker/MainView.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstring>
 #include <mutex>
 
@@ -32,7 +31,7 @@ bool IsBurstFrame(const clReceive& frame)
 
 void FindThread::BuildLong(uint8_t command, const uint8_t* data, uint8_t count)
 {
-    Send.BuildLongFrame(5, DeviceAddress, command, data, count);
+    Send.BuildLongFrame(5, address_.data(), command, data, count);
 }
 
 void FindThread::BuildShort(uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count)
@@ -46,7 +45,10 @@ int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
     WriteFailed = false;
-    lastFailure_ = QCoreApplication::translate("Transaction", "Устройство не отвечает.");
+    lastFailure_ = hart::ExchangeEvent();
+    lastFailure_.Type = hart::EventType::NoReply;
+    lastFailure_.Command = Send.Command();
+    lastFailure_.Attempts = timing::Attempts();
     auto disarm = [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
         awaiting_ = false;
@@ -56,8 +58,9 @@ int16_t FindThread::Transact()
             if (attempt > 0)
                 hart::trace::Retry(attempt + 1);
             if (BurstFlag) {
-                hBurst_.Reset();
-                hBurst_.Wait(timing::BurstPreWaitMs());   // the next burst frame; none is no error
+                // The next burst frame; none is no error. The request goes into the gap after it.
+                burstSeen_ = false;
+                PumpLine(timing::BurstPreWaitMs(), [this] { return burstSeen_; });
             } else {
                 Pause(timing::RequestPauseMs());
             }
@@ -72,10 +75,12 @@ int16_t FindThread::Transact()
                 qCDebug(lcFrames).noquote() << "sent:" << sent.toHex(' ');
             }
             port_->Write(Send.Bytes(), int(Send.Length()));
-            if (hWait_.Wait(timing::ReplyWaitMs())) {
+            if (AwaitCapture(timing::ReplyWaitMs())) {
                 CheckAbort();
                 if (TakeCapture()) {
-                    Synchronize([this] { ShowDeviceStatus(); });
+                    pendingStatus_ = uint16_t(StatusWord & 0xFFFF);
+                    result_.DeviceStatus = uint8_t(StatusWord >> 8);
+                    result_.LastResponseCode = uint8_t(StatusWord & 0xFF);
                     return int16_t(StatusWord & 0xFF);
                 }
             }
@@ -89,17 +94,75 @@ int16_t FindThread::Transact()
         if (abort_)
             throw AbortException();
         WriteFailed = true;
-        // Nothing gives a stack trace here; the line keeps its place for one.
-        lastFailure_ = QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.")
-                           .arg(port_->LineName())
-            + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\n");
+        lastFailure_.Type = hart::EventType::SendFailed;
+        lastFailure_.Detail = port_->LineName();
+        lastFailure_.Reason = QString::fromLocal8Bit(e.what());
     }
-    // The last result is kept; the line itself goes to the log by value.
-    ResultMessage = lastFailure_;
-    ResultKind = rkError;
-    if (OperationType != opDeviceFound)
-        Synchronize([this] { ShowResult(rkError, lastFailure_); });
+    result_.LastFailure = lastFailure_;
+    // Discovery polls silent addresses: it says what matters itself.
+    if (operation_ != opDeviceFound)
+        Note(lastFailure_);
     return -1;
+}
+
+bool FindThread::AwaitCapture(int timeoutMs)
+{
+    return PumpLine(timeoutMs, [this] {
+        std::lock_guard<std::mutex> lock(replyMutex_);
+        return captured_;
+    });
+}
+
+bool FindThread::PumpLine(int timeoutMs, const std::function<bool()>& done, bool returnOnAbort)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto aborted = [&] {
+        if (!abort_)
+            return false;
+        if (returnOnAbort)
+            return true;
+        throw AbortException();
+    };
+    const int charUs = port_->CharTimeUs();
+    qint64 lastByteMs = 0;
+    for (;;) {
+        // What has come in first: bytes read late are bytes all the same.
+        uint8_t bytes[256];
+        int n = 0;
+        while ((n = port_->Read(bytes, int(sizeof bytes))) > 0) {
+            lastByteMs = clock.elapsed();
+            ReceiveBytes(bytes, n);
+        }
+        if (done && done())
+            return true;
+        if (aborted())
+            return false;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (!port_->Connected()) {
+            Sleep(int(left));   // nothing to read on a closed line
+            continue;
+        }
+        const int missing = assembler_.Missing();
+        if (missing >= 2 && charUs > 0) {
+            // The rest of the frame takes its time on the line: sleep through all but its last
+            // byte instead of waking for each, and wake with the last one.
+            Sleep(int(std::min<qint64>(left, qint64(missing - 1) * charUs / 1000)));
+            if (port_->WaitReadable(0))
+                continue;
+        }
+        const bool gathering = assembler_.Gathering();
+        const qint64 gapLeft = hart::timing::FrameGapMs() - (clock.elapsed() - lastByteMs);
+        const int wait = int(gathering ? std::max<qint64>(0, std::min(left, gapLeft)) : left);
+        if (!port_->WaitReadable(wait)) {
+            if (aborted())
+                return false;
+            if (gathering && clock.elapsed() - lastByteMs >= hart::timing::FrameGapMs())
+                LineQuiet();
+        }
+    }
 }
 
 void FindThread::ArmCapture(uint8_t command, bool burstFrame)
@@ -126,13 +189,17 @@ void FindThread::ArmCapture(uint8_t command, bool burstFrame)
                 e.dataCount = 0;
         }
     }
+    // Whatever came before this request cannot be its reply: it is still cut (the frame monitor
+    // shows it, a burst frame still says the device bursts), then dropped.
+    uint8_t waiting[256];
+    int n = 0;
+    while ((n = port_->Read(waiting, int(sizeof waiting))) > 0)
+        ReceiveBytes(waiting, n);
     std::lock_guard<std::mutex> lock(replyMutex_);
-    hWait_.Reset();
     awaiting_ = true;
     captured_ = false;
     expected_ = e;
-    // Whatever was gathered before this request cannot be its reply.
-    resetAssembler_ = true;
+    assembler_.Reset();
 }
 
 bool FindThread::TakeCapture()
@@ -147,55 +214,28 @@ bool FindThread::TakeCapture()
 int16_t FindThread::AwaitBurstFrame(uint8_t command)
 {
     ArmCapture(command, true);
-    const bool signalled = hWait_.Wait(hart::timing::BurstWaitMs());
+    const bool signalled = AwaitCapture(hart::timing::BurstWaitMs());
     const bool captured = TakeCapture();
     CheckAbort();
     if (!signalled || !captured) {
-        Report(QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме."), rkError);
+        Note(hart::EventType::BurstSilent);
         return -1;
     }
-    Synchronize([this] { ShowDeviceStatus(); });
+    pendingStatus_ = uint16_t(StatusWord & 0xFFFF);
+    result_.DeviceStatus = uint8_t(StatusWord >> 8);
+    result_.LastResponseCode = uint8_t(StatusWord & 0xFF);
     return int16_t(StatusWord & 0xFF);
-}
-
-void FindThread::ComPortRxChar(LineTransport& port, int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    const int n = port.Read(reinterpret_cast<uint8_t*>(bytes.data()), count);
-    if (n > 0)
-        hart::trace::BytesArrived();
-    ReceiveBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), n);
-    if (assembler_.Gathering())
-        lineQuiet_.start(hart::timing::FrameGapMs());
-    else
-        lineQuiet_.stop();
 }
 
 void FindThread::LineQuiet()
 {
-    // The timer may have waited behind a busy window thread: only an empty queue is a silence.
-    uint8_t bytes[256];
-    int n = 0;
-    try {
-        n = port_->Read(bytes, int(sizeof bytes));
-    } catch (const std::exception&) {
-        // a port that fails to read has nothing more for this frame either
-    }
-    if (resetAssembler_.exchange(false))
-        assembler_.Reset();
-    if (n > 0) {
-        ReceiveBytes(bytes, n);
-        if (assembler_.Gathering())
-            lineQuiet_.start(hart::timing::FrameGapMs());
-        return;
-    }
     assembler_.LineSilent([this](const uint8_t* f, int length, bool ok) { OnFrame(f, length, ok); });
 }
 
 void FindThread::ReceiveBytes(const uint8_t* bytes, int count)
 {
-    if (resetAssembler_.exchange(false))
-        assembler_.Reset();
+    if (count > 0)
+        hart::trace::BytesArrived();
     assembler_.Push(bytes, count, [this](const uint8_t* f, int length, bool ok) { OnFrame(f, length, ok); });
 }
 
@@ -289,7 +329,7 @@ void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
     qCDebug(lcFrames).noquote() << "received:" << frame().toHex(' ');
     if ((reply_.FirstAddressByte() & 0xC0) == 0x40) {
         BurstFlag = true;
-        hBurst_.Set();
+        burstSeen_ = true;
     }
     const char* reason = nullptr;
     {
@@ -300,7 +340,6 @@ void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
         if (!reason) {
             snapshot_ = reply_;
             captured_ = true;
-            hWait_.Set();
             return;
         }
     }

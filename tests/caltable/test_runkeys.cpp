@@ -6,7 +6,7 @@
 #include "link/TComPort.h"
 #include "ui/gui/QtRussian.h"
 #include "ui/gui/TFHART.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -113,7 +113,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.LoopRunning = true;
-        OperationType = opCalibr;
+        w.LoopOperation = opCalibr;
 
         QTableWidget* grid = Grid(w);
         grid->setFocus();
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(answerer.asked, 0);
         QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), 2);
         w.LoopRunning = false;
-        OperationType = 0;
+        w.LoopOperation = 0;
     }
 
     // Outside an editor the keys drive the run; Delete asks first, and "Нет" keeps the codes.
@@ -164,7 +164,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.LoopRunning = true;
-        OperationType = opCalibr;
+        w.LoopOperation = opCalibr;
         auto* readCode = w.CalTablePageWidget()->findChild<QPushButton*>(QStringLiteral("btnReadCode"));
         QCOMPARE(QApplication::focusWidget(), readCode);
         w.CalTablePageWidget()->SetCalGridCurrentRow(3);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(Codes(w), codes);
         QCOMPARE(w.CalTablePageWidget()->CalGridCurrentRow(), answer == QMessageBox::Yes ? 1 : 3);
         w.LoopRunning = false;
-        OperationType = 0;
+        w.LoopOperation = 0;
     }
 
     // F2 and a new run ask before they drop edits the device has not received.

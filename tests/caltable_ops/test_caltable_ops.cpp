@@ -13,7 +13,8 @@
 #include "link/TComPort.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/EventText.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
@@ -77,13 +78,13 @@ QByteArray BigEndian(float value)
 }
 
 // One request on its own worker, as the one-shot operations run; true on response code 0.
-bool Exchange(MainView& view, const QString& line, uint8_t command, const QByteArray& data)
+bool Exchange(SessionFrontEnd& view, const QString& line, uint8_t command, const QByteArray& data)
 {
     return SendOnce(view, line, command, data) == 0;
 }
 
 // The gauge takes a new table only at access level 231 (password 1234, the simulator's default).
-bool AllowMetrologicalChanges(MainView& view, const QString& line)
+bool AllowMetrologicalChanges(SessionFrontEnd& view, const QString& line)
 {
     return Exchange(view, line, 182, QByteArray::fromHex("E7F5FA") + BigEndian(1234.0f));
 }
@@ -117,8 +118,7 @@ struct Window {
         : w(QStringList {"hartconf", "-qk"})
     {
         w.UsePortPath(line);
-        const uint8_t address[5] = {0x26, 0x0A, 0x0A, 0x10, 0x00};
-        std::copy(address, address + 5, DeviceAddress);
+        w.Session().UseAddress({0x26, 0x0A, 0x0A, 0x10, 0x00});
         w.LoadCatalogue(QDir::currentPath() + QStringLiteral("/data/10-3.ini"));
         w.SelectDeviceVariant(10, 3);
         for (QAction* action : {w.Download, w.Upload, w.RunStop, w.ModeChange})
@@ -150,11 +150,10 @@ struct Window {
 const QStringList FactoryLevels {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
 const QStringList FactoryCodes {"1000", "2510", "4030", "5560", "7100", "8650"};
 
-class Steps : public ProgressView {
+class Steps : public ExchangeObserver {
 public:
     QList<int> steps;
-    void StepProgress(int step) override { steps << step; }
-    void CloseProgress() override { }
+    void OperationProgress(int step) override { steps << step; }
 };
 
 }   // namespace
@@ -202,7 +201,6 @@ private slots:
         QVERIFY(sim);
         TFHART w(QStringList {"hartconf", "-qk"});
         w.UsePortPath(QString::fromStdString(sim->SlavePath()));
-        std::fill(DeviceAddress, DeviceAddress + 5, 0);
         w.show();
         QVERIFY(!w.PageControl1->isTabVisible(TablePage));
         w.DeviceFound->trigger();
@@ -222,7 +220,7 @@ private slots:
         QVERIFY(AllowMetrologicalChanges(win->w, port.Port));
         {
             FindThread worker(&port, &win->w, &progress);
-            OperationType = opReadCalTable;
+            worker.SetOperation(opReadCalTable);
             port.Open();
             worker.start();
             worker.WaitDispatching();
@@ -233,7 +231,7 @@ private slots:
         win->page->CalTable().CalWriteCount = 6;
         {
             FindThread worker(&port, &win->w, &progress);
-            OperationType = opWriteCalTable;
+            worker.SetOperation(opWriteCalTable);
             worker.start();
             worker.WaitDispatching();
         }
@@ -382,7 +380,7 @@ private slots:
         driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
         win->Key(Qt::Key_F5);
         QVERIFY2(win->w.LoopRunning, qPrintable(win->w.RELog->toPlainText()));
-        QCOMPARE(OperationType, int(opCalibr));
+        QCOMPARE(win->w.LoopOperation, int(opCalibr));
         QCOMPARE(Column(*win->page, 1), FactoryLevels);
         QCOMPARE(Column(*win->page, 2), QStringList(6, "0"));
         QCOMPARE(win->page->CalGridCurrentRow(), 1);

@@ -1,7 +1,7 @@
 #include "ModalWatcher.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -110,13 +110,11 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(double, password);
         TFAccess access;
-        OperationType = 0;
         int executed = 0;
         double sent = -1;
         access.onExecute = [&] {
             ++executed;
             sent = access.Password();
-            QCOMPARE(OperationType, int32_t(opModeChange));
         };
         // An earlier opening left a parsed password behind.
         access.LEPas()->setText("7");
@@ -221,11 +219,9 @@ private slots:
         TFCommand dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Выполнить команду"));
         QCOMPARE(dialog.edCommand()->text(), QStringLiteral("210"));
-        OperationType = 0;
         int executed = 0;
         dialog.onExecute = [&] {
             ++executed;
-            QCOMPARE(OperationType, int32_t(opCommand));
         };
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

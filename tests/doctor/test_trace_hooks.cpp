@@ -8,7 +8,7 @@
 #include "link/FrameRecorder.h"
 #include "link/TComPort.h"
 #include "link/TraceFile.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 
 #include <QtTest>
@@ -64,7 +64,7 @@ void TestTraceHooks::retriesAndDroppedFramesAreRecorded()
         t.BuildLong(40, nullptr, 0);
         result = t.Transact();
     };
-    OperationType = opCommand;
+    worker.SetOperation(opCommand);
     worker.start();
     QTRY_VERIFY_WITH_TIMEOUT(worker.isFinished(), 10000);
     worker.wait();

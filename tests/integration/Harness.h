@@ -8,7 +8,7 @@
 #include "ui/gui/TFHART.h"
 #include "link/Encodings.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 

@@ -3,7 +3,7 @@
 #include "Harness.h"
 
 #include "catalogue/gui/ParamPage.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QTreeWidget>
 

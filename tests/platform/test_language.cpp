@@ -7,7 +7,8 @@
 #include "platform/InterfaceLanguage.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
-#include "worker/Globals.h"
+#include "worker/EventText.h"
+#include "worker/Operation.h"
 
 #include <QDockWidget>
 #include <QMenuBar>

@@ -12,7 +12,7 @@
 #include "ui/gui/TFCommand.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
@@ -106,13 +106,13 @@ QList<SentRequest> RequestsFor(const hartsim::Simulator& sim, int command)
 }
 
 // The whole frame this program must put on the line for `command` with `data`.
-QString FrameHex(int command, const Data& data)
+QString FrameHex(const hartsim::Simulator& sim, int command, const Data& data)
 {
     uint8_t bytes[16] = {};
     for (int i = 0; i < data.size(); ++i)
         bytes[i] = uint8_t(data.at(i));
     clSend frame;
-    frame.BuildLongFrame(5, DeviceAddress, uint8_t(command), bytes, uint8_t(data.size()));
+    frame.BuildLongFrame(5, SimulatedAddress(sim).data(), uint8_t(command), bytes, uint8_t(data.size()));
     QStringList hex;
     for (uint32_t i = 0; i < frame.Length(); ++i)
         hex << QStringLiteral("%1").arg(frame.Bytes()[i], 2, 16, QLatin1Char('0')).toUpper();
@@ -203,8 +203,8 @@ private slots:
 
         const QList<SentRequest> reads = RequestsFor(*sim, 33);
         QVERIFY(reads.size() >= 2);
-        QCOMPARE(reads.at(0).hex, FrameHex(33, {201, 202, 140, 141}));
-        QCOMPARE(reads.at(1).hex, FrameHex(33, {0, 1, 2, 3}));
+        QCOMPARE(reads.at(0).hex, FrameHex(*sim, 33, {201, 202, 140, 141}));
+        QCOMPARE(reads.at(1).hex, FrameHex(*sim, 33, {0, 1, 2, 3}));
         // The simulated gauge: trim points 5 and 0 m, range 5..0 m, level 2,5 m, so 12 mA.
         QCOMPARE(ShownNumber(w->eLH->text()), 5.0f);
         QCOMPARE(ShownNumber(w->eLL->text()), 0.0f);
@@ -229,7 +229,7 @@ private slots:
         w->cb2->setCurrentIndex(4);
         const int before = RequestsFor(*sim, 33).size();
         QTRY_VERIFY(RequestsFor(*sim, 33).size() > before + 1);
-        QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(33, {0, 4, 2, 3}));
+        QCOMPARE(RequestsFor(*sim, 33).last().hex, FrameHex(*sim, 33, {0, 4, 2, 3}));
         STOP_READOUT(*w);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
     }
@@ -349,8 +349,7 @@ private slots:
         Responder device(pty, [](Request& request, int) { return DeviceFrame(request.command, 0, 0, request.data); });
         auto w = ReadoutWindowOn(pty.path, DeviceKind::LevelGauge, true);
         // The burst frames below come from the scripted device's own address.
-        const QByteArray own = QByteArray::fromHex("260a010203");
-        std::copy(own.begin(), own.end(), DeviceAddress);
+        w->Session().UseAddress({0x26, 0x0a, 0x01, 0x02, 0x03});
         w->chbBurst->setChecked(true);
         QByteArray variables = Slots(QByteArray::fromHex("00010203"), 2.5f);
         QTimer burst;
@@ -470,7 +469,7 @@ private slots:
 
         const QList<SentRequest> sent = RequestsFor(*sim, command);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.at(0).hex, FrameHex(command, data));
+        QCOMPARE(sent.at(0).hex, FrameHex(*sim, command, data));
         // A read follows the command.
         const int reads = RequestsFor(*sim, 33).size();
         QTRY_VERIFY(RequestsFor(*sim, 33).size() > reads);
@@ -596,9 +595,9 @@ private slots:
         QVERIFY(!w->cb1->isEnabled());
         QVERIFY(!w->chbBurst->isEnabled());
         WAIT_FOR_READS(*w);
-        QCOMPARE(RequestsFor(*sim, 107).value(0).hex, FrameHex(107, {0, 1, 2, 3}));
-        QCOMPARE(RequestsFor(*sim, 108).value(0).hex, FrameHex(108, {33}));
-        QCOMPARE(RequestsFor(*sim, 109).value(0).hex, FrameHex(109, {1}));
+        QCOMPARE(RequestsFor(*sim, 107).value(0).hex, FrameHex(*sim, 107, {0, 1, 2, 3}));
+        QCOMPARE(RequestsFor(*sim, 108).value(0).hex, FrameHex(*sim, 108, {33}));
+        QCOMPARE(RequestsFor(*sim, 109).value(0).hex, FrameHex(*sim, 109, {1}));
         QVERIFY(sim->BurstMode(0));
         // The values come from the device's own frames: nothing asks for them.
         const QString shown = w->Edit1->text();
@@ -608,7 +607,7 @@ private slots:
 
         STOP_READOUT(*w);
         QVERIFY(LogTexts(*w).contains(QStringLiteral("Пакетный режим выключен.")));
-        QCOMPARE(RequestsFor(*sim, 109).last().hex, FrameHex(109, {0}));
+        QCOMPARE(RequestsFor(*sim, 109).last().hex, FrameHex(*sim, 109, {0}));
         QVERIFY(!sim->BurstMode(0));
         QVERIFY(w->chbBurst->isEnabled());
         QVERIFY(w->cb1->isEnabled());

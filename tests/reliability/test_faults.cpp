@@ -57,6 +57,7 @@ void VerifyIdle(TFHART& w)
 int SendOnce(const hartsim::Simulator& sim, uint8_t command, const QByteArray& data)
 {
     TFHART view;
+    AddressSimulatedDevice(sim, view.Session());
     return SendOnce(view, QString::fromStdString(sim.SlavePath()), command, data);
 }
 
@@ -331,7 +332,7 @@ void TestFaults::burstFrameBeforeTheReply()
             codes += char(t.ReplySnapshot().Data()[6 * k]);
     };
     port.Open();
-    OperationType = opDownload;
+    worker.SetOperation(opDownload);
     worker.start();
     worker.WaitDispatching();
     port.Close();
@@ -349,7 +350,6 @@ void TestFaults::burstFramesDuringParameterRead()
     options.burstQuietMs = 0;
     auto sim = StartSim(options);
     QVERIFY(sim);
-    AddressSimulatedDevice(*sim);
 
     // The settings as a quiet line reads them.
     TFHART quiet;
@@ -386,7 +386,7 @@ void TestFaults::lineClosedUnderReadout()
     w.UsePortPath(gauge.path);
     w.LoadCatalogue(CatalogueFolder() + QStringLiteral("/10-3.ini"));
     w.SelectDeviceVariant(10, 3);
-    AddressSimulatedDevice(*gauge.sim);
+    AddressSimulatedDevice(*gauge.sim, w.Session());
     w.RunStop->setEnabled(true);
     w.PageControl1->setCurrentIndex(2);
 

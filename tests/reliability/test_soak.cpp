@@ -6,7 +6,7 @@
 
 #include "Simulator.h"
 #include "link/TComPort.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 
 #include <QtTest>
@@ -71,9 +71,8 @@ void TestSoak::tenThousandTransactions()
     std::string error;
     auto sim = hartsim::Simulator::Start(options, &error);
     QVERIFY2(sim, error.c_str());
-    AddressSimulatedDevice(*sim);
-
     RecordingView view;
+    AddressSimulatedDevice(*sim, view.Session());
     TComPort port;
     port.Port = QString::fromStdString(sim->SlavePath());
     ScriptedThread worker(&port, &view);
@@ -103,7 +102,7 @@ void TestSoak::tenThousandTransactions()
         }
         endRss = ResidentBytes();
     };
-    OperationType = opUpload;
+    worker.SetOperation(opUpload);
     worker.start();
     worker.WaitDispatching();
     port.Close();

@@ -2,7 +2,7 @@
 #include "link/TComPort.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/HeadlessView.h"
 #include "worker/Timing.h"
 
@@ -48,7 +48,7 @@ void RunDiscovery(LogView& view)
     port.Port = QString::fromStdString(sim->SlavePath());
     FindThread worker(&port, &view);
     port.Open();
-    OperationType = opDeviceFound;
+    worker.SetOperation(opDeviceFound);
     worker.start();
     worker.WaitDispatching();
     port.Close();

@@ -3,7 +3,7 @@
 #include "TestSetup.h"
 #include "../integration/Harness.h"
 
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 using namespace harness;
 

@@ -4,7 +4,8 @@
 #include "SimLineWorker.h"
 
 #include "Simulator.h"
-#include "worker/Globals.h"
+#include "worker/EventText.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 
 #include <QtTest>
@@ -27,7 +28,7 @@ void TestSimTransact::init()
     timing::Values v;
     v.ReplyWaitMs = 800;   // a reply paced at 1200 baud takes about 300 ms
     timing::OverrideForTests(v);
-    view_ = RecordingView();
+    view_.Reset();
 }
 
 void TestSimTransact::sequences_data()
@@ -66,7 +67,7 @@ void TestSimTransact::sequences()
         }
         lastData = SimReplyData(t);
     };
-    OperationType = opDownload;
+    line.worker.SetOperation(opDownload);
     line.worker.start();
     line.worker.WaitDispatching();
     QCOMPARE(got, results);

@@ -39,7 +39,7 @@ std::optional<QByteArray> Send(TFHART& w, const hartsim::Simulator& sim, uint8_t
             reply = QByteArray(reinterpret_cast<const char*>(t.ReplySnapshot().Data()), t.ReplySnapshot().DataLength());
     };
     port.Open();
-    OperationType = opCommand;
+    worker.SetOperation(opCommand);
     worker.start();
     worker.WaitDispatching();
     port.Close();

@@ -1,6 +1,6 @@
 #include "FakeTransport.h"
 
-#include <QMetaObject>
+#include <chrono>
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -35,43 +35,39 @@ int FakeTransport::Write(const uint8_t* bytes, int count)
         answer = answer_;
     }
     const QList<QByteArray> pieces = answer ? answer(request) : QList<QByteArray>();
-    for (const QByteArray& piece : pieces) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            inbox_ += piece;
-        }
-        const int n = int(piece.size());
-        QMetaObject::invokeMethod(
-            &home_, [this, n] { Deliver(n); }, Qt::QueuedConnection);
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const QByteArray& piece : pieces)
+        if (!piece.isEmpty())
+            inbox_.append(piece);
+    arrived_.notify_all();
     return count;
 }
 
 int FakeTransport::Read(uint8_t* buffer, int count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const int n = std::min(count, int(inbox_.size()));
-    std::memcpy(buffer, inbox_.constData(), size_t(n));
-    inbox_.remove(0, n);
+    if (inbox_.isEmpty())
+        return 0;
+    QByteArray& piece = inbox_.first();
+    const int n = std::min(count, int(piece.size()));
+    std::memcpy(buffer, piece.constData(), size_t(n));
+    piece.remove(0, n);
+    if (piece.isEmpty())
+        inbox_.removeFirst();
     return n;
 }
 
-void FakeTransport::BindReadable(QObject* receiver, ReadableHandler handler)
+bool FakeTransport::WaitReadable(int timeoutMs)
 {
-    receiver_ = receiver;
-    handler_ = std::move(handler);
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [this] { return woken_ || !inbox_.isEmpty(); });
+    woken_ = false;
+    return !inbox_.isEmpty();
 }
 
-void FakeTransport::UnbindReadable(QObject* receiver)
+void FakeTransport::WakeReader()
 {
-    if (receiver_ == receiver) {
-        receiver_.clear();
-        handler_ = nullptr;
-    }
-}
-
-void FakeTransport::Deliver(int count)
-{
-    if (receiver_ && handler_)
-        handler_(count);
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+    arrived_.notify_all();
 }

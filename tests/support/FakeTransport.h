@@ -1,13 +1,12 @@
 #pragma once
 // A scripted line for unit tests of the transaction: each request written is recorded, and the
-// test's answer comes back as the pieces it names, each piece in a receive notification of its
-// own on the thread that made the line. No port, no timing of a real line; the pty suites keep those.
+// test's answer comes back as the pieces it names, each piece read on its own. No port, no timing
+// of a real line; the pty suites keep those.
 #include "link/LineTransport.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
-#include <QPointer>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -31,24 +30,21 @@ public:
     bool Connected() const override { return open_; }
     int Write(const uint8_t* bytes, int count) override;
     int Read(uint8_t* buffer, int count) override;
-    void AbortAllAsync() override { }
+    bool WaitReadable(int timeoutMs) override;
+    void WakeReader() override;
+    void AbortAllAsync() override { WakeReader(); }
     void Close() override { open_ = false; }
     QString LineName() const override { return QStringLiteral("fake"); }
     void UseHartLine() override { hartLine_ = true; }
-    void BindReadable(QObject* receiver, ReadableHandler handler) override;
-    void UnbindReadable(QObject* receiver) override;
 
 private:
-    void Deliver(int count);
-
-    QObject home_;   // notifications run on its thread, as a port's do on the opener's
     mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    bool woken_ = false;
     Answer answer_;
     const char* failure_ = nullptr;
     QList<QByteArray> requests_;
-    QByteArray inbox_;
-    QPointer<QObject> receiver_;
-    ReadableHandler handler_;
+    QList<QByteArray> inbox_;   // pieces not yet read
     bool open_ = false;
     bool hartLine_ = false;
 };

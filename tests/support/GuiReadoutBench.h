@@ -6,7 +6,7 @@
 #include "catalogue/ValueFormats.h"
 #include "platform/AppPaths.h"
 #include "ui/gui/TFHART.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 
 #include <QStringList>
@@ -57,7 +57,7 @@ inline std::unique_ptr<TFHART> ReadoutWindow(
     const hartsim::Simulator& sim, hartsim::DeviceKind kind, bool service = false)
 {
     auto w = ReadoutWindowOn(QString::fromStdString(sim.SlavePath()), kind, service);
-    AddressSimulatedDevice(sim);
+    AddressSimulatedDevice(sim, w->Session());
     return w;
 }
 

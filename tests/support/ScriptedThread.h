@@ -3,7 +3,8 @@
 // sent on a worker of its own, as the one-shot operations send theirs.
 #include "link/TComPort.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/ExchangeObserver.h"
+#include "worker/Operation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,7 @@ class ScriptedThread : public FindThread {
 public:
     using FindThread::FindThread;
     std::function<void(ScriptedThread&)> body;
-    bool realOperation = false;   // without a body: run the operation of OperationType, not nothing
+    bool realOperation = false;   // without a body: run the operation set, not nothing
 
 protected:
     void RunOperation(int32_t code) override
@@ -25,19 +26,19 @@ protected:
     }
 };
 
-// `command` with `data` to the device at DeviceAddress over `line`, on a port opened for it
-// alone; the response code, or -1 when no reply came.
-inline int SendOnce(MainView& view, const QString& line, uint8_t command, const QByteArray& data)
+// `command` with `data` to the device the view's session addresses over `line`, on a port opened
+// for it alone; the response code, or -1 when no reply came.
+inline int SendOnce(SessionFrontEnd& view, const QString& line, uint8_t command, const QByteArray& data)
 {
     TComPort port;
     port.Port = line;
     ScriptedThread worker(&port, &view);
+    worker.SetOperation(opCommand);
     int result = -2;
     worker.body = [&](ScriptedThread& t) {
         t.BuildLong(command, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
         result = t.Transact();
     };
-    OperationType = opCommand;
     port.Open();
     worker.start();
     worker.WaitDispatching();

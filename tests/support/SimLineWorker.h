@@ -10,10 +10,10 @@
 // The port opened on the simulator's line and a worker bound to it, not yet started; the
 // simulator's first device is the one addressed.
 struct SimLineWorker {
-    SimLineWorker(const hartsim::Simulator& sim, MainView* view)
+    SimLineWorker(const hartsim::Simulator& sim, SessionFrontEnd* view)
         : worker(&port, view)
     {
-        AddressSimulatedDevice(sim);
+        worker.SetAddress(SimulatedAddress(sim));
         port.Port = QString::fromStdString(sim.SlavePath());
         port.Open();
     }

@@ -9,7 +9,7 @@
 #include "trend/gui/TrendChart.h"
 #include "trend/gui/TrendPanel.h"
 #include "ui/gui/TFHART.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 

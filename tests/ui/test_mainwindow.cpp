@@ -8,7 +8,7 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
@@ -414,7 +414,7 @@ private slots:
         QTest::mouseClick(w.BRunStop, Qt::LeftButton);
         QVERIFY(w.LoopRunning);
         QVERIFY(w.LoopThread);
-        QCOMPARE(OperationType, int(opRunStop));
+        QCOMPARE(w.LoopOperation, int(opRunStop));
         QCOMPARE(w.BRunStop->text(), QStringLiteral("Остановить"));
         QCOMPARE(TFHART::ActionImage(w.RunStop), 2);
         QCOMPARE(w.Button43->isEnabled(), zeroButton);
@@ -546,7 +546,7 @@ private slots:
         w.PageControl1->setCurrentIndex(0);
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.LoopRunning);
-        QCOMPARE(OperationType, int(opRunStop));
+        QCOMPARE(w.LoopOperation, int(opRunStop));
         QTest::keyClick(&w, Qt::Key_F5);
         QTRY_VERIFY(!w.LoopRunning);
     }
@@ -556,7 +556,7 @@ private slots:
         TFHART w;
         w.QueueCommand(QStringLiteral("первая"), 36);
         w.QueueCommand(QStringLiteral("вторая"), 821);
-        QCOMPARE(TakePendingCommand(), 821);
+        QCOMPARE(w.TakePendingLoopCommand().Number, 821);
         QCOMPARE(LogLines(w).size(), 2);
     }
 

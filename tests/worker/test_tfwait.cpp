@@ -3,7 +3,7 @@
 #include "ScriptedThread.h"
 
 #include "link/TComPort.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
@@ -39,7 +39,7 @@ void TestTFWait::init()
     v.RequestPauseMs = 2;
     v.ReplyWaitMs = 60000;   // only a cancel ends a silent exchange in time
     timing::OverrideForTests(v);
-    view_ = RecordingView();
+    view_.Reset();
     pty = std::make_unique<PtyPair>();
     QVERIFY(pty->ok());
 }
@@ -60,16 +60,16 @@ void TestTFWait::cancelDuringSilentExchange()
     Responder responder(*pty, [](Request&, int) { return QByteArray(); });
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         auto* worker = new ScriptedThread(port, main, progress);
         worker->body = [](ScriptedThread& t) {
             t.BuildLong(1);
             t.Transact();
-            t.Report(QStringLiteral("not reached"), rkSuccess);
+            t.Note(hart::EventType::CommandDone);   // not reached
         };
         return worker;
     });
-    OperationType = opDownload;
+    wait.SetOperation(opDownload);
     wait.open();
     QTRY_COMPARE(responder.count(), 1);
     QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
@@ -84,7 +84,7 @@ void TestTFWait::unknownOperationClosesQuietly()
 {
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    OperationType = 9;
+    wait.SetOperation(9);
     wait.open();
     QTRY_VERIFY(!wait.isVisible());
     QCOMPARE(view_.log, Log());
@@ -97,7 +97,7 @@ void TestTFWait::openFailure()
     TFWait wait(&view_);
     const QString name = QStringLiteral("/dev/hart-no-such-port");
     wait.ComPort().Port = name;
-    OperationType = opDeviceFound;
+    wait.SetOperation(opDeviceFound);
     wait.open();
     QTRY_VERIFY(!wait.isVisible());
     QCOMPARE(view_.log.size(), 3);
@@ -126,10 +126,10 @@ void TestTFWait::comment()
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
     // The real operations are not the point here: this worker only ends.
-    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         return new ScriptedThread(port, main, progress);
     });
-    OperationType = operation;
+    wait.SetOperation(operation);
     wait.open();
     QTEST(wait.findChild<QLabel*>("LComment")->text(), "text");
     QTRY_VERIFY(!wait.isVisible());
@@ -139,7 +139,7 @@ void TestTFWait::progressStopsAtEnd()
 {
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    wait.SetWorkerFactory([](TComPort* port, MainView* main, ProgressView* progress) {
+    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         auto* worker = new ScriptedThread(port, main, progress);
         worker->body = [](ScriptedThread& t) {
             t.ProgressStep = 40;
@@ -149,7 +149,7 @@ void TestTFWait::progressStopsAtEnd()
         };
         return worker;
     });
-    OperationType = opDownload;
+    wait.SetOperation(opDownload);
     wait.open();
     QTRY_VERIFY(!wait.isVisible());
     QCOMPARE(wait.findChild<QProgressBar*>("PrBar")->value(), 100);
@@ -165,7 +165,7 @@ void TestTFWait::discoveryShowsAddressAndTimeLeft()
     Responder responder(*pty, [](Request&, int) { return QByteArray(); });
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    OperationType = opDeviceFound;
+    wait.SetOperation(opDeviceFound);
     wait.open();
     auto* polling = wait.findChild<QLabel*>("LPolling");
     QVERIFY(polling);

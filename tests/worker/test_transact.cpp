@@ -4,7 +4,8 @@
 
 #include "link/TComPort.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
+#include "worker/EventText.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 #include "link/Encodings.h"
 
@@ -80,6 +81,7 @@ private:
         const std::function<void(ScriptedThread&)>& whileRunning = {}, bool farEndReads = true);
 
     RecordingView view_;
+    int32_t operation_ = opDownload;
     PtyPair* pty_ = nullptr;
     Responder* responder_ = nullptr;
     TComPort* port_ = nullptr;
@@ -89,11 +91,8 @@ private:
 void TestTransact::init()
 {
     timing::OverrideForTests(Quick());
-    view_ = RecordingView();
-    OperationType = opDownload;
-    ResultMessage.clear();
-    ResultKind = -1;
-    std::fill(DeviceAddress, DeviceAddress + 5, uint8_t(0));
+    view_.Reset();
+    operation_ = opDownload;
 }
 
 void TestTransact::run(const Responder::Handler& handler, const std::function<void(ScriptedThread&)>& body,
@@ -114,7 +113,8 @@ void TestTransact::run(const Responder::Handler& handler, const std::function<vo
     responder_ = responder ? &*responder : nullptr;
     port_ = &port;
     worker.body = body;
-    worker.realOperation = !body;   // no body of the test's own: the operation of OperationType
+    worker.SetOperation(operation_);
+    worker.realOperation = !body;   // no body of the test's own: the operation set
     worker.start();
     if (whileRunning)
         whileRunning(worker);
@@ -173,7 +173,7 @@ void TestTransact::reply()
     QFETCH(QByteArray, answer);
     QFETCH(int, result);
     QFETCH(int, deviceStatus);
-    OperationType = operation;
+    operation_ = operation;
     timing::Values v = Quick();
     v.ReplyWaitMs = result < 0 ? 50 : 2000;   // silence costs four waits
     timing::OverrideForTests(v);
@@ -191,8 +191,10 @@ void TestTransact::reply()
         QCOMPARE(r.command, uint8_t(1));
     QTEST(view_.log, "log");
     if (result < 0) {
-        QCOMPARE(ResultMessage, NoAnswer);
-        QCOMPARE(ResultKind, int(rkError));
+        QVERIFY(view_.finished.LastFailure);
+        const LogLine lastFailure = EventLine(*view_.finished.LastFailure);
+        QCOMPARE(lastFailure.Text, NoAnswer);
+        QCOMPARE(lastFailure.Kind, int(rkError));
         QCOMPARE(view_.statusUpdates, 0);
         return;
     }
@@ -234,7 +236,7 @@ void TestTransact::abortDuringReplyWait()
         [](ScriptedThread& t) {
             t.BuildLong(1);
             t.Transact();
-            t.Report(QStringLiteral("not reached"), rkSuccess);
+            t.Note(hart::EventType::CommandDone);   // not reached
         },
         [this](ScriptedThread& t) {
             QTRY_COMPARE(responder_->count(), 1);
@@ -255,7 +257,7 @@ void TestTransact::abortDuringPause()
             t.BuildLong(1);
             inTransaction = true;
             t.Transact();
-            t.Report(QStringLiteral("not reached"), rkSuccess);
+            t.Note(hart::EventType::CommandDone);   // not reached
         },
         [&](ScriptedThread& t) {
             QTRY_VERIFY(inTransaction.load());
@@ -280,7 +282,7 @@ void TestTransact::abortDuringPendingWrite()
             });
             t.BuildLong(1);
             t.Transact();
-            t.Report(QStringLiteral("not reached"), rkSuccess);
+            t.Note(hart::EventType::CommandDone);   // not reached
         },
         [&](ScriptedThread& t) {
             QTRY_VERIFY(lineFull.load());
@@ -394,7 +396,7 @@ void TestTransact::replyNamesWhatWasAsked()
 void TestTransact::countOneIsNoAccessChange()
 {
     // A device that answers the access change with byte count 1 carrying code 7.
-    OperationType = opModeChange;
+    operation_ = opModeChange;
     timing::Values v = Quick();
     v.ReplyWaitMs = 50;
     timing::OverrideForTests(v);
@@ -416,7 +418,7 @@ void TestTransact::loopAbort_data()
 void TestTransact::loopAbort()
 {
     QFETCH(bool, burst);
-    OperationType = opRunStop;
+    operation_ = opRunStop;
     timing::Values v = Quick();
     v.BurstPreWaitMs = 20;
     timing::OverrideForTests(v);

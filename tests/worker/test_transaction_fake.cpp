@@ -5,7 +5,8 @@
 #include "Responder.h"
 #include "ScriptedThread.h"
 
-#include "worker/Globals.h"
+#include "worker/Operation.h"
+#include "worker/EventText.h"
 #include "worker/Timing.h"
 
 #include <QtTest>
@@ -52,9 +53,8 @@ void TestTransactionFake::init()
     v.RequestPauseMs = 2;
     v.ReplyWaitMs = 300;
     timing::OverrideForTests(v);
-    view_ = RecordingView();
-    OperationType = opDownload;
-    std::copy(Address, Address + 5, DeviceAddress);
+    view_.Reset();
+    view_.Session().UseAddress({Address[0], Address[1], Address[2], Address[3], Address[4]});
     fake_ = std::make_unique<FakeTransport>();   // a fresh line: no requests of the row before
     fake_->Open();
 }
@@ -62,6 +62,7 @@ void TestTransactionFake::init()
 void TestTransactionFake::run(const std::function<void(ScriptedThread&)>& body)
 {
     ScriptedThread worker(fake_.get(), &view_);
+    worker.SetOperation(opDownload);
     QVERIFY(fake_->HartLineAsked());
     worker.body = body;
     worker.start();
@@ -140,7 +141,8 @@ void TestTransactionFake::lineNotWritable()
     QVERIFY(fake_->Requests().isEmpty());
     const QString line = QStringLiteral("Не удалось отправить посылку, возможно, ошибка fake.\r\nline gone\r\n");
     QCOMPARE(view_.log, (Log {{rkError, line}}));
-    QCOMPARE(ResultMessage, line);
+    QVERIFY(view_.finished.LastFailure);
+    QCOMPARE(EventLine(*view_.finished.LastFailure).Text, line);
 }
 
 QTEST_GUILESS_MAIN(TestTransactionFake)

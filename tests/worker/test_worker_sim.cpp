@@ -2,7 +2,7 @@
 #include "SimLineWorker.h"
 
 #include "Simulator.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 #include "worker/Timing.h"
 
 #include <QtTest>
@@ -26,7 +26,7 @@ private:
 void TestWorkerSim::init()
 {
     timing::OverrideForTests(timing::Values());
-    view_ = RecordingView();
+    view_.Reset();
 }
 
 void TestWorkerSim::identity_data()
@@ -64,7 +64,7 @@ void TestWorkerSim::identity()
         result = t.Transact();
         data = SimReplyData(t);
     };
-    OperationType = opDeviceFound;
+    line.worker.SetOperation(opDeviceFound);
     line.worker.start();
     line.worker.WaitDispatching();
     QCOMPARE(result, 0);
@@ -100,7 +100,7 @@ void TestWorkerSim::burstModeIsSwitchedOffWhenTheLoopStops()
             t.CheckAbort();
         }
     };
-    OperationType = opRunStop;
+    line.worker.SetOperation(opRunStop);
     line.worker.start();
     QTRY_VERIFY_WITH_TIMEOUT(bursting.load() || line.worker.isFinished(), 5000);
     const bool burstOn = sim->BurstMode(0);

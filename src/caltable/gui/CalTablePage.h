@@ -3,7 +3,7 @@
 // Grid coordinates are those of the table as the device sees it: row 0 is the header, row r >= 1 is
 // point r - 1, column 0 the point number, column 1 the level, column 2 the timer code.
 #include "caltable/TCalPoint.h"
-#include "worker/MainView.h"
+#include "ui/gui/ViewFields.h"
 
 #include <QClipboard>
 #include <QWidget>
@@ -37,7 +37,7 @@ public:
     // The table state the page fills and checks: the session's in the window, its own otherwise.
     void UseCalTable(CalTableState* table) { calTable_ = table ? table : &ownTable_; }
 
-    // Grid access for the exchange's callbacks (MainView forwards here).
+    // Grid access for the exchange's callbacks (the window forwards here).
     int CalGridRowCount() const;
     void SetCalGridRowCount(int rows);
     QString CalGridCell(int row, int column) const;

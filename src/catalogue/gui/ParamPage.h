@@ -1,6 +1,6 @@
 #pragma once
 // "Параметры": the whole catalogue as a grouped list, one checkable row per entry.
-#include "worker/MainView.h"
+#include "ui/gui/ViewFields.h"
 
 #include <QVector>
 #include <QWidget>

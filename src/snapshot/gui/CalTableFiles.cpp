@@ -5,7 +5,7 @@
 #include "catalogue/ValueFormats.h"
 #include "snapshot/CalTableCsv.h"
 #include "snapshot/gui/FileChooser.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

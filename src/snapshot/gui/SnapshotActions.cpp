@@ -12,7 +12,8 @@
 #include "snapshot/gui/FileChooser.h"
 #include "snapshot/gui/ReportPdf.h"
 #include "ui/gui/TFHART.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
+#include "worker/FindThread.h"
 #include "worker/gui/TFWait.h"
 
 #include <QCoreApplication>
@@ -177,7 +178,7 @@ void SnapshotActions::SaveExecute()
         && AskYesNo(window_, caption,
             tr("Не считано параметров прибора: %1. Считать их перед сохранением?").arg(unread), QMessageBox::Question,
             QMessageBox::Yes)) {
-        OperationType = opDownload;
+        window_->Wait()->SetOperation(opDownload);
         window_->Wait()->exec();
     }
     QString note;
@@ -270,7 +271,7 @@ void SnapshotActions::RestoreExecute()
                                  .arg(lines.join(QLatin1Char('\n')));
     if (!AskYesNo(window_, caption, question, QMessageBox::Question, QMessageBox::No))
         return;   // the rows stay checked: F4 writes them later
-    OperationType = opUpload;
+    window_->Wait()->SetOperation(opUpload, [this](FindThread& worker) { worker.SetWritePlan(window_->WritePlan()); });
     window_->Wait()->exec();
 }
 

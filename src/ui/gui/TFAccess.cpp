@@ -1,7 +1,7 @@
 #include "ui/gui/TFAccess.h"
 
 #include "ui_TFAccess.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -136,7 +136,6 @@ void TFAccess::BEnterClick()
         QMessageBox::critical(this, tr("Ошибка ввода"), tr("Некорректно введен пароль!"));
         return;
     }
-    OperationType = opModeChange;
     if (onExecute)
         onExecute();
     accept();

@@ -2,7 +2,7 @@
 
 #include "ui/gui/TFAccess.h"
 #include "ui_TFCommand.h"
-#include "worker/Globals.h"
+#include "worker/Operation.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -72,7 +72,6 @@ void TFCommand::btnRunClick()
         QMessageBox::critical(this, tr("Ошибка ввода"), tr("Некорректно введена команда!"));
         return;
     }
-    OperationType = opCommand;
     if (onExecute)
         onExecute();
     accept();

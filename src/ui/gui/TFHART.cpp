@@ -17,7 +17,6 @@
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
 #include "worker/gui/TFWait.h"
 
 #include "ui/gui/FrameOnScreen.h"
@@ -208,6 +207,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     calTablePage_->UseCalTable(&session_.CalTable());
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);
+    connect(&session_, &DeviceSession::StatusReceived, this, &TFHART::ShowDeviceStatus);
+    connect(&session_, &DeviceSession::TablePointCountRead, this, &TFHART::ShowTablePointCount);
+    connect(&session_, &DeviceSession::TablePointRead, this, &TFHART::ShowTablePoint);
+    connect(&session_, &DeviceSession::TablePointWritten, this, [this](int index) { SetCalGridCurrentRow(index + 1); });
     // Once per successful read: the moment the trend takes the slots' values.
     connect(&session_, &DeviceSession::ReadoutUpdated, this, [this] {
         trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
@@ -317,7 +320,7 @@ bool TFHART::IsServiceSwitch(const QStringList& arguments)
     return first.mid(begin, end - begin) == QLatin1String("-qk");
 }
 
-// ---- MainView -------------------------------------------------------------
+// ---- Exchanges -------------------------------------------------------------
 
 void TFHART::LoopStopped()
 {
@@ -335,6 +338,7 @@ void TFHART::LoopStopped()
     Edit1->setText(QStringLiteral("-"));
     calTablePage_->SetCalibrIdle();
     LoopRunning = false;
+    LoopOperation = 0;
     LoopThread = nullptr;   // it frees itself as it ends
     if (ClosePending)
         close();
@@ -377,7 +381,7 @@ void TFHART::FormKeyDown(QKeyEvent* event)
 {
     // Only the calibration run's loop: during the readout, Delete or Insert typed on another page
     // would wipe or overwrite the codes collected in the table.
-    if (!LoopRunning || OperationType != opCalibr)
+    if (!LoopRunning || LoopOperation != opCalibr)
         return;
     // In an edit box or an open cell editor these keys type; they must not move rows or clear codes.
     QWidget* focus = QApplication::focusWidget();

@@ -1,7 +1,10 @@
 #pragma once
 // The program's one window: device summary, parameters, calibration, calibration table, event log.
+#include "session/DeviceSession.h"
+#include "ui/gui/ViewFields.h"
 #include "ui_TFHART.h"
-#include "worker/MainView.h"
+#include "worker/ExchangeObserver.h"
+#include "worker/Operation.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -25,7 +28,9 @@ class TrendPanel;
 class FindThread;
 class clProperties;
 
-class TFHART : public QMainWindow, public MainView, public Ui::TFHART {
+// The window is the front end of the device session: it renders the session and the events and
+// results of the exchanges it starts, and hands them its inputs as values.
+class TFHART : public QMainWindow, public SessionFrontEnd, public Ui::TFHART {
     Q_OBJECT
 public:
     // arguments: the command line; only the first argument after the program is looked at.
@@ -37,28 +42,43 @@ public:
     static QColor LogColour(int kind);
     static QString LogLineText(const QDateTime& when, const QString& text);
 
-    // MainView
+    // The front end of the session and of the exchanges.
     void AddLogLine(int kind, const QString& text) override;
+    DeviceSession& Session() override { return session_; }
+    void RowDone(const hart::RowResult& row) override;
+    void DeviceVariant(int deviceType, int softwareRevision) override;
+    void Refresh(const RefreshHint& hint) override;
+    void OperationFinished(const hart::OperationResult& result) override;
+
     // LVSummary value cells, rows 0..13.
     void SetSummaryText(int row, const QString& text);
     QString SummaryText(int row) const;
-    void SetStatusRow(int row, bool checked) override;
-    void SetFieldText(Field field, const QString& text) override;
-    QString FieldText(Field field) const override;
-    void SetBurstBit(int index, bool checked) override;
-    DeviceSession& Session() override { return session_; }
+    // LVStatus rows from the device status byte of the last reply.
+    void SetStatusRow(int row, bool checked);
+    void SetFieldText(Field field, const QString& text);
+    QString FieldText(Field field) const;
+    void SetBurstBit(int index, bool checked);
     clProperties& Catalogue() { return session_.Catalogue(); }
-    void SelectDeviceVariant(int deviceType, int softwareRevision) override;
-    void RefreshParamPage() override;
-    void ComboBoxChange() override;
-    OneShotInputs OneShotCommandInputs() const override;
-    QList<ParamRow> ParamRows() const override;
-    void SetParamRowChecked(int row, bool checked) override;
-    void SetCalGridRowCount(int rows) override;
-    void SetCalGridCell(int row, int column, const QString& text) override;
-    void SetCalGridCurrentRow(int row) override;
-    void LoopStopped() override;
-    Command182 PendingCommand182() const override;
+    void SelectDeviceVariant(int deviceType, int softwareRevision);
+    void RefreshParamPage();
+    // The variable selectors' change handling: rewrites var1..var4 and ei1..ei4.
+    void ComboBoxChange();
+    OneShotInputs OneShotCommandInputs() const;
+    QList<ParamRow> ParamRows() const;
+    // The parameter page's checked rows as the values a write sends, in page order.
+    QVector<WriteItem> WritePlan() const;
+    void SetParamRowChecked(int row, bool checked);
+    void SetCalGridRowCount(int rows);
+    void SetCalGridCell(int row, int column, const QString& text);
+    void SetCalGridCurrentRow(int row);
+    // A loop on the window's port has ended and the port is closed.
+    void LoopStopped();
+    // The access change or free command the open dialog asks for.
+    Command182 PendingCommand182(int32_t operation) const;
+    // The loop command of calibration-page number `number`, with the numbers its boxes hold now.
+    LoopCommand MakeLoopCommand(int number) const;
+    // The command a button has asked for and no loop has taken yet (the running loop's, if any).
+    LoopCommand TakePendingLoopCommand();
 
     // Loads a catalogue into the session; a file that does not load is said in the log.
     void LoadCatalogue(const QString& path);
@@ -120,6 +140,9 @@ public:
     bool ClosePending = false;
     bool ZeroAllowed = true;
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
+    int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
+    // The last one-shot exchange's result (the progress dialog's), for what follows it.
+    hart::OperationResult LastResult;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,6 +156,11 @@ private:
     static constexpr int DeviceStatusRows = 5;
     static constexpr int SummaryRows = 14;
 
+    // The status rows follow each reply's device status.
+    void ShowDeviceStatus();
+    // The table grid follows a table read and write.
+    void ShowTablePointCount(int count);
+    void ShowTablePoint(int index);
     // Selectors and parameter page follow the catalogue the session has just loaded.
     void ShowCatalogue();
     // Summary rows from the session's identity.
@@ -162,7 +190,6 @@ private:
     void ChooseStartSize();
     void GrowToShowPages();
     void SetUpLogMenu();
-    bool LoggedSince(int block, const QString& text) const;
 
     FindThread* StartLoop(int operation, int pendingCommand);
     void SetLoopRunning();
@@ -179,6 +206,8 @@ private:
     // The shared settings onto the exchange ports and the port dialog.
     void SharePortSettings();
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped
+    // A command asked for while no loop runs: the next loop's first, unless it starts with its own.
+    LoopCommand pendingLoopCommand_;
     DeviceSession session_;
     QStringList arguments_;
     ParamPage* paramPage_ = nullptr;

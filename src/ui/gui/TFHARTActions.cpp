@@ -11,7 +11,6 @@
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
 #include "worker/gui/TFWait.h"
 
 #include <QApplication>
@@ -37,7 +36,7 @@ TFWait* TFHART::Wait()
 
 void TFHART::DeviceFoundExecute()
 {
-    OperationType = opDeviceFound;
+    Wait()->SetOperation(opDeviceFound);
     Wait()->exec();
     // Whatever the outcome of the search.
     SetDeviceActionsEnabled(true);
@@ -53,13 +52,13 @@ void TFHART::DownloadExecute()
         if (LoopRunning)
             RequestLoopStop();
         calTablePage_->ResetCalTable();
-        OperationType = opReadCalTable;
+        Wait()->SetOperation(opReadCalTable);
         Wait()->exec();
         // Whatever the read left in the grid replaced the edits the user agreed to lose.
         calTablePage_->MarkTableSaved();
         return;
     }
-    OperationType = opDownload;
+    Wait()->SetOperation(opDownload);
     Wait()->exec();
 }
 
@@ -70,26 +69,15 @@ void TFHART::UploadExecute()
             RequestLoopStop();
         if (!calTablePage_->CheckCalTable())
             return;
-        OperationType = opWriteCalTable;
-        const int before = RELog->document()->blockCount();
+        LastResult = hart::OperationResult();
+        Wait()->SetOperation(opWriteCalTable);
         Wait()->exec();
-        // The worker's own words, in the language it reports in.
-        if (LoggedSince(before, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")))
+        if (LastResult.Operation == opWriteCalTable && LastResult.Has(hart::EventType::TableWritten))
             calTablePage_->MarkTableSaved();
         return;
     }
-    OperationType = opUpload;
+    Wait()->SetOperation(opUpload, [this](FindThread& worker) { worker.SetWritePlan(WritePlan()); });
     Wait()->exec();
-}
-
-bool TFHART::LoggedSince(int block, const QString& text) const
-{
-    for (QTextBlock line = RELog->document()->findBlockByNumber(qMax(0, block - 1)); line.isValid();
-         line = line.next()) {
-        if (line.text().endsWith(QStringLiteral(" - ") + text))
-            return true;
-    }
-    return false;
 }
 
 void TFHART::RunStopExecute()
@@ -155,13 +143,15 @@ void TFHART::SetForms(const Forms& forms)
     // The access change and the free command run in the progress dialog.
     if (forms_.Access) {
         forms_.Access->onExecute = [this] {
-            OperationType = opModeChange;
+            Wait()->SetOperation(
+                opModeChange, [this](FindThread& worker) { worker.SetCommand182(PendingCommand182(opModeChange)); });
             Wait()->exec();
         };
     }
     if (forms_.Command) {
         forms_.Command->onExecute = [this] {
-            OperationType = opCommand;
+            Wait()->SetOperation(
+                opCommand, [this](FindThread& worker) { worker.SetCommand182(PendingCommand182(opCommand)); });
             Wait()->exec();
         };
     }

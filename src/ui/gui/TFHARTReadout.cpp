@@ -6,7 +6,6 @@
 #include "link/TComPort.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,11 +98,19 @@ void TFHART::StartReadout()
 }
 
 // Creates the loop's worker on the window's port and opens the port; null when it does not open.
+LoopCommand TFHART::TakePendingLoopCommand()
+{
+    if (LoopRunning && LoopThread)
+        return LoopThread->TakeCommand();
+    return std::exchange(pendingLoopCommand_, LoopCommand());
+}
+
 FindThread* TFHART::StartLoop(int operation, int pendingCommand)
 {
-    QueuePendingCommand(pendingCommand);
-    OperationType = operation;
+    pendingLoopCommand_ = LoopCommand();   // a loop starts with its own command
     auto* worker = new FindThread(comPort_.get(), this);
+    worker->SetOperation(operation);
+    worker->QueueCommand(pendingCommand);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QString reason;
     try {
@@ -120,6 +127,7 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
         return nullptr;
     }
     LoopThread = worker;
+    LoopOperation = operation;
     loopWorker_ = worker;
     return worker;
 }
@@ -150,7 +158,11 @@ void TFHART::SetReadoutRunning(bool burstRequested)
 void TFHART::QueueCommand(const QString& text, int number)
 {
     AddLogLine(2, text);
-    QueuePendingCommand(number);
+    // The numbers go as the boxes hold them now; a loop takes the command at its next turn.
+    if (LoopRunning && LoopThread)
+        LoopThread->QueueCommand(MakeLoopCommand(number));
+    else
+        pendingLoopCommand_ = MakeLoopCommand(number);
 }
 
 void TFHART::BSet4bpClick()

@@ -1,15 +1,22 @@
-// The window as the worker's presentation and as a view of the device session: summary and status
-// rows, edit fields, selectors, parameter page and the calibration table's grid.
+// The window as the front end of the device session: summary and status rows, edit fields,
+// selectors, parameter page and the calibration table's grid, and the inputs of the exchanges.
 #include "ui/gui/TFHART.h"
 
 #include "caltable/gui/CalTablePage.h"
+#include "caltable/CalLevelText.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
 #include "session/SummaryRows.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
-#include "worker/Globals.h"
+
+#include <QTime>
+
+namespace {
+// Device status rows and their bit in the device status byte.
+const uint8_t StatusRowBits[5] = {0x80, 0x40, 0x08, 0x04, 0x20};
+}   // namespace
 
 void TFHART::SetSummaryText(int row, const QString& text)
 {
@@ -32,6 +39,101 @@ void TFHART::SetStatusRow(int row, bool checked)
     QListWidgetItem* item = LVStatus->item(row);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     LVStatusCustomDrawItem(item);
+}
+
+void TFHART::ShowDeviceStatus()
+{
+    const uint8_t deviceStatus = session_.DeviceStatus().value_or(0);
+    for (int row = 0; row < DeviceStatusRows; ++row)
+        SetStatusRow(row, (deviceStatus & StatusRowBits[row]) != 0);
+}
+
+void TFHART::ShowTablePointCount(int count)
+{
+    SetCalGridRowCount(count + 1);
+    for (int i = 0; i < count; ++i) {
+        SetCalGridCell(i + 1, 0, QString::number(i + 1));
+        SetCalGridCell(i + 1, 1, QString());
+        SetCalGridCell(i + 1, 2, QString());
+    }
+}
+
+void TFHART::ShowTablePoint(int index)
+{
+    const TCalPoint& point = session_.CalTable().CalTableRead[index];
+    SetCalGridCurrentRow(index + 1);
+    SetCalGridCell(index + 1, 0, QString::number(index + 1));
+    SetCalGridCell(index + 1, 1, CalLevelText(point.Level));
+    SetCalGridCell(index + 1, 2, QString::number(point.Code));
+}
+
+void TFHART::RowDone(const hart::RowResult& row)
+{
+    if (row.Tag >= 0)
+        SetParamRowChecked(row.Tag, false);
+}
+
+void TFHART::DeviceVariant(int deviceType, int softwareRevision)
+{
+    SelectDeviceVariant(deviceType, softwareRevision);
+}
+
+void TFHART::Refresh(const RefreshHint& hint)
+{
+    const clProperties& catalogue = session_.Catalogue();
+    if (hint.BurstBits)
+        for (int bit = 0; bit < 8; ++bit)
+            SetBurstBit(bit, (*session_.BurstBits())[bit]);
+    if (hint.FixedCurrent)
+        SetFieldText(Field::EFixed, FormatFixed(*session_.FixedCurrent()));
+    auto showUpperRange = [&] {
+        SetFieldText(Field::Ehbp, catalogue.ValueTextFor(140));
+        const QString unit = catalogue.UnitTextFor(140);
+        SetFieldText(Field::Lhbp, unit);
+        SetFieldText(Field::Lhl, unit);
+    };
+    auto showLowerRange = [&] {
+        SetFieldText(Field::Elbp, catalogue.ValueTextFor(141));
+        const QString unit = catalogue.UnitTextFor(141);
+        SetFieldText(Field::Llbp, unit);
+        SetFieldText(Field::Lll, unit);
+    };
+    const QString none = QStringLiteral("-");
+    if (hint.FirstPass) {
+        if (const QString lower = catalogue.ValueTextFor(202); lower != none)
+            SetFieldText(Field::eLL, lower);
+        if (const QString upper = catalogue.ValueTextFor(201); upper != none)
+            SetFieldText(Field::eLH, upper);
+        showUpperRange();
+        showLowerRange();
+        return;
+    }
+    if (hint.Readout)
+        ComboBoxChange();
+    if (hint.UpperRange)
+        showUpperRange();
+    if (hint.LowerRange)
+        showLowerRange();
+    if (hint.Trim4)
+        SetFieldText(Field::eCL, catalogue.ValueTextFor(147));
+    if (hint.Trim20)
+        SetFieldText(Field::eCH, catalogue.ValueTextFor(148));
+    if (hint.ReadTime)
+        SetFieldText(Field::Edit1, QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    if (hint.Parameters)
+        RefreshParamPage();
+    if (hint.TimerCode)
+        SetFieldText(Field::edCurCode, catalogue.ValueTextFor(199));
+    if (hint.RunTime)
+        SetFieldText(Field::ledTimeUpdate, QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+}
+
+void TFHART::OperationFinished(const hart::OperationResult& result)
+{
+    if (IsLoopOperation(result.Operation))
+        LoopStopped();
+    else
+        LastResult = result;
 }
 
 QWidget* TFHART::FieldWidget(Field field) const
@@ -189,6 +291,64 @@ QList<ParamRow> TFHART::ParamRows() const
     return rows;
 }
 
+QVector<WriteItem> TFHART::WritePlan() const
+{
+    const clProperties& catalogue = session_.Catalogue();
+    QVector<WriteItem> plan;
+    const QList<ParamRow> rows = ParamRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const ParamRow& r = rows[i];
+        WriteItem item;
+        item.Tag = i;
+        if (!r.Checked) {
+            item.What = WriteItem::Action::Skip;
+        } else if (r.Group != 1) {
+            item.What = WriteItem::Action::Release;   // only the main parameters are written
+        } else {
+            try {
+                item.Code = uint8_t(ParseInteger(r.CodeText) & 0xFF);
+                item.Value = catalogue.ParseValue(item.Code, r.ValueText);
+                item.UnitCode = catalogue.FindUnitCode(item.Code);
+            } catch (const ConversionError& e) {
+                item.Invalid = QString::fromLocal8Bit(e.what());
+            }
+        }
+        plan.append(item);
+    }
+    return plan;
+}
+
+LoopCommand TFHART::MakeLoopCommand(int number) const
+{
+    LoopCommand command;
+    command.Number = number;
+    const OneShotInputs boxes = OneShotCommandInputs();
+    const clProperties& catalogue = session_.Catalogue();
+    auto take = [&](int k, const QString& text) {
+        float value = 0.0f;
+        if (!ParseFloat(text, value) && !command.NotANumber)
+            command.NotANumber = text;
+        command.Values[k] = value;
+    };
+    switch (number) {
+    case 35:
+        command.UnitCode = catalogue.FindUnitCode(141);
+        take(0, boxes.UpperRange);
+        take(1, boxes.LowerRange);
+        break;
+    case 40: take(0, boxes.FixedCurrent); break;
+    case 45: take(0, boxes.Trim4); break;
+    case 46: take(0, boxes.Trim20); break;
+    case 821:
+    case 822:
+        command.UnitCode = catalogue.FindUnitCode(number == 821 ? 140 : 141);
+        take(0, number == 821 ? boxes.UpperLimit : boxes.LowerLimit);
+        break;
+    default: break;
+    }
+    return command;
+}
+
 void TFHART::SetParamRowChecked(int row, bool checked)
 {
     paramPage_->SetRowChecked(row, checked);
@@ -209,11 +369,11 @@ void TFHART::SetCalGridCurrentRow(int row)
     calTablePage_->SetCalGridCurrentRow(row);
 }
 
-Command182 TFHART::PendingCommand182() const
+Command182 TFHART::PendingCommand182(int32_t operation) const
 {
-    if (OperationType == opModeChange && forms_.Access)
+    if (operation == opModeChange && forms_.Access)
         return {forms_.Access->Level(), float(forms_.Access->Password())};
-    if (OperationType == opCommand && forms_.Command)
+    if (operation == opCommand && forms_.Command)
         return {forms_.Command->SubCommand(), forms_.Command->Parameter()};
     return {};
 }

@@ -4,12 +4,11 @@
 #include "link/TComPort.h"
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
-#include "worker/Globals.h"
 #include "worker/Timing.h"
 
 #include <QShowEvent>
 
-TFWait::TFWait(MainView* main, QWidget* parent)
+TFWait::TFWait(SessionFrontEnd* main, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFWait>())
     , comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort")))
@@ -31,6 +30,12 @@ TFWait::~TFWait()
     }
 }
 
+void TFWait::SetOperation(int32_t operation, Setup setup)
+{
+    operation_ = operation;
+    setup_ = std::move(setup);
+}
+
 void TFWait::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -43,6 +48,9 @@ void TFWait::FormShow()
     ++session_;
     closing_ = false;
     worker_ = factory_ ? factory_(comPort_.get(), main_, this) : new FindThread(comPort_.get(), main_, this);
+    worker_->SetOperation(operation_);
+    if (const Setup setup = std::exchange(setup_, Setup()))
+        setup(*worker_);
     try {
         comPort_->Open();
     } catch (const std::exception& e) {
@@ -55,7 +63,7 @@ void TFWait::FormShow()
     sinceStep_.start();
     worker_->start();
     QString text;
-    switch (OperationType) {
+    switch (operation_) {
     case opDeviceFound: text = tr("Ждите, выполняется поиск устройств..."); break;
     case opDownload: text = tr("Ждите, выполняется чтение параметров..."); break;
     case opUpload: text = tr("Ждите, выполняется запись параметров..."); break;
@@ -64,7 +72,7 @@ void TFWait::FormShow()
     }
     ui->LComment->setText(text);
     ShowPolling();
-    if (OperationType == opDeviceFound)
+    if (operation_ == opDeviceFound)
         pollingTimer_.start();
 }
 
@@ -78,7 +86,7 @@ int TFWait::PollingAddressWorstMs()
 QString TFWait::PollingText() const
 {
     constexpr int Addresses = 16;
-    if (OperationType != opDeviceFound || !worker_ || steps_ >= Addresses)
+    if (operation_ != opDeviceFound || !worker_ || steps_ >= Addresses)
         return {};
     // Discovery steps the bar once per address polled; once a device answered, the steps run ahead
     // of the address and the polling is over.

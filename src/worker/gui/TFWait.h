@@ -1,7 +1,7 @@
 #pragma once
 // Progress dialog of the one-shot operations: owns their port, starts the worker when shown and
 // frees it when closed.
-#include "worker/MainView.h"
+#include "worker/ExchangeObserver.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,13 +15,16 @@ namespace Ui {
 class TFWait;
 }
 
-class TFWait : public QDialog, public ProgressView {
+class TFWait : public QDialog, public ExchangeObserver {
     Q_OBJECT
 public:
-    using WorkerFactory = std::function<FindThread*(TComPort* port, MainView* main, ProgressView* progress)>;
+    using WorkerFactory
+        = std::function<FindThread*(TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress)>;
+    // Gives the worker its inputs before it starts (a write plan, a command-182 request).
+    using Setup = std::function<void(FindThread& worker)>;
 
     // Creates the port "ComPort" and loads its settings file.
-    explicit TFWait(MainView* main, QWidget* parent = nullptr);
+    explicit TFWait(SessionFrontEnd* main, QWidget* parent = nullptr);
     ~TFWait() override;
 
     TComPort& ComPort() { return *comPort_; }
@@ -29,8 +32,14 @@ public:
     // Lets a front end or a test choose the worker class; the default is a plain FindThread.
     void SetWorkerFactory(WorkerFactory factory) { factory_ = std::move(factory); }
 
-    void StepProgress(int step) override;
-    void CloseProgress() override;
+    // What the next showing runs; the setup is used once.
+    void SetOperation(int32_t operation, Setup setup = {});
+    int32_t Operation() const { return operation_; }
+
+    void StepProgress(int step);
+    void CloseProgress();
+    void OperationProgress(int step) override { StepProgress(step); }
+    void OperationFinished(const hart::OperationResult&) override { CloseProgress(); }
 
     // While discovery polls: the address being tried and the most the search can still take.
     QString PollingText() const;
@@ -51,8 +60,10 @@ private:
 
     std::unique_ptr<Ui::TFWait> ui;
     std::unique_ptr<TComPort> comPort_;
-    MainView* main_;
+    SessionFrontEnd* main_;
     WorkerFactory factory_;
+    int32_t operation_ = 0;
+    Setup setup_;
     FindThread* worker_ = nullptr;
     int session_ = 0;   // which showing a queued close belongs to
     int steps_ = 0;   // progress steps of this showing

@@ -1,0 +1,186 @@
+#include "worker/EventText.h"
+
+#include "worker/Operation.h"
+
+#include <QCoreApplication>
+
+namespace hart {
+
+Outcome OutcomeOf(const ExchangeEvent& event)
+{
+    switch (event.Type) {
+    case EventType::DeviceNotFound:
+    case EventType::NoReply:
+    case EventType::BurstSilent: return Outcome::NoReply;
+    case EventType::Refused:
+    case EventType::ParameterNotWritten:
+    case EventType::AccessNotChanged:
+    case EventType::CommandNotDone: return Outcome::Refused;
+    case EventType::BurstStartFailed: return event.ResponseCode < 0 ? Outcome::NoReply : Outcome::Refused;
+    case EventType::CatalogueProblem: return Outcome::FileFailure;
+    case EventType::SendFailed:
+    case EventType::PortCloseFailed: return Outcome::PortFailure;
+    case EventType::TableBadCount:
+    case EventType::TableBadIndex: return Outcome::WrongReply;
+    case EventType::Exception: return Outcome::Error;
+    case EventType::Aborted: return Outcome::Cancelled;
+    case EventType::ParametersReadFailed:
+    case EventType::ParametersWriteFailed:
+    case EventType::TableReadFailed:
+    case EventType::TableWriteFailed: return Outcome::Error;   // only when nothing before said why
+    default: return Outcome::Done;
+    }
+}
+
+void Record(OperationResult& result, const ExchangeEvent& event)
+{
+    result.Events.append(event);
+    const Outcome outcome = OutcomeOf(event);
+    if (outcome == Outcome::Done || result.Result != Outcome::Done)
+        return;
+    result.Result = outcome;
+    result.Command = event.Command;
+    result.ResponseCode = event.ResponseCode;
+    result.Attempts = event.Attempts;
+    result.Reason = event.Reason.isEmpty() ? event.Detail : event.Reason;
+    if (outcome == Outcome::FileFailure)
+        result.Path = event.Detail;
+}
+
+}   // namespace hart
+
+QString ResponseCodeText(int code)
+{
+    static const char* const unknown = QT_TRANSLATE_NOOP("Globals", "[Неизвестный код ошибки]");
+    static const char* const denied = QT_TRANSLATE_NOOP("Globals", "[Доступ ограничен]");
+    // Translated on each call: the language may change while the program runs.
+    static const char* const texts[22] = {
+        QT_TRANSLATE_NOOP("Globals", "[Успешное выполнение]"),
+        denied,
+        QT_TRANSLATE_NOOP("Globals", "[Неверный выбор]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра слишком большое]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра слишком маленькое]"),
+        QT_TRANSLATE_NOOP("Globals", "[Неверное количество принятых байт]"),
+        QT_TRANSLATE_NOOP("Globals", "[Ошибка]"),
+        QT_TRANSLATE_NOOP("Globals", "[Включена защита от записи]"),
+        unknown,
+        QT_TRANSLATE_NOOP("Globals", "[Неверный режим токовой петли или значение тока]"),
+        unknown,
+        QT_TRANSLATE_NOOP("Globals", "[Токовая петля неактивна]"),
+        unknown,
+        QT_TRANSLATE_NOOP("Globals", "[Ошибка вычисления]"),
+        unknown,
+        unknown,
+        denied,
+        QT_TRANSLATE_NOOP("Globals", "[Неверный код переменной]"),
+        QT_TRANSLATE_NOOP("Globals", "[Недопустимые единицы измерения]"),
+        unknown,
+        QT_TRANSLATE_NOOP("Globals", "[Неверный код переменной для данной команды]"),
+        QT_TRANSLATE_NOOP("Globals", "[Значение параметра выходит за допустимый диапазон]"),
+    };
+    return QCoreApplication::translate("Globals", code >= 0 && code < 22 ? texts[code] : unknown);
+}
+
+QString DeviceErrorText(int command, int code)
+{
+    return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3")
+        .arg(command)
+        .arg(code)
+        .arg(ResponseCodeText(code));
+}
+
+QString LoopCommandDoneText(int number)
+{
+    switch (number) {
+    case 35: return QCoreApplication::translate("OpReadout", "Диапазон установлен");
+    case 36: return QCoreApplication::translate("OpReadout", "Установлен уровень для 20 мА");
+    case 37: return QCoreApplication::translate("OpReadout", "Установлен уровень для 4 мА");
+    case 38: return QCoreApplication::translate("OpReadout", "Флаг изменения конфигурации сброшен");
+    case 40: return QCoreApplication::translate("OpReadout", "Ток в петле фиксирован");
+    case 42: return QCoreApplication::translate("OpReadout", "Перезапуск выполнен");
+    case 43: return QCoreApplication::translate("OpReadout", "Выполнена установка нуля");
+    case 45: return QCoreApplication::translate("OpReadout", "Ток 4 мА подстроен");
+    case 46: return QCoreApplication::translate("OpReadout", "Ток 20 мА подстроен");
+    case 83: return QCoreApplication::translate("OpReadout", "Сброс подстройки выполнен");
+    case 400: return QCoreApplication::translate("OpReadout", "Выход из режима фиксированного тока выполнен");
+    case 821: return QCoreApplication::translate("OpReadout", "Верхний предельный уровень установлен");
+    case 822: return QCoreApplication::translate("OpReadout", "Нижний предельный уровень установлен");
+    default: return QString();
+    }
+}
+
+namespace {
+
+// The parts joined by single blanks, however the code's text is spaced.
+QString WriteErrorText(int code, int command, int responseCode)
+{
+    return QCoreApplication::translate("OpParameters", "Параметр 0x%1 не записан; команда: %2; код ошибки: %3 %4")
+        .arg(code, 2, 16, QLatin1Char('0'))
+        .arg(command)
+        .arg(responseCode)
+        .arg(ResponseCodeText(responseCode))
+        .simplified();
+}
+
+}   // namespace
+
+LogLine EventLine(const hart::ExchangeEvent& e)
+{
+    using hart::EventType;
+    switch (e.Type) {
+    case EventType::DeviceFound: return {rkSuccess, QCoreApplication::translate("OpDiscovery", "Устройство найдено.")};
+    case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
+    case EventType::CatalogueProblem: return {rkError, e.Reason};
+    case EventType::Refused: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
+    case EventType::NoReply: return {rkError, QCoreApplication::translate("Transaction", "Устройство не отвечает.")};
+    case EventType::SendFailed:
+        // Nothing gives a stack trace here; the line keeps its place for one.
+        return {rkError,
+            QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(e.Detail)
+                + QStringLiteral("\r\n") + e.Reason + QStringLiteral("\r\n")};
+    case EventType::BurstSilent: return {rkError, QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме.")};
+    case EventType::Exception: return {rkError, QCoreApplication::translate("FindThread", "Возникло исключение. %1").arg(e.Detail)};
+    case EventType::Aborted: return {rkAborted, QCoreApplication::translate("FindThread", "Операция прервана.")};
+    case EventType::BurstOff: return {rkInfo, QCoreApplication::translate("FindThread", "Пакетный режим выключен.")};
+    case EventType::PortCloseFailed: return {rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(e.Detail)};
+    case EventType::ParametersRead: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно считаны.")};
+    case EventType::ParametersReadFailed:
+        return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров.")};
+    case EventType::ParameterNotWritten: return {rkError, WriteErrorText(e.Parameter, e.Command, e.ResponseCode)};
+    case EventType::ParametersWritten: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно записаны.")};
+    case EventType::ParametersWriteFailed:
+        return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при записи параметров.")};
+    case EventType::AccessChanged: return {rkSuccess, QCoreApplication::translate("OpAccess", "Уровень доступа изменен.")};
+    case EventType::AccessNotChanged:
+        return {rkError,
+            QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))};
+    case EventType::CommandDone: return {rkSuccess, QCoreApplication::translate("OpAccess", "Команда выполнена.")};
+    case EventType::CommandNotDone:
+        return {rkError,
+            QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2")
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))};
+    case EventType::BurstStartFailed: return {rkError, QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим.")};
+    case EventType::LoopCommandDone: return {rkSuccess, LoopCommandDoneText(e.Command)};
+    case EventType::TableBadCount:
+        return {rkError,
+            QCoreApplication::translate("OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
+                .arg(e.Command)
+                .arg(e.Parameter)};
+    case EventType::TableBadIndex:
+        return {rkError,
+            QCoreApplication::translate("OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
+                .arg(e.Command)
+                .arg(e.Parameter)};
+    case EventType::TableRead: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана.")};
+    case EventType::TableReadFailed:
+        return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы.")};
+    case EventType::TableWritten: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")};
+    case EventType::TableWriteFailed:
+        return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы.")};
+    case EventType::MinimaSaved: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
+    }
+    return {rkError, QString()};
+}

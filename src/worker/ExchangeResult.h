@@ -1,0 +1,116 @@
+#pragma once
+// What an operation did, as values: each event as it happens (the event log renders it, see
+// EventText.h), the rows of a write, and the outcome at the end. Front ends act on these, never on
+// the text of a log line.
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+namespace hart {
+
+enum class Outcome {
+    Done,
+    Refused,   // the device answered with a response code (Command, ResponseCode, DeviceStatus)
+    NoReply,   // nothing answered (Command, Attempts)
+    WrongReply,   // an answer that cannot be taken (Reason)
+    PortFailure,   // the line could not be opened, written or closed (Reason)
+    FileFailure,   // a file the operation needs could not be used (Path, Reason)
+    Cancelled,   // stopped by the user
+    NotSupported,   // not offered for this device
+    InvalidInput,   // a value given to the operation is not one (Reason)
+    Error,   // anything else that stopped the operation (Reason)
+};
+
+// Everything an operation reports, one value each; EventText renders them as the event log's lines.
+enum class EventType {
+    // discovery
+    DeviceFound,
+    DeviceNotFound,
+    CatalogueProblem,   // Detail: the loader's line
+    // any exchange
+    Refused,   // Command, ResponseCode
+    NoReply,   // Command, Attempts
+    SendFailed,   // Detail: port name, Reason: the system's words
+    BurstSilent,
+    Exception,   // Detail: what stopped the operation
+    Aborted,
+    BurstOff,
+    PortCloseFailed,   // Detail: port name
+    // parameters
+    ParametersRead,
+    ParametersReadFailed,
+    ParameterNotWritten,   // Parameter: catalogue code, Command, ResponseCode
+    ParametersWritten,
+    ParametersWriteFailed,
+    // command 182
+    AccessChanged,
+    AccessNotChanged,   // ResponseCode
+    CommandDone,
+    CommandNotDone,   // ResponseCode
+    // readout
+    BurstStartFailed,   // Command, ResponseCode (-1: no reply)
+    LoopCommandDone,   // Command: the loop's number (35, 400, 821 …)
+    // calibration table
+    TableBadCount,   // Command, Parameter: the count
+    TableBadIndex,   // Command, Parameter: the index
+    TableRead,
+    TableReadFailed,
+    TableWritten,
+    TableWriteFailed,
+    MinimaSaved,
+};
+
+struct ExchangeEvent {
+    EventType Type = EventType::Exception;
+    int Command = -1;
+    int ResponseCode = 0;
+    int Parameter = -1;
+    int Attempts = 0;
+    QString Detail;
+    QString Reason;
+};
+
+// One row of a write: what was sent and what the device said.
+struct RowResult {
+    int Tag = -1;
+    uint8_t Code = 0;
+    uint32_t SentBits = 0;
+    std::optional<uint32_t> ReadBits;   // the value the reply carries back
+    Outcome Result = Outcome::Done;
+    int ResponseCode = 0;
+};
+
+struct OperationResult {
+    int32_t Operation = 0;
+    Outcome Result = Outcome::Done;   // the first failure, or Done
+    int Command = -1;   // of the failure
+    int ResponseCode = 0;
+    int Attempts = 0;
+    QString Path;
+    QString Reason;
+    // Status byte and response code of the last reply of the operation, when one came.
+    std::optional<uint8_t> DeviceStatus;
+    std::optional<uint8_t> LastResponseCode;
+    QVector<RowResult> Rows;
+    QVector<ExchangeEvent> Events;
+    // Why the last exchange got no reply, whether the operation said so (discovery keeps quiet
+    // while it polls) or not.
+    std::optional<ExchangeEvent> LastFailure;
+
+    bool Ok() const { return Result == Outcome::Done; }
+    bool Has(EventType type) const
+    {
+        for (const ExchangeEvent& e : Events)
+            if (e.Type == type)
+                return true;
+        return false;
+    }
+};
+
+// The outcome an event means for its operation; Done for events that say nothing failed.
+Outcome OutcomeOf(const ExchangeEvent& event);
+// Records `event` in `result`: the first failure becomes the result's outcome.
+void Record(OperationResult& result, const ExchangeEvent& event);
+
+}   // namespace hart
