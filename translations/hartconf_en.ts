@@ -1052,6 +1052,10 @@
         <source>Порт %1 готов к работе.</source>
         <translation>Port %1 is ready.</translation>
     </message>
+    <message>
+        <source> Укажите в файле настроек FlowControl=None.</source>
+        <translation> Set FlowControl=None in the settings file.</translation>
+    </message>
 </context>
 <context>
     <name>PortOpenError</name>
@@ -1086,6 +1090,13 @@
     <message>
         <source>Причина неизвестна.</source>
         <translation>Unknown cause.</translation>
+    </message>
+</context>
+<context>
+    <name>PortSettings</name>
+    <message>
+        <source>Программное управление потоком (XON/XOFF) из настроек порта к линии HART не применяется.</source>
+        <translation>Software flow control (XON/XOFF) from the port settings is not applied to the HART line.</translation>
     </message>
 </context>
 <context>

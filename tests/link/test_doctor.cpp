@@ -15,6 +15,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -87,6 +88,8 @@ private slots:
     void latencyTimer();
     void ptyIsUsable();
     void ptyHeldByItsOtherEnd();
+    void settingsLeftOffTheLine_data();
+    void settingsLeftOffTheLine();
     void rtsToggleOrder();
     void rtsDroppedWhenSendingFails();
     void portUsesToggleAroundWrite();
@@ -324,6 +327,33 @@ void TestDoctor::ptyHeldByItsOtherEnd()
     QVERIFY2(n > 1, "the child opened no pseudo-terminal");
     QVERIFY2(d.Usable(), qPrintable(d.Text()));
     QCOMPARE(d.Text(), QStringLiteral("Порт %1 готов к работе.").arg(QString::fromLatin1(path)));
+}
+
+void TestDoctor::settingsLeftOffTheLine_data()
+{
+    QTest::addColumn<QByteArray>("flowControl");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("software") << QByteArray("Software")
+                              << QStringLiteral("Программное управление потоком (XON/XOFF) из настроек порта к линии HART "
+                                                "не применяется. Укажите в файле настроек FlowControl=None.");
+    QTest::newRow("none") << QByteArray("None") << QStringLiteral("Порт <pty> готов к работе.");
+}
+
+void TestDoctor::settingsLeftOffTheLine()
+{
+    QFETCH(QByteArray, flowControl);
+    QFETCH(QString, text);
+    PtyPair pty;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("settings.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=" + flowControl + "\n");
+    file.close();
+    const PortSettings settings = PortSettings::FromFile(file.fileName(), QStringLiteral("ComPort"));
+    const PortDiagnosis d = DiagnosePort(settings.Port, settings);
+    // The program still works on that port: a warning, not a reason to refuse it.
+    QVERIFY2(d.Usable(), qPrintable(d.Text()));
+    QCOMPARE(d.Text(), text.replace("<pty>", pty.path));
 }
 
 void TestDoctor::rtsToggleOrder()

@@ -91,7 +91,7 @@ void TFCom::btnRefreshClick()
 
 void TFCom::btnCheckPortClick()
 {
-    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), environment_);
+    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), comPort_->Settings(), environment_);
     ui->LFindings->setText(diagnosis.Text());
     ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
 }
