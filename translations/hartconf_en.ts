@@ -2292,6 +2292,34 @@ Continue?</translation>
         <source>; каталог параметров пуст.</source>
         <translation>; the parameter catalogue is empty.</translation>
     </message>
+    <message>
+        <source>Каталог %1 не найден; используется каталог %2.</source>
+        <translation>Catalogue %1 not found; catalogue %2 is used.</translation>
+    </message>
+    <message>
+        <source>ключа нет или он пуст, поэтому не прочитан ключ %1.</source>
+        <translation>the key is missing or empty, so key %1 was not read.</translation>
+    </message>
+    <message>
+        <source>ключа нет или он пуст, поэтому не прочитаны ключи %1–%2.</source>
+        <translation>the key is missing or empty, so keys %1–%2 were not read.</translation>
+    </message>
+    <message>
+        <source>меньше шести полей (каждое поле заканчивается «;»), запись пропущена.</source>
+        <translation>fewer than six fields (each field ends with &quot;;&quot;), the entry is skipped.</translation>
+    </message>
+    <message>
+        <source>неизвестный тип «%1».</source>
+        <translation>unknown type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>полей не два, список не применен.</source>
+        <translation>not two fields, the list is not applied.</translation>
+    </message>
+    <message>
+        <source>меньше двух полей (каждое поле заканчивается «;»), единица пропущена.</source>
+        <translation>fewer than two fields (each field ends with &quot;;&quot;), the unit is skipped.</translation>
+    </message>
 </context>
 <context>
     <name>hartcli</name>
