@@ -1654,6 +1654,18 @@ Continue?</translation>
         <translation>The port settings were not saved.
 </translation>
     </message>
+    <message>
+        <source>Запомненный порт %1 не найден.</source>
+        <translation>The remembered port %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Запомненный порт %1 не найден; порт не выбран.</source>
+        <translation>The remembered port %1 was not found; no port is selected.</translation>
+    </message>
+    <message>
+        <source>Запомненный порт %1 не найден; сохранен порт %2.</source>
+        <translation>The remembered port %1 was not found; port %2 is saved.</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
