@@ -76,6 +76,7 @@ class TestDoctor : public QObject {
     Q_OBJECT
 private slots:
     void portListNamesAdapters();
+    void modemNodesWithoutSysfsListed();
     void missingPort();
     void permission_data();
     void permission();
@@ -119,6 +120,23 @@ void TestDoctor::portListNamesAdapters()
     QVERIFY(ports[0].ById);
     QCOMPARE(ports[1].Path, QStringLiteral("/dev/ttyS0"));
     QCOMPARE(ports[1].Label, QStringLiteral("serial8250 — /dev/ttyS0"));
+}
+
+void TestDoctor::modemNodesWithoutSysfsListed()
+{
+    PtyPair a, b, c;
+    SysTree t;
+    t.uart("ttyS0", "4", a.path);
+    // A bound Bluetooth modem: sysfs knows the tty but no device behind it.
+    QDir().mkpath(t.path("/sys/class/tty/rfcomm0"));
+    t.link(b.path, "/dev/rfcomm0");
+    // A USB modem's node in a container that shows no sysfs for it.
+    t.link(c.path, "/dev/ttyACM0");
+    t.write("/dev/rfcomm1", "");   // not a device node
+    QStringList paths;
+    for (const SerialPortEntry& port : hart::ports::List(t.root()))
+        paths << port.Path;
+    QCOMPARE(paths, QStringList({"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyS0"}));
 }
 
 void TestDoctor::missingPort()
