@@ -154,8 +154,9 @@ clProperties::clProperties(const QString& path)
         file = general();
         ini = IniFile(file);
         if (missing && ini.Exists())
-            fallbackNote_ = QCoreApplication::translate("clProperties", "Каталог %1 не найден; используется каталог %2.")
-                                .arg(QDir::toNativeSeparators(asked), QDir::toNativeSeparators(file));
+            fallbackNote_
+                = QCoreApplication::translate("clProperties", "Каталог %1 не найден; используется каталог %2.")
+                      .arg(QDir::toNativeSeparators(asked), QDir::toNativeSeparators(file));
         if (problem.isEmpty())
             problem = ini.ReadProblem();
         else if (ini.Exists())
@@ -195,7 +196,8 @@ clProperties::clProperties(const QString& path)
                       .arg(unread.first()));
         else if (unread.size() > 1)
             problems_.append(place(section, keyWord + QString::number(n)) + QStringLiteral(": ")
-                + QCoreApplication::translate("clProperties", "ключа нет или он пуст, поэтому не прочитаны ключи %1–%2.")
+                + QCoreApplication::translate(
+                    "clProperties", "ключа нет или он пуст, поэтому не прочитаны ключи %1–%2.")
                       .arg(unread.first(), unread.last()));
     };
 

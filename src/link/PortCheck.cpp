@@ -16,8 +16,8 @@ int CheckPort(const QString& port, QTextStream& out, const DiagnosisEnvironment&
     return Print(DiagnosePort(port, environment), out);
 }
 
-int CheckPort(const QString& port, const PortSettings& settings, QTextStream& out,
-    const DiagnosisEnvironment& environment)
+int CheckPort(
+    const QString& port, const PortSettings& settings, QTextStream& out, const DiagnosisEnvironment& environment)
 {
     return Print(DiagnosePort(port, settings, environment), out);
 }

@@ -394,7 +394,7 @@ PortDiagnosis DiagnosePort(const QString& port, const PortSettings& settings, co
     PortDiagnosis result = PortFindings(port, env);
     const QString ignored = settings.LineWarning();
     if (!ignored.isEmpty())
-        result.Findings.append(Warning(ignored
-            + QCoreApplication::translate("PortDiagnosis", " Укажите в файле настроек FlowControl=None.")));
+        result.Findings.append(Warning(
+            ignored + QCoreApplication::translate("PortDiagnosis", " Укажите в файле настроек FlowControl=None.")));
     return WithReadyLine(result);
 }

@@ -222,8 +222,8 @@ void TestCatalogue::damagedLinesNamed_data()
         << QStringList {"c.ini [Properties] Property1: меньше шести полей (каждое поле заканчивается «;»), запись "
                         "пропущена."}
         << true;
-    QTest::newRow("unknown type word") << "[Properties]\nProperty1=2; float32;B;b;0;0;\n" << 1
-                                       << QStringList {"c.ini [Properties] Property1: неизвестный тип « float32»."}
+    QTest::newRow("unknown type word") << "[Properties]\nProperty1=2; float32;B;b;0;0;\n"
+                                       << 1 << QStringList {"c.ini [Properties] Property1: неизвестный тип « float32»."}
                                        << true;
     QTest::newRow("lists and units")
         << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=X;extra;\nProperty3=3;1=Y;\n"
@@ -279,8 +279,8 @@ void TestCatalogue::missingDeviceCatalogueNamed()
         const clProperties none(device);
         QVERIFY(none.FallbackNote().isEmpty());
     }
-    const QString general = writeFile(dir.filePath(QStringLiteral("param.ini")),
-        QStringLiteral("[Properties]\nProperty1=1;long;A;a;0;0;\n"));
+    const QString general = writeFile(
+        dir.filePath(QStringLiteral("param.ini")), QStringLiteral("[Properties]\nProperty1=1;long;A;a;0;0;\n"));
     const clProperties fallback(device);
     QCOMPARE(fallback.FallbackNote(),
         QStringLiteral("Каталог %1 не найден; используется каталог %2.")

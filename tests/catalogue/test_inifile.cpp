@@ -145,8 +145,7 @@ void TestIniFile::keys_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("file order, first spelling")
-        << QByteArray("[A]\nb=1\n; c=comment\nA = 2\nB=3\nnot a key\n[B]\nx=1\n[a]\nd=4\n")
-        << QStringList {"b", "A"};
+        << QByteArray("[A]\nb=1\n; c=comment\nA = 2\nB=3\nnot a key\n[B]\nx=1\n[a]\nd=4\n") << QStringList {"b", "A"};
     QTest::newRow("no section") << QByteArray("[B]\nx=1\n") << QStringList();
 }
 

@@ -352,8 +352,9 @@ void TestDoctor::settingsLeftOffTheLine_data()
     QTest::addColumn<QByteArray>("flowControl");
     QTest::addColumn<QString>("text");
     QTest::newRow("software") << QByteArray("Software")
-                              << QStringLiteral("Программное управление потоком (XON/XOFF) из настроек порта к линии HART "
-                                                "не применяется. Укажите в файле настроек FlowControl=None.");
+                              << QStringLiteral(
+                                     "Программное управление потоком (XON/XOFF) из настроек порта к линии HART "
+                                     "не применяется. Укажите в файле настроек FlowControl=None.");
     QTest::newRow("none") << QByteArray("None") << QStringLiteral("Порт <pty> готов к работе.");
 }
 

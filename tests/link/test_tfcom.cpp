@@ -170,7 +170,8 @@ void TestTFCom::replacedPortIsNamed_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("note");
     QTest::newRow("plugged in") << QByteArray("/dev/ttyUSB0") << QString() << QString();
-    QTest::newRow("unplugged") << QByteArray("/dev/ttyUSB5") << QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден.")
+    QTest::newRow("unplugged") << QByteArray("/dev/ttyUSB5")
+                               << QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден.")
                                << QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден; сохранен порт %1.")
                                       .arg(QString::fromLatin1(FtdiLink));
 }
