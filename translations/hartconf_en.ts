@@ -1052,6 +1052,10 @@
         <source>Порт %1 готов к работе.</source>
         <translation>Port %1 is ready.</translation>
     </message>
+    <message>
+        <source> Укажите в файле настроек FlowControl=None.</source>
+        <translation> Set FlowControl=None in the settings file.</translation>
+    </message>
 </context>
 <context>
     <name>PortOpenError</name>
@@ -1086,6 +1090,13 @@
     <message>
         <source>Причина неизвестна.</source>
         <translation>Unknown cause.</translation>
+    </message>
+</context>
+<context>
+    <name>PortSettings</name>
+    <message>
+        <source>Программное управление потоком (XON/XOFF) из настроек порта к линии HART не применяется.</source>
+        <translation>Software flow control (XON/XOFF) from the port settings is not applied to the HART line.</translation>
     </message>
 </context>
 <context>
@@ -1642,6 +1653,18 @@ Continue?</translation>
 </source>
         <translation>The port settings were not saved.
 </translation>
+    </message>
+    <message>
+        <source>Запомненный порт %1 не найден.</source>
+        <translation>The remembered port %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Запомненный порт %1 не найден; порт не выбран.</source>
+        <translation>The remembered port %1 was not found; no port is selected.</translation>
+    </message>
+    <message>
+        <source>Запомненный порт %1 не найден; сохранен порт %2.</source>
+        <translation>The remembered port %1 was not found; port %2 is saved.</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2303,34 @@ Continue?</translation>
     <message>
         <source>; каталог параметров пуст.</source>
         <translation>; the parameter catalogue is empty.</translation>
+    </message>
+    <message>
+        <source>Каталог %1 не найден; используется каталог %2.</source>
+        <translation>Catalogue %1 not found; catalogue %2 is used.</translation>
+    </message>
+    <message>
+        <source>ключа нет или он пуст, поэтому не прочитан ключ %1.</source>
+        <translation>the key is missing or empty, so key %1 was not read.</translation>
+    </message>
+    <message>
+        <source>ключа нет или он пуст, поэтому не прочитаны ключи %1–%2.</source>
+        <translation>the key is missing or empty, so keys %1–%2 were not read.</translation>
+    </message>
+    <message>
+        <source>меньше шести полей (каждое поле заканчивается «;»), запись пропущена.</source>
+        <translation>fewer than six fields (each field ends with &quot;;&quot;), the entry is skipped.</translation>
+    </message>
+    <message>
+        <source>неизвестный тип «%1».</source>
+        <translation>unknown type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>полей не два, список не применен.</source>
+        <translation>not two fields, the list is not applied.</translation>
+    </message>
+    <message>
+        <source>меньше двух полей (каждое поле заканчивается «;»), единица пропущена.</source>
+        <translation>fewer than two fields (each field ends with &quot;;&quot;), the unit is skipped.</translation>
     </message>
 </context>
 <context>

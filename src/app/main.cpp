@@ -60,7 +60,7 @@ std::optional<int> CheckPortFromArguments(int argc, char** argv)
         QTextStream(stderr) << QCoreApplication::translate("main", "Укажите порт: --check-port /dev/ttyUSB0") << '\n';
         return 2;
     }
-    return hart::doctor::CheckPort(*port, out);
+    return hart::doctor::CheckPort(*port, PortSettings::FromFile(SettingsFilePath(), QStringLiteral("ComPort")), out);
 }
 }   // namespace
 

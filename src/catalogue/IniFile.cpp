@@ -255,6 +255,20 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     return v.left(MaxValueLength);
 }
 
+QStringList IniFile::Keys(const QString& section) const
+{
+    QStringList keys;
+    const int header = FindSection(section);
+    if (header < 0)
+        return keys;
+    const int end = SectionEnd(header);
+    QString k, v;
+    for (int i = header + 1; i < end; ++i)
+        if (SplitKey(lines_[i], k, v) && FindKey(header, k) == i)
+            keys.append(k);
+    return keys;
+}
+
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     QString v = value;

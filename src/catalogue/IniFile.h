@@ -45,6 +45,8 @@ public:
     QString ReadProblem() const;
     // Section and key names match without regard to case; the first matching section and key win.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // The key names of the first matching section, in file order, each once as first written.
+    QStringList Keys(const QString& section) const;
     void WriteString(const QString& section, const QString& key, const QString& value);   // in memory
     // Keeps other sections/keys and replaces the file atomically. Throws FileSaveError, leaving the
     // old file as it was, when any write fails or the file was not read (so its content is unknown).

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -81,6 +82,25 @@ QStringList CommaText(const QString& text)
     return items;
 }
 
+// The keys of `keys` that are `keyWord` and a number above `after`, by number: what a reading
+// that stopped at number `after` left out.
+QStringList NumberedKeysAfter(const QStringList& keys, const QString& keyWord, int after)
+{
+    QMap<qint64, QString> found;
+    for (const QString& key : keys) {
+        if (!key.startsWith(keyWord, Qt::CaseInsensitive))
+            continue;
+        const QString digits = key.mid(keyWord.size());
+        bool ok = !digits.isEmpty();
+        for (QChar c : digits)
+            ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const qint64 number = ok ? digits.toLongLong(&ok) : 0;
+        if (ok && number > after)
+            found.insert(number, key);
+    }
+    return found.values();
+}
+
 QString TextPart(const QString& item)
 {
     const int eq = item.indexOf(QLatin1Char('='));
@@ -129,8 +149,14 @@ clProperties::clProperties(const QString& path)
     QString problem = ini.ReadProblem();
     const auto general = [] { return CatalogueFile(QStringLiteral("param.ini")); };
     if (!ini.Exists() && QFileInfo(general()).absoluteFilePath() != QFileInfo(file).absoluteFilePath()) {
+        const bool missing = ini.State() == IniFile::ReadState::Missing;
+        const QString asked = file;
         file = general();
         ini = IniFile(file);
+        if (missing && ini.Exists())
+            fallbackNote_
+                = QCoreApplication::translate("clProperties", "Каталог %1 не найден; используется каталог %2.")
+                      .arg(QDir::toNativeSeparators(asked), QDir::toNativeSeparators(file));
         if (problem.isEmpty())
             problem = ini.ReadProblem();
         else if (ini.Exists())
@@ -146,21 +172,40 @@ clProperties::clProperties(const QString& path)
     loadedPath_ = file;
 
     QString where;   // the key being read, for the error text
+    const auto place = [&](const QString& section, const QString& key) {
+        return QStringLiteral("%1 [%2] %3").arg(QFileInfo(file).fileName(), section, key);
+    };
+    // `apply` returns why a value was not taken as written, empty when it was.
     const auto values = [&](const QString& section, const QString& keyWord, auto&& apply) {
-        for (int n = 1;; ++n) {
+        int n = 1;
+        for (;; ++n) {
             const QString key = keyWord + QString::number(n);
             const QString value = ini.ReadString(section, key, QString());
             if (value.isEmpty())
                 break;
-            where = QStringLiteral("%1 [%2] %3").arg(QFileInfo(file).fileName(), section, key);
-            apply(Fields(value));
+            where = place(section, key);
+            const QString why = apply(Fields(value));
+            if (!why.isEmpty())
+                problems_.append(where + QStringLiteral(": ") + why);
         }
+        // Reading ends at the first missing or empty key; keys after it are there but not read.
+        const QStringList unread = NumberedKeysAfter(ini.Keys(section), keyWord, n);
+        if (unread.size() == 1)
+            problems_.append(place(section, keyWord + QString::number(n)) + QStringLiteral(": ")
+                + QCoreApplication::translate("clProperties", "ключа нет или он пуст, поэтому не прочитан ключ %1.")
+                      .arg(unread.first()));
+        else if (unread.size() > 1)
+            problems_.append(place(section, keyWord + QString::number(n)) + QStringLiteral(": ")
+                + QCoreApplication::translate(
+                    "clProperties", "ключа нет или он пуст, поэтому не прочитаны ключи %1–%2.")
+                      .arg(unread.first(), unread.last()));
     };
 
     try {
         values(QStringLiteral("Properties"), QStringLiteral("Property"), [&](const QStringList& f) {
             if (f.size() < 6)
-                return;
+                return QCoreApplication::translate(
+                    "clProperties", "меньше шести полей (каждое поле заканчивается «;»), запись пропущена.");
             Properties entry;
             entry.Code = uint8_t(ParseInteger(f[0]));
             entry.Type = TypeOf(f[1]);
@@ -169,6 +214,10 @@ clProperties::clProperties(const QString& path)
             entry.UnitCode = uint8_t(ParseInteger(f[4]));
             entry.Group = uint8_t(ParseInteger(f[5]));
             entries_.append(entry);
+            // The entry stays: its value shows as an unknown type rather than not at all.
+            return entry.Type == ptUnknown
+                ? QCoreApplication::translate("clProperties", "неизвестный тип «%1».").arg(f[1])
+                : QString();
         });
         // Entries by code, so that a long Lists section does not rescan every entry per line.
         QVector<QVector<int>> entriesOfCode(256);
@@ -176,23 +225,30 @@ clProperties::clProperties(const QString& path)
             entriesOfCode[entries_[i].Code].append(i);
         values(QStringLiteral("Lists"), QStringLiteral("Property"), [&](const QStringList& f) {
             if (f.size() != 2)
-                return;
+                return QCoreApplication::translate("clProperties", "полей не два, список не применен.");
+            // A list for a code without an entry is not wrong in itself (one list may serve several files).
             const int32_t code = ParseInteger(f[0]);
             if (code < 0 || code > 255)
-                return;
+                return QString();
             const QStringList items = CommaText(f[1]);
             for (int i : entriesOfCode[code])
                 *entries_[i].ListEntries = items;
+            return QString();
         });
         values(QStringLiteral("Units"), QStringLiteral("Unit"), [&](const QStringList& f) {
             if (f.size() < 2)
-                return;
+                return QCoreApplication::translate(
+                    "clProperties", "меньше двух полей (каждое поле заканчивается «;»), единица пропущена.");
             units_.append(Units {uint8_t(ParseInteger(f[0])), f[1]});
+            return QString();
         });
     } catch (const ConversionError& e) {
-        // A half-read catalogue would show wrong units and lists: keep none of it.
+        // A half-read catalogue would show wrong units and lists: keep none of it. The error
+        // names the line; what was found wrong before it no longer applies to an empty catalogue.
         entries_.clear();
         units_.clear();
+        problems_.clear();
+        conversionFailed_ = true;
         loadError_ = where + QStringLiteral(": ") + e.Text();
     }
 }

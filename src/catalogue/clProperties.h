@@ -66,6 +66,16 @@ public:
     QString LoadError() const { return loadError_; }
     // The file actually read (after the fallback to param.ini), empty when none was.
     QString LoadedPath() const { return loadedPath_; }
+    // One line for each line of the file read that was not taken as written: an entry skipped or
+    // ignored, a type word not known, or the keys left unread after a missing or empty one
+    // ("param.ini [Properties] Property4: ..."). The conversion error is LoadError's, not here.
+    QStringList Problems() const { return problems_; }
+    // The catalogue is not what its file means to say: Problems, or a conversion error that left
+    // it empty. A read of the device's parameters is then incomplete however the exchange went.
+    bool Damaged() const { return !problems_.isEmpty() || conversionFailed_; }
+    // Says which file was missing and which stands in for it when the general catalogue replaced
+    // a device's own; empty otherwise.
+    QString FallbackNote() const { return fallbackNote_; }
 
     // This catalogue's units, in file order.
     QVector<Units>& UnitRows() { return units_; }
@@ -79,6 +89,9 @@ private:
     QVector<Units> units_;
     QString loadError_;
     QString loadedPath_;
+    QStringList problems_;
+    bool conversionFailed_ = false;
+    QString fallbackNote_;
 };
 
 // The four catalogue entries behind the variable selectors cb1..cb4 (index into the catalogue, -1 none).

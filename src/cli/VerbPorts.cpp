@@ -3,7 +3,9 @@
 #include "cli/Verbs.h"
 
 #include "link/PortCheck.h"
+#include "link/PortSettings.h"
 #include "link/SerialPortList.h"
+#include "platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -51,7 +53,9 @@ int RunDoctor(VerbContext& context)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите порт: hartcli doctor /dev/ttyUSB0."));
     QString findings;
     QTextStream out(&findings);
-    const int status = hart::doctor::CheckPort(port, out);
+    // The exchanges open the port with the settings file's line settings, whatever port is named.
+    const PortSettings settings = PortSettings::FromFile(SettingsFilePath(), QStringLiteral("ComPort"));
+    const int status = hart::doctor::CheckPort(port, settings, out);
     out.flush();
     const QStringList lines = findings.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (context.Args.Format == OutputFormat::Json) {

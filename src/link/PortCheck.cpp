@@ -2,12 +2,24 @@
 
 namespace hart::doctor {
 
-int CheckPort(const QString& port, QTextStream& out, const DiagnosisEnvironment& environment)
+namespace {
+int Print(const PortDiagnosis& diagnosis, QTextStream& out)
 {
-    const PortDiagnosis diagnosis = DiagnosePort(port, environment);
     out << diagnosis.Text() << '\n';
     out.flush();
     return diagnosis.Usable() ? 0 : 1;
+}
+}   // namespace
+
+int CheckPort(const QString& port, QTextStream& out, const DiagnosisEnvironment& environment)
+{
+    return Print(DiagnosePort(port, environment), out);
+}
+
+int CheckPort(
+    const QString& port, const PortSettings& settings, QTextStream& out, const DiagnosisEnvironment& environment)
+{
+    return Print(DiagnosePort(port, settings, environment), out);
 }
 
 std::optional<QString> OptionValue(const QStringList& arguments, const QString& name)

@@ -1,5 +1,6 @@
 #include "link/PortDiagnosis.h"
 
+#include "link/PortSettings.h"
 #include "link/SerialPortList.h"
 #include "link/TComPort.h"
 
@@ -246,7 +247,10 @@ QString PortDiagnosis::Text() const
     return lines.join(QLatin1Char('\n'));
 }
 
-PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
+namespace {
+
+// Every finding of the port itself; the "ready" line is the caller's, once all are in.
+PortDiagnosis PortFindings(const QString& port, const DiagnosisEnvironment& env)
 {
     PortDiagnosis result;
     result.Port = port;
@@ -367,8 +371,30 @@ PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
                                            .arg(name)));
     }
 
+    return result;
+}
+
+PortDiagnosis WithReadyLine(PortDiagnosis result)
+{
     if (result.Findings.isEmpty())
         result.Findings.append({PortFinding::Level::Good,
-            QCoreApplication::translate("PortDiagnosis", "Порт %1 готов к работе.").arg(device)});
+            QCoreApplication::translate("PortDiagnosis", "Порт %1 готов к работе.").arg(result.Device)});
     return result;
+}
+
+}   // namespace
+
+PortDiagnosis DiagnosePort(const QString& port, const DiagnosisEnvironment& env)
+{
+    return WithReadyLine(PortFindings(port, env));
+}
+
+PortDiagnosis DiagnosePort(const QString& port, const PortSettings& settings, const DiagnosisEnvironment& env)
+{
+    PortDiagnosis result = PortFindings(port, env);
+    const QString ignored = settings.LineWarning();
+    if (!ignored.isEmpty())
+        result.Findings.append(Warning(
+            ignored + QCoreApplication::translate("PortDiagnosis", " Укажите в файле настроек FlowControl=None.")));
+    return WithReadyLine(result);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <sys/types.h>
 
+struct PortSettings;
+
 struct PortFinding {
     enum class Level { Good, Warning, Fatal };
     Level Severity = Level::Good;
@@ -35,3 +37,7 @@ struct PortDiagnosis {
 
 PortDiagnosis DiagnosePort(
     const QString& port, const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());
+// The same, with a warning for each of `settings` that the program leaves off the line, since the
+// line then differs from what the settings file says.
+PortDiagnosis DiagnosePort(const QString& port, const PortSettings& settings,
+    const DiagnosisEnvironment& environment = DiagnosisEnvironment::Current());

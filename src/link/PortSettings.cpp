@@ -5,6 +5,8 @@
 #include "link/ModemLineSettings.h"
 #include "link/PortSettingTexts.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 
 using namespace porttexts;
@@ -56,6 +58,14 @@ void PortSettings::ApplyFlowPreset(FlowPreset preset)
         break;
     case FlowPreset::Custom: break;
     }
+}
+
+QString PortSettings::LineWarning() const
+{
+    if (!FlowControl.XonXoffIn && !FlowControl.XonXoffOut)
+        return QString();
+    return QCoreApplication::translate(
+        "PortSettings", "Программное управление потоком (XON/XOFF) из настроек порта к линии HART не применяется.");
 }
 
 void PortSettings::Load(const IniFile& ini, const QString& section)

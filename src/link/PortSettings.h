@@ -60,6 +60,11 @@ struct PortSettings {
     FlowPreset CurrentFlowPreset() const;
     void ApplyFlowPreset(FlowPreset preset);
 
+    // XON/XOFF never reaches the line: HART frames are binary and carry bytes 17 and 19 like any
+    // other, which the driver would take out of the stream. The settings keep what the file says;
+    // this is the one event-log line that says it is not used, empty when nothing is left out.
+    QString LineWarning() const;
+
     // The line settings of `section`; a missing key keeps the current value.
     void Load(const IniFile& ini, const QString& section);
     void Store(IniFile& ini, const QString& section) const;   // in memory only

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hart::ports {
@@ -129,6 +131,7 @@ QList<SerialPortEntry> List(const QString& root)
         covered.insert(entry.Device);
         ports.append(entry);
     }
+    QList<SerialPortEntry> others;   // by device name
     const QDir ttys(Under(root, QStringLiteral("/sys/class/tty")));
     for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString device = QStringLiteral("/dev/") + name;
@@ -139,9 +142,25 @@ QList<SerialPortEntry> List(const QString& root)
             continue;
         if (name.startsWith(QLatin1String("ttyS")) && !IsRealUart(root, name))
             continue;
-        ports.append(Describe(root, name));
+        covered.insert(device);
+        others.append(Describe(root, name));
     }
-    return ports;
+    // A Bluetooth modem's rfcomm port has no device behind it in sysfs, and a container may show
+    // a USB modem's ttyACM node without sysfs at all; the node itself is the port.
+    const QDir dev(Under(root, QStringLiteral("/dev")));
+    const QStringList virtualNames = dev.entryList(
+        {QStringLiteral("ttyACM*"), QStringLiteral("rfcomm*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : virtualNames) {
+        const QString device = QStringLiteral("/dev/") + name;
+        struct stat st;
+        if (covered.contains(device) || ::stat(QFile::encodeName(dev.filePath(name)).constData(), &st) != 0
+            || !S_ISCHR(st.st_mode))
+            continue;
+        others.append(Describe(root, name));
+    }
+    std::sort(others.begin(), others.end(),
+        [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.Device < b.Device; });
+    return ports + others;
 }
 
 }   // namespace hart::ports

@@ -21,6 +21,7 @@ QString ResolveDevice(const QString& root, const QString& path);
 // What sysfs says of the tty named `name` ("ttyUSB0"); Device and Label are filled even without it.
 SerialPortEntry Describe(const QString& root, const QString& name);
 // by-id links first (by name), then every other real serial device (by name). A ttyS* whose
-// UART the kernel did not find (type 0) is not listed.
+// UART the kernel did not find (type 0) is not listed; a ttyACM* or rfcomm* node is, with or
+// without a device in sysfs.
 QList<SerialPortEntry> List(const QString& root = QStringLiteral("/"));
 }   // namespace hart::ports

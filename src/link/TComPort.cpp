@@ -213,12 +213,8 @@ void TComPort::Configure()
     const bool hardware = FlowControl.Rts == RtsControl::Handshake || FlowControl.OutCtsFlow;
     if (hardware)
         t.c_cflag |= CRTSCTS;
-    if (FlowControl.XonXoffOut)
-        t.c_iflag |= IXON;
-    if (FlowControl.XonXoffIn)
-        t.c_iflag |= IXOFF;
-    t.c_cc[VSTART] = FlowControl.XonChar;
-    t.c_cc[VSTOP] = FlowControl.XoffChar;
+    // XON/XOFF stays off whatever the settings say (LineWarning tells the user): the driver would
+    // swallow bytes 17 and 19 of the replies and hold the output on a stray 19.
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
 

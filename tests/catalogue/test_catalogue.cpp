@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,10 @@ private slots:
     void lookups();
     void replacementEmptiesUnitTable();
     void fallbackAndEmpty();
+    void damagedLinesNamed_data();
+    void damagedLinesNamed();
+    void damagedShippedCatalogue();
+    void missingDeviceCatalogueNamed();
     void conversionErrorGivesEmptyCatalogue_data();
     void conversionErrorGivesEmptyCatalogue();
     void shipped_data();
@@ -191,6 +196,99 @@ void TestCatalogue::fallbackAndEmpty()
     QCOMPARE(QFileInfo(fallback.LoadedPath()).canonicalFilePath(), QFileInfo(general).canonicalFilePath());
 }
 
+void TestCatalogue::damagedLinesNamed_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<bool>("damaged");
+    const QString entry = QStringLiteral(";long;A;a;0;1;\n");
+    QTest::newRow("whole") << "[Properties]\nProperty1=1" + entry + "Property2=2" + entry
+            + "[Lists]\nProperty1=9;0=X;\n[Units]\nUnit1=45;м;\n"
+                           << 2 << QStringList() << false;
+    QTest::newRow("keys after a missing one")
+        << "[Properties]\nProperty1=1" + entry + "Property2=2" + entry + "Property3=3" + entry + "Property5=5" + entry
+            + "property12=12" + entry + "Property6=6" + entry
+        << 3
+        << QStringList {"c.ini [Properties] Property4: ключа нет или он пуст, поэтому не прочитаны ключи "
+                        "Property5–property12."}
+        << true;
+    QTest::newRow("one key after an empty one")
+        << "[Properties]\nProperty1=1" + entry + "Property2=\nProperty3=3" + entry << 1
+        << QStringList {"c.ini [Properties] Property2: ключа нет или он пуст, поэтому не прочитан ключ Property3."}
+        << true;
+    QTest::newRow("last semicolon missing")
+        << "[Properties]\nProperty1=7;long;N;D;250;2\nProperty2=2" + entry << 1
+        << QStringList {"c.ini [Properties] Property1: меньше шести полей (каждое поле заканчивается «;»), запись "
+                        "пропущена."}
+        << true;
+    QTest::newRow("unknown type word") << "[Properties]\nProperty1=2; float32;B;b;0;0;\n"
+                                       << 1 << QStringList {"c.ini [Properties] Property1: неизвестный тип « float32»."}
+                                       << true;
+    QTest::newRow("lists and units")
+        << "[Properties]\nProperty1=3;list;A;a;0;0;\n[Lists]\nProperty1=3;0=X;extra;\nProperty3=3;1=Y;\n"
+           "[Units]\nUnit1=45;\nUnit2=39;мА;\n"
+        << 1
+        << QStringList {"c.ini [Lists] Property1: полей не два, список не применен.",
+               "c.ini [Lists] Property2: ключа нет или он пуст, поэтому не прочитан ключ Property3.",
+               "c.ini [Units] Unit1: меньше двух полей (каждое поле заканчивается «;»), единица пропущена."}
+        << true;
+    // The conversion error is LoadError's line; the catalogue it empties is damaged all the same.
+    QTest::newRow("conversion error") << "[Properties]\nProperty1=1;long;A;a;0;\nProperty2=x" + entry << 0
+                                      << QStringList() << true;
+}
+
+void TestCatalogue::damagedLinesNamed()
+{
+    QFETCH(QString, ini);
+    QTemporaryDir dir;
+    const clProperties catalogue(writeFile(dir.filePath(QStringLiteral("c.ini")), ini));
+    QTEST(catalogue.Count(), "count");
+    QTEST(catalogue.Problems(), "problems");
+    QTEST(catalogue.Damaged(), "damaged");
+}
+
+void TestCatalogue::damagedShippedCatalogue()
+{
+    // The level gauge's own file with one entry deleted and another one's last ";" lost.
+    QFile shipped(shippedData() + QStringLiteral("10-3.ini"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(shipped.readAll()).split(QLatin1Char('\n'));
+    const int deleted = int(lines.indexOf(QRegularExpression(QStringLiteral("Property4=.*"))));
+    QVERIFY(deleted > 0);
+    lines.removeAt(deleted);
+    const int cut = int(lines.indexOf(QRegularExpression(QStringLiteral("Property2=.*"))));
+    lines[cut].chop(1);
+    QTemporaryDir dir;
+    const clProperties c(writeFile(dir.filePath(QStringLiteral("10-3.ini")), lines.join(QLatin1Char('\n'))));
+    QCOMPARE(c.Count(), 2);
+    QCOMPARE(c.Problems(),
+        QStringList({"10-3.ini [Properties] Property2: меньше шести полей (каждое поле заканчивается «;»), запись "
+                     "пропущена.",
+            "10-3.ini [Properties] Property4: ключа нет или он пуст, поэтому не прочитаны ключи Property5–Property27."}));
+    QVERIFY(c.Damaged());
+}
+
+void TestCatalogue::missingDeviceCatalogueNamed()
+{
+    QTemporaryDir dir;
+    SetCatalogueFolderOverride(dir.path());
+    const QString device = dir.filePath(QStringLiteral("10-7.ini"));
+    {
+        // No general catalogue either: nothing stands in, so nothing is said.
+        const clProperties none(device);
+        QVERIFY(none.FallbackNote().isEmpty());
+    }
+    const QString general = writeFile(
+        dir.filePath(QStringLiteral("param.ini")), QStringLiteral("[Properties]\nProperty1=1;long;A;a;0;0;\n"));
+    const clProperties fallback(device);
+    QCOMPARE(fallback.FallbackNote(),
+        QStringLiteral("Каталог %1 не найден; используется каталог %2.")
+            .arg(QDir::toNativeSeparators(device), QDir::toNativeSeparators(general)));
+    QVERIFY(!fallback.Damaged());
+    QCOMPARE(clProperties(general).FallbackNote(), QString());
+}
+
 void TestCatalogue::conversionErrorGivesEmptyCatalogue_data()
 {
     QTest::addColumn<QString>("ini");
@@ -247,6 +345,7 @@ void TestCatalogue::shipped()
     QFETCH(QList<int>, codes);
     const clProperties c(shippedData() + file);
     QVERIFY2(c.LoadError().isEmpty(), qPrintable(c.LoadError()));
+    QVERIFY2(!c.Damaged(), qPrintable(c.Problems().join(QLatin1Char('\n'))));
     QCOMPARE(QFileInfo(c.LoadedPath()).fileName(), file);
     std::set<int> found;
     for (int i = 0; i < c.Count(); ++i) {

@@ -29,6 +29,8 @@ private slots:
     void read_data();
     void read();
     void missingFile();
+    void keys_data();
+    void keys();
     void readStates_data();
     void readStates();
     void writeKeepsOtherContent();
@@ -136,6 +138,23 @@ void TestIniFile::missingFile()
     const IniFile ini(dir.filePath(QStringLiteral("none.ini")));
     QVERIFY(!ini.Exists());
     QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
+}
+
+void TestIniFile::keys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("file order, first spelling")
+        << QByteArray("[A]\nb=1\n; c=comment\nA = 2\nB=3\nnot a key\n[B]\nx=1\n[a]\nd=4\n") << QStringList {"b", "A"};
+    QTest::newRow("no section") << QByteArray("[B]\nx=1\n") << QStringList();
+}
+
+void TestIniFile::keys()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const IniFile ini(writeFile(dir, file));
+    QTEST(ini.Keys(QStringLiteral("a")), "expected");
 }
 
 using MakePath = std::function<bool(const QString& path)>;

@@ -32,6 +32,8 @@ private slots:
     void openIsExclusive();
     void reopensAtHartLineSettings();
     void bytesBothWays();
+    void xonXoffNeverOnTheLine_data();
+    void xonXoffNeverOnTheLine();
     void abortCancelsPendingWrite();
     void writeOnClosedPortThrows();
 
@@ -272,6 +274,46 @@ void TestComPort::bytesBothWays()
     QVERIFY(!counts.isEmpty());
     for (int c : counts)
         QVERIFY(c > 0);
+}
+
+void TestComPort::xonXoffNeverOnTheLine_data()
+{
+    QTest::addColumn<QByteArray>("flowControl");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("software") << QByteArray("Software") << int(FlowPreset::Software) << true;
+    QTest::newRow("none") << QByteArray("None") << int(FlowPreset::None) << false;
+}
+
+void TestComPort::xonXoffNeverOnTheLine()
+{
+    QFETCH(QByteArray, flowControl);
+    QFETCH(bool, warned);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    const QString path = writeIni("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=" + flowControl + "\n");
+    TComPort port;
+    port.LoadSettings(path);
+    port.UseHartLine();
+    QCOMPARE(port.LineWarning().isEmpty(), !warned);
+    // The settings still say what the file says, so a store writes it back unchanged.
+    QTEST(int(port.CurrentFlowPreset()), "preset");
+    QByteArray received;
+    QObject receiver;
+    port.SetOnRxChar(&receiver, [&](TComPort& p, int count) {
+        QByteArray chunk(count, '\0');
+        received.append(chunk.left(p.Read(reinterpret_cast<uint8_t*>(chunk.data()), count)));
+    });
+    port.Open();
+    // Bytes 17 and 19 are data in a HART frame (here in a long address and a float).
+    const QByteArray frame = QByteArray::fromHex("ffffffffff82a613111313000000");
+    port.Write(reinterpret_cast<const uint8_t*>(frame.constData()), int(frame.size()));
+    QByteArray sent;
+    QTRY_VERIFY((sent += pty.read(50)).size() >= frame.size());
+    QCOMPARE(sent, frame);
+    const QByteArray reply = QByteArray::fromHex("ffffff86a613111313000004000041131100e5");
+    pty.write(reply);
+    QTRY_COMPARE(received, reply);
 }
 
 void TestComPort::abortCancelsPendingWrite()

@@ -15,6 +15,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -75,6 +76,7 @@ class TestDoctor : public QObject {
     Q_OBJECT
 private slots:
     void portListNamesAdapters();
+    void modemNodesWithoutSysfsListed();
     void missingPort();
     void permission_data();
     void permission();
@@ -87,6 +89,8 @@ private slots:
     void latencyTimer();
     void ptyIsUsable();
     void ptyHeldByItsOtherEnd();
+    void settingsLeftOffTheLine_data();
+    void settingsLeftOffTheLine();
     void rtsToggleOrder();
     void rtsDroppedWhenSendingFails();
     void portUsesToggleAroundWrite();
@@ -116,6 +120,23 @@ void TestDoctor::portListNamesAdapters()
     QVERIFY(ports[0].ById);
     QCOMPARE(ports[1].Path, QStringLiteral("/dev/ttyS0"));
     QCOMPARE(ports[1].Label, QStringLiteral("serial8250 — /dev/ttyS0"));
+}
+
+void TestDoctor::modemNodesWithoutSysfsListed()
+{
+    PtyPair a, b, c;
+    SysTree t;
+    t.uart("ttyS0", "4", a.path);
+    // A bound Bluetooth modem: sysfs knows the tty but no device behind it.
+    QDir().mkpath(t.path("/sys/class/tty/rfcomm0"));
+    t.link(b.path, "/dev/rfcomm0");
+    // A USB modem's node in a container that shows no sysfs for it.
+    t.link(c.path, "/dev/ttyACM0");
+    t.write("/dev/rfcomm1", "");   // not a device node
+    QStringList paths;
+    for (const SerialPortEntry& port : hart::ports::List(t.root()))
+        paths << port.Path;
+    QCOMPARE(paths, QStringList({"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyS0"}));
 }
 
 void TestDoctor::missingPort()
@@ -324,6 +345,34 @@ void TestDoctor::ptyHeldByItsOtherEnd()
     QVERIFY2(n > 1, "the child opened no pseudo-terminal");
     QVERIFY2(d.Usable(), qPrintable(d.Text()));
     QCOMPARE(d.Text(), QStringLiteral("Порт %1 готов к работе.").arg(QString::fromLatin1(path)));
+}
+
+void TestDoctor::settingsLeftOffTheLine_data()
+{
+    QTest::addColumn<QByteArray>("flowControl");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("software") << QByteArray("Software")
+                              << QStringLiteral(
+                                     "Программное управление потоком (XON/XOFF) из настроек порта к линии HART "
+                                     "не применяется. Укажите в файле настроек FlowControl=None.");
+    QTest::newRow("none") << QByteArray("None") << QStringLiteral("Порт <pty> готов к работе.");
+}
+
+void TestDoctor::settingsLeftOffTheLine()
+{
+    QFETCH(QByteArray, flowControl);
+    QFETCH(QString, text);
+    PtyPair pty;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("settings.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nFlowControl=" + flowControl + "\n");
+    file.close();
+    const PortSettings settings = PortSettings::FromFile(file.fileName(), QStringLiteral("ComPort"));
+    const PortDiagnosis d = DiagnosePort(settings.Port, settings);
+    // The program still works on that port: a warning, not a reason to refuse it.
+    QVERIFY2(d.Usable(), qPrintable(d.Text()));
+    QCOMPARE(d.Text(), text.replace("<pty>", pty.path));
 }
 
 void TestDoctor::rtsToggleOrder()

@@ -33,6 +33,8 @@ private slots:
     void vanishedPortIsNotShown();
     void firstStoreMakesTheConfigFolder();
     void adaptersListedByNameAndStoredById();
+    void replacedPortIsNamed_data();
+    void replacedPortIsNamed();
     void listFollowsAdaptersPluggedInAndOut();
     void modemLinesChosenAndStored();
     void windowSharesOneReadOfTheSettings();
@@ -160,6 +162,35 @@ void TestTFCom::adaptersListedByNameAndStoredById()
     QCOMPARE(list->currentText(), QStringLiteral("FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"));
     form.close();
     QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
+}
+
+void TestTFCom::replacedPortIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("remembered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("plugged in") << QByteArray("/dev/ttyUSB0") << QString() << QString();
+    QTest::newRow("unplugged") << QByteArray("/dev/ttyUSB5")
+                               << QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден.")
+                               << QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден; сохранен порт %1.")
+                                      .arg(QString::fromLatin1(FtdiLink));
+}
+
+void TestTFCom::replacedPortIsNamed()
+{
+    QFETCH(QByteArray, remembered);
+    PtyPair pty;
+    SysTree t;
+    PlugFtdiAdapter(t, pty.path);
+    writeSettings("[ComPort]\nPort=" + remembered + "\n");
+    TFCom form;
+    form.SetSystemEnvironment(Environment(t));
+    form.show();
+    // Said before the close stores the port that is selected instead.
+    QTEST(form.findChild<QLabel*>("LFindings")->text(), "shown");
+    form.close();
+    QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
+    QTEST(form.PortReplacementNote(), "note");
 }
 
 void TestTFCom::listFollowsAdaptersPluggedInAndOut()

@@ -91,7 +91,7 @@ void TFCom::btnRefreshClick()
 
 void TFCom::btnCheckPortClick()
 {
-    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), environment_);
+    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), comPort_->Settings(), environment_);
     ui->LFindings->setText(diagnosis.Text());
     ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
 }
@@ -117,7 +117,15 @@ void TFCom::FormShow()
     if (!demoPort_.isEmpty())
         comPort_->Port = demoPort_;
     ui->LFindings->clear();
-    SelectPort(TComPort::DevicePath(comPort_->Port));
+    ui->LFindings->setStyleSheet(QString());
+    replacementNote_.clear();
+    const QString remembered = TComPort::DevicePath(comPort_->Port);
+    missingPort_ = SelectPort(remembered) ? QString() : remembered;
+    // Closing stores the port that is selected; the user sees before that it is not the remembered one.
+    if (!missingPort_.isEmpty()) {
+        ui->LFindings->setText(tr("Запомненный порт %1 не найден.").arg(missingPort_));
+        ui->LFindings->setStyleSheet(QStringLiteral("color: red"));
+    }
 }
 
 void TFCom::SetDemoPort(const QString& path)
@@ -126,7 +134,7 @@ void TFCom::SetDemoPort(const QString& path)
     comPort_->Port = path;
 }
 
-void TFCom::SelectPort(const QString& path)
+bool TFCom::SelectPort(const QString& path)
 {
     QComboBox* list = ui->ComComboBox1;
     for (int i = extraPorts_.size() - 1; i >= 0; --i) {
@@ -136,7 +144,7 @@ void TFCom::SelectPort(const QString& path)
         }
     }
     if (path.isEmpty())
-        return;
+        return true;   // nothing was remembered, so nothing is missing
     int index = list->findData(path);
     if (index < 0) {
         // A port remembered by its node while the list names it by its by-id link.
@@ -151,8 +159,10 @@ void TFCom::SelectPort(const QString& path)
         index = list->count() - 1;
         extraPorts_.append(path);
     }
-    if (index >= 0)
-        list->setCurrentIndex(index);
+    if (index < 0)
+        return false;
+    list->setCurrentIndex(index);
+    return true;
 }
 
 void TFCom::done(int result)
@@ -164,6 +174,10 @@ void TFCom::done(int result)
 void TFCom::FormClose()
 {
     comPort_->Port = SelectedPath();
+    if (!missingPort_.isEmpty() && comPort_->Port != missingPort_)
+        replacementNote_ = comPort_->Port.isEmpty()
+            ? tr("Запомненный порт %1 не найден; порт не выбран.").arg(missingPort_)
+            : tr("Запомненный порт %1 не найден; сохранен порт %2.").arg(missingPort_, comPort_->Port);
     comPort_->FlowControl.Dtr
         = ui->cbDtr->currentIndex() == 1 ? TComPort::DtrControl::Enable : TComPort::DtrControl::Disable;
     // Handshake needs CTS as well, which the "Hardware" flow-control preset sets.

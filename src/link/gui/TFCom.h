@@ -37,13 +37,17 @@ public:
 
     void done(int result) override;
 
+    // After a close that stored another port than the settings named because that one was not
+    // there (an adapter unplugged since): a line for the event log that says so. Empty otherwise.
+    QString PortReplacementNote() const { return replacementNote_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormShow();
     void FormClose();
-    void SelectPort(const QString& path);
+    bool SelectPort(const QString& path);   // false when `path` is neither listed nor there
     void FillPortList();
     void WatchPortFolders();
     void btnRefreshClick();
@@ -57,5 +61,7 @@ private:
     DiagnosisEnvironment environment_ = DiagnosisEnvironment::Current();
     QStringList extraPorts_;   // named in the settings file, present, but not enumerated
     QString demoPort_;
+    QString missingPort_;   // the settings' port, not found at the last show
+    QString replacementNote_;
     std::shared_ptr<PortSettings> shared_;
 };
