@@ -1552,16 +1552,16 @@ Continue?</translation>
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>© 2026 Разработчики hartconf. Свободно для сервисного обслуживания приборов.</source>
-        <translation>© 2026 The hartconf developers. Free for servicing the devices.</translation>
-    </message>
-    <message>
         <source>Версия программы для работы с  уровнемером с гибким зондом</source>
         <translation>The program version for the level gauge with a flexible probe</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>© 2026 Разработчики hartconf. Программа распространяется на условиях GNU GPL версии 3 или любой более поздней версии без каких-либо гарантий.</source>
+        <translation>© 2026 The hartconf developers. Distributed under the GNU GPL version 3 or any later version, without any warranty.</translation>
     </message>
 </context>
 <context>
@@ -2951,8 +2951,10 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
 <context>
     <name>hartreport</name>
     <message>
-        <source>Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf</source>
-        <translation>Usage: hartreport [--lang ru|en] PAGE.html REPORT.pdf</translation>
+        <source>Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf
+Печатает страницу отчета в PDF для «hartcli report -o ОТЧЕТ.pdf».</source>
+        <translation>Usage: hartreport [--lang ru|en] PAGE.html REPORT.pdf
+Prints a report page to PDF for &quot;hartcli report -o REPORT.pdf&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2964,6 +2966,48 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
     <message>
         <source>Ключ --trace: укажите имя файла.</source>
         <translation>Option --trace: name a file.</translation>
+    </message>
+    <message>
+        <source>hartconf: настройка уровнемеров и газоанализаторов HART через HART-модем.
+
+Использование: hartconf [-qk] [--demo[=gauge|gas]] [--lang ru|en] [--trace ФАЙЛ]
+               hartconf --check-port ПОРТ [--lang ru|en]
+               hartconf --help | --version
+
+Параметры:
+  -qk                сервисный ключ, только первым аргументом: полный доступ
+                     и страница калибровочной таблицы
+  --demo[=gauge|gas] встроенный имитатор уровнемера (gas: газоанализатора) вместо модема;
+                     файл настроек не изменяется
+  --lang ru|en       язык интерфейса (по умолчанию по локали)
+  --trace ФАЙЛ       записать обмен в файл pcapng (Wireshark) при закрытии окна
+  --check-port ПОРТ  проверить порт и завершиться, без окна
+  -h, --help         эта справка
+  --version          версия программы
+
+Коды завершения: 0 успех, 1 ошибка при запуске окна или порт непригоден (--check-port),
+2 ошибка в командной строке.
+</source>
+        <translation>hartconf: configure HART level gauges and gas detectors through a HART modem.
+
+Usage: hartconf [-qk] [--demo[=gauge|gas]] [--lang ru|en] [--trace FILE]
+       hartconf --check-port PORT [--lang ru|en]
+       hartconf --help | --version
+
+Options:
+  -qk                the service switch, as the first argument only: full access
+                     and the calibration-table page
+  --demo[=gauge|gas] the built-in simulated level gauge (gas: gas detector) instead of a modem;
+                     the settings file is left alone
+  --lang ru|en       interface language (default: from the locale)
+  --trace FILE       write the exchange to a pcapng file (Wireshark) when the window closes
+  --check-port PORT  check the port and exit, without a window
+  -h, --help         this help
+  --version          the program&apos;s version
+
+Exit status: 0 success, 1 the window could not start or the port is unusable (--check-port),
+2 usage error.
+</translation>
     </message>
 </context>
 </TS>
