@@ -42,26 +42,54 @@ done
 stage_end "fuzz smoke"
 
 stage_start "Debian package"
-deb=$(scripts/package.sh | tail -1)
+deb=$(scripts/package.sh)
+[ -f "$deb" ] || { echo "scripts/package.sh printed more than the package's path: $deb" >&2; exit 1; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/bin/hartreport usr/share/hartconf/data/param.ini \
+for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/libexec/hartconf/hartreport \
+    usr/share/hartconf/data/param.ini usr/share/hartconf/udev/70-hartconf-modems.rules \
     usr/share/applications/hartconf.desktop usr/share/icons/hicolor/scalable/apps/hartconf.svg \
     usr/share/metainfo/org.hartconf.hartconf.metainfo.xml usr/share/man/man1/hartconf.1.gz \
-    usr/share/man/man1/hart-devsim.1.gz usr/share/man/man1/hartcli.1.gz usr/share/doc/hartconf/copyright; do
+    usr/share/man/man1/hart-devsim.1.gz usr/share/man/man1/hartcli.1.gz usr/share/man/ru/man1/hartconf.1.gz \
+    usr/share/man/ru/man1/hart-devsim.1.gz usr/share/man/ru/man1/hartcli.1.gz usr/share/doc/hartconf/copyright \
+    usr/share/doc/hartconf/README.Debian; do
   [ -s "$root/$file" ] || { echo "package lacks $file" >&2; exit 1; }
 done
 # Nothing else: no static libraries, headers or test programs slip in.
-stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli|hartreport)|share/(applications|doc/hartconf|hartconf/data|icons/hicolor/scalable/apps|man/man1|metainfo)/[^/]+)$' || true)
+stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli)|libexec/hartconf/hartreport|share/(applications|doc/hartconf|hartconf/data|hartconf/udev|icons/hicolor/scalable/apps|man/man1|man/ru/man1|metainfo)/[^/]+)$' || true)
 [ -z "$stray" ] || { echo "unexpected files in the package:" >&2; echo "$stray" >&2; exit 1; }
-dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || { echo "package does not depend on qt6-translations-l10n" >&2; exit 1; }
+# Listings are taken whole before grep: grep -q would end the pipe early and pipefail would count
+# the broken pipe.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+if grep -qE '^\./(pre|post)(inst|rm)$' <<<"$control"; then
+  echo "the package has maintainer scripts" >&2; exit 1
+fi
+grep -q "^License: GPL-3.0+" "$root/usr/share/doc/hartconf/copyright" || { echo "copyright names no GPL-3.0+" >&2; exit 1; }
+dpkg-deb -f "$deb" Description | grep -q "GPL-3.0-or-later" || { echo "the description names no licence" >&2; exit 1; }
+dpkg-deb -f "$deb" Recommends | grep -qx 'qt6-translations-l10n' || { echo "package does not recommend qt6-translations-l10n" >&2; exit 1; }
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
+[ -z "$(sort <<<"$depends" | uniq -d)" ] || { echo "Depends names a package twice: $(dpkg-deb -f "$deb" Depends)" >&2; exit 1; }
+# The debug information of every program, by build ID, in the -dbgsym package.
+ddeb=$(ls "$(dirname "$deb")"/hartconf-dbgsym_*.ddeb)
+debug=$(dpkg-deb -c "$ddeb")
+for program in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/libexec/hartconf/hartreport; do
+  id=$(readelf -n "$root/$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+  grep -q "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$debug" \
+    || { echo "hartconf-dbgsym lacks the debug information of $program" >&2; exit 1; }
+done
 desktop-file-validate "$root/usr/share/applications/hartconf.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.hartconf.hartconf.metainfo.xml" >/dev/null
-# The unpacked programs find their data through ../share/hartconf/data; --version needs no display.
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/hartconf" --version)
+# The unpacked programs find their data through ../share/hartconf/data; --version, --help and
+# hartreport's usage need no display.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+version=$("${nodisplay[@]}" "$root/usr/bin/hartconf" --version)
 [ "$version" = "hartconf $(dpkg-deb -f "$deb" Version)" ] || { echo "hartconf --version says: $version" >&2; exit 1; }
-# Whole output first: grep -q would end the pipe early and pipefail would count the broken pipe.
+help=$("${nodisplay[@]}" "$root/usr/bin/hartconf" --help) || { echo "hartconf --help failed" >&2; exit 1; }
+grep -q -- '--check-port' <<<"$help" || { echo "hartconf --help lacks --check-port" >&2; exit 1; }
 help=$("$root/usr/bin/hart-devsim" --help) || { echo "hart-devsim --help failed" >&2; exit 1; }
 grep -q -- '--device' <<<"$help" || { echo "hart-devsim --help lacks --device" >&2; exit 1; }
+status=0
+"${nodisplay[@]}" "$root/usr/libexec/hartconf/hartreport" 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || { echo "hartreport without arguments ended with $status" >&2; exit 1; }
 stage_end "Debian package"

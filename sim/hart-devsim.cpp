@@ -60,6 +60,7 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("hart-devsim");
+    QCoreApplication::setApplicationVersion(HART_VERSION);
 
     QCommandLineParser p;
     p.setApplicationDescription("Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
                                 "The first line of output is the path of the serial end; the program serves until\n"
                                 "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();
+    p.addVersionOption();
     const QCommandLineOption device("device",
         "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.",
         "kind");

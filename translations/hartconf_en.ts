@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Время обновления:</source>
-        <translation>Update time:</translation>
+        <translation>Last update:</translation>
     </message>
     <message>
         <source>-</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>Сохранение минимумов отраженного сигнала...</source>
-        <translation>Saving the reflected signal minima...</translation>
+        <translation>Saving the reflected signal minima…</translation>
     </message>
     <message>
         <source>Очистить все коды калибровочной таблицы?</source>
@@ -873,11 +873,11 @@
     </message>
     <message>
         <source>Установлен уровень для 20 мА</source>
-        <translation>Level for 20 mA set</translation>
+        <translation>Upper range value set from PV</translation>
     </message>
     <message>
         <source>Установлен уровень для 4 мА</source>
-        <translation>Level for 4 mA set</translation>
+        <translation>Lower range value set from PV</translation>
     </message>
     <message>
         <source>Флаг изменения конфигурации сброшен</source>
@@ -913,11 +913,11 @@
     </message>
     <message>
         <source>Верхний предельный уровень установлен</source>
-        <translation>Upper limit level set</translation>
+        <translation>Upper calibration point set</translation>
     </message>
     <message>
         <source>Нижний предельный уровень установлен</source>
-        <translation>Lower limit level set</translation>
+        <translation>Lower calibration point set</translation>
     </message>
 </context>
 <context>
@@ -1061,7 +1061,7 @@
     <name>PortOpenError</name>
     <message>
         <source>Порт %1 не найден: такого устройства нет в системе. Проверьте, что адаптер подключён, и выберите порт в настройке COM-порта.</source>
-        <translation>Port %1 not found: there is no such device in the system. Check that the adapter is connected and select the port in the COM port settings.</translation>
+        <translation>Port %1 not found: there is no such device in the system. Check that the adapter is connected and select the port in the serial port settings.</translation>
     </message>
     <message>
         <source>Нет прав на доступ к порту %1: пользователь должен входить в группу %2 (группа-владелец устройства). Добавьте его командой «sudo usermod -aG %2 $USER» и войдите в систему заново.</source>
@@ -1563,16 +1563,16 @@ Continue?</translation>
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>© 2026 Разработчики hartconf. Свободно для сервисного обслуживания приборов.</source>
-        <translation>© 2026 The hartconf developers. Free for servicing the devices.</translation>
-    </message>
-    <message>
         <source>Версия программы для работы с  уровнемером с гибким зондом</source>
         <translation>The program version for the level gauge with a flexible probe</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>© 2026 Разработчики hartconf. Программа распространяется на условиях GNU GPL версии 3 или любой более поздней версии без каких-либо гарантий.</source>
+        <translation>© 2026 The hartconf developers. Distributed under the GNU GPL version 3 or any later version, without any warranty.</translation>
     </message>
 </context>
 <context>
@@ -1599,7 +1599,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation>Execute</translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>Ошибка ввода</source>
@@ -1614,7 +1614,7 @@ Continue?</translation>
     <name>TFCom</name>
     <message>
         <source>Настройка COM-порта</source>
-        <translation>COM port settings</translation>
+        <translation>Serial port settings</translation>
     </message>
     <message>
         <source>Линия DTR</source>
@@ -1683,7 +1683,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Выполнить</source>
-        <translation>Execute</translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>Ошибка ввода</source>
@@ -1722,11 +1722,11 @@ Continue?</translation>
     </message>
     <message>
         <source>Чтение переменных</source>
-        <translation>Reading variables</translation>
+        <translation>Readout</translation>
     </message>
     <message>
         <source>Время обновления:</source>
-        <translation>Update time:</translation>
+        <translation>Last update:</translation>
     </message>
     <message>
         <source>-</source>
@@ -1758,7 +1758,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Команды калибровки</source>
-        <translation>Calibration commands</translation>
+        <translation>Calibration commands…</translation>
     </message>
     <message>
         <source>Тест</source>
@@ -1914,7 +1914,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Запустить/остановить калибровку</source>
-        <translation>Start/stop calibration</translation>
+        <translation>Start/stop readout</translation>
     </message>
     <message>
         <source>F5</source>
@@ -1926,7 +1926,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Разрешить/запретить изменение метрологических параметров</source>
-        <translation>Allow/prohibit changing metrological parameters</translation>
+        <translation>Allow/prohibit changing metrological parameters…</translation>
     </message>
     <message>
         <source>F8</source>
@@ -1934,19 +1934,19 @@ Continue?</translation>
     </message>
     <message>
         <source>Настройка &amp;COM-порта</source>
-        <translation>&amp;COM port settings</translation>
+        <translation>&amp;Serial port settings…</translation>
     </message>
     <message>
         <source>Настройка COM-порта</source>
-        <translation>COM port settings</translation>
+        <translation>Serial port settings…</translation>
     </message>
     <message>
         <source>COM-порт</source>
-        <translation>COM port</translation>
+        <translation>Serial port</translation>
     </message>
     <message>
         <source>О программе...</source>
-        <translation>About...</translation>
+        <translation>About…</translation>
     </message>
     <message>
         <source>F1</source>
@@ -2014,55 +2014,55 @@ Continue?</translation>
     </message>
     <message>
         <source>Установка диапазона 4-20 мА...</source>
-        <translation>Setting the 4-20 mA range...</translation>
+        <translation>Setting the 4-20 mA range…</translation>
     </message>
     <message>
         <source>Установка верхнего предела измерения, соответствующего 20 мА...</source>
-        <translation>Setting the upper range value (20 mA)...</translation>
+        <translation>Setting the upper range value (20 mA)…</translation>
     </message>
     <message>
         <source>Установка нижнего предела измерения, соответствующего 4 мА...</source>
-        <translation>Setting the lower range value (4 mA)...</translation>
+        <translation>Setting the lower range value (4 mA)…</translation>
     </message>
     <message>
         <source>Сброс флага изменения конфигурации...</source>
-        <translation>Resetting the configuration changed flag...</translation>
+        <translation>Resetting the configuration changed flag…</translation>
     </message>
     <message>
         <source>Установка фиксированного тока в петле...</source>
-        <translation>Setting a fixed loop current...</translation>
+        <translation>Setting a fixed loop current…</translation>
     </message>
     <message>
         <source>Перезапуск устройства...</source>
-        <translation>Restarting the device...</translation>
+        <translation>Restarting the device…</translation>
     </message>
     <message>
         <source>Установка нуля...</source>
-        <translation>Setting zero...</translation>
+        <translation>Setting zero…</translation>
     </message>
     <message>
         <source>Подстройка тока 4 мА...</source>
-        <translation>Trimming the 4 mA current...</translation>
+        <translation>Trimming the 4 mA current…</translation>
     </message>
     <message>
         <source>Подстройка тока 20 мА...</source>
-        <translation>Trimming the 20 mA current...</translation>
+        <translation>Trimming the 20 mA current…</translation>
     </message>
     <message>
         <source>Сброс подстройки первичной переменной...</source>
-        <translation>Resetting the primary variable trim...</translation>
+        <translation>Resetting the primary variable trim…</translation>
     </message>
     <message>
         <source>Выход из режима фиксированного тока...</source>
-        <translation>Exiting fixed current mode...</translation>
+        <translation>Exiting fixed current mode…</translation>
     </message>
     <message>
         <source>Установка верхнего предельного уровня...</source>
-        <translation>Setting the upper limit level...</translation>
+        <translation>Setting the upper calibration point…</translation>
     </message>
     <message>
         <source>Установка нижнего предельного уровня...</source>
-        <translation>Setting the lower limit level...</translation>
+        <translation>Setting the lower calibration point…</translation>
     </message>
 </context>
 <context>
@@ -2131,7 +2131,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Ждите, выполняется обмен данными...</source>
-        <translation>Please wait, exchanging data...</translation>
+        <translation>Please wait, exchanging data…</translation>
     </message>
     <message>
         <source>Отмена</source>
@@ -2139,19 +2139,19 @@ Continue?</translation>
     </message>
     <message>
         <source>Ждите, выполняется поиск устройств...</source>
-        <translation>Please wait, searching for devices...</translation>
+        <translation>Please wait, searching for devices…</translation>
     </message>
     <message>
         <source>Ждите, выполняется чтение параметров...</source>
-        <translation>Please wait, reading parameters...</translation>
+        <translation>Please wait, reading parameters…</translation>
     </message>
     <message>
         <source>Ждите, выполняется запись параметров...</source>
-        <translation>Please wait, writing parameters...</translation>
+        <translation>Please wait, writing parameters…</translation>
     </message>
     <message>
         <source>Ждите, выполняется чтение калибровочной таблицы...</source>
-        <translation>Please wait, reading the calibration table...</translation>
+        <translation>Please wait, reading the calibration table…</translation>
     </message>
     <message>
         <source>%1 мин %2 с</source>
@@ -2198,7 +2198,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Далее &gt;&gt;</source>
-        <translation>Next &gt;&gt;</translation>
+        <translation>Next &gt;</translation>
     </message>
     <message>
         <source>Ошибка ввода </source>
@@ -2509,7 +2509,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Укажите значения: hartcli write КОД=ТЕКСТ...</source>
-        <translation>Give the values: hartcli write CODE=TEXT...</translation>
+        <translation>Give the values: hartcli write CODE=TEXT…</translation>
     </message>
     <message>
         <source>«%1»: ожидается КОД=ТЕКСТ.</source>
@@ -2667,7 +2667,7 @@ and prints the fourteen summary rows and the catalogue chosen.
     </message>
     <message>
         <source>[КОД...]</source>
-        <translation>[CODE...]</translation>
+        <translation>[CODE…]</translation>
     </message>
     <message>
         <source>чтение параметров (команда 33)</source>
@@ -2683,7 +2683,7 @@ and prints code, name, value, unit and the raw value.
     </message>
     <message>
         <source>КОД=ТЕКСТ...</source>
-        <translation>CODE=TEXT...</translation>
+        <translation>CODE=TEXT…</translation>
     </message>
     <message>
         <source>запись параметров (команды 79 и 71)</source>
@@ -2696,7 +2696,7 @@ and prints code, name, value, unit and the raw value.
 </source>
         <translation>Writes values as the parameter page does. The text is parsed by the window&apos;s rules
 (the system&apos;s decimal separator, list entries by their text); a text that does not
-convert is refused before the exchange. A write is confirmed on a terminal or with --yes.
+convert is refused before the exchange. Asks for confirmation on a terminal unless --yes is given.
 </translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ convert is refused before the exchange. A write is confirmed on a terminal or wi
     </message>
     <message>
         <source>ИМЯ [ЗНАЧЕНИЕ...]</source>
-        <translation>NAME [VALUE...]</translation>
+        <translation>NAME [VALUE…]</translation>
     </message>
     <message>
         <source>команды страницы калибровки</source>
@@ -2720,7 +2720,7 @@ range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.
         <translation>Names: set-lower-point LEVEL, set-upper-point LEVEL, zero, reset-trim, fixed-current MA,
 leave-fixed-current, trim-4ma MA, trim-20ma MA, set-range LOWER UPPER,
 range-lower-from-pv, range-upper-from-pv, reset-config-flag, restart.
-The command is confirmed on a terminal or with --yes.
+Asks for confirmation on a terminal unless --yes is given.
 </translation>
     </message>
     <message>
@@ -2752,7 +2752,7 @@ variable HARTCLI_PASSWORD; the command line never takes a password.
 </source>
         <translation>read prints the table or writes it to FILE (.json: JSON with the device type, otherwise CSV
 with the header level,code and a decimal point). write writes the table of a file;
-a table of another device type is refused. A write is confirmed or given --yes.
+a table of another device type is refused. Asks for confirmation unless --yes is given.
 </translation>
     </message>
     <message>
@@ -2821,7 +2821,7 @@ Verbs:
     </message>
     <message>
         <source>Укажите команду.</source>
-        <translation>Give a verb.</translation>
+        <translation>No verb given.</translation>
     </message>
     <message>
         <source>Демо-режим: имитатор не запущен: </source>
@@ -2941,7 +2941,7 @@ Verbs:
         <translation>save reads every parameter (and the gauge&apos;s table) and writes a JSON file; --note: operator
 or note. diff prints the parameters that differ from the file (--json: JSON),
 exit 1 when something differs. restore writes the differing main parameters from the file
-as the parameter page does; the write is confirmed or --yes. A file of another device
+as the parameter page does; asks for confirmation unless --yes is given. A file of another device
 type or revision is refused without --force.
 </translation>
     </message>
@@ -2986,8 +2986,10 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
 <context>
     <name>hartreport</name>
     <message>
-        <source>Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf</source>
-        <translation>Usage: hartreport [--lang ru|en] PAGE.html REPORT.pdf</translation>
+        <source>Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf
+Печатает страницу отчета в PDF для «hartcli report -o ОТЧЕТ.pdf».</source>
+        <translation>Usage: hartreport [--lang ru|en] PAGE.html REPORT.pdf
+Prints a report page to PDF for &quot;hartcli report -o REPORT.pdf&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2999,6 +3001,48 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
     <message>
         <source>Ключ --trace: укажите имя файла.</source>
         <translation>Option --trace: name a file.</translation>
+    </message>
+    <message>
+        <source>hartconf: настройка уровнемеров и газоанализаторов HART через HART-модем.
+
+Использование: hartconf [-qk] [--demo[=gauge|gas]] [--lang ru|en] [--trace ФАЙЛ]
+               hartconf --check-port ПОРТ [--lang ru|en]
+               hartconf --help | --version
+
+Параметры:
+  -qk                сервисный ключ, только первым аргументом: полный доступ
+                     и страница калибровочной таблицы
+  --demo[=gauge|gas] встроенный имитатор уровнемера (gas: газоанализатора) вместо модема;
+                     файл настроек не изменяется
+  --lang ru|en       язык интерфейса (по умолчанию по локали)
+  --trace ФАЙЛ       записать обмен в файл pcapng (Wireshark) при закрытии окна
+  --check-port ПОРТ  проверить порт и завершиться, без окна
+  -h, --help         эта справка
+  --version          версия программы
+
+Коды завершения: 0 успех, 1 ошибка при запуске окна или порт непригоден (--check-port),
+2 ошибка в командной строке.
+</source>
+        <translation>hartconf: configure HART level gauges and gas detectors through a HART modem.
+
+Usage: hartconf [-qk] [--demo[=gauge|gas]] [--lang ru|en] [--trace FILE]
+       hartconf --check-port PORT [--lang ru|en]
+       hartconf --help | --version
+
+Options:
+  -qk                the service switch, as the first argument only: full access
+                     and the calibration-table page
+  --demo[=gauge|gas] the built-in simulated level gauge (gas: gas detector) instead of a modem;
+                     the settings file is left alone
+  --lang ru|en       interface language (default: from the locale)
+  --trace FILE       write the exchange to a pcapng file (Wireshark) when the window closes
+  --check-port PORT  check the port and exit, without a window
+  -h, --help         this help
+  --version          the program&apos;s version
+
+Exit status: 0 success, 1 the window could not start or the port is unusable (--check-port),
+2 usage error.
+</translation>
     </message>
 </context>
 </TS>

@@ -39,27 +39,86 @@
 // conversions and comparisons without a signal.
 
 namespace {
-// --check-port PORT: the port's findings on standard output, without a window or a display.
-std::optional<int> CheckPortFromArguments(int argc, char** argv)
+const char* const HelpText = QT_TRANSLATE_NOOP("main",
+    "hartconf: настройка уровнемеров и газоанализаторов HART через HART-модем.\n"
+    "\n"
+    "Использование: hartconf [-qk] [--demo[=gauge|gas]] [--lang ru|en] [--trace ФАЙЛ]\n"
+    "               hartconf --check-port ПОРТ [--lang ru|en]\n"
+    "               hartconf --help | --version\n"
+    "\n"
+    "Параметры:\n"
+    "  -qk                сервисный ключ, только первым аргументом: полный доступ\n"
+    "                     и страница калибровочной таблицы\n"
+    "  --demo[=gauge|gas] встроенный имитатор уровнемера (gas: газоанализатора) вместо модема;\n"
+    "                     файл настроек не изменяется\n"
+    "  --lang ru|en       язык интерфейса (по умолчанию по локали)\n"
+    "  --trace ФАЙЛ       записать обмен в файл pcapng (Wireshark) при закрытии окна\n"
+    "  --check-port ПОРТ  проверить порт и завершиться, без окна\n"
+    "  -h, --help         эта справка\n"
+    "  --version          версия программы\n"
+    "\n"
+    "Коды завершения: 0 успех, 1 ошибка при запуске окна или порт непригоден (--check-port),\n"
+    "2 ошибка в командной строке.\n");
+
+QStringList ArgumentsOf(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// What is wrong with the options the window would take, or an empty text.
+QString RefusedOption(const QStringList& arguments)
+{
+    try {
+        DemoFromArguments(arguments);
+    } catch (const std::invalid_argument& error) {
+        return QString::fromUtf8(error.what());
+    }
+    const std::optional<QString> trace = hart::doctor::OptionValue(arguments, QStringLiteral("--trace"));
+    if (trace && trace->isEmpty())
+        return QCoreApplication::translate("main", "Ключ --trace: укажите имя файла.");
+    return QString();
+}
+
+// --help, --check-port and refused options are answered on the terminal, without a window or a
+// display; nothing: the window starts.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv)
+{
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    const bool help = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
     const std::optional<QString> port = hart::doctor::OptionValue(arguments, QStringLiteral("--check-port"));
-    if (!port)
+    bool refused = false;
+    try {
+        LanguageFromArguments(arguments);
+    } catch (const std::invalid_argument&) {
+        refused = true;
+    }
+    if (!help && !port && !refused && RefusedOption(arguments).isEmpty())
         return std::nullopt;
+
+    // Translators need an application object; the texts below are told in the chosen language.
     QCoreApplication app(argc, argv);
     try {
         UseInterfaceLanguage(arguments, "hartconf");
     } catch (const std::invalid_argument& error) {
-        QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
+        QTextStream(stderr) << "hartconf: " << QString::fromUtf8(error.what()) << '\n';
         return 2;
     }
-    QTextStream out(stdout);
+    if (help) {
+        QTextStream(stdout) << QCoreApplication::translate("main", HelpText);
+        return 0;
+    }
+    if (const QString refusal = RefusedOption(arguments); !refusal.isEmpty()) {
+        QTextStream(stderr) << "hartconf: " << refusal << '\n';
+        return 2;
+    }
     if (port->isEmpty()) {
         QTextStream(stderr) << QCoreApplication::translate("main", "Укажите порт: --check-port /dev/ttyUSB0") << '\n';
         return 2;
     }
+    QTextStream out(stdout);
     return hart::doctor::CheckPort(*port, PortSettings::FromFile(SettingsFilePath(), QStringLiteral("ComPort")), out);
 }
 }   // namespace
@@ -74,7 +133,7 @@ int main(int argc, char** argv)
         }
     }
 
-    if (const std::optional<int> status = CheckPortFromArguments(argc, argv))
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
         return *status;
 
     // Under a file-size limit a write then fails and the settings save says so, instead of the

@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // It shows no window: the offscreen platform lets it run, and say how to use it, on a machine
+    // without a display, as hartcli's helper usually does.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     try {
@@ -20,11 +23,13 @@ int main(int argc, char** argv)
     }
     if (args.size() > 2 && args.at(1) == QLatin1String("--lang"))
         args.remove(1, 2);
+    const bool help = args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"));
     if (args.size() != 3) {
-        std::fprintf(stderr, "%s\n",
-            qPrintable(QCoreApplication::translate(
-                "hartreport", "Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf")));
-        return 2;
+        std::fprintf(help ? stdout : stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("hartreport",
+                "Использование: hartreport [--lang ru|en] СТРАНИЦА.html ОТЧЕТ.pdf\n"
+                "Печатает страницу отчета в PDF для «hartcli report -o ОТЧЕТ.pdf».")));
+        return help ? 0 : 2;
     }
     QFile page(args[1]);
     if (!page.open(QIODevice::ReadOnly)) {

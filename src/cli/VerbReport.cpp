@@ -36,10 +36,22 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
-// The PDF renderer needs Qt's GUI library; the helper beside hartcli links it.
+// The helper beside hartcli in the build folder, or where the package installs it
+// (usr/libexec/hartconf, packaging/CMakeLists.txt), found from hartcli's own folder so that a copy
+// under another prefix finds its own.
+QString ReportHelper()
+{
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString beside = programs.filePath(QStringLiteral("hartreport"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(programs.filePath(QStringLiteral("../libexec/hartconf/hartreport")));
+}
+
+// The PDF renderer needs Qt's GUI library; the helper links it.
 bool WritePdf(const QString& html, const QString& path, QString* error)
 {
-    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hartreport"));
+    const QString helper = ReportHelper();
     if (!QFileInfo(helper).isExecutable()) {
         *error = QCoreApplication::translate("hartcli",
             "нет программы %1; сохраните отчет в .html или постройте PDF в окне hartconf (Устройство → Отчет…)")

@@ -2,6 +2,8 @@
 
 #include "ui/gui/Icons.h"
 
+#include "PackageInfo.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,6 +14,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Version->setText(Version->text().arg(QStringLiteral(HART_VERSION)));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ProgramIcon->setPixmap(ProgramIconImage().pixmap(64, 64));
+    // The home page is the distributor's choice (HART_HOMEPAGE); a build without one shows none.
+    const QString homepage = QStringLiteral(HART_HOMEPAGE);
+    Homepage->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(homepage.toHtmlEscaped()));
+    Homepage->setVisible(!homepage.isEmpty());
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

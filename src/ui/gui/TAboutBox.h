@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-// "О программе": a fixed box with the program's name, version and the maker's notice.
+// "О программе": a fixed box with the program's name, version, the licence notice and the home page.
 class TAboutBox : public QDialog, public Ui::TAboutBox {
     Q_OBJECT
 public:
