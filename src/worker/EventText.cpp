@@ -131,6 +131,7 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::DeviceFound: return {rkSuccess, QCoreApplication::translate("OpDiscovery", "Устройство найдено.")};
     case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
+    case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::Refused: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
     case EventType::NoReply: return {rkError, QCoreApplication::translate("Transaction", "Устройство не отвечает.")};
     case EventType::SendFailed:

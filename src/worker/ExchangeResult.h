@@ -27,7 +27,8 @@ enum class EventType {
     // discovery
     DeviceFound,
     DeviceNotFound,
-    CatalogueProblem,   // Detail: the loader's line
+    CatalogueProblem,   // Detail: the catalogue's path, Reason: the loader's line
+    CatalogueNote,   // Reason: what the loader chose instead (another catalogue)
     // any exchange
     Refused,   // Command, ResponseCode
     NoReply,   // Command, Attempts

@@ -46,6 +46,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 class LineTransport;
 class TComPort;
 class DeviceSession;
+class clProperties;
+
+// What the loader of `catalogue` had to say: the catalogue it chose instead, why it could not be
+// read, each line it did not take.
+QVector<hart::ExchangeEvent> CatalogueEvents(const clProperties& catalogue);
 
 // Carries an abort request out of an operation; thrown and caught inside the worker only.
 class AbortException : public std::runtime_error {

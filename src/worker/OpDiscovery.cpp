@@ -72,12 +72,27 @@ void FindThread::SelectDeviceCatalogue()
     const hart::decode::Identity& id = session.Identity().Ids;
     ForEachObserver([&](ExchangeObserver& o) { o.DeviceVariant(id.DeviceType, id.SoftwareRevision); });
     session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));
-    if (!session.Catalogue().LoadError().isEmpty()) {
-        hart::ExchangeEvent event;
-        event.Type = hart::EventType::CatalogueProblem;
-        event.Detail = session.Catalogue().LoadedPath();
-        event.Reason = session.Catalogue().LoadError();
+    for (const hart::ExchangeEvent& event : CatalogueEvents(session.Catalogue())) {
         hart::Record(result_, event);
         ShowEvent(event);
     }
+}
+
+QVector<hart::ExchangeEvent> CatalogueEvents(const clProperties& catalogue)
+{
+    QVector<hart::ExchangeEvent> events;
+    auto add = [&](hart::EventType type, const QString& line) {
+        hart::ExchangeEvent event;
+        event.Type = type;
+        event.Detail = catalogue.LoadedPath();
+        event.Reason = line;
+        events.append(event);
+    };
+    if (!catalogue.FallbackNote().isEmpty())
+        add(hart::EventType::CatalogueNote, catalogue.FallbackNote());
+    if (!catalogue.LoadError().isEmpty())
+        add(hart::EventType::CatalogueProblem, catalogue.LoadError());
+    for (const QString& problem : catalogue.Problems())
+        add(hart::EventType::CatalogueProblem, problem);
+    return events;
 }

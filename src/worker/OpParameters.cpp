@@ -25,8 +25,10 @@ void FindThread::RunDownload()
 {
     int count = 0;
     QVector<uint8_t> codes;
+    bool damaged = false;
     Synchronize([&] {
         const clProperties& catalogue = Session().Catalogue();
+        damaged = catalogue.Damaged();
         count = catalogue.Count();
         for (int i = 0; i < count; ++i)
             codes.append(catalogue.Item(i).Code);
@@ -54,7 +56,8 @@ void FindThread::RunDownload()
         }
     }
 
-    Note(failed ? hart::EventType::ParametersReadFailed : hart::EventType::ParametersRead);
+    // A damaged catalogue leaves parameters out of the read, whatever the device answered.
+    Note(failed || damaged ? hart::EventType::ParametersReadFailed : hart::EventType::ParametersRead);
     RefreshAfterParameters();
 }
 

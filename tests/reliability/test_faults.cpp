@@ -16,6 +16,18 @@ using namespace harness;
 namespace {
 
 const QString Found = QStringLiteral("Устройство найдено.");
+// Stands for the line naming the device catalogue that is missing and the one used instead.
+const QString FallbackLine = QStringLiteral("<fallback>");
+
+QStringList WithFallbackMarked(QStringList texts)
+{
+    static const QRegularExpression fallback(
+        QStringLiteral("^Каталог .*/\\d+-\\d+\\.ini не найден; используется каталог .*/param\\.ini\\.$"));
+    for (QString& text : texts)
+        if (fallback.match(text).hasMatch())
+            text = FallbackLine;
+    return texts;
+}
 const QString ReadOk = QStringLiteral("Параметры успешно считаны.");
 const QString ReadFailed = QStringLiteral("Возникла ошибка при чтении параметров.");
 
@@ -262,7 +274,8 @@ void TestFaults::searchOnScriptedDevices_data()
     hart7.revision = 7;
     hart7.type = 0xE10A;
     hart7.manufacturer = 0x6041;
-    QTest::newRow("revision 7 device") << hart7 << QStringList {Found, ReadOk}
+    // A foreign type has no catalogue of its own: the general one stands in, and the log says so.
+    QTest::newRow("revision 7 device") << hart7 << QStringList {Found, FallbackLine, ReadOk}
                                        << QStringList {"24641", "57610", "HART Revision 7", "210a0a1000"} << general;
     ScriptedDevice hart7Short = hart7;
     hart7Short.command0Short = true;
@@ -285,7 +298,7 @@ void TestFaults::searchOnScriptedDevices()
     w.DeviceFoundExecute();
 
     VerifyIdle(w);
-    QCOMPARE(LogTexts(w), log);
+    QCOMPARE(WithFallbackMarked(LogTexts(w)), log);
     QCOMPARE(Log(w).last().colour, log.size() == 1 ? Red : log.last() == ReadOk ? Green : Olive);
     QCOMPARE((QStringList {w.SummaryText(0), w.SummaryText(1), w.SummaryText(2), w.SummaryText(8)}), identity);
     QVERIFY2(w.Catalogue().LoadedPath().endsWith(QLatin1Char('/') + catalogue), qPrintable(w.Catalogue().LoadedPath()));

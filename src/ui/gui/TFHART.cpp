@@ -204,6 +204,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     ClosePending = false;
     if (!settingsProblem.isEmpty())
         AddLogLine(1, settingsProblem + tr("; используются параметры по умолчанию."));
+    if (const QString warning = portSettings_->LineWarning(); !warning.isEmpty())
+        AddLogLine(1, warning);
     calTablePage_->UseCalTable(&session_.CalTable());
     connect(&session_, &DeviceSession::CatalogueLoaded, this, &TFHART::ShowCatalogue);
     connect(&session_, &DeviceSession::IdentityChanged, this, &TFHART::ShowIdentity);

@@ -95,6 +95,8 @@ void TFHART::ComSetExecute()
         forms_.Com->SharePortSettings(portSettings_);
     }
     forms_.Com->exec();
+    if (const QString note = forms_.Com->PortReplacementNote(); !note.isEmpty())
+        AddLogLine(rkInfo, note);
     SharePortSettings();
 }
 

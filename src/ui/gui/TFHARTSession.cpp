@@ -10,6 +10,8 @@
 #include "session/SummaryRows.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "worker/EventText.h"
+#include "worker/FindThread.h"
 
 #include <QTime>
 
@@ -208,8 +210,10 @@ void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
 void TFHART::LoadCatalogue(const QString& path)
 {
     session_.LoadCatalogue(path);
-    if (!session_.Catalogue().LoadError().isEmpty())
-        AddLogLine(1, session_.Catalogue().LoadError());
+    for (const hart::ExchangeEvent& event : CatalogueEvents(session_.Catalogue())) {
+        const LogLine line = EventLine(event);
+        AddLogLine(line.Kind, line.Text);
+    }
 }
 
 void TFHART::ShowIdentity()
