@@ -2584,38 +2584,6 @@ Continue?</translation>
         <translation>Catalogue</translation>
     </message>
     <message>
-        <source>Общие параметры:
-  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
-  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
-  --address N      короткий адрес устройства 0..15, без поиска
-  --json, --csv    вывод для программ: английские ключи, десятичная точка
-  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
-  --lang ru|en     язык сообщений (по умолчанию по локали)
-  -v               все сообщения обмена на stderr
-  --yes            не спрашивать подтверждения
-  --help           эта справка
-</source>
-        <translation>Common options:
-  --port PATH      serial port (by default the port of the settings file)
-  --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
-  --address N      polling address of the device 0..15, no search
-  --json, --csv    output for programs: English keys, a decimal point
-  --trace FILE     record the exchange to a pcapng file (Wireshark)
-  --lang ru|en     language of the messages (by default from the locale)
-  -v               every message of the exchange on stderr
-  --yes            do not ask for confirmation
-  --help           this help
-</translation>
-    </message>
-    <message>
-        <source>Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,
-3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 130 прервано (Ctrl+C).
-</source>
-        <translation>Exit codes: 0 success, 1 the device refused, 2 command line error,
-3 the device does not answer, 4 port error, 5 file error, 130 interrupted (Ctrl+C).
-</translation>
-    </message>
-    <message>
         <source>последовательные порты системы</source>
         <translation>the serial ports of the system</translation>
     </message>
@@ -2981,6 +2949,86 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
         <source>Неизвестная команда «%1».</source>
         <comment>verb</comment>
         <translation>Unknown verb &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>неисправность устройства</source>
+        <translation>device malfunction</translation>
+    </message>
+    <message>
+        <source>конфигурация изменена</source>
+        <translation>configuration changed</translation>
+    </message>
+    <message>
+        <source>холодный старт</source>
+        <translation>cold start</translation>
+    </message>
+    <message>
+        <source>есть дополнительное состояние</source>
+        <translation>more status available</translation>
+    </message>
+    <message>
+        <source>фиксированный ток в петле</source>
+        <translation>loop current fixed</translation>
+    </message>
+    <message>
+        <source>насыщение токовой петли</source>
+        <translation>loop current saturated</translation>
+    </message>
+    <message>
+        <source>непервичная переменная вне пределов</source>
+        <translation>non-primary variable out of limits</translation>
+    </message>
+    <message>
+        <source>первичная переменная вне пределов</source>
+        <translation>primary variable out of limits</translation>
+    </message>
+    <message>
+        <source>Состояние устройства: 0x%1 — %2.</source>
+        <translation>Device status: 0x%1 — %2.</translation>
+    </message>
+    <message>
+        <source>Общие параметры:
+  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
+  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
+  --address N      короткий адрес устройства 0..15, без поиска
+  --json, --csv    вывод для программ: английские ключи, десятичная точка
+  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
+  --lang ru|en     язык сообщений (по умолчанию по локали)
+  -v               все сообщения обмена на stderr
+  --yes            не спрашивать подтверждения
+  --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,
+                   фиксированном токе в петле или изменении конфигурации
+  --help           эта справка
+Состояние устройства из последнего ответа выводится в каждой команде: в тексте
+строкой на stderr (если оно не нулевое), в --json объектом device_status
+(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.
+</source>
+        <translation>Common options:
+  --port PATH      serial port (by default the port of the settings file)
+  --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
+  --address N      polling address of the device 0..15, no search
+  --json, --csv    output for programs: English keys, a decimal point
+  --trace FILE     record the exchange to a pcapng file (Wireshark)
+  --lang ru|en     language of the messages (by default from the locale)
+  -v               every message of the exchange on stderr
+  --yes            do not ask for confirmation
+  --fail-on-status end with status 6 when the device reports a malfunction,
+                   a fixed loop current or a changed configuration
+  --help           this help
+Every verb gives the device status of the last reply: in text as a line on stderr
+(when it is not zero), in --json as the object device_status (status_byte,
+status_bits, response_code), in --csv as columns of the same names.
+</translation>
+    </message>
+    <message>
+        <source>Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,
+3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 6 состояние устройства
+(с --fail-on-status), 130 прервано (Ctrl+C).
+</source>
+        <translation>Exit codes: 0 success, 1 the device refused, 2 command line error,
+3 the device does not answer, 4 port error, 5 file error, 6 device status
+(with --fail-on-status), 130 interrupted (Ctrl+C).
+</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@ namespace {
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
     "-o", "--note", "--as-found", "--as-left"};
 const QStringList FlagOptions
-    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force"};
+    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status"};
 
 bool LooksLikeNumber(const QString& argument)
 {

@@ -268,6 +268,7 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             ScanRow row;
             row.PollingAddress = a;
             row.ResponseCode = result;
+            row.DeviceStatus = int(w.StatusWord >> 8) & 0xFF;
             // Each device's own identity, decoded from its replies; the session keeps the one device.
             DeviceIdentity identity;
             const clReceive& reply = w.ReplySnapshot();
@@ -449,6 +450,14 @@ Outcome CliDevice::WriteTable(const QVector<TCalPoint>& points)
     for (int i = 0; i < table.CalWriteCount; ++i)
         table.CalTableWrite[i] = points[i];
     return d->Run(opWriteCalTable);
+}
+
+void CliDevice::OnStatus(std::function<void(uint8_t, uint8_t)> handler)
+{
+    DeviceSession& session = d->View.Model;
+    QObject::connect(&session, &DeviceSession::StatusReceived, [&session, handler = std::move(handler)] {
+        handler(session.DeviceStatus().value_or(0), session.ResponseCode().value_or(0));
+    });
 }
 
 std::optional<uint8_t> CliDevice::DeviceStatus() const

@@ -32,6 +32,7 @@ struct ScanRow {
     int PollingAddress = 0;
     Identity Id;
     int ResponseCode = 0;   // nonzero: the device answered command 0 with an error
+    int DeviceStatus = -1;   // the status byte of its command-0 reply
 };
 
 // One catalogue entry with the value last read.
@@ -110,6 +111,8 @@ public:
     ParameterValue Value(uint8_t code) const;
     bool HasCode(uint8_t code) const;
 
+    // Called with the status byte and response code of each reply, as it comes.
+    void OnStatus(std::function<void(uint8_t status, uint8_t responseCode)> handler);
     // Status byte and response code of the last reply the device sent, when one came.
     std::optional<uint8_t> DeviceStatus() const;
     std::optional<uint8_t> ResponseCode() const;

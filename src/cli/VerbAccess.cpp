@@ -52,11 +52,12 @@ int RunAccess(VerbContext& context)
     const Outcome outcome = device->Command182(subCommand, password, true);
     password = 0.0f;
     if (context.Args.Format == OutputFormat::Json) {
-        Out(JsonText(QJsonObject {
-            {"level", subCommand}, {"ok", outcome.ok()}, {"errors", QJsonValue::fromVariant(outcome.Errors)}}));
+        Out(JsonText(QJsonObject {{"level", subCommand}, {"ok", outcome.ok()},
+            {"errors", QJsonValue::fromVariant(outcome.Errors)}, {"device_status", context.StatusObject()}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
-        Out(CsvLine({"level", "ok", "error"}));
-        Out(CsvLine({QString::number(subCommand), outcome.ok() ? "true" : "false", outcome.Errors.value(0)}));
+        Out(CsvLine(QStringList {"level", "ok", "error"} + StatusCsvHeader()));
+        Out(CsvLine(QStringList {QString::number(subCommand), outcome.ok() ? "true" : "false", outcome.Errors.value(0)}
+            + StatusCsvFields(*context.Seen)));
     }
     return context.Finish(outcome);
 }

@@ -81,20 +81,20 @@ int RunMonitor(VerbContext& context)
                 for (const ParameterValue& v : values)
                     header << QStringLiteral("value_%1").arg(v.Code) << QStringLiteral("text_%1").arg(v.Code)
                            << QStringLiteral("unit_%1").arg(v.Code);
-                Out(CsvLine(header));
+                Out(CsvLine(header + StatusCsvHeader()));
                 headerDone = true;
             }
             QStringList row {time};
             for (const ParameterValue& v : values)
                 row << (v.Valid ? RawText(v.Raw) : QString()) << v.Text << v.Unit;
-            Out(CsvLine(row));
+            Out(CsvLine(row + StatusCsvFields(*context.Seen)));
         } else if (a.Format == OutputFormat::Json) {
             QJsonArray list;
             for (const ParameterValue& v : values)
                 list.append(QJsonObject {{"code", v.Code}, {"name", v.Name},
                     {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
                     {"unit", v.Unit}});
-            Out(JsonText(QJsonObject {{"time", time}, {"values", list}}));
+            Out(JsonText(QJsonObject {{"time", time}, {"values", list}, {"device_status", context.StatusObject()}}));
         } else {
             QStringList parts;
             for (const ParameterValue& v : values)
@@ -153,11 +153,12 @@ int RunCommand(VerbContext& context)
     const Outcome outcome = device->LoopCommand(command, &success);
     if (context.Args.Format == OutputFormat::Json)
         Out(JsonText(QJsonObject {{"command", QString::fromUtf8(chosen->Name)}, {"ok", outcome.ok()},
-            {"result", outcome.ok() ? success : outcome.Errors.value(0)}}));
+            {"result", outcome.ok() ? success : outcome.Errors.value(0)}, {"device_status", context.StatusObject()}}));
     else if (context.Args.Format == OutputFormat::Csv) {
-        Out(CsvLine({"command", "ok", "result"}));
-        Out(CsvLine({QString::fromUtf8(chosen->Name), outcome.ok() ? "true" : "false",
-            outcome.ok() ? success : outcome.Errors.value(0)}));
+        Out(CsvLine(QStringList {"command", "ok", "result"} + StatusCsvHeader()));
+        Out(CsvLine(QStringList {QString::fromUtf8(chosen->Name), outcome.ok() ? "true" : "false",
+                        outcome.ok() ? success : outcome.Errors.value(0)}
+            + StatusCsvFields(*context.Seen)));
     }
     return context.Finish(outcome);
 }

@@ -22,15 +22,16 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
         for (const ParameterValue& v : values)
             rows.append(QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
                 {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
-                {"unit", v.Unit}});
+                {"unit", v.Unit}, {"device_status", context.StatusObject()}});
         Out(JsonText(rows));
         break;
     }
     case OutputFormat::Csv:
-        Out(CsvLine({"code", "name", "designation", "value", "text", "unit"}));
+        Out(CsvLine(QStringList {"code", "name", "designation", "value", "text", "unit"} + StatusCsvHeader()));
         for (const ParameterValue& v : values)
-            Out(CsvLine({QString::number(v.Code), v.Name, v.Designation, v.Valid ? RawText(v.Raw) : QString(), v.Text,
-                v.Unit}));
+            Out(CsvLine(QStringList {QString::number(v.Code), v.Name, v.Designation,
+                            v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit}
+                + StatusCsvFields(*context.Seen)));
         break;
     case OutputFormat::Human: {
         int width = 0;
@@ -111,14 +112,15 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
                 .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
                     {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
         }
-        Out(JsonText(QJsonObject {
-            {"written", written}, {"not_written", refused}, {"errors", QJsonArray::fromStringList(outcome.Errors)}}));
+        Out(JsonText(QJsonObject {{"written", written}, {"not_written", refused},
+            {"errors", QJsonArray::fromStringList(outcome.Errors)}, {"device_status", context.StatusObject()}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
-        Out(CsvLine({"code", "typed", "written"}));
+        Out(CsvLine(QStringList {"code", "typed", "written"} + StatusCsvHeader()));
         for (const Assignment& value : values) {
             const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
                 [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
-            Out(CsvLine({QString::number(value.Code), value.Text, failed ? "false" : "true"}));
+            Out(CsvLine(QStringList {QString::number(value.Code), value.Text, failed ? "false" : "true"}
+                + StatusCsvFields(*context.Seen)));
         }
     }
 }

@@ -60,15 +60,24 @@ int RunScan(VerbContext& context)
         for (const ScanRow& row : rows) {
             QJsonObject object = IdentityJson(row.Id);
             object.insert(QStringLiteral("response_code"), row.ResponseCode);
+            DeviceStatusSeen seen;
+            if (row.DeviceStatus >= 0)
+                seen = {uint8_t(row.DeviceStatus), uint8_t(row.ResponseCode)};
+            object.insert(QStringLiteral("device_status"), StatusJson(seen));
             list.append(object);
         }
         Out(JsonText(list));
         break;
     }
     case OutputFormat::Csv:
-        Out(CsvLine(IdentityCsvHeader() << QStringLiteral("response_code")));
-        for (const ScanRow& row : rows)
-            Out(CsvLine(IdentityCsvRow(row.Id) << QString::number(row.ResponseCode)));
+        Out(CsvLine(IdentityCsvHeader() << QStringLiteral("response_code") << QStringLiteral("status_byte")
+            << QStringLiteral("status_bits")));
+        for (const ScanRow& row : rows) {
+            const uint8_t status = uint8_t(std::max(0, row.DeviceStatus));
+            Out(CsvLine(IdentityCsvRow(row.Id) << QString::number(row.ResponseCode)
+                << (row.DeviceStatus >= 0 ? QString::number(status) : QString())
+                << (row.DeviceStatus >= 0 ? StatusBitNames(status).join(QLatin1Char('|')) : QString())));
+        }
         break;
     case OutputFormat::Human:
         if (!rows.isEmpty())
@@ -112,13 +121,16 @@ int RunIdentify(VerbContext& context)
         return context.Finish(outcome);
     switch (context.Args.Format) {
     case OutputFormat::Json:
-        Out(JsonText(QJsonObject {{"identity", IdentityJson(id)}, {"catalogue", device->CataloguePath()}}));
+        Out(JsonText(QJsonObject {{"identity", IdentityJson(id)}, {"catalogue", device->CataloguePath()},
+            {"device_status", context.StatusObject()}}));
         break;
     case OutputFormat::Csv:
         Out(CsvLine({"field", "value"}));
         for (int row = 0; row < 14; ++row)
             Out(CsvLine({IdentityKey(row), IdentityCsvRow(id).value(row)}));
         Out(CsvLine({"catalogue", device->CataloguePath()}));
+        for (int k = 0; k < 3; ++k)
+            Out(CsvLine({StatusCsvHeader().value(k), StatusCsvFields(*context.Seen).value(k)}));
         break;
     case OutputFormat::Human: {
         int width = 0;

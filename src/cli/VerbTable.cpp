@@ -21,11 +21,17 @@ const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "  --lang ru|en     язык сообщений (по умолчанию по локали)\n"
     "  -v               все сообщения обмена на stderr\n"
     "  --yes            не спрашивать подтверждения\n"
-    "  --help           эта справка\n");
+    "  --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,\n"
+    "                   фиксированном токе в петле или изменении конфигурации\n"
+    "  --help           эта справка\n"
+    "Состояние устройства из последнего ответа выводится в каждой команде: в тексте\n"
+    "строкой на stderr (если оно не нулевое), в --json объектом device_status\n"
+    "(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.\n");
 
 const char* const ExitCodes = QT_TRANSLATE_NOOP("hartcli",
     "Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,\n"
-    "3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 130 прервано (Ctrl+C).\n");
+    "3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 6 состояние устройства\n"
+    "(с --fail-on-status), 130 прервано (Ctrl+C).\n");
 
 }   // namespace
 
@@ -150,7 +156,7 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
 {
     const OutputFormat format = Args.Format;
     const bool verbose = Args.Verbose;
-    return std::make_unique<CliDevice>(PortPath, [format, verbose](int kind, const QString& text) {
+    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose](int kind, const QString& text) {
         if (kind == rkError || kind == rkAborted)
             Err(text);
         else if (format == OutputFormat::Human && kind == rkSuccess)
@@ -158,6 +164,11 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
         else if (format == OutputFormat::Human || verbose)
             Err(text);
     });
+    device->OnStatus([seen = Seen](uint8_t status, uint8_t code) {
+        seen->StatusByte = status;
+        seen->ResponseCode = code;
+    });
+    return device;
 }
 
 Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const

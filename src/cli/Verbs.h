@@ -2,6 +2,7 @@
 // The verbs of hartcli and what they share.
 #include "cli/CliArguments.h"
 #include "cli/CliDevice.h"
+#include "cli/StatusOutput.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@ namespace hart::cli {
 struct VerbContext {
     CliArguments Args;
     QString PortPath;   // --port, the demo's pty, or the settings file's port
+    // The status of the last reply any device of the run gave.
+    std::shared_ptr<DeviceStatusSeen> Seen = std::make_shared<DeviceStatusSeen>();
+    QJsonObject StatusObject() const { return StatusJson(*Seen); }
 
     // A device on the port whose log lines go where the output format wants them.
     std::unique_ptr<CliDevice> MakeDevice() const;

@@ -105,7 +105,13 @@ int Run(const CliArguments& arguments)
     if (arguments.Has(QStringLiteral("--trace")))
         trace = std::make_unique<TraceFile>(arguments.Trace);
     InstallInterruptHandler();
-    const int status = verb->Run(context);
+    int status = verb->Run(context);
+    if (const std::optional<uint8_t> seen = context.Seen->StatusByte) {
+        if (*seen != 0 && (context.Human() || arguments.Verbose))
+            Err(StatusHumanLine(*seen));
+        if (status == ExitOk && arguments.Has(QStringLiteral("--fail-on-status")) && StatusNeedsAttention(*seen))
+            status = ExitStatus;
+    }
     if (trace) {
         QString error;
         if (!trace->Finish(&error)) {

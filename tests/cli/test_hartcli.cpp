@@ -3,6 +3,7 @@
 #include "../link/PtyPair.h"
 #include "Simulator.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,9 @@ private slots:
     void interfaceLanguage();
     void machineOutputKeepsLanguage_data();
     void machineOutputKeepsLanguage();
+    void exitStatusFollowsTheOutcome_data();
+    void exitStatusFollowsTheOutcome();
+    void statusOfEveryReply();
 };
 
 void TestHartCli::linksNoWindowSystem()
@@ -281,7 +285,7 @@ void TestHartCli::readSelectedCodes()
     const CliRun run = Cli(WithPort(*sim, {"read", "140", "0x8d", "7", "--csv"}));
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
-    QCOMPARE(lines.value(0), QStringLiteral("code,name,designation,value,text,unit"));
+    QCOMPARE(lines.value(0), QStringLiteral("code,name,designation,value,text,unit,status_byte,status_bits,response_code"));
     QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м"));
     QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м"));
     QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,"));
@@ -323,7 +327,7 @@ void TestHartCli::accessThenWrite()
     run = Cli(WithPort(*sim, {"access", "allow", "--csv"}), env);
     CHECK_EXIT(run, 1);
     QVERIFY(run.err.contains(QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16")));
-    QVERIFY2(run.out.startsWith(QStringLiteral("level,ok,error\n231,false,\"Уровень доступа не изменен;")),
+    QVERIFY2(run.out.startsWith(QStringLiteral("level,ok,error,status_byte,status_bits,response_code\n231,false,\"Уровень доступа не изменен;")),
         qPrintable(run.out));
 
     env.insert("HARTCLI_PASSWORD", "1234");
@@ -452,7 +456,7 @@ void TestHartCli::monitorCsv()
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2"));
+    QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2,status_byte,status_bits,response_code"));
     const QRegularExpression row(QStringLiteral(
         "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА$"));
     for (int i = 1; i < 4; ++i)
@@ -929,6 +933,106 @@ void TestHartCli::interfaceLanguage()
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("hartcli: ") + refusal + '\n'), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+// The same failure ends with the same status in either language: the status comes from the
+// operation's outcome, not from the words of its log line.
+void TestHartCli::exitStatusFollowsTheOutcome_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("status");
+    const QList<QPair<const char*, int>> failures = {{"silent device", 3}, {"refusal", 1}, {"missing port", 4},
+        {"unreadable catalogue", 5}, {"unwritable output", 5}, {"malfunction with --fail-on-status", 6},
+        {"malfunction without --fail-on-status", 0}};
+    for (const auto& [failure, status] : failures)
+        for (const char* lang : {"ru", "en"})
+            QTest::addRow("%s, %s", failure, lang) << QString::fromUtf8(failure) << QString::fromUtf8(lang) << status;
+}
+
+void TestHartCli::exitStatusFollowsTheOutcome()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, lang);
+    QFETCH(int, status);
+    QProcessEnvironment env = CliEnvironment();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    env.insert("XDG_DATA_HOME", home.path());
+    auto sim = StartSim();
+    QVERIFY(sim);
+    hartsim::Faults faults;
+    QStringList arguments {"read", "140", "--address", "0", "--lang", lang};
+    QString stdoutFile;
+    if (failure == QLatin1String("silent device")) {
+        faults.silentCommand = 33;
+    } else if (failure == QLatin1String("refusal")) {
+        faults.errorCommand = 33;
+        faults.errorCode = 6;
+    } else if (failure == QLatin1String("missing port")) {
+        arguments << "--port" << "/dev/hart-no-such-port";
+    } else if (failure == QLatin1String("unreadable catalogue")) {
+        // The user's own catalogue for the gauge, one of its lines broken.
+        QFile shipped(QStringLiteral(HART_SOURCE_ROOT "/data/10-3.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QByteArray text = shipped.readAll();
+        text.replace("Property3=2;float32;", "Property3=2;");
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("hartconf/data")));
+        QFile own(home.filePath(QStringLiteral("hartconf/data/10-3.ini")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        QCOMPARE(own.write(text), text.size());
+    } else if (failure == QLatin1String("unwritable output")) {
+        stdoutFile = QStringLiteral("/dev/full");
+    } else {
+        faults.malfunction = true;
+        if (failure.startsWith(QLatin1String("malfunction with ")))
+            arguments << "--fail-on-status";
+    }
+    sim->SetFaults(faults);
+    if (!arguments.contains(QLatin1String("--port")))
+        arguments = WithPort(*sim, arguments);
+    QProcess p;
+    Prepare(p, env);
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(QStringLiteral(HARTCLI_PATH), arguments);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == status,
+        qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()))));
+}
+
+// The status byte of the device's replies reaches every output form, its bits named.
+void TestHartCli::statusOfEveryReply()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    hartsim::Faults faults;
+    faults.malfunction = true;
+    faults.configChanged = true;
+    sim->SetFaults(faults);
+    CliRun run = Cli(WithPort(*sim, {"identify", "--address", "0", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject status = QJsonDocument::fromJson(run.out.toUtf8()).object().value("device_status").toObject();
+    QCOMPARE(status.value("status_byte").toInt(-1), 0xC0);
+    QCOMPARE(status.value("response_code").toInt(-1), 0);
+    QCOMPARE(status.value("status_bits").toArray(), (QJsonArray {"device_malfunction", "configuration_changed"}));
+
+    run = Cli(WithPort(*sim, {"read", "140", "--address", "0", "--csv"}));
+    CHECK_EXIT(run, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2 && lines[0].endsWith(",status_byte,status_bits,response_code")
+            && lines[1].endsWith(",192,device_malfunction|configuration_changed,0"),
+        qPrintable(Explain(run)));
+
+    // People read it in words; a script that must not go on over such a device says --fail-on-status.
+    run = Cli(WithPort(*sim, {"read", "140", "--address", "0"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("Состояние устройства: 0xc0 — неисправность устройства, конфигурация изменена.")),
+        qPrintable(Explain(run)));
+    run = Cli(WithPort(*sim, {"read", "140", "--address", "0", "--json", "--fail-on-status"}));
+    CHECK_EXIT(run, 6);
+    QVERIFY2(QJsonDocument::fromJson(run.out.toUtf8()).isArray(), qPrintable(Explain(run)));
 }
 
 void TestHartCli::machineOutputKeepsLanguage_data()
