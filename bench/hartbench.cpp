@@ -92,6 +92,25 @@ rusage Usage()
     return u;
 }
 
+// Context switches of every thread of process `pid` so far, as the kernel counts them in /proc.
+// A voluntary one is a thread going to sleep, so each is one wake-up (of the window's thread, the
+// worker's, Qt's own); the others are preemptions, which a loaded machine adds.
+long long ProcessContextSwitches(const QString& pid = QStringLiteral("self"), bool voluntaryOnly = true)
+{
+    long long total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")
+                || (!voluntaryOnly && line.startsWith("nonvoluntary_ctxt_switches:")))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return total;
+}
+
 long StatusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -291,6 +310,7 @@ struct Program {
     // A readout of `seconds`, its CPU share measured in `windows` equal parts.
     struct Readout {
         std::vector<double> cpu;
+        std::vector<double> wakeups;   // context switches a second of the whole process
         int64_t start = 0, end = 0;
     };
     Readout RunReadout(int seconds, int windows)
@@ -300,10 +320,13 @@ struct Program {
         FHART.RunStop->trigger();
         for (int w = 0; w < windows && FHART.LoopRunning; ++w) {
             const rusage a = Usage();
+            const long long switchesBefore = ProcessContextSwitches();
             const int64_t t0 = MonoUs();
             Dispatch(seconds * 1000 / windows);
             const rusage b = Usage();
-            run.cpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / (double(MonoUs() - t0) / 1e6));
+            const double secs = double(MonoUs() - t0) / 1e6;
+            run.cpu.push_back(100.0 * (CpuSeconds(b) - CpuSeconds(a)) / secs);
+            run.wakeups.push_back(double(ProcessContextSwitches() - switchesBefore) / secs);   // voluntary
         }
         run.end = MonoUs();
         if (FHART.LoopRunning) {
@@ -394,9 +417,14 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     for (const bench::TraceLine& t : lines)
         reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readout.start && t.us <= readout.end;
     const bench::Stats rc = bench::Summarize(readout.cpu);
-    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 %", reads > 0 && rc.median <= 0.5,
+    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 % (goal 0.3 %)",
+        reads > 0 && rc.median <= 0.5,
         std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", " + std::to_string(reads)
-            + " reads");
+            + " reads" + (rc.median <= 0.3 ? ", goal met" : ", goal not met"));
+    const bench::Stats rw = bench::Summarize(readout.wakeups);
+    bench::PrintRow("4. wake-ups, readout running", "/s", rw, -1, -1, "<= 10 /s", reads > 0 && rw.median <= 10.0,
+        std::to_string(rw.n) + " x " + Seconds(readoutSeconds * 1000 / windows)
+            + ", voluntary context switches of every thread (/proc)");
     const bench::Stats ic = bench::Summarize(idleCpu);
     const bench::Stats iw = bench::Summarize(idleWakeups);
     bench::PrintRow("4. CPU, idle", "%", ic, -1, -1, "~0 %", ic.median <= 0.05,
@@ -558,6 +586,64 @@ double CliRunMs(const QStringList& arguments)
     return ms;
 }
 
+// Seconds every thread of process `pid` has run so far (/proc/PID/task/*/schedstat, nanoseconds:
+// finer than the clock ticks of /proc/PID/stat).
+double ProcessCpuSeconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            total += double(stat.readAll().split(' ').value(0).toLongLong()) / 1e9;
+    }
+    return total;
+}
+
+// `hartcli monitor` on the paced line: the exchange engine alone, without a window.
+int CliReadout(int seconds)
+{
+    PacedSim sim("readout");
+    if (!sim.Start())
+        return 1;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/hartcli"),
+        {QStringLiteral("monitor"), QStringLiteral("--port"), sim.Path(), QStringLiteral("--address"), QStringLiteral("0")});
+    if (!p.waitForStarted(10000))
+        return 1;
+    const QString pid = QString::number(p.processId());
+    QThread::msleep(3000);   // discovery at the address and the first pass
+    const int windows = 6;
+    std::vector<double> wakeups, switches, cpu;
+    for (int w = 0; w < windows && p.state() == QProcess::Running; ++w) {
+        const long long s0 = ProcessContextSwitches(pid);
+        const long long a0 = ProcessContextSwitches(pid, false);
+        const double c0 = ProcessCpuSeconds(p.processId());
+        const int64_t t0 = MonoUs();
+        QThread::msleep(unsigned(seconds * 1000 / windows));
+        const double secs = double(MonoUs() - t0) / 1e6;
+        wakeups.push_back(double(ProcessContextSwitches(pid) - s0) / secs);
+        switches.push_back(double(ProcessContextSwitches(pid, false) - a0) / secs);
+        cpu.push_back(100.0 * (ProcessCpuSeconds(p.processId()) - c0) / secs);
+    }
+    p.terminate();
+    p.waitForFinished(10000);
+    int reads = 0;
+    for (const bench::TraceLine& t : sim.Stop())
+        reads += t.out && t.kind == "reply" && t.command == 33;
+    const bench::Stats w = bench::Summarize(wakeups);
+    const bench::Stats c = bench::Summarize(cpu);
+    const std::string n = std::to_string(w.n) + " x " + Seconds(seconds * 1000 / windows) + ", " + std::to_string(reads) + " reads";
+    bench::PrintRow("9. hartcli monitor, wake-ups", "/s", w, -1, -1, "<= 10 /s", reads > 0 && w.median <= 10.0,
+        n + ", voluntary context switches of every thread (/proc); with preemptions "
+            + std::to_string(bench::Summarize(switches).median).substr(0, 5) + " /s");
+    bench::PrintRow("9. hartcli monitor, CPU", "%", c, -1, -1, "<= 0.5 % (goal 0.3 %)", reads > 0 && c.median <= 0.5,
+        n + (c.median <= 0.3 ? ", goal met" : ", goal not met"));
+    return 0;
+}
+
 int Cli(int runs)
 {
     // The line-bound time of the demo's discovery, from the trace of the same run on hart-devsim.
@@ -605,10 +691,14 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return Cli(arg(2, 5));
     }
+    if (mode == QLatin1String("readout")) {
+        QCoreApplication app(argc, argv);
+        return CliReadout(arg(2, 60));
+    }
     if (mode != QLatin1String("gui") && mode != QLatin1String("startup") && mode != QLatin1String("startup-child")
         && mode != QLatin1String("trend")) {
         std::fprintf(stderr,
-            "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S] | cli [RUNS]\n");
+            "usage: hartbench transact [N] | gui [RUNS] [READOUT_S] [IDLE_S] | startup [RUNS] | trend [READOUT_S] | cli [RUNS] | readout [SECONDS]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -33,6 +33,7 @@ if ((QUICK)); then
   run ./hartbench startup 3
   run ./hartbench trend 12
   run ./hartbench cli 2
+  run ./hartbench readout 12
   run ./bench_codec --benchmark_repetitions=3
 else
   run ./hartbench transact 200
@@ -40,6 +41,7 @@ else
   run ./hartbench startup 7
   run ./hartbench trend 60
   run ./hartbench cli 7
+  run ./hartbench readout 60
   run ./bench_codec
 fi
 

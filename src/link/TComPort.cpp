@@ -427,7 +427,8 @@ bool TComPort::WaitReadable(int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     bool hungUp = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: a wait cut to 0 ms short of its end would spin instead of sleeping.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         // A hung-up line polls readable at once, over and over: only the wake ends its wait.
         pollfd fds[2] = {{fd_, short(hungUp ? 0 : POLLIN), 0}, {wakeFd_, POLLIN, 0}};
         const int rc = poll(fds, 2, int(std::max<long long>(0, left)));

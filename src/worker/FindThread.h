@@ -238,6 +238,8 @@ private:
     // The next command of a loop: the one asked for, or a read.
     void TakeLoopCommand();
     LoopCommand currentLoop_;   // the command being sent, with its numbers
+    std::optional<std::array<uint8_t, 4>> nextSlots_;   // the readout's next read, taken at the last hand-over
+    bool skipRequestPause_ = false;   // the loop has paused for the next request already
     // opModeChange and opCommand: one command-182 exchange.
     void RunCommand182();
 
@@ -272,7 +274,10 @@ private:
     Expectation expected_;
     // Reads the line until the armed wait is completed or `timeoutMs` has passed; true when a
     // frame completed it. Sleeps through a frame by the line's character time.
-    bool AwaitCapture(int timeoutMs);
+    // `longReply`: the request's frame format, when the reply is a request's (not a burst frame).
+    bool AwaitCapture(int timeoutMs, std::optional<bool> longReply = std::nullopt);
+    bool linePaced_ = false;   // the last reply came in pieces: bytes arrive at the line's pace
+    int readsOfFrame_ = 0;   // reads that brought bytes while the last reply was awaited
     // Reads and cuts the line's bytes until `done` holds or `timeoutMs` has passed.
     // With `returnOnAbort` an abort ends it quietly (a pause); otherwise it throws.
     bool PumpLine(int timeoutMs, const std::function<bool()>& done, bool returnOnAbort = false);

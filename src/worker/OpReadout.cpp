@@ -13,14 +13,16 @@ constexpr int32_t ReadCommand = 33;
 // An empty slot asks for nothing the device knows.
 constexpr uint8_t NoVariableCode = 250;
 
-void SlotCodes(DeviceSession& session, uint8_t codes[4])
+std::array<uint8_t, 4> SlotCodesOf(DeviceSession& session)
 {
+    std::array<uint8_t, 4> codes {};
     const clProperties& catalogue = session.Catalogue();
     const VariableSlotsT& variables = session.Slots();
     for (int k = 0; k < 4; ++k) {
         const int entry = variables.Entry[k];
         codes[k] = entry >= 0 && entry < catalogue.Count() ? catalogue.Item(entry).Code : NoVariableCode;
     }
+    return codes;
 }
 
 }   // namespace
@@ -28,9 +30,9 @@ void SlotCodes(DeviceSession& session, uint8_t codes[4])
 void FindThread::StartBurstMode()
 {
     BurstFlag = false;
-    uint8_t codes[4];
-    Synchronize([&] { SlotCodes(Session(), codes); });
-    BuildLong(107, codes, 4);
+    std::array<uint8_t, 4> codes {};
+    Synchronize([&] { codes = SlotCodesOf(Session()); });
+    BuildLong(107, codes.data(), 4);
     int16_t r = Transact();
     if (r == 0) {
         const uint8_t command = ReadCommand;
@@ -109,14 +111,21 @@ bool FindThread::BuildReadoutRequest()
         BuildLong(ReadCommand, data, 4);
         return false;
     }
-    if (!FirstPass)
-        Pause(hart::timing::ReadoutPauseMs());   // a stop request cuts it short
+    if (!FirstPass) {
+        // The pause before the request goes with this one, so the line stays quiet as long but the
+        // worker wakes once; a stop request cuts it short.
+        Pause(hart::timing::ReadoutPauseMs() + hart::timing::RequestPauseMs());
+        skipRequestPause_ = true;
+    }
     if (FirstPass) {
         const uint8_t firstCodes[4] = {201, 202, 140, 141};
         BuildLong(ReadCommand, firstCodes, 4);
     } else {
-        Synchronize([&] { SlotCodes(Session(), data); });
-        BuildLong(ReadCommand, data, 4);
+        // The selection as the last read's hand-over took it; after a failed read, as it is now.
+        if (!nextSlots_)
+            Synchronize([&] { nextSlots_ = SlotCodesOf(Session()); });
+        BuildLong(ReadCommand, nextSlots_->data(), 4);
+        nextSlots_.reset();
     }
     return false;
 }
@@ -155,6 +164,7 @@ void FindThread::RunReadout()
             Synchronize([this] {
                 ShowReply();
                 RefreshWindow();
+                nextSlots_ = SlotCodesOf(Session());   // what the next read asks for
             });
         }
         if (r != 0 && r != -1) {

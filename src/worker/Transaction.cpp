@@ -61,7 +61,7 @@ int16_t FindThread::Transact()
                 // The next burst frame; none is no error. The request goes into the gap after it.
                 burstSeen_ = false;
                 PumpLine(timing::BurstPreWaitMs(), [this] { return burstSeen_; });
-            } else {
+            } else if (!std::exchange(skipRequestPause_, false) || attempt > 0) {
                 Pause(timing::RequestPauseMs());
             }
             CheckAbort();
@@ -75,7 +75,7 @@ int16_t FindThread::Transact()
                 qCDebug(lcFrames).noquote() << "sent:" << sent.toHex(' ');
             }
             port_->Write(Send.Bytes(), int(Send.Length()));
-            if (AwaitCapture(timing::ReplyWaitMs())) {
+            if (AwaitCapture(timing::ReplyWaitMs(), expected_.longAddress)) {
                 CheckAbort();
                 if (TakeCapture()) {
                     pendingStatus_ = uint16_t(StatusWord & 0xFFFF);
@@ -105,12 +105,26 @@ int16_t FindThread::Transact()
     return -1;
 }
 
-bool FindThread::AwaitCapture(int timeoutMs)
+bool FindThread::AwaitCapture(int timeoutMs, std::optional<bool> longReply)
 {
-    return PumpLine(timeoutMs, [this] {
+    QElapsedTimer clock;
+    clock.start();
+    const int charUs = port_->CharTimeUs();
+    if (longReply && linePaced_ && charUs > 0) {
+        // On a line that has shown its pace, no reply can end before its shortest frame has passed:
+        // two preambles, delimiter, address, command, byte count, two status bytes, checksum.
+        const int shortest = 2 + 1 + (*longReply ? 5 : 1) + 1 + 1 + 2 + 1;
+        Sleep(std::min(timeoutMs, (shortest - 1) * charUs / 1000));
+    }
+    readsOfFrame_ = 0;
+    const bool captured = PumpLine(int(std::max<qint64>(0, timeoutMs - clock.elapsed())), [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
         return captured_;
     });
+    // A frame that came in several reads came at the line's pace.
+    if (captured)
+        linePaced_ = readsOfFrame_ > 1;
+    return captured;
 }
 
 bool FindThread::PumpLine(int timeoutMs, const std::function<bool()>& done, bool returnOnAbort)
@@ -130,15 +144,19 @@ bool FindThread::PumpLine(int timeoutMs, const std::function<bool()>& done, bool
         // What has come in first: bytes read late are bytes all the same.
         uint8_t bytes[256];
         int n = 0;
+        bool read = false;
         while ((n = port_->Read(bytes, int(sizeof bytes))) > 0) {
             lastByteMs = clock.elapsed();
             ReceiveBytes(bytes, n);
+            read = true;
         }
+        readsOfFrame_ += read ? 1 : 0;
         if (done && done())
             return true;
         if (aborted())
             return false;
-        const qint64 left = timeoutMs - clock.elapsed();
+        // Rounded up, so the last fraction of a millisecond is slept, not spun.
+        const qint64 left = (qint64(timeoutMs) * 1000000 - clock.nsecsElapsed() + 999999) / 1000000;
         if (left <= 0)
             return false;
         if (!port_->Connected()) {

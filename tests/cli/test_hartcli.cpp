@@ -286,9 +286,10 @@ void TestHartCli::readSelectedCodes()
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.value(0), QStringLiteral("code,name,designation,value,text,unit,status_byte,status_bits,response_code"));
-    QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м"));
-    QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м"));
-    QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,"));
+    // Every row carries the status of the read.
+    QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м,0,,0"));
+    QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м,0,,0"));
+    QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,,0,,0"));
     QCOMPARE(Requests(*sim), (QList<int> {0, 33}));
 }
 
@@ -458,7 +459,7 @@ void TestHartCli::monitorCsv()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2,status_byte,status_bits,response_code"));
     const QRegularExpression row(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА$"));
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА,0,,0$"));
     for (int i = 1; i < 4; ++i)
         QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
     // The first pass reads the trim points and the range, then the chosen variables.
@@ -1048,8 +1049,11 @@ void TestHartCli::machineOutputKeepsLanguage()
     QFETCH(QStringList, arguments);
     auto sim = StartSim();
     QVERIFY(sim);
-    // One locale for both runs: only the language of the messages differs.
+    // One locale for both runs: only the language of the messages differs. A first exchange
+    // takes the device's cold-start flag, which would tell the two runs apart.
     const QProcessEnvironment env = LanguageEnvironment(QStringLiteral("en_US.UTF-8"));
+    const CliRun first = Cli(WithPort(*sim, {"identify", "--address", "0"}), env);
+    CHECK_EXIT(first, 0);
     const CliRun russian = Cli(WithPort(*sim,
                                    arguments << "--lang"
                                              << "ru"),
