@@ -77,7 +77,8 @@ int main(int argc, char* argv[])
         "Repeat for multidrop. Default: one gauge at address 0.",
         "kind");
     const QCommandLineOption level(
-        "level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
+        "level", "Fixed level in m (gauge), concentration in % (gas) or pressure in kPa (foreign) instead of the slow drift.",
+        "value");
     const QCommandLineOption password(
         "password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
     const QCommandLineOption hw("hw-revision", "Hardware revision in the identity (default 1).", "n", "1");
