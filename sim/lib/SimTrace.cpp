@@ -59,17 +59,15 @@ std::string TraceHex(const Bytes& raw, bool secrets, bool pdu)
     const bool frame = !pdu || (raw.size() > 8 && raw[2] == 3);
     if (!secrets && frame && HidePassword(raw, pdu ? 8 : 0, raw.size(), hide, 0))
         hide[raw.size() - 1] = true;
+    // Every frame in and out passes here: digits from a table, not through printf.
+    static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    char buf[4];
+    text.reserve(raw.size() * 3);
     for (size_t k = 0; k < raw.size(); ++k) {
         if (k)
             text += ' ';
-        if (hide[k]) {
-            text += "**";
-        } else {
-            std::snprintf(buf, sizeof buf, "%02X", raw[k]);
-            text += buf;
-        }
+        text += hide[k] ? '*' : digits[raw[k] >> 4];
+        text += hide[k] ? '*' : digits[raw[k] & 0x0F];
     }
     return text;
 }
