@@ -120,6 +120,41 @@ QByteArray WithChecksum(const char* text)
     return frame + checksum;
 }
 
+// A gauge at 0, a gas detector at 3 and the foreign device at 20 behind the I/O system.
+std::unique_ptr<hartsim::Simulator> StartIoSystem()
+{
+    hartsim::Options o = FastGaugeAndGasDetector();
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 20;
+    o.devices.push_back(foreign);
+    o.hartIp = "127.0.0.1:0";
+    o.hartIpIoSystem = true;
+    return hartsim::Simulator::Start(o);
+}
+
+// A request to the I/O system at its long address 26 F0 F0 10 00, from the primary master.
+QByteArray ToIoSystem(int command, const QByteArray& data)
+{
+    QByteArray frame = hex("82 A6 F0 F0 10 00") + char(command) + char(data.size()) + data;
+    char checksum = 0;
+    for (char b : frame)
+        checksum ^= b;
+    return frame + checksum;
+}
+
+QByteArray LongTag(const char* text)
+{
+    QByteArray tag(text);
+    tag.resize(32, '\0');
+    return tag;
+}
+
+QString Hex(const QByteArray& b)
+{
+    return QString::fromLatin1(b.toHex(' ').toUpper());
+}
+
 // Command 31 carrying 533 to the gauge: publish its burst frames to this client (flag 0x0001).
 const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 04 02 15 00 01";
 
@@ -163,6 +198,9 @@ private slots:
     void statusCodes_data();
     void statusCodes();
     void idleConnectionsDoNotLockOut();
+    void ioSystem_data();
+    void ioSystem();
+    void ioSystemRoutesAndPublishes();
     void passwordMaskedOnEveryCarrier_data();
     void passwordMaskedOnEveryCarrier();
     void dissectorReadsEveryPdu();
@@ -418,28 +456,116 @@ void TestHartIp::idleConnectionsDoNotLockOut()
     }
 }
 
+void TestHartIp::ioSystem_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reply");   // the reply's data; "??" any byte
+    const QString self = "FE E6 F0 05 07 01 01 08 00 F0 10 00 05 00 00 00 00 00 E6 00 E6 04";
+    const QList<std::tuple<const char*, int, QByteArray, int, QString>> rows = {
+        {"0 identity, profile I/O system", 0, {}, 0, self},
+        {"20 long tag", 20, {}, 0, Hex(LongTag("HART-DEVSIM I/O SYSTEM"))},
+        // One card, one channel of up to 64, four devices with itself, one delayed response,
+        // primary master, no retries.
+        {"74 capabilities", 74, {}, 0, "01 01 40 00 04 01 01 00"},
+        {"84 itself", 84, hex("00 00"), 0,
+            "00 00 FA FA 00 E6 E6 F0 F0 10 00 07 " + Hex(LongTag("HART-DEVSIM I/O SYSTEM")) + " 01 04 00 E6"},
+        // HART 5: manufacturer E6, expanded device type E6 0A, the tag for the long tag.
+        {"84 the gauge", 84, hex("00 01"), 0,
+            "00 01 00 00 00 E6 E6 0A 0A 10 00 05 " + Hex(LongTag("LT-101")) + " 01 01 00 E6"},
+        {"84 the gas detector", 84, hex("00 02"), 0,
+            "00 02 00 00 00 E6 E6 0B 0B 10 03 05 " + Hex(LongTag("GD-201")) + " 01 01 00 E6"},
+        {"84 the foreign device", 84, hex("00 03"), 0,
+            "00 03 00 00 60 52 E1 A3 30 10 14 07 " + Hex(LongTag("PT-301 PRESSURE TRANSMITTER")) + " 01 01 60 52"},
+        {"84 past the last", 84, hex("00 04"), 2, ""},
+        {"84 too short", 84, hex("00"), 5, ""},
+        {"77 command 0 to the gauge", 77, hex("00 00 05 82 A6 0A 0A 10 00 00 00"), 0,
+            "00 00 86 A6 0A 0A 10 00 00 0E 00 ?? FE E6 0A 05 05 01 03 08 00 0A 10 00"},
+        {"77 command 0 at polling address 20", 77, hex("00 00 05 02 94 00 00"), 0,
+            "00 00 06 94 00 18 00 ?? FE E1 A3 05 07 01 02 08 00 30 10 14 05 04 ?? ?? 00 60 52 60 52 01"},
+        {"77 the sub-device's own code", 77, hex("00 00 05 82 A6 0A 0A 10 00 22 04 40 00 00 00"), 0,
+            "00 00 86 A6 0A 0A 10 00 22 02 07 ??"},
+        {"77 card 1", 77, hex("01 00 05 82 A6 0A 0A 10 00 00 00"), 21, ""},
+        {"77 channel 1", 77, hex("00 01 05 82 A6 0A 0A 10 00 00 00"), 22, ""},
+        {"77 nobody at that address", 77, hex("00 00 05 82 A6 0A 0A 10 07 00 00"), 35, ""},
+        {"77 a reply frame", 77, hex("00 00 05 86 A6 0A 0A 10 00 00 00"), 2, ""},
+        {"77 data short of its byte count", 77, hex("00 00 05 82 A6 0A 0A 10 00 11 18 00"), 5, ""},
+        {"77 too short", 77, hex("00 00 05"), 5, ""},
+        {"a family command", 182, hex("E6 F4 FA 00 00 00 00"), 64, ""},
+    };
+    for (const auto& [name, command, data, code, reply] : rows)
+        QTest::newRow(name) << command << data << code << reply;
+}
+
+void TestHartIp::ioSystem()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    QFETCH(QString, reply);
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    Client c(true, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    const QByteArray pdu = c.Exchange(Request(3, 2, ToIoSystem(command, data)));
+    QCOMPARE(pdu.mid(8, 7), hex("86 A6 F0 F0 10 00") + char(command));
+    QVERIFY(pdu.size() > 17);
+    QCOMPARE(int(uint8_t(pdu[16])), code);
+    const QByteArray got = pdu.mid(18, pdu.size() - 19);
+    QVERIFY2(Matches(got, reply), qPrintable(Hex(got) + "\n   expected " + reply));
+}
+
+void TestHartIp::ioSystemRoutesAndPublishes()
+{
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Polling address 0 is the I/O system's; the line's devices are reached by their long address.
+    QCOMPARE(c.Exchange(Request(3, 2, hex("02 80 00 00 82"))).mid(8, 7), hex("06 80 00 18 00 20 FE"));
+    QVERIFY(Matches(c.Exchange(Request(3, 3, hex(kIdentityPrimary))).mid(8), kIdentityReply));
+    QCOMPARE(c.Exchange(Request(3, 4, hex("02 83 00 00 81")), 300), QByteArray());
+    // Subscribed to the I/O system: the bursts of the devices behind it come, too.
+    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 00 01")))).mid(16, 6), hex("00 00 02 15 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1),
+        hex("00"));
+    const QByteArray publish = c.Receive(2000);
+    QCOMPARE(publish.left(3), hex("01 02 03"));
+    QCOMPARE(publish.mid(8, 1), hex("81"));
+    QCOMPARE(publish.mid(10, 6), hex("0A 0A 10 00 21 1A"));
+}
+
 void TestHartIp::passwordMaskedOnEveryCarrier_data()
 {
     QTest::addColumn<bool>("tcp");
-    QTest::newRow("UDP") << false;
-    QTest::newRow("TCP") << true;
+    QTest::addColumn<bool>("ioSystem");
+    QTest::newRow("UDP") << false << false;
+    QTest::newRow("TCP") << true << false;
+    QTest::newRow("UDP, command 77 through the I/O system") << false << true;
+    QTest::newRow("TCP, command 77 through the I/O system") << true << true;
 }
 
 void TestHartIp::passwordMaskedOnEveryCarrier()
 {
     QFETCH(bool, tcp);
-    auto sim = StartServer();
+    QFETCH(bool, ioSystem);
+    auto sim = ioSystem ? StartIoSystem() : StartServer();
     QVERIFY(sim);
     Client c(tcp, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // 182 with the password 1234 (44 9A 40 00): access level 231.
-    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))).mid(16, 1), hex("00"));
+    const QByteArray allow = ioSystem
+        ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
+        : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
+    QCOMPARE(c.Exchange(Request(3, 2, allow)).mid(16, 1), hex("00"));
     QCOMPARE(sim->AccessLevel(0), 231);
     bool seen = false;
     for (const hartsim::TraceEntry& e : sim->Trace()) {
         const QByteArray text = QByteArray::fromStdString(e.hex);
         QVERIFY2(!text.contains("44 9A 40 00"), text.constData());
-        if (e.kind == "ip-request" && e.command == 182) {
+        if (e.kind == "ip-request" && e.command == (ioSystem ? 77 : 182)) {
+            // Through the I/O system the last ** is the checksum of the frame around command 77.
             QVERIFY2(text.endsWith("B6 07 E7 F5 FA ** ** ** ** **"), text.constData());
             seen = true;
         }
