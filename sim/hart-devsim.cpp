@@ -30,6 +30,8 @@ bool ParseDevice(const QString& text, hartsim::DeviceOptions& device)
         device.kind = hartsim::DeviceKind::LevelGauge;
     else if (parts[0] == "gas")
         device.kind = hartsim::DeviceKind::GasDetector;
+    else if (parts[0] == "foreign")
+        device.kind = hartsim::DeviceKind::Foreign;
     else
         return false;
     bool ok = true;
@@ -37,7 +39,9 @@ bool ParseDevice(const QString& text, hartsim::DeviceOptions& device)
         device.pollingAddress = parts[1].toInt(&ok);
     if (ok && parts.size() > 2)
         device.deviceId = parts[2].toUInt(&ok, 16);
-    return ok && parts.size() <= 3 && device.pollingAddress >= 0 && device.pollingAddress <= 15
+    // HART 5 has polling addresses 0..15; the revision-7 device takes 0..63.
+    const int highest = device.kind == hartsim::DeviceKind::Foreign ? 63 : 15;
+    return ok && parts.size() <= 3 && device.pollingAddress >= 0 && device.pollingAddress <= highest
         && device.deviceId <= 0xFFFFFF;
 }
 
@@ -63,17 +67,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(HART_VERSION);
 
     QCommandLineParser p;
-    p.setApplicationDescription("Simulated HART 5 field devices (level gauge, gas detector) on a pseudo-terminal and,\n"
-                                "with --hart-ip, over HART-IP (UDP and TCP).\n"
+    p.setApplicationDescription("Simulated HART 5 field devices (level gauge, gas detector) and a foreign revision-7\n"
+                                "pressure transmitter on a pseudo-terminal and, with --hart-ip, over HART-IP (UDP and\n"
+                                "TCP), there also behind an I/O system (--io-system).\n"
                                 "The first line of output is the path of the serial end; the program serves until\n"
                                 "SIGINT or SIGTERM. CMD in the fault options is a command number or 'all'.");
     p.addHelpOption();
     p.addVersionOption();
     const QCommandLineOption device("device",
-        "A device on the line: gauge|gas[:ADDRESS[:ID]], ADDRESS 0-15, ID 6 hex digits. Repeat for multidrop. Default: one gauge at address 0.",
+        "A device on the line: gauge|gas|foreign[:ADDRESS[:ID]], ADDRESS 0-15 (foreign, revision 7: 0-63), ID 6 hex digits. "
+        "Repeat for multidrop. Default: one gauge at address 0.",
         "kind");
     const QCommandLineOption level(
-        "level", "Fixed level in m (gauge) or concentration in % (gas) instead of the slow drift.", "value");
+        "level", "Fixed level in m (gauge), concentration in % (gas) or pressure in kPa (foreign) instead of the slow drift.",
+        "value");
     const QCommandLineOption password(
         "password", "Password for access levels 231 and 232 (default 1234).", "number", "1234");
     const QCommandLineOption hw("hw-revision", "Hardware revision in the identity (default 1).", "n", "1");
@@ -114,11 +121,18 @@ int main(int argc, char* argv[])
         "fault-slow", "Answer late: the turnaround plus up to the slave time-out (28 characters).");
     const QCommandLineOption fMore(
         "fault-more-status", "Set more status available (status bit 0x10) until command 48 has been read.");
+    const QCommandLineOption busy("busy",
+        "Answer the first N requests of each command to each device with response code 32 (busy), to try retries.",
+        "n");
     const QCommandLineOption hartIp("hart-ip",
         "Also serve the devices over HART-IP (UDP and TCP) at ADDRESS:PORT, e.g. 127.0.0.1:5094.", "address:port");
+    const QCommandLineOption ioSystem("io-system",
+        "With --hart-ip: serve an I/O system at polling address 0 that presents the devices as its sub-devices "
+        "(commands 74, 84, 77).");
     for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
              &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError, &fNoise, &fEcho, &fChecksum,
-             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &hartIp})
+             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &busy, &hartIp,
+             &ioSystem})
         p.addOption(*o);
     p.process(app);
 
@@ -166,6 +180,9 @@ int main(int argc, char* argv[])
     options.stateFile = p.value(state).toStdString();
     options.linkPath = p.value(link).toStdString();
     options.hartIp = p.value(hartIp).toStdString();
+    options.hartIpIoSystem = p.isSet(ioSystem);
+    if (options.hartIpIoSystem && options.hartIp.empty())
+        return Fail("--io-system needs --hart-ip");
 
     hartsim::Faults& f = options.faults;
     f.silent = p.isSet(fSilent);
@@ -183,6 +200,8 @@ int main(int argc, char* argv[])
     }
     if (p.isSet(fBusy))
         f.busyReplies = number(p.value(fBusy));
+    if (p.isSet(busy))
+        f.busyEachCommand = number(p.value(busy));
     if (p.isSet(fSilentCmd) && !ParseCommand(p.value(fSilentCmd), f.silentCommand))
         return Fail("bad --fault-silent-command");
     if (p.isSet(fError)) {
@@ -214,7 +233,7 @@ int main(int argc, char* argv[])
     if (p.isSet(fClose))
         f.closeAfterFrames = number(p.value(fClose));
     if (!ok || f.noiseBytes < 0 || f.answerAfter < 0 || f.closeAfterFrames < 0 || f.busyReplies < 0
-        || f.delayedRunning < 0)
+        || f.delayedRunning < 0 || f.busyEachCommand < 0)
         return Fail("bad fault count");
 
     std::string error;

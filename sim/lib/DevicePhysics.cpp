@@ -23,6 +23,21 @@ bool codes::IsLevelUnit(uint8_t unit)
     return unit == kMetre || unit == kMillimetre || unit == kFoot || unit == kInch;
 }
 
+double codes::PressureFactor(uint8_t unit)
+{
+    switch (unit) {
+    case kBar: return 0.01;
+    case kPsi: return 0.1450377;
+    case kMegapascal: return 0.001;
+    default: return 1.0;
+    }
+}
+
+bool codes::IsPressureUnit(uint8_t unit)
+{
+    return unit == kKilopascal || unit == kBar || unit == kPsi || unit == kMegapascal;
+}
+
 float codes::Interpolate(float x, const std::vector<float>& xs, const std::vector<float>& ys)
 {
     const size_t n = xs.size();
@@ -69,9 +84,13 @@ float Device::TrueValue(double seconds) const
 {
     if (!std::isnan(options_.level))
         return options_.level;
-    // A slow triangle between the ends of the factory table (gauge) or 0..50 % (gas).
+    // A slow triangle between the ends of the factory table (gauge), 0..50 % (gas) or
+    // 200..800 kPa (foreign).
     float lo = 0, hi = 50;
-    if (Gauge()) {
+    if (Foreign()) {
+        lo = 200;
+        hi = 800;
+    } else if (Gauge()) {
         const auto t = DefaultTable();
         lo = t.front().level;
         hi = t.back().level;
@@ -124,6 +143,8 @@ float Device::LoopCurrent(double seconds) const
 
 double Device::UnitFactor() const
 {
+    if (Foreign())
+        return PressureFactor(levelUnit_);
     return Gauge() ? LevelFactor(levelUnit_) : 1.0;
 }
 
@@ -136,6 +157,10 @@ bool Device::ConvertIn(uint8_t unit, float& value) const
     }
     if (Gauge() && IsLevelUnit(unit)) {
         value = float(value / LevelFactor(unit));
+        return true;
+    }
+    if (Foreign() && IsPressureUnit(unit)) {
+        value = float(value / PressureFactor(unit));
         return true;
     }
     return false;

@@ -30,6 +30,8 @@ QJsonObject Device::SaveState() const
     o["tag"] = QString::fromStdString(tag_);
     o["descriptor"] = QString::fromStdString(descriptor_);
     o["message"] = QString::fromStdString(message_);
+    if (Foreign())
+        o["longTag"] = QString::fromStdString(longTag_);
     o["date"] = ToArray(date_, 3);
     o["finalAssembly"] = double(finalAssembly_);
     o["pollingAddress"] = pollingAddress_;
@@ -78,6 +80,8 @@ void Device::LoadState(const QJsonObject& o)
     s("tag", tag_);
     s("descriptor", descriptor_);
     s("message", message_);
+    if (Foreign())
+        s("longTag", longTag_);
     FromArray(o["date"], date_, 3);
     if (o.contains("finalAssembly"))
         finalAssembly_ = uint32_t(o["finalAssembly"].toDouble()) & 0xFFFFFF;

@@ -34,6 +34,8 @@ bool Device::Variable(uint8_t code, double t, float& value, uint8_t& unit) const
     const auto length = [&](float metres) { return reading(metres * float(UnitFactor()), levelUnit_); };
     const auto unitless = [&](float v) { return reading(v, kUnitNone); };
     unit = kUnitNone;
+    if (Foreign())
+        return ForeignVariable(code, t, value, unit);
     switch (code) {
     case 0: return length(PrimaryValue(t));
     case 1:

@@ -1,5 +1,6 @@
 #include "HartIpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -14,13 +15,31 @@ constexpr uint8_t kVersion = 1;
 constexpr uint8_t kRequest = 0, kResponse = 1, kPublish = 2;
 constexpr uint8_t kInitiate = 0, kClose = 1, kKeepAlive = 2, kPassThrough = 3;
 // Session status codes, as the HART response codes they are modelled on.
-constexpr uint8_t kOk = 0, kInvalidSelection = 2, kTooFewBytes = 5, kAllSessionsInUse = 15;
+constexpr uint8_t kOk = 0, kInvalidSelection = 2, kTooFewBytes = 5, kSetToNearest = 8, kVersionNotSupported = 14,
+                  kAllSessionsInUse = 15, kSessionAlreadyOpen = 16;
 constexpr size_t kHeader = 8;
 constexpr size_t kMaxMessage = 1024;
+// Command 31 carries a 16-bit command number in its first two data bytes.
+constexpr uint8_t kExpandedCommand = 31;
+constexpr uint16_t kReadSubscriptions = 532, kWriteSubscriptions = 533;
+// Datagrams and connections taken in one pass, so that a flood cannot hold the thread.
+constexpr int kBatch = 16;
 
-uint16_t Get16(const Bytes& b, size_t at)
+uint16_t Get16(const uint8_t* b)
 {
-    return uint16_t(b[at] << 8 | b[at + 1]);
+    return uint16_t(b[0] << 8 | b[1]);
+}
+
+uint32_t Get32(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+size_t SkipPreambles(const Bytes& b, size_t from)
+{
+    while (from < b.size() && b[from] == 0xFF)
+        ++from;
+    return from;
 }
 }   // namespace
 
@@ -29,6 +48,27 @@ Bytes HartIpHeader(uint8_t type, uint8_t id, uint8_t status, uint16_t sequence, 
     const size_t length = kHeader + bodyLength;
     return {
         kVersion, type, id, status, uint8_t(sequence >> 8), uint8_t(sequence), uint8_t(length >> 8), uint8_t(length)};
+}
+
+int HartIpCommand(const Bytes& pdu)
+{
+    if (pdu.size() <= kHeader || pdu[2] != kPassThrough)
+        return -1;
+    const size_t k = SkipPreambles(pdu, kHeader);
+    if (k >= pdu.size())
+        return -1;
+    const size_t at = k + ((pdu[k] & 0x80) ? 6 : 2);
+    return at < pdu.size() ? pdu[at] : -1;
+}
+
+uint64_t AddressKey(const Bytes& address)
+{
+    if (address.size() != 5)
+        return 0;
+    uint64_t key = uint64_t(1) << 40 | uint64_t(address[0] & 0x3F) << 32;
+    for (size_t i = 1; i < 5; ++i)
+        key |= uint64_t(address[i]) << (8 * (4 - i));
+    return key;
 }
 
 HartIpServer::~HartIpServer()
@@ -68,7 +108,7 @@ bool HartIpServer::Open(const std::string& hostPort, std::string* error)
             return fail("bind UDP " + hostPort);
         socklen_t length = sizeof address;
         getsockname(udpFd_, reinterpret_cast<sockaddr*>(&address), &length);
-        if (bind(tcpFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(tcpFd_, 8) == 0) {
+        if (bind(tcpFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(tcpFd_, 32) == 0) {
             port_ = ntohs(address.sin_port);
             return true;
         }
@@ -95,6 +135,17 @@ void HartIpServer::Close()
     udpFd_ = tcpFd_ = -1;
 }
 
+size_t HartIpServer::Sessions() const
+{
+    return size_t(std::count_if(sessions_.begin(), sessions_.end(), [](const Session& s) { return s.established; }));
+}
+
+size_t HartIpServer::Pending() const
+{
+    return size_t(std::count_if(
+        sessions_.begin(), sessions_.end(), [](const Session& s) { return s.stream && !s.established; }));
+}
+
 void HartIpServer::AddPollFds(std::vector<pollfd>& fds) const
 {
     if (udpFd_ < 0)
@@ -109,16 +160,31 @@ void HartIpServer::AddPollFds(std::vector<pollfd>& fds) const
 HartIpServer::Clock::time_point HartIpServer::NextDeadline(Clock::time_point fallback) const
 {
     Clock::time_point next = fallback;
-    for (const Session& s : sessions_)
+    for (const Session& s : sessions_) {
         if (s.established && s.inactivityMs > 0)
             next = std::min(next, s.lastSeen + std::chrono::milliseconds(s.inactivityMs));
+        else if (s.stream && !s.established)
+            next = std::min(next, s.opened + kPendingTimeout);
+    }
     return next;
+}
+
+void HartIpServer::Expire(Clock::time_point now)
+{
+    for (size_t i = sessions_.size(); i-- > 0;) {
+        const Session& s = sessions_[i];
+        // A session quiet for longer than it asked for ends; a connection that never asked for
+        // one is not kept waiting for it.
+        if ((s.established && s.inactivityMs > 0 && now - s.lastSeen >= std::chrono::milliseconds(s.inactivityMs))
+            || (s.stream && !s.established && now - s.opened >= kPendingTimeout))
+            Drop(i);
+    }
 }
 
 HartIpServer::Session* HartIpServer::UdpSession(const sockaddr_in& peer)
 {
     for (Session& s : sessions_)
-        if (s.tcpFd < 0 && s.peer.sin_addr.s_addr == peer.sin_addr.s_addr && s.peer.sin_port == peer.sin_port)
+        if (!s.stream && !s.sink && s.peer.sin_addr.s_addr == peer.sin_addr.s_addr && s.peer.sin_port == peer.sin_port)
             return &s;
     return nullptr;
 }
@@ -130,72 +196,152 @@ void HartIpServer::Drop(size_t index)
     sessions_.erase(sessions_.begin() + long(index));
 }
 
-void HartIpServer::Send(Session& session, const Bytes& pdu, const Tracer& trace, int command)
+void HartIpServer::Send(Session& session, const Bytes& pdu, HartIpHost& host, const char* kind, int command)
 {
-    if (session.tcpFd >= 0) {
+    if (session.sink) {
+        session.sink(pdu);
+    } else if (session.tcpFd >= 0) {
         size_t sent = 0;
         while (sent < pdu.size()) {
             const ssize_t n = send(session.tcpFd, pdu.data() + sent, pdu.size() - sent, MSG_NOSIGNAL);
             if (n <= 0)
-                break;   // the peer went away; its read side notices
+                break;   // the peer went away or does not read; its read side notices
             sent += size_t(n);
         }
-    } else {
+    } else if (udpFd_ >= 0) {
         sendto(
             udpFd_, pdu.data(), pdu.size(), 0, reinterpret_cast<const sockaddr*>(&session.peer), sizeof session.peer);
     }
-    if (trace)
-        trace(true, command, pdu);
+    host.Trace(kind, command, pdu);
 }
 
-void HartIpServer::Publish(const Bytes& frame, const Tracer& trace)
+void HartIpServer::Publish(const Bytes& frame, HartIpHost& host)
 {
-    size_t k = 0;
-    while (k < frame.size() && frame[k] == 0xFF)
-        ++k;
+    const size_t k = SkipPreambles(frame, 0);
+    if (k + 7 > frame.size() || !(frame[k] & 0x80))
+        return;   // burst frames carry a long address
     const Bytes body(frame.begin() + long(k), frame.end());
-    const int command = body.size() > 6 ? body[(body[0] & 0x80) ? 6 : 2] : -1;
+    const uint64_t device = AddressKey(Bytes(body.begin() + 1, body.begin() + 6));
+    const uint64_t front = ioSystemOn_ ? AddressKey(ioSystem_.LongAddress()) : 0;
+    const int command = body[6];
     for (Session& s : sessions_) {
         if (!s.established)
             continue;
+        uint16_t flags = 0;
+        for (uint64_t key : {device, front}) {
+            const auto it = s.subscriptions.find(key);
+            if (key != 0 && it != s.subscriptions.end())
+                flags |= it->second;
+        }
+        // Only a client that asked for them gets them: another would take one for a reply.
+        if (!(flags & kPublishProcessData))
+            continue;
         Bytes pdu = HartIpHeader(kPublish, kPassThrough, 0, s.publishSequence++, body.size());
         pdu.insert(pdu.end(), body.begin(), body.end());
-        Send(s, pdu, trace, command);
+        Send(s, pdu, host, "ip-publish", command);
     }
 }
 
-void HartIpServer::OnMessage(Session& session, const Bytes& message, Clock::time_point now, const Answerer& answer,
-    const Tracer& trace, bool& closeSession)
+bool HartIpServer::PassThrough(Session& session, const WireFrame& frame, HartIpHost& host, Bytes& reply)
 {
-    if (message.size() < kHeader || message[0] != kVersion || message[1] != kRequest)
-        return;   // not a version-1 request: nothing a server answers
-    const uint8_t id = message[2];
-    const uint16_t sequence = Get16(message, 4);
-    const Bytes body(message.begin() + kHeader, message.end());
-    auto respond = [&](uint8_t status, const Bytes& data, int command = -1) {
+    // The subscription commands are the server's own: they are about this client.
+    LocalReply subscription;
+    const LocalReply* local = nullptr;
+    uint16_t written = 0;
+    bool writes = false;
+    const uint64_t key = AddressKey(frame.address);
+    if (frame.command == kExpandedCommand && frame.data.size() >= 2) {
+        const uint16_t number = Get16(frame.data.data());
+        if (number == kReadSubscriptions || number == kWriteSubscriptions) {
+            subscription.data.assign(frame.data.begin(), frame.data.begin() + 2);
+            uint16_t flags = 0;
+            const auto it = session.subscriptions.find(key);
+            if (it != session.subscriptions.end())
+                flags = it->second;
+            if (number == kWriteSubscriptions) {
+                if (frame.data.size() < 4) {
+                    subscription.code = kTooFewBytes;
+                } else {
+                    flags = written = Get16(frame.data.data() + 2);
+                    writes = true;
+                }
+            }
+            if (subscription.code == kOk) {
+                subscription.data.push_back(uint8_t(flags >> 8));
+                subscription.data.push_back(uint8_t(flags));
+            }
+            local = &subscription;
+        }
+    }
+
+    bool answered = false;
+    if (ioSystemOn_ && ioSystem_.Accepts(frame)) {
+        reply = ioSystem_.Reply(frame, local, host);
+        answered = true;
+    } else if (!ioSystemOn_ || frame.IsLong()) {
+        // Behind the I/O system the line's devices are reached by their long address (or by
+        // command 77), never by a polling address: that is the I/O system's own.
+        Bytes full;
+        if (host.Answer(frame, local, full)) {
+            reply.assign(full.begin() + long(SkipPreambles(full, 0)), full.end());
+            answered = true;
+        }
+    }
+    if (answered && writes && key != 0)
+        session.subscriptions[key] = written;
+    return answered;
+}
+
+void HartIpServer::OnMessage(Session& session, const uint8_t* m, size_t size, Clock::time_point now,
+    HartIpHost& host, bool& closeSession)
+{
+    if (size < kHeader || m[1] != kRequest)
+        return;   // not a whole header, or a response, publish or NAK: nothing a server answers
+    const uint8_t id = m[2];
+    const uint16_t sequence = Get16(m + 4);
+    const size_t length = Get16(m + 6);
+    const Bytes message(m, m + std::min(size, std::max(length, kHeader)));
+    const int command = HartIpCommand(message);
+    host.Trace("ip-request", command, message);
+    auto respond = [&](uint8_t status, const Bytes& data) {
         Bytes pdu = HartIpHeader(kResponse, id, status, sequence, data.size());
         pdu.insert(pdu.end(), data.begin(), data.end());
-        Send(session, pdu, trace, command);
+        Send(session, pdu, host, "ip-reply", command);
     };
-    int command = -1;
-    if (id == kPassThrough && body.size() >= 4)
-        command = body[(body[0] & 0x80) ? 6 : 2];
-    if (trace)
-        trace(false, command, message);
+    if (m[0] != kVersion)
+        return respond(kVersionNotSupported, {});
+    if (length < kHeader)
+        return;   // a length that does not even cover the header: the message cannot be read
+    if (length > size)
+        return respond(kTooFewBytes, {});
+    const uint8_t* body = m + kHeader;
+    const size_t bodySize = length - kHeader;
 
     switch (id) {
     case kInitiate: {
-        if (body.size() < 5)
+        if (bodySize < 5)
             return respond(kTooFewBytes, {});
+        if (session.established)
+            return respond(kSessionAlreadyOpen, {});
         if (body[0] > 1)
             return respond(kInvalidSelection, {});
-        if (!session.established && session.tcpFd < 0 && sessions_.size() >= kMaxSessions)
+        if (Sessions() >= kMaxSessions) {
+            closeSession = session.stream;   // a connection without a session is of no use to the client
             return respond(kAllSessionsInUse, {});
+        }
+        uint32_t timer = Get32(body + 1);
+        uint8_t status = kOk;
+        if (timer == 0) {
+            // A session that never times out would hold its place for good: it gets the default.
+            timer = kDefaultInactivityMs;
+            status = kSetToNearest;
+        }
         session.established = true;
         session.masterType = body[0];
-        session.inactivityMs = uint32_t(body[1]) << 24 | uint32_t(body[2]) << 16 | uint32_t(body[3]) << 8 | body[4];
+        session.inactivityMs = timer;
         session.lastSeen = now;
-        return respond(kOk, Bytes(body.begin(), body.begin() + 5));
+        return respond(status,
+            {body[0], uint8_t(timer >> 24), uint8_t(timer >> 16), uint8_t(timer >> 8), uint8_t(timer)});
     }
     case kClose:
         if (!session.established)
@@ -214,67 +360,100 @@ void HartIpServer::OnMessage(Session& session, const Bytes& message, Clock::time
         RequestCutter cutter;
         WireFrame frame;
         bool complete = cutter.Push(0xFF, frame) || cutter.Push(0xFF, frame);
-        for (size_t i = 0; i < body.size() && !complete; ++i)
+        for (size_t i = 0; i < bodySize && !complete; ++i)
             complete = cutter.Push(body[i], frame);
         if (!complete)
-            return respond(kTooFewBytes, {}, command);
+            return respond(kTooFewBytes, {});
         Bytes reply;
-        if (!answer(frame, reply))
-            return;   // nobody at that address, or a device told to stay silent
-        size_t k = 0;
-        while (k < reply.size() && reply[k] == 0xFF)
-            ++k;
-        return respond(kOk, Bytes(reply.begin() + long(k), reply.end()), command);
+        if (PassThrough(session, frame, host, reply))
+            respond(kOk, reply);
+        return;   // else nobody at that address, or a device told to stay silent
     }
     default: return;
     }
 }
 
-void HartIpServer::Service(
-    const std::vector<pollfd>& fds, size_t first, Clock::time_point now, const Answerer& answer, const Tracer& trace)
+bool HartIpServer::OnStream(Session& session, const uint8_t* data, size_t size, Clock::time_point now, HartIpHost& host)
+{
+    session.lastSeen = now;
+    session.unread.insert(session.unread.end(), data, data + size);
+    bool closeSession = false;
+    size_t at = 0;
+    while (!closeSession && session.unread.size() - at >= kHeader) {
+        const size_t length = Get16(session.unread.data() + at + 6);
+        if (length < kHeader || length > kMaxMessage) {
+            closeSession = true;   // the stream cannot be cut into messages any more
+            break;
+        }
+        if (session.unread.size() - at < length)
+            break;
+        OnMessage(session, session.unread.data() + at, length, now, host, closeSession);
+        at += length;
+    }
+    session.unread.erase(session.unread.begin(), session.unread.begin() + long(at));
+    return !closeSession;
+}
+
+void HartIpServer::Accept(Clock::time_point now)
+{
+    for (int i = 0; i < kBatch; ++i) {
+        const int fd = accept4(tcpFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (Pending() >= kMaxPendingConnections) {
+            // The oldest connection without a session gives way: idle connections cannot keep
+            // a client that means business out.
+            size_t oldest = sessions_.size();
+            for (size_t k = 0; k < sessions_.size(); ++k)
+                if (sessions_[k].stream && !sessions_[k].established
+                    && (oldest == sessions_.size() || sessions_[k].opened < sessions_[oldest].opened))
+                    oldest = k;
+            if (oldest < sessions_.size())
+                Drop(oldest);
+        }
+        Session s;
+        s.id = nextId_++;
+        s.stream = true;
+        s.tcpFd = fd;
+        s.opened = s.lastSeen = now;
+        sessions_.push_back(std::move(s));
+    }
+}
+
+void HartIpServer::Service(const std::vector<pollfd>& fds, size_t first, Clock::time_point now, HartIpHost& host)
 {
     if (udpFd_ < 0)
         return;
-    // Sessions that have been quiet for longer than they asked for are closed.
-    for (size_t i = sessions_.size(); i-- > 0;)
-        if (sessions_[i].established && sessions_[i].inactivityMs > 0
-            && now - sessions_[i].lastSeen >= std::chrono::milliseconds(sessions_[i].inactivityMs))
-            Drop(i);
-    if (first >= fds.size())
+    Expire(now);
+    if (first + 1 >= fds.size())
         return;
 
     if (fds[first].revents & POLLIN) {
-        uint8_t buf[kMaxMessage];
-        sockaddr_in peer {};
-        socklen_t length = sizeof peer;
-        const ssize_t n = recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&peer), &length);
-        if (n > 0) {
+        for (int i = 0; i < kBatch; ++i) {
+            uint8_t buf[kMaxMessage];
+            sockaddr_in peer {};
+            socklen_t length = sizeof peer;
+            const ssize_t n = recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&peer), &length);
+            if (n < 0)
+                break;
             Session* s = UdpSession(peer);
             Session scratch;   // a peer without a session yet
             scratch.peer = peer;
+            scratch.opened = now;
             Session& session = s ? *s : scratch;
             session.lastSeen = now;
             bool closeSession = false;
-            OnMessage(session, Bytes(buf, buf + n), now, answer, trace, closeSession);
-            if (!s && scratch.established)
-                sessions_.push_back(scratch);
+            OnMessage(session, buf, size_t(n), now, host, closeSession);
+            if (!s && scratch.established) {
+                scratch.id = nextId_++;
+                sessions_.push_back(std::move(scratch));
+            }
             if (s && closeSession)
                 Drop(size_t(s - sessions_.data()));
         }
     }
-    if (first + 1 < fds.size() && (fds[first + 1].revents & POLLIN)) {
-        const int fd = accept4(tcpFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) {
-            if (sessions_.size() >= kMaxSessions) {
-                close(fd);   // no room: the client sees the connection refused at once
-            } else {
-                Session s;
-                s.tcpFd = fd;
-                s.lastSeen = now;
-                sessions_.push_back(s);
-            }
-        }
-    }
+    if (fds[first + 1].revents & POLLIN)
+        Accept(now);
     std::vector<int> ready;
     for (size_t i = first + 2; i < fds.size(); ++i)
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
@@ -292,25 +471,45 @@ void HartIpServer::Service(
                 Drop(index);
             continue;
         }
-        Session& session = sessions_[index];
-        session.lastSeen = now;
-        session.stream.insert(session.stream.end(), buf, buf + n);
-        bool closeSession = false;
-        while (!closeSession && session.stream.size() >= kHeader) {
-            const size_t length = Get16(session.stream, 6);
-            if (length < kHeader || length > kMaxMessage) {
-                closeSession = true;   // the stream cannot be cut into messages any more
-                break;
-            }
-            if (session.stream.size() < length)
-                break;
-            const Bytes message(session.stream.begin(), session.stream.begin() + long(length));
-            session.stream.erase(session.stream.begin(), session.stream.begin() + long(length));
-            OnMessage(session, message, now, answer, trace, closeSession);
-        }
-        if (closeSession)
+        if (!OnStream(sessions_[index], buf, size_t(n), now, host))
             Drop(index);
     }
+}
+
+uint64_t HartIpServer::Attach(bool stream, Sink sink, Clock::time_point now)
+{
+    Session s;
+    s.id = nextId_++;
+    s.stream = stream;
+    s.sink = std::move(sink);
+    s.opened = s.lastSeen = now;
+    sessions_.push_back(std::move(s));
+    return sessions_.back().id;
+}
+
+bool HartIpServer::Feed(uint64_t client, const uint8_t* data, size_t size, Clock::time_point now, HartIpHost& host)
+{
+    size_t index = 0;
+    while (index < sessions_.size() && sessions_[index].id != client)
+        ++index;
+    if (index == sessions_.size())
+        return false;
+    Session& s = sessions_[index];
+    if (s.stream) {
+        if (OnStream(s, data, size, now, host))
+            return true;
+        Drop(index);
+        return false;
+    }
+    s.lastSeen = now;
+    bool closeSession = false;
+    OnMessage(s, data, size, now, host, closeSession);
+    if (closeSession) {
+        // A datagram client outlives its session, as a UDP peer does: it may initiate again.
+        s.established = false;
+        s.subscriptions.clear();
+    }
+    return true;
 }
 
 }   // namespace hartsim

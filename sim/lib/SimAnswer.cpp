@@ -7,6 +7,7 @@ namespace hartsim {
 void Simulator::Impl::ApplyFaults()
 {
     busyLeft.assign(devices.size(), faults.busyReplies);
+    busyByCommand.assign(devices.size(), std::array<int, 256> {});
     delayed.assign(devices.size(), Delayed());
     for (int& n : requestsSeen)
         n = 0;
@@ -25,6 +26,10 @@ Device::Answer Simulator::Impl::Carry(size_t index, const WireFrame& f, Clock::t
     if (busyLeft[index] > 0) {
         --busyLeft[index];
         answer.code = 32;   // busy: the command is not carried out
+        return answer;
+    }
+    if (faults.busyEachCommand > 0 && ++busyByCommand[index][f.command] <= faults.busyEachCommand) {
+        answer.code = 32;   // busy the first times each command comes, so that a master's retry is seen
         return answer;
     }
     if (Selects(faults.delayedCommand, f.command)) {

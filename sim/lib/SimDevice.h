@@ -10,14 +10,16 @@
 
 namespace hartsim {
 
-enum class DeviceKind { LevelGauge, GasDetector };
+// The family's level gauge and gas detector (HART 5), and a stranger: a revision-7 pressure
+// transmitter of another manufacturer, without the family's commands.
+enum class DeviceKind { LevelGauge, GasDetector, Foreign };
 
 struct DeviceOptions {
     DeviceKind kind = DeviceKind::LevelGauge;
-    int pollingAddress = 0;
+    int pollingAddress = 0;   // 0..15 (HART 5), 0..63 (the revision-7 foreign device)
     uint32_t deviceId = 0;   // 0: derived from the kind and the polling address
     uint8_t hardwareRevision = 1;
-    float level = NAN;   // fixed level (gauge, metres) or concentration (gas, %); NaN: drifts
+    float level = NAN;   // fixed level (gauge, metres), concentration (gas, %) or pressure (kPa); NaN: drifts
     float password = 1234.0f;   // accepted by command 182 for levels 231 and 232
 };
 
@@ -49,6 +51,9 @@ public:
     void SetMoreStatusAvailable() { moreStatus_ = true; }
 
     Bytes LongAddress() const;   // manufacturer (masked), type, device id
+    Bytes IdentityData() const { return Identity(); }   // the command-0 reply data
+    // The long tag (command 20) of a revision-7 device; the tag of a HART 5 one, which has none.
+    std::string LongTag() const { return Foreign() ? longTag_ : tag_; }
     int Preambles() const { return preambles_; }
     bool BurstOn() const { return burstOn_; }
     Bytes BurstData(double seconds) const;
@@ -77,6 +82,9 @@ private:
     Answer Universal(uint8_t command, const Bytes& data, double seconds);
     Answer CommonPractice(uint8_t command, const Bytes& data, double seconds);
     Answer Family(uint8_t command, const Bytes& data, double seconds);
+    Answer ForeignCommand(uint8_t command, const Bytes& data, double seconds);
+    bool ForeignVariable(uint8_t code, double seconds, float& value, uint8_t& unit) const;
+    Bytes ForeignIdentity() const;
     Answer TableCommand(uint8_t command, const Bytes& data);
     // 0 when a configuration write may go ahead: 16 while locked, 7 for a metrological one at 230.
     uint8_t WriteGuard(bool metrological) const;
@@ -84,6 +92,7 @@ private:
     Bytes AdditionalStatus(double seconds) const;   // command 48 reply data
 
     bool Gauge() const { return options_.kind == DeviceKind::LevelGauge; }
+    bool Foreign() const { return options_.kind == DeviceKind::Foreign; }
     bool IsLevelUnitVariable(uint8_t code) const;
     // Value and unit of a device variable; false for a code the device does not have.
     bool Variable(uint8_t code, double seconds, float& value, uint8_t& unit) const;
@@ -103,6 +112,7 @@ private:
     {
         configChanged_ = true;
         dirty_ = true;
+        ++configCounter_;   // read in command 0 by revision-7 masters
     }
     void SetPollingAddress(int address);
     void Restart();
@@ -110,6 +120,7 @@ private:
     DeviceOptions options_;
     // identity and texts
     std::string tag_, descriptor_, message_;
+    std::string longTag_;   // revision 7 only
     uint8_t date_[3] = {24, 12, 126};
     uint32_t finalAssembly_ = 0;   // commands 16 / 19
     int pollingAddress_ = 0;
@@ -145,6 +156,7 @@ private:
     uint8_t burstCommand_ = 33;
     uint8_t burstCodes_[4] = {0, 2, 3, 199};
     bool dirty_ = false;
+    uint16_t configCounter_ = 0;
 };
 
 }   // namespace hartsim

@@ -1,5 +1,6 @@
 #include "SimTrace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -25,31 +26,48 @@ std::string WallTime()
     return buf;
 }
 
-std::string TraceHex(const Bytes& raw, bool secrets)
+namespace {
+// Marks the password of a command-182 request that starts at `at` (its delimiter, or preambles
+// before it) and ends before `end`; a command 77 is looked into, since it carries a request to a
+// sub-device. True when something was marked.
+bool HidePassword(const Bytes& raw, size_t at, size_t end, std::vector<bool>& hide, int depth)
 {
-    size_t i = 0;
-    while (i < raw.size() && raw[i] == 0xFF)
-        ++i;
-    std::vector<bool> hide(raw.size(), false);
-    if (!secrets && i < raw.size() && (raw[i] & 0x07) == 0x02) {
-        const size_t cmd = i + 1 + ((raw[i] & 0x80) ? 5 : 1);
-        if (cmd < raw.size() && raw[cmd] == 182) {
-            for (size_t k = cmd + 5; k <= cmd + 8 && k < raw.size(); ++k)
-                hide[k] = true;
-            hide[raw.size() - 1] = true;
-        }
+    while (at < end && raw[at] == 0xFF)
+        ++at;
+    if (at >= end || (raw[at] & 0x07) != 0x02)
+        return false;
+    const size_t cmd = at + 1 + ((raw[at] & 0x80) ? 5 : 1);
+    if (cmd + 1 >= end)
+        return false;
+    const size_t data = cmd + 2;
+    if (raw[cmd] == 182) {
+        for (size_t k = data + 3; k <= data + 6 && k < end; ++k)
+            hide[k] = true;
+        return data + 3 < end;
     }
+    // Command 77: card, channel, preambles, then the sub-device's request from its delimiter.
+    if (raw[cmd] == 77 && depth < 2)
+        return HidePassword(raw, data + 3, std::min(end, data + raw[cmd + 1]), hide, depth + 1);
+    return false;
+}
+}   // namespace
+
+std::string TraceHex(const Bytes& raw, bool secrets, bool pdu)
+{
+    std::vector<bool> hide(raw.size(), false);
+    // A PDU's frame follows its 8-byte header, in token-passing PDUs (message id 3) only.
+    const bool frame = !pdu || (raw.size() > 8 && raw[2] == 3);
+    if (!secrets && frame && HidePassword(raw, pdu ? 8 : 0, raw.size(), hide, 0))
+        hide[raw.size() - 1] = true;
+    // Every frame in and out passes here: digits from a table, not through printf.
+    static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    char buf[4];
+    text.reserve(raw.size() * 3);
     for (size_t k = 0; k < raw.size(); ++k) {
         if (k)
             text += ' ';
-        if (hide[k]) {
-            text += "**";
-        } else {
-            std::snprintf(buf, sizeof buf, "%02X", raw[k]);
-            text += buf;
-        }
+        text += hide[k] ? '*' : digits[raw[k] >> 4];
+        text += hide[k] ? '*' : digits[raw[k] & 0x0F];
     }
     return text;
 }

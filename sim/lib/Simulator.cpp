@@ -44,6 +44,39 @@ Bytes Noise(int count)
 
 }   // namespace
 
+bool Simulator::Impl::IpHost::Answer(const WireFrame& request, const LocalReply* local, Bytes& reply)
+{
+    if (!local) {
+        uint8_t command = 0;
+        return d.Answer(request, now, reply, command);
+    }
+    if (!request.checksumOk || !request.IsRequest())
+        return false;
+    for (Device& dev : d.devices) {
+        if (!dev.Accepts(request))
+            continue;
+        Bytes address = request.address;
+        address[0] = uint8_t((address[0] & ~0x40) | (dev.BurstOn() ? 0x40 : 0));
+        reply = BuildReply(dev.Preambles(), request.IsLong(), address, request.command, local->code,
+            dev.TakeStatus(d.Seconds(now)), local->data);
+        return true;
+    }
+    return false;
+}
+
+std::vector<SubDevice> Simulator::Impl::IpHost::SubDevices()
+{
+    std::vector<SubDevice> list;
+    for (const Device& dev : d.devices)
+        list.push_back(SubDevice {dev.IdentityData(), dev.LongTag()});
+    return list;
+}
+
+void Simulator::Impl::IpHost::Trace(const char* kind, int command, const Bytes& pdu)
+{
+    d.Record(std::string(kind) != "ip-request", kind, command, pdu);
+}
+
 bool Simulator::Impl::Open(std::string* error)
 {
     auto fail = [error](const std::string& what) {
@@ -111,7 +144,7 @@ void Simulator::Impl::Record(bool isOut, const std::string& kind, int command, c
     e.out = isOut;
     e.kind = kind;
     e.command = command;
-    e.hex = TraceHex(raw, opt.traceSecrets);
+    e.hex = TraceHex(raw, opt.traceSecrets, kind.compare(0, 3, "ip-") == 0);
     e.json = "{\"t_us\":" + std::to_string(e.monotonicUs) + ",\"wall\":\"" + e.wallTime + "\",\"dir\":\""
         + (isOut ? "out" : "in") + "\",\"kind\":\"" + kind + "\",\"cmd\":" + std::to_string(command) + ",\"hex\":\""
         + e.hex + "\"}";
@@ -221,8 +254,8 @@ void Simulator::Impl::MaybeBurst(Clock::time_point now)
         burstPrimary[i] = !burstPrimary[i];
         const uint8_t status = dev.TakeStatus(Seconds(now));
         Bytes frame = BuildBurst(dev.Preambles(), address, dev.BurstCommand(), 0, status, dev.BurstData(Seconds(now)));
-        hartIp.Publish(
-            frame, [this](bool, int command, const Bytes& pdu) { Record(true, "ip-publish", command, pdu); });
+        IpHost host(*this, now);
+        hartIp.Publish(frame, host);
         out.push_back(Out {std::move(frame), "burst", dev.BurstCommand(), now});
         lastBurst[i] = now;
         return;   // one frame at a time; the next device waits for the line to be quiet again
@@ -295,15 +328,8 @@ void Simulator::Impl::Run()
             // Nobody holds the serial end open; keep the line idle instead of spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        hartIp.Service(
-            fds, 2, now,
-            [this, now](const WireFrame& f, Bytes& reply) {
-                uint8_t command;
-                return Answer(f, now, reply, command);
-            },
-            [this](bool isOut, int command, const Bytes& pdu) {
-                Record(isOut, isOut ? "ip-reply" : "ip-request", command, pdu);
-            });
+        IpHost host(*this, now);
+        hartIp.Service(fds, 2, now, host);
         if (cutter.InFrame() && now - lastByte > kGapReset)
             cutter.Reset();
         Pump(now);
@@ -364,6 +390,7 @@ std::unique_ptr<Simulator> Simulator::Start(const Options& options, std::string*
     impl->byteTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(11.0 / impl->opt.baud));
     impl->LoadState();
     impl->ApplyFaults();
+    impl->hartIp.SetIoSystem(options.hartIpIoSystem);
     if (!impl->Open(error) || (!options.hartIp.empty() && !impl->hartIp.Open(options.hartIp, error))) {
         impl->CloseLine(false);
         if (impl->wakeFd >= 0)

@@ -35,6 +35,7 @@ struct Faults {
     int closeAfterFrames = 0;   // the line goes away (pty closed) when frame N arrives; 0: never
     bool malfunction = false;   // status bit 0x80 in every reply
     int busyReplies = 0;   // the next N requests for a device answer 32 (busy), not carried out
+    int busyEachCommand = 0;   // the first N requests of each command to a device answer 32 (busy)
     int delayedCommand = kOff;   // this command answers 33 (delayed response initiated), then
     int delayedRunning = 1;   // this many 34 (running) to the same request, then its result
     bool slowReplies = false;   // replies come up to the slave time-out (28 characters) late
@@ -71,6 +72,7 @@ struct Options {
     std::string stateFile;   // JSON: configuration kept across runs
     std::string linkPath;   // symlink to the slave end, removed at stop
     std::string hartIp;   // "address:port" to serve HART-IP on (UDP and TCP); empty: off
+    bool hartIpIoSystem = false;   // HART-IP shows an I/O system with the line's devices as sub-devices
     Faults faults;
 };
 

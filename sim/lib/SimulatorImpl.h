@@ -3,6 +3,7 @@
 #include "HartIpServer.h"
 #include "Simulator.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,20 @@ inline bool Selects(int selector, uint8_t command)
 }
 
 struct Simulator::Impl {
+    // The simulator as the HART-IP server sees it, for one pass of its thread.
+    struct IpHost : HartIpHost {
+        IpHost(Impl& impl, Clock::time_point at)
+            : d(impl)
+            , now(at)
+        {
+        }
+        bool Answer(const WireFrame& request, const LocalReply* local, Bytes& reply) override;
+        std::vector<SubDevice> SubDevices() override;
+        void Trace(const char* kind, int command, const Bytes& pdu) override;
+        Impl& d;
+        Clock::time_point now;
+    };
+
     struct Out {
         Bytes bytes;
         std::string kind;
@@ -40,6 +55,7 @@ struct Simulator::Impl {
     std::vector<Device> devices;
     std::vector<int> requestsSeen;
     std::vector<int> busyLeft;
+    std::vector<std::array<int, 256>> busyByCommand;   // requests seen of each command, for busyEachCommand
     std::vector<Delayed> delayed;
     std::vector<Clock::time_point> lastBurst;
     std::vector<bool> burstPrimary;   // the master bit of the next burst frame

@@ -7,6 +7,8 @@ using namespace codes;
 
 Bytes Device::Identity() const
 {
+    if (Foreign())
+        return ForeignIdentity();
     const uint32_t id = options_.deviceId;
     return {254, kManufacturer, uint8_t(Gauge() ? 10 : 11), uint8_t(preambles_), 5, 1, uint8_t(Gauge() ? 3 : 1),
         uint8_t(options_.hardwareRevision << 3), 0, uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};

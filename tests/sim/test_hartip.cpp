@@ -110,6 +110,54 @@ std::unique_ptr<hartsim::Simulator> StartServer()
     return hartsim::Simulator::Start(o);
 }
 
+// A request frame written without its checksum, with it.
+QByteArray WithChecksum(const char* text)
+{
+    QByteArray frame = hex(text);
+    char checksum = 0;
+    for (char b : frame)
+        checksum ^= b;
+    return frame + checksum;
+}
+
+// A gauge at 0, a gas detector at 3 and the foreign device at 20 behind the I/O system.
+std::unique_ptr<hartsim::Simulator> StartIoSystem()
+{
+    hartsim::Options o = FastGaugeAndGasDetector();
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 20;
+    o.devices.push_back(foreign);
+    o.hartIp = "127.0.0.1:0";
+    o.hartIpIoSystem = true;
+    return hartsim::Simulator::Start(o);
+}
+
+// A request to the I/O system at its long address 26 F0 F0 10 00, from the primary master.
+QByteArray ToIoSystem(int command, const QByteArray& data)
+{
+    QByteArray frame = hex("82 A6 F0 F0 10 00") + char(command) + char(data.size()) + data;
+    char checksum = 0;
+    for (char b : frame)
+        checksum ^= b;
+    return frame + checksum;
+}
+
+QByteArray LongTag(const char* text)
+{
+    QByteArray tag(text);
+    tag.resize(32, '\0');
+    return tag;
+}
+
+QString Hex(const QByteArray& b)
+{
+    return QString::fromLatin1(b.toHex(' ').toUpper());
+}
+
+// Command 31 carrying 533 to the gauge: publish its burst frames to this client (flag 0x0001).
+const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 04 02 15 00 01";
+
 const char* const kIdentityPrimary = "82 A6 0A 0A 10 00 00 00 34";
 // "??": the status byte (cold start only in a device's first reply) and the checksum that follows
 // from it.
@@ -144,6 +192,17 @@ private slots:
     void sessionsRunTogether();
     void everyCommandFromBothMasters();
     void burstFramesArePublished();
+    void publishOnlyToSubscribers();
+    void hostileMessages_data();
+    void hostileMessages();
+    void statusCodes_data();
+    void statusCodes();
+    void idleConnectionsDoNotLockOut();
+    void ioSystem_data();
+    void ioSystem();
+    void ioSystemRoutesAndPublishes();
+    void passwordMaskedOnEveryCarrier_data();
+    void passwordMaskedOnEveryCarrier();
     void dissectorReadsEveryPdu();
 };
 
@@ -242,15 +301,276 @@ void TestHartIp::burstFramesArePublished()
     QVERIFY(sim);
     Client c(false, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Subscribed to the gauge's burst frames; 532 reads the flags back.
+    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(8, 14),
+        hex("86 A6 0A 0A 10 00 1F 06 00 20 02 15 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 02 02 14"))).mid(8, 14),
+        hex("86 A6 0A 0A 10 00 1F 06 00 00 02 14 00 01"));
     // Burst mode on: its own reply already carries the burst bit.
-    QCOMPARE(c.Exchange(Request(3, 2, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11),
-        hex("86 E6 0A 0A 10 00 6D 03 00 60 01"));
+    QCOMPARE(c.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11),
+        hex("86 E6 0A 0A 10 00 6D 03 00 40 01"));
     // Publish PDUs (type 2, id 3) with their own sequence numbers; the master bit alternates.
     const QByteArray first = c.Receive(2000), second = c.Receive(2000);
     QCOMPARE(first.left(6), hex("01 02 03 00 00 00"));
     QCOMPARE(first.mid(8, 9), hex("81 66 0A 0A 10 00 21 1A 00"));
     QCOMPARE(second.left(6), hex("01 02 03 00 00 01"));
     QCOMPARE(second.mid(8, 9), hex("81 E6 0A 0A 10 00 21 1A 00"));
+}
+
+void TestHartIp::publishOnlyToSubscribers()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client subscriber(true, sim->HartIpPort()), other(false, sim->HartIpPort()), unsubscribed(true, sim->HartIpPort());
+    for (Client* c : {&subscriber, &other, &unsubscribed})
+        QCOMPARE(c->Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    QCOMPARE(subscriber.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
+    // Subscribed and then unsubscribed (flags 0): no publish PDUs either.
+    QCOMPARE(unsubscribed.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
+    QCOMPARE(unsubscribed.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 04 02 15 00 00"))).mid(18, 4),
+        hex("02 15 00 00"));
+    // A write of 533 too short for its flags changes nothing.
+    QCOMPARE(other.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 1F 03 02 15 00"))).mid(16, 1), hex("05"));
+    // Burst mode switched on by the client that did not subscribe.
+    QCOMPARE(other.Exchange(Request(3, 3, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(16, 1), hex("00"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(subscriber.Receive(2000).left(3), hex("01 02 03"));
+    // The frames went to every session at once: by now the others would have theirs.
+    QCOMPARE(other.Receive(200), QByteArray());
+    QCOMPARE(unsubscribed.Receive(200), QByteArray());
+    int publishes = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        publishes += e.kind == "ip-publish";
+    QVERIFY(publishes >= 2);
+    QCOMPARE(other.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 00 58"))).mid(16, 1), hex("00"));
+}
+
+void TestHartIp::hostileMessages_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<QByteArray>("pdu");
+    QTest::addColumn<QByteArray>("reply");   // empty: none
+    const QByteArray twelve = hex("01 00 03 00 00 05 00 0C 82 A6 0A 0A");
+    for (bool tcp : {false, true}) {
+        const char* carrier = tcp ? "TCP" : "UDP";
+        QTest::addRow("%s: 12-byte token-passing PDU, no session", carrier) << tcp << false << twelve << QByteArray();
+        QTest::addRow("%s: 12-byte token-passing PDU in a session", carrier)
+            << tcp << true << twelve << hex("01 01 03 05 00 05 00 08");
+        QTest::addRow("%s: preambles only", carrier)
+            << tcp << true << hex("01 00 03 00 00 05 00 0B FF FF FF") << hex("01 01 03 05 00 05 00 08");
+        QTest::addRow("%s: a reply frame", carrier)
+            << tcp << true << Request(3, 5, WithChecksum("86 A6 0A 0A 10 00 00 02 00 00")) << QByteArray();
+    }
+    // A datagram is one message: its length field cannot reach past it, nor fall short of the header.
+    QTest::newRow("UDP: length beyond the datagram")
+        << false << true << hex("01 00 02 00 00 05 00 20") << hex("01 01 02 05 00 05 00 08");
+    QTest::newRow("UDP: length below the header") << false << true << hex("01 00 02 00 00 05 00 03") << QByteArray();
+    QTest::newRow("UDP: half a header") << false << false << hex("01 00 00 00") << QByteArray();
+    QTest::newRow("UDP: a response") << false << true << hex("01 01 02 00 00 05 00 08") << QByteArray();
+}
+
+void TestHartIp::hostileMessages()
+{
+    QFETCH(bool, tcp);
+    QFETCH(bool, session);
+    QFETCH(QByteArray, pdu);
+    QFETCH(QByteArray, reply);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(tcp, sim->HartIpPort());
+    if (session)
+        QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    QCOMPARE(c.Exchange(pdu, reply.isEmpty() ? 300 : 1000), reply);
+    // The server lives on: this client, or a new one, still gets its identity.
+    Client good(tcp, sim->HartIpPort());
+    QCOMPARE(good.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    QVERIFY(Matches(good.Exchange(Request(3, 2, hex(kIdentityPrimary))).mid(8), kIdentityReply));
+}
+
+void TestHartIp::statusCodes_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QByteArray>("first");   // sent before, its reply not looked at
+    QTest::addColumn<QByteArray>("pdu");
+    QTest::addColumn<QByteArray>("reply");
+    for (bool tcp : {false, true}) {
+        const char* carrier = tcp ? "TCP" : "UDP";
+        QTest::addRow("%s: second session initiate", carrier)
+            << tcp << Request(0, 1, Initiate(1, 30000)) << Request(0, 2, Initiate(0, 1000))
+            << hex("01 01 00 10 00 02 00 08");
+        // Answered in version 1, the one the server speaks.
+        QTest::addRow("%s: version 2", carrier)
+            << tcp << QByteArray() << hex("02 00 00 00 00 01 00 0D 01 00 00 75 30") << hex("01 01 00 0E 00 01 00 08");
+        // Never: the default of 60 s instead, with "set to nearest possible value".
+        QTest::addRow("%s: inactivity timer 0", carrier) << tcp << QByteArray() << Request(0, 1, Initiate(1, 0))
+                                                       << hex("01 01 00 08 00 01 00 0D 01 00 00 EA 60");
+        QTest::addRow("%s: initiate too short", carrier)
+            << tcp << QByteArray() << Request(0, 1, hex("01 00")) << hex("01 01 00 05 00 01 00 08");
+    }
+}
+
+void TestHartIp::statusCodes()
+{
+    QFETCH(bool, tcp);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, pdu);
+    QFETCH(QByteArray, reply);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(tcp, sim->HartIpPort());
+    if (!first.isEmpty())
+        QVERIFY(!c.Exchange(first).isEmpty());
+    QCOMPARE(c.Exchange(pdu), reply);
+}
+
+void TestHartIp::idleConnectionsDoNotLockOut()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const int port = sim->HartIpPort();
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 9; ++i) {
+        idle.push_back(std::make_unique<Client>(true, port));
+        QVERIFY(idle.back()->Connected());
+    }
+    // Sessions with the timer 0 get the default timer; they take seven of the eight places.
+    std::vector<std::unique_ptr<Client>> never;
+    for (int i = 0; i < 7; ++i) {
+        never.push_back(std::make_unique<Client>(false, port));
+        QCOMPARE(never.back()->Exchange(Request(0, 1, Initiate(1, 0))).mid(3, 1), hex("08"));
+    }
+    // A client that means business gets the last place within a second, and its identity.
+    Client good(true, port);
+    QCOMPARE(good.Exchange(Request(0, 1, Initiate(1, 30000)), 1000), hex("01 01 00 00 00 01 00 0D 01 00 00 75 30"));
+    QVERIFY(Matches(good.Exchange(Request(3, 2, hex(kIdentityPrimary))).mid(8), kIdentityReply));
+    // With all eight in use, the next is told so, and its connection closed.
+    Client late(true, port);
+    QCOMPARE(late.Exchange(Request(0, 1, Initiate(1, 30000))), hex("01 01 00 0F 00 01 00 08"));
+    QCOMPARE(late.Receive(3000), QByteArray());
+    QVERIFY(late.Closed());
+    // The idle ones are hung up: one gave way to the newcomers, the rest time out.
+    for (auto& c : idle) {
+        QCOMPARE(c->Receive(5000), QByteArray());
+        QVERIFY(c->Closed());
+    }
+}
+
+void TestHartIp::ioSystem_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reply");   // the reply's data; "??" any byte
+    const QString self = "FE E6 F0 05 07 01 01 08 00 F0 10 00 05 00 00 00 00 00 E6 00 E6 04";
+    const QList<std::tuple<const char*, int, QByteArray, int, QString>> rows = {
+        {"0 identity, profile I/O system", 0, {}, 0, self},
+        {"20 long tag", 20, {}, 0, Hex(LongTag("HART-DEVSIM I/O SYSTEM"))},
+        // One card, one channel of up to 64, four devices with itself, one delayed response,
+        // primary master, no retries.
+        {"74 capabilities", 74, {}, 0, "01 01 40 00 04 01 01 00"},
+        {"84 itself", 84, hex("00 00"), 0,
+            "00 00 FA FA 00 E6 E6 F0 F0 10 00 07 " + Hex(LongTag("HART-DEVSIM I/O SYSTEM")) + " 01 04 00 E6"},
+        // HART 5: manufacturer E6, expanded device type E6 0A, the tag for the long tag.
+        {"84 the gauge", 84, hex("00 01"), 0,
+            "00 01 00 00 00 E6 E6 0A 0A 10 00 05 " + Hex(LongTag("LT-101")) + " 01 01 00 E6"},
+        {"84 the gas detector", 84, hex("00 02"), 0,
+            "00 02 00 00 00 E6 E6 0B 0B 10 03 05 " + Hex(LongTag("GD-201")) + " 01 01 00 E6"},
+        {"84 the foreign device", 84, hex("00 03"), 0,
+            "00 03 00 00 60 52 E1 A3 30 10 14 07 " + Hex(LongTag("PT-301 PRESSURE TRANSMITTER")) + " 01 01 60 52"},
+        {"84 past the last", 84, hex("00 04"), 2, ""},
+        {"84 too short", 84, hex("00"), 5, ""},
+        {"77 command 0 to the gauge", 77, hex("00 00 05 82 A6 0A 0A 10 00 00 00"), 0,
+            "00 00 86 A6 0A 0A 10 00 00 0E 00 ?? FE E6 0A 05 05 01 03 08 00 0A 10 00"},
+        {"77 command 0 at polling address 20", 77, hex("00 00 05 02 94 00 00"), 0,
+            "00 00 06 94 00 18 00 ?? FE E1 A3 05 07 01 02 08 00 30 10 14 05 04 ?? ?? 00 60 52 60 52 01"},
+        {"77 the sub-device's own code", 77, hex("00 00 05 82 A6 0A 0A 10 00 22 04 40 00 00 00"), 0,
+            "00 00 86 A6 0A 0A 10 00 22 02 07 ??"},
+        {"77 card 1", 77, hex("01 00 05 82 A6 0A 0A 10 00 00 00"), 21, ""},
+        {"77 channel 1", 77, hex("00 01 05 82 A6 0A 0A 10 00 00 00"), 22, ""},
+        {"77 nobody at that address", 77, hex("00 00 05 82 A6 0A 0A 10 07 00 00"), 35, ""},
+        {"77 a reply frame", 77, hex("00 00 05 86 A6 0A 0A 10 00 00 00"), 2, ""},
+        {"77 data short of its byte count", 77, hex("00 00 05 82 A6 0A 0A 10 00 11 18 00"), 5, ""},
+        {"77 too short", 77, hex("00 00 05"), 5, ""},
+        {"a family command", 182, hex("E6 F4 FA 00 00 00 00"), 64, ""},
+    };
+    for (const auto& [name, command, data, code, reply] : rows)
+        QTest::newRow(name) << command << data << code << reply;
+}
+
+void TestHartIp::ioSystem()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    QFETCH(QString, reply);
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    Client c(true, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    const QByteArray pdu = c.Exchange(Request(3, 2, ToIoSystem(command, data)));
+    QCOMPARE(pdu.mid(8, 7), hex("86 A6 F0 F0 10 00") + char(command));
+    QVERIFY(pdu.size() > 17);
+    QCOMPARE(int(uint8_t(pdu[16])), code);
+    const QByteArray got = pdu.mid(18, pdu.size() - 19);
+    QVERIFY2(Matches(got, reply), qPrintable(Hex(got) + "\n   expected " + reply));
+}
+
+void TestHartIp::ioSystemRoutesAndPublishes()
+{
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // Polling address 0 is the I/O system's; the line's devices are reached by their long address.
+    QCOMPARE(c.Exchange(Request(3, 2, hex("02 80 00 00 82"))).mid(8, 7), hex("06 80 00 18 00 20 FE"));
+    QVERIFY(Matches(c.Exchange(Request(3, 3, hex(kIdentityPrimary))).mid(8), kIdentityReply));
+    QCOMPARE(c.Exchange(Request(3, 4, hex("02 83 00 00 81")), 300), QByteArray());
+    // Subscribed to the I/O system: the bursts of the devices behind it come, too.
+    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 00 01")))).mid(16, 6), hex("00 00 02 15 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1),
+        hex("00"));
+    const QByteArray publish = c.Receive(2000);
+    QCOMPARE(publish.left(3), hex("01 02 03"));
+    QCOMPARE(publish.mid(8, 1), hex("81"));
+    QCOMPARE(publish.mid(10, 6), hex("0A 0A 10 00 21 1A"));
+}
+
+void TestHartIp::passwordMaskedOnEveryCarrier_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("ioSystem");
+    QTest::newRow("UDP") << false << false;
+    QTest::newRow("TCP") << true << false;
+    QTest::newRow("UDP, command 77 through the I/O system") << false << true;
+    QTest::newRow("TCP, command 77 through the I/O system") << true << true;
+}
+
+void TestHartIp::passwordMaskedOnEveryCarrier()
+{
+    QFETCH(bool, tcp);
+    QFETCH(bool, ioSystem);
+    auto sim = ioSystem ? StartIoSystem() : StartServer();
+    QVERIFY(sim);
+    Client c(tcp, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    // 182 with the password 1234 (44 9A 40 00): access level 231.
+    const QByteArray allow = ioSystem
+        ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
+        : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
+    QCOMPARE(c.Exchange(Request(3, 2, allow)).mid(16, 1), hex("00"));
+    QCOMPARE(sim->AccessLevel(0), 231);
+    bool seen = false;
+    for (const hartsim::TraceEntry& e : sim->Trace()) {
+        const QByteArray text = QByteArray::fromStdString(e.hex);
+        QVERIFY2(!text.contains("44 9A 40 00"), text.constData());
+        if (e.kind == "ip-request" && e.command == (ioSystem ? 77 : 182)) {
+            // Through the I/O system the last ** is the checksum of the frame around command 77.
+            QVERIFY2(text.endsWith("B6 07 E7 F5 FA ** ** ** ** **"), text.constData());
+            seen = true;
+        }
+    }
+    QVERIFY(seen);
 }
 
 void TestHartIp::dissectorReadsEveryPdu()

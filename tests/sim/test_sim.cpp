@@ -44,6 +44,10 @@ private slots:
     void lineGoesAway();
     void stateKept();
     void devsimProgram();
+    void devsimForeignDevice();
+    void devsimRejects_data();
+    void devsimRejects();
+    void devsimHelpNamesNewOptions();
 };
 
 void TestSim::identity_data()
@@ -251,6 +255,12 @@ void TestSim::faults_data()
         << "short" << identity
         << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 0D 00 20 FE E6 0A 05 05 01 03 08 00 0A 10 1F");
     QTest::newRow("answer after 2 requests") << "after2" << identity + identity + identity << reply;
+    // Each command is busy twice, counted apart: the third 0 is carried out, the first 13 is busy.
+    QTest::newRow("busy twice for each command")
+        << "busyEach2" << identity + identity + identity + hex(kRead13)
+        << hex("FF FF FF FF FF 86 A6 0A 0A 10 00 00 02 20 20 32 FF FF FF FF FF 86 A6 0A 0A 10 00 00 02 20 00 12"
+               " FF FF FF FF FF 86 A6 0A 0A 10 00 00 0E 00 00 FE E6 0A 05 05 01 03 08 00 0A 10 00 3C"
+               " FF FF FF FF FF 86 A6 0A 0A 10 00 0D 02 20 00 1F");
     // A delayed command met by the same command with other data while it is pending.
     QTest::newRow("delayed response conflict")
         << "delayed33"
@@ -282,6 +292,8 @@ void TestSim::faults()
         f.answerAfter = 2;
     else if (fault == "delayed33")
         f.delayedCommand = 33;
+    else if (fault == "busyEach2")
+        f.busyEachCommand = 2;
     hartsim::Options o = FastGauge();
     o.faults = f;
     auto sim = hartsim::Simulator::Start(o);
@@ -356,6 +368,59 @@ void TestSim::devsimProgram()
     QVERIFY(devsim.waitForFinished(2000));
     QCOMPARE(devsim.exitStatus(), QProcess::NormalExit);
     QCOMPARE(devsim.exitCode(), 0);
+}
+
+void TestSim::devsimForeignDevice()
+{
+    QProcess devsim;
+    // The foreign device at polling address 63, each command busy once, an I/O system on HART-IP.
+    devsim.start(HART_DEVSIM,
+        {"--fast", "--device", "foreign:63", "--busy", "1", "--hart-ip", "127.0.0.1:0", "--io-system"});
+    QVERIFY(devsim.waitForStarted());
+    QVERIFY(devsim.waitForReadyRead(5000));
+    Port port(devsim.readLine().trimmed().toStdString());
+    QVERIFY(port.IsOpen());
+    port.Send(hex("FF FF FF FF FF 02 BF 00 00 BD"));
+    QCOMPARE(Frames(port.Read(1)).value(0), hex("FF FF FF FF FF 06 BF 00 02 20 20 BB"));
+    port.Send(hex("FF FF FF FF FF 02 BF 00 00 BD"));
+    QCOMPARE(Body(Frames(port.Read(1)).value(0)).mid(0, 9), hex("06 BF 00 18 00 00 FE E1 A3"));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += devsim.readAllStandardError()).contains("HART-IP on port "), 2000);
+    devsim.terminate();
+    QVERIFY(devsim.waitForFinished(2000));
+    QCOMPARE(devsim.exitCode(), 0);
+}
+
+void TestSim::devsimRejects_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("HART 5 device at polling address 16") << QStringList {"--device", "gauge:16"};
+    QTest::newRow("foreign device at polling address 64") << QStringList {"--device", "foreign:64"};
+    QTest::newRow("unknown kind") << QStringList {"--device", "valve:1"};
+    QTest::newRow("negative busy count") << QStringList {"--busy", "-1"};
+    QTest::newRow("busy count not a number") << QStringList {"--busy", "x"};
+    QTest::newRow("I/O system without HART-IP") << QStringList {"--io-system"};
+}
+
+void TestSim::devsimRejects()
+{
+    QFETCH(QStringList, arguments);
+    QProcess devsim;
+    devsim.start(HART_DEVSIM, QStringList {"--fast"} + arguments);
+    QVERIFY(devsim.waitForFinished(5000));
+    QCOMPARE(devsim.exitCode(), 2);
+    QVERIFY(devsim.readAllStandardError().startsWith("hart-devsim: "));
+    QCOMPARE(devsim.readAllStandardOutput(), QByteArray());
+}
+
+void TestSim::devsimHelpNamesNewOptions()
+{
+    QProcess devsim;
+    devsim.start(HART_DEVSIM, {"--help"});
+    QVERIFY(devsim.waitForFinished(5000));
+    const QByteArray help = devsim.readAllStandardOutput();
+    for (const char* word : {"--busy <n>", "--io-system", "gauge|gas|foreign", "0-63"})
+        QVERIFY2(help.contains(word), word);
 }
 
 QTEST_GUILESS_MAIN(TestSim)

@@ -35,6 +35,51 @@ QString Hex(const QByteArray& b)
     return QString::fromLatin1(b.toHex(' ').toUpper());
 }
 
+// The foreign device at polling address 20: long address 21 A3 30 10 14 (primary master A1).
+const char* const kForeign = "82 A1 A3 30 10 14";
+
+// A request with preambles, the address given, the command, its data and the checksum.
+QByteArray Request(const char* address, int command, const QByteArray& data)
+{
+    QByteArray frame = hex(address) + char(command) + char(data.size()) + data;
+    char checksum = 0;
+    for (char b : frame)
+        checksum ^= b;
+    return hex("FF FF FF FF FF") + frame + checksum;
+}
+
+// The response code and data of the single reply to `request`; code -1 when there is none.
+QPair<int, QByteArray> Reply(Port& port, const QByteArray& request)
+{
+    port.Send(request);
+    const QList<QByteArray> frames = Frames(port.Read(1));
+    if (frames.size() != 1)
+        return {-1, {}};
+    const QByteArray b = Body(frames[0]);
+    const int at = 1 + ((uint8_t(b[0]) & 0x80) ? 5 : 1) + 2;
+    return {uint8_t(b[at]), b.mid(at + 2, b.size() - at - 3)};
+}
+
+QByteArray LongTag(const char* text)
+{
+    QByteArray tag(text);
+    tag.resize(32, '\0');
+    return tag;
+}
+
+hartsim::Options ForeignAt20()
+{
+    hartsim::Options o = FastGauge();
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 20;
+    foreign.level = 500.0f;   // kPa, half of its 0..1000 kPa range
+    o.devices.push_back(foreign);
+    return o;
+}
+
+const char* const kForeignIdentity = "FE E1 A3 05 07 01 02 08 00 30 10 14 05 04 ?? ?? 00 60 52 60 52 01";
+
 }   // namespace
 
 class TestSimCommands : public QObject {
@@ -45,6 +90,10 @@ private slots:
     void burstBitOnlyWhileBursting();
     void moreStatusUntilCommand48();
     void secondaryMasterOnAMultidropLine();
+    void foreignDevice_data();
+    void foreignDevice();
+    void foreignDeviceHasNoFamilyCommands();
+    void foreignDeviceByShortAddressAndTags();
 };
 
 void TestSimCommands::commands_data()
@@ -190,6 +239,105 @@ void TestSimCommands::secondaryMasterOnAMultidropLine()
     // Its current stays parked at 4 mA: command 2 reports 4.0 mA.
     QCOMPARE(Body(Frames(port.Transact("FF FF FF FF FF 82 26 0B 0B 10 03 02 00 B5")).value(0)).mid(10, 4),
         hex("40 80 00 00"));
+}
+
+void TestSimCommands::foreignDevice_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reply");   // the reply's data; "??" any byte
+    const QByteArray message = QByteArray(24, char(0x82));
+    const QByteArray tagDate = hex("41 4B 73 C3 18 20") + QByteArray(12, char(0x82)) + hex("0F 03 7F");
+    // 500 kPa in 0..1000 kPa; the loop current is parked at 4 mA at polling address 20.
+    const QList<std::tuple<const char*, int, QByteArray, int, QString>> rows = {
+        {"0 identity, manufacturer in bytes 17-18", 0, {}, 0, kForeignIdentity},
+        {"1 primary variable", 1, {}, 0, "0C 43 FA 00 00"},
+        {"2 current and percent", 2, {}, 0, "40 80 00 00 42 48 00 00"},
+        {"3 dynamic variables", 3, {}, 0,
+            "40 80 00 00 0C 43 FA 00 00 20 ?? ?? ?? ?? 20 ?? ?? ?? ?? 3A 41 BE 66 66"},
+        {"6 polling address and loop current mode", 6, hex("15 01"), 0, "15 01"},
+        {"6 polling address 64", 6, hex("40"), 2, ""},
+        {"7 loop configuration", 7, {}, 0, "14 00"},
+        {"8 classifications", 8, {}, 0, "41 40 40 00"},
+        {"9 variables with status", 9, hex("00 F5 4D"), 0,
+            "00 00 41 0C 43 FA 00 00 C0 F5 00 27 40 80 00 00 C0 4D 00 FA 7F C0 00 00 00 ?? ?? ?? ??"},
+        // "ANOTHER MAKER'S TRANSMITTER" in packed ASCII.
+        {"12 message", 12, {}, 0, "04 E3 D4 20 54 A0 34 12 C5 4A 74 E0 51 20 4E 4C D2 54 50 54 A0 82 08 20"},
+        {"13 tag, descriptor, date", 13, {}, 0, "41 4B 73 C3 18 20 ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? 18 0C 7E"},
+        {"14 transducer information", 14, {}, 0, "30 10 14 0C 44 FA 00 00 00 00 00 00 41 20 00 00"},
+        {"15 output information", 15, {}, 0, "00 00 0C 44 7A 00 00 00 00 00 00 3F 80 00 00 FB FA 00"},
+        {"16 final assembly number", 16, {}, 0, "30 10 14"},
+        {"17 message", 17, message, 0, Hex(message)},
+        {"18 tag, descriptor, date", 18, tagDate, 0, Hex(tagDate)},
+        {"20 long tag", 20, {}, 0, Hex(LongTag("PT-301 PRESSURE TRANSMITTER"))},
+        {"22 long tag", 22, LongTag("PT-302"), 0, Hex(LongTag("PT-302"))},
+        {"38 configuration changed flag", 38, {}, 0, "00 00"},
+        {"38 with another counter", 38, hex("00 05"), 9, ""},
+        {"48 additional status", 48, {}, 0, "04 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"33 device variables", 33, hex("00 03"), 0, "00 0C 43 FA 00 00 03 3A 41 BE 66 66"},
+        {"34 damping", 34, hex("40 00 00 00"), 0, "40 00 00 00"},
+        {"34 damping above 60 s", 34, hex("42 74 00 00"), 3, ""},
+        {"35 range", 35, hex("0C 44 7A 00 00 00 00 00 00"), 0, "0C 44 7A 00 00 00 00 00 00"},
+        {"35 range in metres", 35, hex("2D 44 7A 00 00 00 00 00 00"), 18, ""},
+        {"36 upper range value", 36, {}, 0, ""},
+        {"37 lower range value", 37, {}, 0, ""},
+        {"40 fixed current while parked", 40, hex("41 40 00 00"), 11, ""},
+        {"42 reset", 42, {}, 0, ""},
+        {"44 unit bar", 44, hex("07"), 0, "07"},
+        {"44 unit metre", 44, hex("2D"), 2, ""},
+        {"45 current trim at 4 mA", 45, hex("40 80 00 00"), 0, "40 80 00 00"},
+        {"46 current trim at 20 mA", 46, hex("41 A0 00 00"), 0, "41 A0 00 00"},
+    };
+    for (const auto& [name, command, data, code, reply] : rows)
+        QTest::newRow(name) << command << data << code << reply;
+}
+
+void TestSimCommands::foreignDevice()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    QFETCH(QString, reply);
+    auto sim = hartsim::Simulator::Start(ForeignAt20());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    const auto [got, bytes] = Reply(port, Request(kForeign, command, data));
+    QCOMPARE(got, code);
+    QVERIFY2(Matches(bytes, reply), qPrintable(Hex(bytes) + "\n   expected " + reply));
+}
+
+void TestSimCommands::foreignDeviceHasNoFamilyCommands()
+{
+    auto sim = hartsim::Simulator::Start(ForeignAt20());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    // The family's access (182) and table (183) commands among them, with data that would do.
+    for (int command = 128; command <= 253; ++command)
+        QCOMPARE(Reply(port, Request(kForeign, command, hex("E7 F5 FA 44 9A 40 00"))), qMakePair(64, QByteArray()));
+    QCOMPARE(Reply(port, Request(kForeign, 71, hex("01"))).first, 64);
+}
+
+void TestSimCommands::foreignDeviceByShortAddressAndTags()
+{
+    auto sim = hartsim::Simulator::Start(ForeignAt20());
+    QVERIFY(sim);
+    Port port(sim->SlavePath());
+    QCOMPARE(sim->LongAddress(1), hartsim::Bytes({0x21, 0xA3, 0x30, 0x10, 0x14}));
+    // Polling address 20: above the 15 of HART 5. The gauge at 0 answers as before.
+    auto identity = Reply(port, Request("02 94", 0, {}));
+    QCOMPARE(identity.first, 0);
+    QVERIFY2(Matches(identity.second, kForeignIdentity), qPrintable(Hex(identity.second)));
+    QCOMPARE(Reply(port, Request("02 80", 0, {})).second.left(3), hex("FE E6 0A"));
+    // 11 by its tag and 21 by its long tag, both at the broadcast address; another long tag: no reply.
+    QVERIFY(Matches(Reply(port, Request("82 80 00 00 00 00", 11, hex("41 4B 73 C3 18 20"))).second, kForeignIdentity));
+    QVERIFY(Matches(Reply(port, Request("82 80 00 00 00 00", 21, LongTag("PT-301 PRESSURE TRANSMITTER"))).second,
+        kForeignIdentity));
+    QCOMPARE(Reply(port, Request("82 80 00 00 00 00", 21, LongTag("PT-999"))).first, -1);
+    // A configuration change counts in bytes 14-15 of command 0, and 38 resets with that counter.
+    QCOMPARE(Reply(port, Request(kForeign, 34, hex("40 00 00 00"))).first, 0);
+    QCOMPARE(Reply(port, Request(kForeign, 0, {})).second.mid(14, 2), hex("00 01"));
+    QCOMPARE(Reply(port, Request(kForeign, 38, hex("00 01"))), qMakePair(0, hex("00 01")));
 }
 
 QTEST_GUILESS_MAIN(TestSimCommands)
