@@ -287,6 +287,10 @@
         <source>№</source>
         <translation>No.</translation>
     </message>
+    <message>
+        <source>Уровень или код не возрастает в строках: %1. Записать таблицу в прибор?</source>
+        <translation>The level or the code does not rise in rows: %1. Write the table to the device?</translation>
+    </message>
 </context>
 <context>
     <name>CompareList</name>
@@ -2063,6 +2067,34 @@ Continue?</translation>
     <message>
         <source>Установка нижнего предельного уровня...</source>
         <translation>Setting the lower calibration point…</translation>
+    </message>
+    <message>
+        <source>калибровка не закончена</source>
+        <translation>the calibration is not finished</translation>
+    </message>
+    <message>
+        <source>калибровочная таблица изменена</source>
+        <translation>the calibration table has been changed</translation>
+    </message>
+    <message>
+        <source>отмеченные параметры не записаны</source>
+        <translation>the checked parameters are not written</translation>
+    </message>
+    <message>
+        <source>Закрытие программы</source>
+        <translation>Closing the program</translation>
+    </message>
+    <message>
+        <source>Не записано в прибор: %1. Закрыть программу?</source>
+        <translation>Not written to the device: %1. Close the program?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,10 @@ FindThread::FindThread(LineTransport* line, SessionFrontEnd* main, ExchangeObser
 {
     setObjectName(QStringLiteral("FindThread"));
     connect(this, &FindThread::SyncRequested, this, &RunSyncCall, Qt::QueuedConnection);
+    // The thread's end reads this object (the signal's meta-object) after Execute has returned;
+    // the mark tells ThreadSanitizer that the join the destructor waits for comes after that too.
+    connect(
+        this, &QThread::finished, this, [this] { HART_HAPPENS_BEFORE(this); }, Qt::DirectConnection);
     port_->UseHartLine();
     observers_.append(main_);
     if (progress)

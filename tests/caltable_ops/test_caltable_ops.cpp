@@ -332,6 +332,30 @@ private slots:
         QVERIFY(sim->Trace().empty());
     }
 
+    // A table the curve marks (a level that falls) is written only when the user says so.
+    void unrisingTableAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("written");   // requests of command 184
+        QTest::newRow("no") << int(QMessageBox::No) << 0;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 7;
+    }
+    void unrisingTableAsksFirst()
+    {
+        QFETCH(int, answer);
+        QVERIFY(StartGauge());
+        win->Fill({{"0,25", "900"}, {"0,75", "950"}, {"0,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"},
+            {"4,9", "8600"}});
+        QVERIFY(AllowMetrologicalChanges(win->w, win->w.ComPort().Port));
+        sim->ClearTrace();
+        ModalDriver driver {QMessageBox::StandardButton(answer)};
+        win->w.Upload->trigger();
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].text,
+            QStringLiteral("Уровень или код не возрастает в строках: 3. Записать таблицу в прибор?"));
+        QTEST(int(Requests(*sim, 184).size()), "written");
+    }
+
     void writeAndReadBack()
     {
         QVERIFY(StartGauge());

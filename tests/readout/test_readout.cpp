@@ -278,6 +278,29 @@ private slots:
         QCOMPARE(log, QStringList(log.size(), QStringLiteral("Команда: 33; Код ошибки: 6 [Ошибка]")));
     }
 
+    // After a refused first read the calibration points and the range are unknown: their commands
+    // stay off until a number is typed, instead of ending the readout on "-".
+    void unknownValuesKeepTheirCommandsOff()
+    {
+        auto sim = StartReadoutSimulator();
+        QVERIFY(sim);
+        hartsim::Faults refuse;
+        refuse.errorCommand = 33;
+        refuse.errorCode = 6;
+        sim->SetFaults(refuse);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
+        QCOMPARE(w->eLH->text(), QStringLiteral("-"));
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY(!w->BSetH->isEnabled());
+        QVERIFY(!w->BSetL->isEnabled());
+        QVERIFY(!w->BSet4bp->isEnabled());
+        QVERIFY(w->Button42->isEnabled());   // a command without numbers stays on
+        w->eLH->setText(QStringLiteral("4"));
+        QVERIFY(w->BSetH->isEnabled());
+        QVERIFY(w->LoopRunning);
+        STOP_READOUT(*w);
+    }
+
     // A device that knows neither trim point reaches the selected variables at the usual pace,
     // with one red line; the range and trim boxes keep what they showed.
     void deviceWithoutTrimPoints()

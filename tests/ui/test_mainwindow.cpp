@@ -1,3 +1,4 @@
+#include "../caltable/ModalDriver.h"
 #include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
@@ -575,6 +576,39 @@ private slots:
         QVERIFY(w.ClosePending);
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(!w.LoopRunning);
+    }
+
+    // Work not yet in the device is not lost by closing the window: the window asks first.
+    void closeAsksOverUnwrittenWork_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("question");
+        const QString table = QStringLiteral("Не записано в прибор: калибровочная таблица изменена. Закрыть программу?");
+        const QString rows = QStringLiteral("Не записано в прибор: отмеченные параметры не записаны. Закрыть программу?");
+        QTest::newRow("edited table, no") << "table" << int(QMessageBox::No) << false << table;
+        QTest::newRow("edited table, yes") << "table" << int(QMessageBox::Yes) << true << table;
+        QTest::newRow("checked rows, no") << "rows" << int(QMessageBox::No) << false << rows;
+        QTest::newRow("nothing unwritten") << "none" << int(QMessageBox::No) << true << QString();
+    }
+    void closeAsksOverUnwrittenWork()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (work == QLatin1String("table"))
+            w.CalTablePageWidget()->MarkTableEdited();
+        if (work == QLatin1String("rows"))
+            w.SetParamRowChecked(0, true);
+        ModalDriver driver {QMessageBox::StandardButton(answer)};
+        QTEST(w.close(), "closed");
+        QCOMPARE(driver.boxes.size(), question.isEmpty() ? 0 : 1);
+        if (!question.isEmpty())
+            QCOMPARE(driver.boxes[0].text, question);
     }
 
     void deferredClose()

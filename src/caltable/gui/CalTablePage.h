@@ -61,6 +61,8 @@ public:
     // True when nothing unwritten would be lost, or the user agrees to lose it; `action` is what
     // would discard it, e.g. "Считать таблицу из прибора".
     bool ConfirmDiscard(const QString& action);
+    // True when the table rises in level and code, or the user agrees to write it all the same.
+    bool ConfirmWriteOfUnrisingTable();
 
     // Buttons the window binds to its actions Download, Upload and RunStop.
     QPushButton* ReadTableButton() const;

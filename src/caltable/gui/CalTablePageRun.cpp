@@ -6,6 +6,9 @@
 #include "caltable/CalLevelText.h"
 #include "caltable/gui/CalInputError.h"
 #include "caltable/gui/TFormSCalibr.h"
+#include "trend/CalCurve.h"
+
+#include <QMessageBox>
 
 #include <QLocale>
 #include <cmath>
@@ -154,6 +157,20 @@ bool CalTablePage::ConfirmDiscard(const QString& action)
     if (!tableEdited_)
         return true;
     return Ask(tr("Изменения таблицы не записаны в прибор. %1 и потерять их?").arg(action)) == QMessageBox::Yes;
+}
+
+bool CalTablePage::ConfirmWriteOfUnrisingTable()
+{
+    QVector<QPair<QString, QString>> rows;
+    for (int row = 1; row < CalGridRowCount(); ++row)
+        rows.append({CalGridCell(row, 1), CalGridCell(row, 2)});
+    const CalCurve curve = CalCurveFromRows(rows);
+    if (curve.BadRows.isEmpty())
+        return true;
+    // The gauge maps codes to levels through a rising table: another one gives wrong levels.
+    return Ask(tr("Уровень или код не возрастает в строках: %1. Записать таблицу в прибор?")
+                   .arg(CalCurveRowList(curve.BadRows)))
+        == QMessageBox::Yes;
 }
 
 bool CalTablePage::RunKey(int key)

@@ -189,6 +189,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     connect(BSetH, &QPushButton::clicked, this, &TFHART::BSetHClick);
     connect(BSetL, &QPushButton::clicked, this, &TFHART::BSetLClick);
     connect(btnRunCommand, &QPushButton::clicked, this, &TFHART::btnRunCommandClick);
+    // A value typed into a box that showed none makes its command available again.
+    for (QLineEdit* box : NumberBoxes())
+        connect(box, &QLineEdit::textChanged, this, &TFHART::UpdateValueButtons);
     // Burst mode, the status byte and the free command are service tools.
     if (IsServiceSwitch(arguments_)) {
         for (QWidget* tool : std::initializer_list<QWidget*> {chbBurst, GroupBox8, btnRunCommand})
@@ -348,8 +351,38 @@ void TFHART::LoopStopped()
 
 // ---- Window events ------------------------------------------------------------
 
+QStringList TFHART::UnwrittenWork() const
+{
+    QStringList work;
+    if (LoopRunning && LoopOperation == opCalibr)
+        work << tr("калибровка не закончена");
+    if (calTablePage_->TableEdited())
+        work << tr("калибровочная таблица изменена");
+    for (const ParamRow& row : ParamRows())
+        if (row.Checked) {
+            work << tr("отмеченные параметры не записаны");
+            break;
+        }
+    return work;
+}
+
 void TFHART::FormCloseQuery(bool& canClose)
 {
+    if (!closeConfirmed_ && !ClosePending) {
+        if (const QStringList work = UnwrittenWork(); !work.isEmpty()) {
+            QMessageBox box(QMessageBox::Question, tr("Закрытие программы"),
+                tr("Не записано в прибор: %1. Закрыть программу?").arg(work.join(QStringLiteral("; "))),
+                QMessageBox::Yes | QMessageBox::No, this);
+            box.button(QMessageBox::Yes)->setText(tr("Да"));
+            box.button(QMessageBox::No)->setText(tr("Нет"));
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() != QMessageBox::Yes) {
+                canClose = false;
+                return;
+            }
+            closeConfirmed_ = true;   // the close after the loop's end asks no more
+        }
+    }
     if (LoopRunning) {
         ClosePending = true;
         StartReadout();

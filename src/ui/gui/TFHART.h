@@ -45,6 +45,7 @@ public:
     // The front end of the session and of the exchanges.
     void AddLogLine(int kind, const QString& text) override;
     DeviceSession& Session() override { return session_; }
+    void OperationEvent(const hart::ExchangeEvent& event, int kind, const QString& line) override;
     void RowDone(const hart::RowResult& row) override;
     void DeviceVariant(int deviceType, int softwareRevision) override;
     void Refresh(const RefreshHint& hint) override;
@@ -198,6 +199,13 @@ private:
     void RequestLoopStop();
 
     QList<QPushButton*> CommandButtons() const;
+    // Once the readout's first pass is over, a command whose boxes still show no value ("-") is
+    // off until the user gives one: the loop would end on a number that is not one.
+    void UpdateValueButtons();
+    bool firstPassOver_ = false;
+    // Unwritten work the window would lose on closing, named for the question; empty when none.
+    QStringList UnwrittenWork() const;
+    bool closeConfirmed_ = false;
     QList<QLineEdit*> NumberBoxes() const;
     QWidget* FieldWidget(Field field) const;
 

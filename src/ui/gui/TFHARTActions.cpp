@@ -67,7 +67,7 @@ void TFHART::UploadExecute()
     if (PageControl1->currentIndex() == TablePage) {
         if (LoopRunning)
             RequestLoopStop();
-        if (!calTablePage_->CheckCalTable())
+        if (!calTablePage_->CheckCalTable() || !calTablePage_->ConfirmWriteOfUnrisingTable())
             return;
         LastResult = hart::OperationResult();
         Wait()->SetOperation(opWriteCalTable);

@@ -152,7 +152,23 @@ void TFHART::SetReadoutRunning(bool burstRequested)
     BRunStop->setText(tr("Остановить"));
     for (QPushButton* button : CommandButtons())
         button->setEnabled(button != Button43 || ZeroAllowed);
+    firstPassOver_ = false;
     SetLoopRunning();
+}
+
+void TFHART::UpdateValueButtons()
+{
+    if (!firstPassOver_ || !LoopRunning || LoopOperation != opRunStop)
+        return;
+    const QString none = QStringLiteral("-");
+    const std::pair<QPushButton*, QList<QLineEdit*>> uses[] = {{BSet4bp, {Ehbp, Elbp}}, {BSetH, {eLH}},
+        {BSetL, {eLL}}, {BSetCur4, {eCL}}, {BSetCur20, {eCH}}, {Button40, {EFixed}}};
+    for (const auto& [button, boxes] : uses) {
+        bool known = true;
+        for (const QLineEdit* box : boxes)
+            known = known && box->text().trimmed() != none;
+        button->setEnabled(known);
+    }
 }
 
 void TFHART::QueueCommand(const QString& text, int number)

@@ -69,6 +69,17 @@ void TFHART::ShowTablePoint(int index)
     SetCalGridCell(index + 1, 2, QString::number(point.Code));
 }
 
+void TFHART::OperationEvent(const hart::ExchangeEvent& event, int kind, const QString& line)
+{
+    AddLogLine(kind, line);
+    // A refused first read of the readout leaves the trim points and the range unknown.
+    if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_ && event.Type == hart::EventType::Refused
+        && event.Command == 33) {
+        firstPassOver_ = true;
+        UpdateValueButtons();
+    }
+}
+
 void TFHART::RowDone(const hart::RowResult& row)
 {
     if (row.Tag >= 0)
@@ -108,6 +119,8 @@ void TFHART::Refresh(const RefreshHint& hint)
             SetFieldText(Field::eLH, upper);
         showUpperRange();
         showLowerRange();
+        firstPassOver_ = true;
+        UpdateValueButtons();
         return;
     }
     if (hint.Readout)

@@ -136,15 +136,16 @@ void TFWait::FormClose()
     pollingTimer_.stop();
     ui->LPolling->clear();
     ui->LPolling->setVisible(false);
+    FindThread* worker = worker_;
+    worker_ = nullptr;
+    // The worker reads the port while it runs: it ends before the port closes. Its last callbacks
+    // (its result line, OperationDone) still run while we wait.
+    FindThread::Free(worker);
     try {
         comPort_->Close();
     } catch (const std::exception&) {
         main_->AddLogLine(rkError, tr("Невозможно закрыть порт %1.").arg(comPort_->Port));
     }
-    FindThread* worker = worker_;
-    worker_ = nullptr;
-    // The worker's last callbacks (its result line, OperationDone) still run while we wait.
-    FindThread::Free(worker);
 }
 
 void TFWait::StepProgress(int step)
