@@ -89,42 +89,42 @@ bool DecimalAgrees(float value, const QJsonValue& decimal)
 }
 
 // A decimal as the parameter page shows it: an optional minus, digits, a decimal point or comma
-// (the regional one of whoever took the snapshot) with digits, an optional exponent. `fraction` is
-// the number of digits after the separator, `exponent` the exponent written (0 without one).
-bool ReadShownDecimal(const QString& text, double* value, int* fraction, int* exponent)
+// (the regional one of whoever took the snapshot) with digits, an optional exponent; no blanks.
+bool ReadShownDecimal(const QString& text, double* value)
 {
     const QString separator = QLocale().decimalPoint();
     QByteArray plain;
     int i = 0;
     const int n = int(text.size());
-    if (i < n && text[i] == QLatin1Char('-'))
-        plain += text[i++].toLatin1();
     const auto digits = [&] {
         const int from = i;
         while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
             plain += text[i++].toLatin1();
         return i - from;
     };
+    if (i < n && text[i] == QLatin1Char('-'))
+        plain += text[i++].toLatin1();
     if (digits() == 0)
         return false;
-    *fraction = 0;
-    *exponent = 0;
-    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',') || QStringView(text).mid(i).startsWith(separator))) {
-        i += (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')) ? 1 : int(separator.size());
+    int separatorSize = 0;
+    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
+        separatorSize = 1;
+    else if (i < n && !separator.isEmpty() && QStringView(text).mid(i).startsWith(separator))
+        separatorSize = int(separator.size());
+    if (separatorSize > 0) {
+        i += separatorSize;
         plain += '.';
-        *fraction = digits();
-        if (*fraction == 0)
+        if (digits() == 0)
             return false;
     }
     if (i < n && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
-        plain += text[i++].toLatin1();
-        const int sign = i;
+        plain += 'e';
+        ++i;
         if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
             plain += text[i++].toLatin1();
-        const int from = int(plain.size());
-        if (digits() == 0 || i - sign > 5)
+        const int count = digits();
+        if (count == 0 || count > 4)
             return false;
-        *exponent = plain.mid(from).toInt() * (text[sign] == QLatin1Char('-') ? -1 : 1);
     }
     if (i != n)
         return false;
@@ -133,20 +133,18 @@ bool ReadShownDecimal(const QString& text, double* value, int* fraction, int* ex
     return ok && std::isfinite(*value);
 }
 
-// The text shows the single when it is within the rounding of what it shows: half a unit of its
-// last digit, or of the eighth significant digit, which is as far as the page shows a single.
+// The text shows the single when it is within the rounding of what the page shows: half a unit of
+// the fourth decimal, or of the eighth significant digit for a larger number. A text with fewer
+// decimals is held to the same, so "12" never passes for 12.4.
 bool ShowsFloat(const QString& text, float value)
 {
     double shown = 0.0;
-    int fraction = 0;
-    int exponent = 0;
-    if (!ReadShownDecimal(text, &shown, &fraction, &exponent))
+    if (!ReadShownDecimal(text, &shown))
         return false;
     const double v = value;
     const double larger = std::max(std::fabs(v), std::fabs(shown));
     const double significant = larger > 0.0 ? 0.5 * std::pow(10.0, std::floor(std::log10(larger)) - 7) : 0.0;
-    const double lastDigit = exponent == 0 ? 0.5 * std::pow(10.0, -fraction) : 0.0;
-    return std::fabs(shown - v) <= std::max(significant, lastDigit) * 1.001;
+    return std::fabs(shown - v) <= std::max(significant, 0.5e-4) * 1.001;
 }
 
 // Reads fields of one object and remembers the first problem, named in Russian.
@@ -262,9 +260,7 @@ const char* InconsistentEntryField(const SnapshotEntry& entry, const QJsonValue&
             return ShowsFloat(entry.ValueText, entry.Value) ? nullptr : "valueText";
         // Shown as the word for an error, in whichever language the page had.
         double shown = 0.0;
-        int fraction = 0;
-        int exponent = 0;
-        return ReadShownDecimal(entry.ValueText, &shown, &fraction, &exponent) ? "valueText" : nullptr;
+        return ReadShownDecimal(entry.ValueText, &shown) ? "valueText" : nullptr;
     }
     // The names of a list belong to the catalogue, which the file does not carry.
     case ptList: return nullptr;
