@@ -61,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 14)
         return 0;
-    QLocale::setDefault(data[1] & 1 ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c());
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    static const QLocale c = QLocale::c();
+    static int current = -1;
+    if (current != (data[1] & 1)) {
+        current = data[1] & 1;
+        QLocale::setDefault(current ? russian : c);
+    }
     SnapshotEntry e;
     e.Type = int32_t(data[0] % 6);
     e.Code = 1;
@@ -81,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString text = written;
     const int textMode = (data[1] >> 2) & 3;
     if (textMode == 1)
-        text.replace(QLatin1Char('.'), QLatin1Char('?')).replace(QLatin1Char(','), QLatin1Char('.')).replace(QLatin1Char('?'), QLatin1Char(','));
+        for (QChar& ch : text)
+            ch = ch == QLatin1Char('.') ? QLatin1Char(',') : ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
     else if (textMode >= 2)
         text = QString::fromUtf8(rest);
     // The decimal: as written, absent, or from the input.
@@ -115,11 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     entry.insert(QStringLiteral("value"), decimal);
     entries[0] = entry;
     root.insert(QStringLiteral("parameters"), entries);
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Compact);
     // What JSON keeps of the decimal: NaN and infinity become null.
-    const QJsonValue stored = QJsonDocument::fromJson(QJsonDocument(root).toJson()).object()
-                                  .value(QStringLiteral("parameters")).toArray()[0].toObject().value(QStringLiteral("value"));
+    const QJsonValue stored = QJsonDocument::fromJson(json)
+                                  .object()
+                                  .value(QStringLiteral("parameters"))
+                                  .toArray()[0]
+                                  .toObject()
+                                  .value(QStringLiteral("value"));
     QString error;
-    const std::optional<Snapshot> back = SnapshotFromJson(QJsonDocument(root).toJson(), &error);
+    const std::optional<Snapshot> back = SnapshotFromJson(json, &error);
     FUZZ_CHECK(back.has_value() == error.isEmpty());
     FUZZ_CHECK(back.has_value() == !InconsistentEntryField(e, stored));
     if (back) {
@@ -128,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<Snapshot> again = SnapshotFromJson(SnapshotToJson(*back), &error);
         FUZZ_CHECK(again && *again == *back);
     } else {
-        FUZZ_CHECK(error.contains(QStringLiteral("поле «value»")) || error.contains(QStringLiteral("поле «valueText»")));
+        FUZZ_CHECK(
+            error.contains(QStringLiteral("поле «value»")) || error.contains(QStringLiteral("поле «valueText»")));
     }
     return 0;
 }
