@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a given time: fuzz/run.sh receive|stream|catalogue|values|snapshot|send|settings|hartip SECONDS
+# Runs one fuzz target for a given time: fuzz/run.sh receive|stream|catalogue|values|snapshot|snapshot_check|caltable|send|settings|hartip SECONDS
 # JOBS=n runs n fuzzing processes side by side on a shared scratch corpus (default 1).
 # The committed seeds in fuzz/corpus/TARGET are only read; new inputs go to build-fuzz/corpus/TARGET.
 # Exit status 0 only when no crash, leak, timeout or sanitizer report occurred.

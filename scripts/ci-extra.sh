@@ -36,7 +36,7 @@ BUILD_DIR=build-tsan scripts/build.sh -DHART_SANITIZE=thread
 stage_end "TSan"
 
 stage_start "fuzz smoke, ${FUZZ_SECONDS} s per target"
-for target in receive stream catalogue values snapshot send settings hartip; do
+for target in receive stream catalogue values snapshot snapshot_check caltable send settings hartip; do
   fuzz/run.sh "$target" "$FUZZ_SECONDS"
 done
 stage_end "fuzz smoke"

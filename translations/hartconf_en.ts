@@ -97,10 +97,6 @@
         <source>Не удалось записать файл %1: %2</source>
         <translation>Cannot write file %1: %2</translation>
     </message>
-    <message>
-        <source>Не удалось открыть файл %1: %2</source>
-        <translation>Cannot open file %1: %2</translation>
-    </message>
 </context>
 <context>
     <name>CalTableFiles</name>
@@ -290,6 +286,45 @@
     <message>
         <source>Уровень или код не возрастает в строках: %1. Записать таблицу в прибор?</source>
         <translation>The level or the code does not rise in rows: %1. Write the table to the device?</translation>
+    </message>
+</context>
+<context>
+    <name>CheckedSave</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>превышен допустимый размер файла</source>
+        <translation>file size limit exceeded</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2. Прежний файл не изменён.</source>
+        <translation>Cannot write file %1: %2. The previous file is unchanged.</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
     </message>
 </context>
 <context>
@@ -716,34 +751,10 @@
     </message>
 </context>
 <context>
-    <name>IniFile</name>
+    <name>GuardedLoad</name>
     <message>
-        <source>на диске нет места</source>
-        <translation>no space left on the disk</translation>
-    </message>
-    <message>
-        <source>превышена дисковая квота</source>
-        <translation>disk quota exceeded</translation>
-    </message>
-    <message>
-        <source>превышен допустимый размер файла</source>
-        <translation>file size limit exceeded</translation>
-    </message>
-    <message>
-        <source>нет прав на запись</source>
-        <translation>no permission to write</translation>
-    </message>
-    <message>
-        <source>файловая система доступна только для чтения</source>
-        <translation>the file system is read-only</translation>
-    </message>
-    <message>
-        <source>ошибка ввода-вывода</source>
-        <translation>input/output error</translation>
-    </message>
-    <message>
-        <source>неизвестная ошибка</source>
-        <translation>unknown error</translation>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Cannot open file %1: %2</translation>
     </message>
     <message>
         <source>Файл %1 не является обычным файлом</source>
@@ -758,16 +769,27 @@
         <translation>File %1 cannot be read</translation>
     </message>
     <message>
+        <source>Файл %1 не является документом JSON: %2 (позиция %3)</source>
+        <translation>File %1 is not a JSON document: %2 (offset %3)</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет массива «%2»</source>
+        <translation>File %1 has no &quot;%2&quot; array</translation>
+    </message>
+    <message>
+        <source>В файле %1 поле «%2» не является конечным числом одинарной точности</source>
+        <translation>In file %1, field &quot;%2&quot; is not a finite single-precision number</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
         <source>; он не перезаписан.</source>
         <translation>; it was not overwritten.</translation>
     </message>
     <message>
         <source>Не удалось создать папку %1.</source>
         <translation>Cannot create folder %1.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать файл %1: %2. Прежний файл не изменён.</source>
-        <translation>Cannot write file %1: %2. The previous file is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -1489,8 +1511,8 @@ Continue?</translation>
         <translation>Cannot save file %1: %2</translation>
     </message>
     <message>
-        <source>Не удалось открыть файл %1: %2</source>
-        <translation>Cannot open file %1: %2</translation>
+        <source>не соответствует полю «%1»</source>
+        <translation>does not match field &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -2462,10 +2484,6 @@ Continue?</translation>
     <message>
         <source>   №  Уровень  Код</source>
         <translation>   #  Level  Code</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл %1: %2</source>
-        <translation>Cannot open file %1: %2</translation>
     </message>
     <message>
         <source>%1: таблица устройства типа %2, а на линии устройство типа %3.</source>

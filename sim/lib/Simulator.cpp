@@ -1,11 +1,12 @@
 #include "SimulatorImpl.h"
 
 #include "SimTrace.h"
+#include "platform/GuardedLoad.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <atomic>
@@ -338,16 +339,25 @@ void Simulator::Impl::Run()
     }
 }
 
-void Simulator::Impl::LoadState()
+bool Simulator::Impl::LoadState(std::string* error)
 {
     if (opt.stateFile.empty())
-        return;
-    QFile file(QString::fromStdString(opt.stateFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).object()["devices"].toArray();
+        return true;
+    const LoadedFile file = GuardedLoad(QString::fromStdString(opt.stateFile));
+    // No state yet: the devices start as built.
+    if (file.Status == LoadedFile::State::Missing)
+        return true;
+    QJsonObject state;
+    const QString problem = ReadJsonOfSingles(file, "devices", &state);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem.toStdString();
+        return false;
+    }
+    const QJsonArray list = state.value(QStringLiteral("devices")).toArray();
     for (int i = 0; i < list.size() && size_t(i) < devices.size(); ++i)
         devices[size_t(i)].LoadState(list[i].toObject());
+    return true;
 }
 
 void Simulator::Impl::SaveState()
@@ -388,7 +398,8 @@ std::unique_ptr<Simulator> Simulator::Start(const Options& options, std::string*
     impl->lastRx = impl->lastTx = impl->lastByte = impl->start;
     impl->lastBurst.assign(impl->devices.size(), impl->start - std::chrono::hours(1));
     impl->byteTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(11.0 / impl->opt.baud));
-    impl->LoadState();
+    if (!impl->LoadState(error))
+        return nullptr;
     impl->ApplyFaults();
     impl->hartIp.SetIoSystem(options.hartIpIoSystem);
     if (!impl->Open(error) || (!options.hartIp.empty() && !impl->hartIp.Open(options.hartIp, error))) {

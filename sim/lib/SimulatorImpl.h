@@ -95,7 +95,7 @@ struct Simulator::Impl {
     void Pump(Clock::time_point now);
     void MaybeBurst(Clock::time_point now);
     Clock::time_point NextEvent(Clock::time_point now) const;
-    void LoadState();
+    bool LoadState(std::string* error);   // false with the reason when a state file is there but unusable
     void SaveState();
 };
 

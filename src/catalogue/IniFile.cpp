@@ -1,15 +1,12 @@
 #include "catalogue/IniFile.h"
 
+#include "platform/CheckedSave.h"
+#include "platform/GuardedLoad.h"
+
 #include <QDir>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,24 +48,6 @@ bool IsQuoted(const QString& v)
     return (q == QLatin1Char('"') || q == QLatin1Char('\'')) && v.back() == q;
 }
 
-// The system's reason for a failed write, in Russian where it is one a user meets.
-QString RussianReason(const QString& systemText)
-{
-    static const std::pair<int, const char*> known[] = {
-        {ENOSPC, QT_TRANSLATE_NOOP("IniFile", "на диске нет места")},
-        {EDQUOT, QT_TRANSLATE_NOOP("IniFile", "превышена дисковая квота")},
-        {EFBIG, QT_TRANSLATE_NOOP("IniFile", "превышен допустимый размер файла")},
-        {EACCES, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
-        {EPERM, QT_TRANSLATE_NOOP("IniFile", "нет прав на запись")},
-        {EROFS, QT_TRANSLATE_NOOP("IniFile", "файловая система доступна только для чтения")},
-        {EIO, QT_TRANSLATE_NOOP("IniFile", "ошибка ввода-вывода")},
-    };
-    for (const auto& [code, text] : known)
-        if (systemText == qt_error_string(code))
-            return QCoreApplication::translate("IniFile", text);
-    return systemText.isEmpty() ? QCoreApplication::translate("IniFile", "неизвестная ошибка") : systemText;
-}
-
 }   // namespace
 
 QString IniFile::Decode(const QByteArray& bytes)
@@ -103,50 +82,15 @@ QString IniFile::Decode(const QByteArray& bytes)
 IniFile::IniFile(const QString& path)
     : path_(path)
 {
-    // Non-blocking, so that a FIFO does not hold start-up until someone writes to it; the type is
-    // checked on the descriptor itself, so a link swapped after a check cannot lead elsewhere.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        state_ = (errno == ENOENT || errno == ENOTDIR) ? ReadState::Missing : ReadState::Unreadable;
-        return;
+    const LoadedFile loaded = GuardedLoad(path, MaxFileSize);
+    switch (loaded.Status) {
+    case LoadedFile::State::Read: Parse(loaded.Bytes); return;
+    case LoadedFile::State::Missing: state_ = ReadState::Missing; return;
+    case LoadedFile::State::NotRegular: state_ = ReadState::NotRegular; break;
+    case LoadedFile::State::TooLarge: state_ = ReadState::TooLarge; break;
+    case LoadedFile::State::Unreadable: state_ = ReadState::Unreadable; break;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        state_ = ReadState::NotRegular;
-        return;
-    }
-    if (st.st_size > MaxFileSize) {
-        ::close(fd);
-        state_ = ReadState::TooLarge;
-        return;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        state_ = ReadState::Unreadable;
-        return;
-    }
-    // A file that grows while it is read, or reports no size (/proc), is still held to the limit;
-    // the buffer grows with what arrives rather than being sized for the limit at once.
-    QByteArray bytes;
-    qint64 want = st.st_size + 1;   // one more than the size: a short read is the end
-    while (bytes.size() <= MaxFileSize) {
-        const QByteArray chunk = file.read(qMin<qint64>(want, MaxFileSize + 1 - bytes.size()));
-        bytes += chunk;
-        if (chunk.size() < want)
-            break;
-        want = 64 * 1024;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        state_ = ReadState::Unreadable;
-        return;
-    }
-    if (bytes.size() > MaxFileSize) {
-        state_ = ReadState::TooLarge;
-        return;
-    }
-    Parse(bytes);
+    problem_ = loaded.Problem();
 }
 
 IniFile::IniFile(const QString& path, const QByteArray& bytes)
@@ -175,20 +119,7 @@ bool IniFile::Exists() const
 
 QString IniFile::ReadProblem() const
 {
-    const QString file = QDir::toNativeSeparators(path_);
-    switch (state_) {
-    case ReadState::NotRegular:
-        return QCoreApplication::translate("IniFile", "Файл %1 не является обычным файлом").arg(file);
-    case ReadState::TooLarge:
-        return QCoreApplication::translate("IniFile", "Файл %1 больше %2 МБ")
-            .arg(file)
-            .arg(MaxFileSize / (1024 * 1024));
-    case ReadState::Unreadable:
-        return QCoreApplication::translate("IniFile", "Файл %1 недоступен для чтения").arg(file);
-    case ReadState::Missing:
-    case ReadState::Read: break;
-    }
-    return QString();
+    return problem_;
 }
 
 void IniFile::BuildIndex() const
@@ -312,30 +243,11 @@ void IniFile::Save() const
         throw FileSaveError(QCoreApplication::translate("IniFile", "Не удалось создать папку %1.")
                                 .arg(QDir::toNativeSeparators(folder)));
 
-    QSaveFile file(path_);
-    const auto fail = [&] {
-        const QString reason = RussianReason(file.errorString());
-        file.cancelWriting();
-        throw FileSaveError(
-            QCoreApplication::translate("IniFile", "Не удалось записать файл %1: %2. Прежний файл не изменён.")
-                .arg(QDir::toNativeSeparators(path_), reason));
-    };
-    // Unbuffered: a write fails with the system's own reason, which a buffered flush loses.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail();
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines_)
         text += line + eol;
-    const QByteArray bytes = text.toUtf8();
-    // Every write and the flush are checked: commit() renames the new file over the old one even
-    // when buffered bytes never reached the disk.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            fail();
-        done += n;
-    }
-    if (!file.flush() || !file.commit())
-        fail();
+    CheckedSave file(path_);
+    if (!file.Open() || !file.Write(text.toUtf8()) || !file.Commit())
+        throw FileSaveError(file.ErrorText());
 }

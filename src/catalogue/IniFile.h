@@ -1,6 +1,8 @@
 #pragma once
 // Profile-string style INI access. QSettings does not fit: it is case-sensitive, splits values at
 // commas and rewrites backslashes, while catalogues and settings written on Windows rely on none of that.
+#include "platform/GuardedLoad.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,7 @@ public:
     static constexpr int MaxValueLength = 2047;
 
     // Larger files are not read: a settings file or a catalogue is a few kilobytes.
-    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = DefaultLoadLimit;
 
     enum class ReadState {
         Missing,   // no file at the path: empty
@@ -65,6 +67,7 @@ private:
     QString path_;
     QStringList lines_;
     ReadState state_ = ReadState::Missing;
+    QString problem_;
     bool crlf_ = false;
 
     // Lookups by case-folded name, built on first use and dropped on every change: without it a

@@ -10,6 +10,7 @@
 #include <QList>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace hart::cli {
 
@@ -55,7 +56,9 @@ std::optional<CalTableFile> ParseJson(const QByteArray& text, QString* error)
         const QJsonValue level = point.value(QLatin1String("level"));
         const QJsonValue code = point.value(QLatin1String("code"));
         const double codeValue = code.toDouble(NAN);
-        if (!level.isDouble() || !std::isfinite(level.toDouble()) || !code.isDouble()
+        // A level beyond the single's range would become infinity in the gauge.
+        if (!level.isDouble() || !std::isfinite(level.toDouble())
+            || std::fabs(level.toDouble()) > double(std::numeric_limits<float>::max()) || !code.isDouble()
             || codeValue != std::floor(codeValue) || std::fabs(codeValue) > 2147483647.0) {
             *error = QCoreApplication::translate("hartcli", "Точка %1: нужны числа level и code (целое).").arg(i + 1);
             return std::nullopt;

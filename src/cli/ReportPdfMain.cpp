@@ -1,10 +1,10 @@
 // hartreport [--lang ru|en] PAGE.html REPORT.pdf: prints a report page to PDF for hartcli, which
 // links no GUI.
+#include "platform/GuardedLoad.h"
 #include "platform/InterfaceLanguage.h"
 #include "snapshot/gui/ReportPdf.h"
 
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
 #include <stdexcept>
 
@@ -31,13 +31,13 @@ int main(int argc, char** argv)
                 "Печатает страницу отчета в PDF для «hartcli report -o ОТЧЕТ.pdf».")));
         return help ? 0 : 2;
     }
-    QFile page(args[1]);
-    if (!page.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), qPrintable(page.errorString()));
+    const LoadedFile page = GuardedLoad(args[1]);
+    if (!page.Ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(page.Problem()));
         return 5;
     }
     QString error;
-    if (!WriteReportPdf(QString::fromUtf8(page.readAll()), args[2], &error)) {
+    if (!WriteReportPdf(QString::fromUtf8(page.Bytes), args[2], &error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(args[2]), qPrintable(error));
         return 5;
     }

@@ -4,10 +4,10 @@
 #include "cli/Verbs.h"
 
 #include "caltable/CalLevelText.h"
+#include "platform/CheckedSave.h"
+#include "platform/GuardedLoad.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 
 namespace hart::cli {
 
@@ -49,10 +49,9 @@ int ReadTable(VerbContext& context)
     const bool json = file.isEmpty() ? context.Args.Format == OutputFormat::Json
                                      : file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     if (!file.isEmpty()) {
-        const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(file, out.errorString()));
+        QString reason;
+        if (!SaveFileChecked(file, json ? CalTableJson(table) : CalTableCsv(points), &reason)) {
+            Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(file, reason));
             return ExitFile;
         }
         if (context.Human())
@@ -75,13 +74,13 @@ int ReadTable(VerbContext& context)
 int WriteTable(VerbContext& context, const QString& file)
 {
     // The file is read and checked whole before the line is touched.
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        Err(QCoreApplication::translate("hartcli", "Не удалось открыть файл %1: %2").arg(file, in.errorString()));
+    const LoadedFile in = GuardedLoad(file);
+    if (!in.Ok()) {
+        Err(in.Problem());
         return ExitFile;
     }
     QString error;
-    const std::optional<CalTableFile> table = ParseCalTable(in.readAll(), &error);
+    const std::optional<CalTableFile> table = ParseCalTable(in.Bytes, &error);
     if (!table) {
         Err(file + QStringLiteral(": ") + error);
         return ExitFile;

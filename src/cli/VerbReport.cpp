@@ -3,6 +3,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
+#include "platform/CheckedSave.h"
 #include "platform/InterfaceLanguage.h"
 #include "snapshot/ReportHtml.h"
 #include "snapshot/SnapshotJson.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace hart::cli {
@@ -29,11 +29,7 @@ std::optional<Snapshot> Load(const QString& path)
 
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return true;
-    *error = out.errorString();
-    return false;
+    return SaveFileChecked(path, bytes, error);
 }
 
 // The helper beside hartcli in the build folder, or where the package installs it

@@ -1,9 +1,9 @@
 #include "link/PcapngWriter.h"
 
 #include "link/FrameLayout.h"
+#include "platform/CheckedSave.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace hart::pcapng {
@@ -136,14 +136,12 @@ QByteArray Encode(const QList<TraceEvent>& events)
 
 bool Save(const QString& fileName, const QList<TraceEvent>& events, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(events)) < 0 || !file.commit()) {
-        if (error)
-            *error = QCoreApplication::translate("PcapngWriter", "Не удалось записать файл %1: %2")
-                         .arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (SaveFileChecked(fileName, Encode(events), &reason))
+        return true;
+    if (error)
+        *error = QCoreApplication::translate("PcapngWriter", "Не удалось записать файл %1: %2").arg(fileName, reason);
+    return false;
 }
 
 }   // namespace hart::pcapng

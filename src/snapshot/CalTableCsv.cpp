@@ -1,9 +1,10 @@
 #include "snapshot/CalTableCsv.h"
 
+#include "platform/CheckedSave.h"
+#include "platform/GuardedLoad.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 
@@ -101,25 +102,21 @@ std::optional<QVector<TCalPoint>> CalTableFromCsv(const QByteArray& csv, QString
 
 bool SaveCalTableCsv(const QString& path, const QVector<TCalPoint>& points, QString* error)
 {
-    const QByteArray bytes = CalTableToCsv(points);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (SaveFileChecked(path, CalTableToCsv(points), &reason))
         return true;
     if (error)
-        *error = QCoreApplication::translate("CalTableCsv", "Не удалось записать файл %1: %2")
-                     .arg(path, file.errorString());
-    file.cancelWriting();
+        *error = QCoreApplication::translate("CalTableCsv", "Не удалось записать файл %1: %2").arg(path, reason);
     return false;
 }
 
 std::optional<QVector<TCalPoint>> LoadCalTableCsv(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const LoadedFile file = GuardedLoad(path);
+    if (!file.Ok()) {
         if (error)
-            *error = QCoreApplication::translate("CalTableCsv", "Не удалось открыть файл %1: %2")
-                         .arg(path, file.errorString());
+            *error = file.Problem();
         return std::nullopt;
     }
-    return CalTableFromCsv(file.readAll(), error);
+    return CalTableFromCsv(file.Bytes, error);
 }

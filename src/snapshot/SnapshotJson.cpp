@@ -1,15 +1,19 @@
 #include "snapshot/SnapshotJson.h"
 
 #include "catalogue/FloatBits.h"
+#include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "platform/CheckedSave.h"
+#include "platform/GuardedLoad.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const char* const SchemaName = "hartconf-snapshot";
@@ -44,14 +48,103 @@ QJsonValue Decimal(float value)
     return std::isfinite(value) ? QJsonValue(double(value)) : QJsonValue();
 }
 
+// Exactly "0x" and eight hex digits: toUInt alone would also take a sign or blanks after the "0x".
 std::optional<float> BitsFrom(const QJsonValue& v)
 {
     const QString text = v.toString();
-    if (!text.startsWith(QLatin1String("0x")) || text.size() != 10)
+    if (text.size() != 10 || !text.startsWith(QLatin1String("0x")))
         return std::nullopt;
+    uint32_t bits = 0;
+    for (int i = 2; i < 10; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        bits = (bits << 4) | uint32_t(digit);
+    }
+    return FloatFromBits(bits);
+}
+
+bool NonFinite(float value)
+{
+    return (FloatBits(value) & 0x7F800000u) == 0x7F800000u;
+}
+
+// The readable decimal beside a bit pattern: null for NaN and infinity, else a number that is the
+// same single. Checked first against the single's range, as a conversion beyond it has no value.
+bool DecimalAgrees(float value, const QJsonValue& decimal)
+{
+    if (NonFinite(value))
+        return decimal.isNull();
+    if (!decimal.isDouble())
+        return false;
+    const double d = decimal.toDouble();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()) && float(d) == value;
+}
+
+// A decimal as the parameter page shows it: an optional minus, digits, a decimal point or comma
+// (the regional one of whoever took the snapshot) with digits, an optional exponent; no blanks.
+bool ReadShownDecimal(const QString& text, double* value)
+{
+    const QString separator = QLocale().decimalPoint();
+    QByteArray plain;
+    int i = 0;
+    const int n = int(text.size());
+    const auto digits = [&] {
+        const int from = i;
+        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            plain += text[i++].toLatin1();
+        return i - from;
+    };
+    if (i < n && text[i] == QLatin1Char('-'))
+        plain += text[i++].toLatin1();
+    if (digits() == 0)
+        return false;
+    int separatorSize = 0;
+    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
+        separatorSize = 1;
+    else if (i < n && !separator.isEmpty() && QStringView(text).mid(i).startsWith(separator))
+        separatorSize = int(separator.size());
+    if (separatorSize > 0) {
+        i += separatorSize;
+        plain += '.';
+        if (digits() == 0)
+            return false;
+    }
+    if (i < n && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
+        plain += 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+            plain += text[i++].toLatin1();
+        const int count = digits();
+        if (count == 0 || count > 4)
+            return false;
+    }
+    if (i != n)
+        return false;
     bool ok = false;
-    const uint32_t bits = text.mid(2).toUInt(&ok, 16);
-    return ok ? std::optional<float>(FloatFromBits(bits)) : std::nullopt;
+    *value = plain.toDouble(&ok);
+    return ok && std::isfinite(*value);
+}
+
+// The text shows the single when it is within the rounding of what the page shows: half a unit of
+// the fourth decimal, or of the eighth significant digit for a larger number. A text with fewer
+// decimals is held to the same, so "12" never passes for 12.4.
+bool ShowsFloat(const QString& text, float value)
+{
+    double shown = 0.0;
+    if (!ReadShownDecimal(text, &shown))
+        return false;
+    const double v = value;
+    const double larger = std::max(std::fabs(v), std::fabs(shown));
+    const double significant = larger > 0.0 ? 0.5 * std::pow(10.0, std::floor(std::log10(larger)) - 7) : 0.0;
+    return std::fabs(shown - v) <= std::max(significant, 0.5e-4) * 1.001;
 }
 
 // Reads fields of one object and remembers the first problem, named in Russian.
@@ -155,6 +248,35 @@ SnapshotIdentity IdentityFromJson(const QJsonObject& o, QString& problem)
 }
 }   // namespace
 
+const char* InconsistentEntryField(const SnapshotEntry& entry, const QJsonValue& decimal)
+{
+    if (!DecimalAgrees(entry.Value, decimal))
+        return "value";
+    if (!entry.Valid)
+        return entry.ValueText == QLatin1String("-") ? nullptr : "valueText";
+    switch (entry.Type) {
+    case ptFloat32: {
+        if (!NonFinite(entry.Value))
+            return ShowsFloat(entry.ValueText, entry.Value) ? nullptr : "valueText";
+        // Shown as the word for an error, in whichever language the page had.
+        double shown = 0.0;
+        return ReadShownDecimal(entry.ValueText, &shown) ? "valueText" : nullptr;
+    }
+    // The names of a list belong to the catalogue, which the file does not carry.
+    case ptList: return nullptr;
+    case ptLong:
+    case ptHex:
+    case ptSpec: {
+        Properties p;
+        p.Type = entry.Type;
+        p.Value = entry.Value;
+        p.Valid = true;
+        return entry.ValueText.compare(FormatValue(p), Qt::CaseInsensitive) == 0 ? nullptr : "valueText";
+    }
+    default: return nullptr;
+    }
+}
+
 QByteArray SnapshotToJson(const Snapshot& s)
 {
     QJsonArray entries;
@@ -256,6 +378,11 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
         e.Valid = er.Bool("valid");
         e.Value = er.Bits("valueBits");
         e.ValueText = er.Text("valueText");
+        if (problem.isEmpty())
+            if (const char* field = InconsistentEntryField(e, o.value(QStringLiteral("value"))))
+                er.Fail(field,
+                    QCoreApplication::translate("SnapshotJson", "не соответствует полю «%1»")
+                        .arg(QStringLiteral("valueBits")));
         s.Entries.append(e);
     }
     if (root.contains(QStringLiteral("calibrationTable"))) {
@@ -268,6 +395,10 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
             Reader pr(o, QCoreApplication::translate("SnapshotJson", "Точка таблицы %1, ").arg(i + 1), problem);
             TCalPoint p;
             p.Level = pr.Bits("levelBits");
+            if (problem.isEmpty() && !DecimalAgrees(p.Level, o.value(QStringLiteral("level"))))
+                pr.Fail("level",
+                    QCoreApplication::translate("SnapshotJson", "не соответствует полю «%1»")
+                        .arg(QStringLiteral("levelBits")));
             p.Code = pr.Int("code", INT32_MIN, INT32_MAX);
             table.append(p);
         }
@@ -283,32 +414,26 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
 
 bool SaveSnapshot(const QString& path, const Snapshot& snapshot, QString* error)
 {
-    const QByteArray bytes = SnapshotToJson(snapshot);
-    QSaveFile file(path);
+    QString reason;
+    SaveStep step = SaveStep::None;
+    if (SaveFileChecked(path, SnapshotToJson(snapshot), &reason, &step))
+        return true;
     // Whole sentences, so that a translation can order the words its own way.
-    auto fail = [&](const char* sentence) {
-        if (error)
-            *error = QCoreApplication::translate("SnapshotJson", sentence).arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось создать файл %1: %2"));
-    if (file.write(bytes) != bytes.size())
-        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось записать файл %1: %2"));
-    if (!file.commit())
-        return fail(QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось сохранить файл %1: %2"));
-    return true;
+    const char* sentence = step == SaveStep::Create ? QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось создать файл %1: %2")
+        : step == SaveStep::Write                   ? QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось записать файл %1: %2")
+                                                    : QT_TRANSLATE_NOOP("SnapshotJson", "Не удалось сохранить файл %1: %2");
+    if (error)
+        *error = QCoreApplication::translate("SnapshotJson", sentence).arg(path, reason);
+    return false;
 }
 
 std::optional<Snapshot> LoadSnapshot(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const LoadedFile file = GuardedLoad(path);
+    if (!file.Ok()) {
         if (error)
-            *error = QCoreApplication::translate("SnapshotJson", "Не удалось открыть файл %1: %2")
-                         .arg(path, file.errorString());
+            *error = file.Problem();
         return std::nullopt;
     }
-    return SnapshotFromJson(file.readAll(), error);
+    return SnapshotFromJson(file.Bytes, error);
 }

@@ -1,26 +1,39 @@
 #include "trend/TrendRecorder.h"
 
+#include <QtGlobal>
+
+TrendRecorder::~TrendRecorder()
+{
+    if (IsOpen() && !Close())
+        qWarning("%s", qPrintable(error_));
+}
+
 bool TrendRecorder::Open(const QString& path)
 {
     Close();
     error_.clear();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error_ = file_.errorString();
+    path_ = path;
+    file_ = std::make_unique<CheckedSave>(path, CheckedSave::Mode::Recording);
+    if (!file_->Open()) {
+        error_ = file_->Reason();
         return false;
     }
     return WriteLine(TrendModel::CsvHeader());
 }
 
-void TrendRecorder::Close()
+bool TrendRecorder::Close()
 {
-    if (file_.isOpen())
-        file_.close();
+    if (!IsOpen())
+        return true;
+    if (file_->Commit())
+        return true;
+    error_ = file_->Reason();
+    return false;
 }
 
 bool TrendRecorder::Write(const QDateTime& when, const QVector<TrendReading>& readings)
 {
-    if (!file_.isOpen())
+    if (!IsOpen())
         return false;
     for (const TrendReading& r : readings) {
         if (!WriteLine(TrendModel::CsvLine(when, r.Code, r.Name, r.Value, r.Unit)))
@@ -31,11 +44,8 @@ bool TrendRecorder::Write(const QDateTime& when, const QVector<TrendReading>& re
 
 bool TrendRecorder::WriteLine(const QString& line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    if (file_.write(bytes) != bytes.size() || !file_.flush()) {
-        error_ = file_.errorString();
-        file_.close();
-        return false;
-    }
-    return true;
+    if (file_->Write(line.toUtf8() + '\n'))
+        return true;
+    error_ = file_->Reason();
+    return false;
 }

@@ -1,26 +1,31 @@
 #pragma once
-// "Записывать в файл…": every read of the readout as CSV lines, each flushed as it is written so
-// that a crash loses at most the line being written.
+// "Записывать в файл…": every read of the readout as CSV lines, each written through to the file as
+// it comes, so that a crash loses at most the line being written. An old file at the path comes
+// back if the recording fails; it is dropped only when the recording ends well.
+#include "platform/CheckedSave.h"
 #include "trend/TrendModel.h"
 
-#include <QFile>
 #include <QString>
+#include <memory>
 
 class TrendRecorder {
 public:
+    ~TrendRecorder();   // ends an open recording as Close does
     // Starts a new file with the header line; false with ErrorText() when it cannot be written.
     bool Open(const QString& path);
-    void Close();
-    bool IsOpen() const { return file_.isOpen(); }
-    QString Path() const { return file_.fileName(); }
+    // Ends the recording; false with ErrorText() when its last data did not reach the disk.
+    bool Close();
+    bool IsOpen() const { return file_ && file_->IsOpen(); }
+    QString Path() const { return path_; }
     QString ErrorText() const { return error_; }
 
-    // One line per reading; false (and the file closed) when a write fails.
+    // One line per reading; false (and the recording ended, the old file back) when a write fails.
     bool Write(const QDateTime& when, const QVector<TrendReading>& readings);
 
 private:
     bool WriteLine(const QString& line);
 
-    QFile file_;
+    std::unique_ptr<CheckedSave> file_;
+    QString path_;
     QString error_;
 };

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +121,8 @@ private slots:
     void calTableOfAnotherDevice();
     void calTableFileErrors_data();
     void calTableFileErrors();
+    void refusedInputFiles_data();
+    void refusedInputFiles();
     void snapshotRoundTrip();
     void snapshotOfAnotherDevice();
     void scanMultidrop();
@@ -702,6 +705,58 @@ void TestHartCli::calTableFileErrors()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     // The file is judged before the line is touched.
     QVERIFY(Requests(*sim).isEmpty());
+}
+
+void TestHartCli::refusedInputFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // what the file is: "level 1e40", "zero", "fifo" or "1 GB"
+    QTest::addColumn<QStringList>("arguments");   // "%file": the file
+    QTest::addColumn<QString>("message");
+    const QString notRegular = QStringLiteral("не является обычным файлом");
+    const QString tooLarge = QStringLiteral("больше 4 МБ");
+    const QStringList verbs[] = {{"caltable", "write", "%file", "--yes"}, {"snapshot", "diff", "%file"},
+        {"snapshot", "restore", "%file", "--yes"}, {"report", "--as-found", "%file", "-o", "%out"}};
+    for (const QStringList& verb : verbs) {
+        const QString name = verb.mid(0, 2).join(QLatin1Char(' '));
+        QTest::newRow(qPrintable(name + QStringLiteral(", /dev/zero"))) << "zero" << verb << notRegular;
+        QTest::newRow(qPrintable(name + QStringLiteral(", FIFO"))) << "fifo" << verb << notRegular;
+        QTest::newRow(qPrintable(name + QStringLiteral(", sparse 1 GB"))) << "1 GB" << verb << tooLarge;
+    }
+    // In a single it would be infinity.
+    QTest::newRow("caltable write, level 1e40")
+        << "level 1e40" << verbs[0] << QStringLiteral("Точка 2: нужны числа level и code (целое).");
+}
+
+// Nothing is read from a file that is no regular one or is far too large, and the device is not
+// asked: the run ends at once with status 5 and a line naming the file.
+void TestHartCli::refusedInputFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath("input");
+    if (kind == QLatin1String("zero")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("1 GB"))
+            QVERIFY(file.resize(qint64(1) << 30));   // sparse: no block of it is on the disk
+        else
+            file.write(R"({"points": [{"level": 0, "code": 1}, {"level": 1e40, "code": 2}]})");
+    }
+    arguments.replaceInStrings(QStringLiteral("%file"), path);
+    arguments.replaceInStrings(QStringLiteral("%out"), dir.filePath("report.html"));
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(path) && run.err.contains(message), qPrintable(Explain(run)));
+    QVERIFY(Requests(*sim).isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("report.html")));
 }
 
 void TestHartCli::scanMultidrop()

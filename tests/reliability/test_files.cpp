@@ -1,11 +1,17 @@
-// Files under stress: a settings save that dies half-way or meets a full disk, settings and catalogues
-// that are no regular files, and catalogues that are cut short, binary or huge.
+// Files under stress: a settings save that dies half-way, every kind of file the program writes
+// meeting a full disk, settings and catalogues that are no regular files, and catalogues that are
+// cut short, binary or huge.
 #include "catalogue/IniFile.h"
 #include "catalogue/clProperties.h"
 #include "../dialogs/ModalWatcher.h"
+#include "link/PcapngWriter.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "link/gui/TFCom.h"
+#include "snapshot/CalTableCsv.h"
+#include "snapshot/SnapshotJson.h"
+#include "snapshot/gui/ReportPdf.h"
+#include "trend/gui/TrendPanel.h"
 #include "ui/gui/TFHART.h"
 
 #include <QApplication>
@@ -127,6 +133,119 @@ int SaveOnFullTmpfs(const char* folder)
     return error.isEmpty() ? 7 : 0;
 }
 
+// Fills the file system of `folder` to its last byte.
+bool FillDisk(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) > 0) { }
+    while (filler.write(block.left(1)) > 0) {   // the last bytes of the last page
+    }
+    return true;
+}
+
+// What hartcli said on standard error, with its exit status in front ("5: ...").
+QString RunHartcli(const QStringList& arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(HARTCLI_PATH), arguments);
+    if (!cli.waitForFinished(60000))
+        return QStringLiteral("hung");
+    return QStringLiteral("%1: %2").arg(cli.exitCode()).arg(QString::fromUtf8(cli.readAllStandardError()));
+}
+
+// The text of the message box `action` shows, which is closed.
+QString BoxText(const std::function<void()>& action)
+{
+    QString shown;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown = box->text();
+        modal->close();
+    });
+    action();
+    return shown;
+}
+
+// One save of each kind the program writes, to `path`: what it told the user.
+QString SaveOfKind(const QString& kind, const QString& path, const QString& inputs)
+{
+    const QString found = inputs + QStringLiteral("/found.json");
+    QString error;
+    if (kind == QLatin1String("snapshot")) {
+        Snapshot s;
+        s.Taken = QDateTime::currentDateTime();
+        SaveSnapshot(path, s, &error);
+        return error;
+    }
+    if (kind == QLatin1String("snapshot, hartcli"))
+        return RunHartcli({QStringLiteral("--demo"), QStringLiteral("snapshot"), QStringLiteral("save"), path});
+    if (kind == QLatin1String("report HTML, hartcli") || kind == QLatin1String("report PDF, hartcli"))
+        return RunHartcli({QStringLiteral("report"), QStringLiteral("--as-found"), found, QStringLiteral("-o"), path});
+    if (kind == QLatin1String("report PDF")) {
+        WriteReportPdf(QStringLiteral("<h1>Отчет</h1>"), path, &error);
+        return error;
+    }
+    if (kind == QLatin1String("table CSV")) {
+        SaveCalTableCsv(path, {{0.0f, 10}, {1.0f, 20}}, &error);
+        return error;
+    }
+    if (kind == QLatin1String("table CSV, hartcli") || kind == QLatin1String("table JSON, hartcli"))
+        return RunHartcli(
+            {QStringLiteral("--demo"), QStringLiteral("caltable"), QStringLiteral("read"), QStringLiteral("-o"), path});
+    if (kind == QLatin1String("trend CSV") || kind == QLatin1String("trend recording")) {
+        TrendPanel panel;
+        panel.AddRead(QDateTime::currentDateTime(), {{0, 0, QStringLiteral("Уровень"), QStringLiteral("м"), 1.5f}});
+        return BoxText([&] {
+            if (kind == QLatin1String("trend CSV"))
+                panel.SaveTrend(path);
+            else
+                panel.StartRecording(path);
+        });
+    }
+    if (kind == QLatin1String("trace")) {
+        TraceEvent request;
+        request.Bytes = QByteArray::fromHex("FFFFFFFFFF0280000082");
+        hart::pcapng::Save(path, {request}, &error);
+        return error;
+    }
+    if (kind == QLatin1String("trace, hartcli"))
+        return RunHartcli({QStringLiteral("--demo"), QStringLiteral("identify"), QStringLiteral("--trace"), path});
+    if (kind == QLatin1String("log")) {
+        TFHART w(QStringList {QStringLiteral("hartconf")});
+        w.AddLogLine(2, QStringLiteral("Строка журнала"));
+        // The reason, which the window's message puts after the file's name.
+        w.SaveLog(path, &error);
+        return path + QStringLiteral(": ") + error;
+    }
+    return QStringLiteral("unknown kind ") + kind;
+}
+
+// The child side of everyKindOnFullDisk: like SaveOnFullTmpfs, for the save of one kind. Prints
+// what the user was told; 0 when the old file is whole.
+int SaveKindOnFullTmpfs(int argc, char** argv)
+{
+    const char* folder = argv[2];
+    if (!PrivateMountNamespace() || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("hart-full", folder, "tmpfs", 0, "size=64k,mode=0777") != 0) {
+        std::printf("no tmpfs of its own can be mounted here (%s)", std::strerror(errno));
+        return 77;
+    }
+    QApplication app(argc, argv);
+    const QString path = QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromLocal8Bit(argv[4]);
+    const QByteArray before("a good file from an earlier save\n");
+    if (!WriteFileRaw(QFile::encodeName(path).constData(), before) || !FillDisk(QString::fromLocal8Bit(folder)))
+        return 4;
+    const QString shown = SaveOfKind(QString::fromUtf8(argv[3]), path, QString::fromLocal8Bit(argv[5]));
+    std::fputs(shown.toUtf8().constData(), stdout);
+    QFile after(path);
+    if (!after.open(QIODevice::ReadOnly) || after.readAll() != before)
+        return 6;
+    return 0;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -191,6 +310,8 @@ private slots:
     void saveUnderFileSizeLimit_data();
     void saveUnderFileSizeLimit();
     void saveOnFullDisk();
+    void everyKindOnFullDisk_data();
+    void everyKindOnFullDisk();
     void notRegularSettings_data();
     void notRegularSettings();
     void notRegularCatalogue_data();
@@ -314,6 +435,52 @@ void TestFiles::saveOnFullDisk()
     QCOMPARE(shown,
         QStringLiteral("Не удалось записать файл %1/settings.ini: на диске нет места. Прежний файл не изменён.")
             .arg(mountPoint.path()));
+}
+
+void TestFiles::everyKindOnFullDisk_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");   // how the user hears of it: hartcli's status, or nothing
+    const QString inWindow;
+    const QString exitFile = QStringLiteral("5: ");
+    QTest::newRow("snapshot") << "config.json" << inWindow;
+    QTest::newRow("snapshot, hartcli") << "config.json" << exitFile;
+    QTest::newRow("report HTML, hartcli") << "report.html" << exitFile;
+    QTest::newRow("report PDF") << "report.pdf" << inWindow;
+    QTest::newRow("report PDF, hartcli") << "report.pdf" << exitFile;
+    QTest::newRow("table CSV") << "caltable.csv" << inWindow;
+    QTest::newRow("table CSV, hartcli") << "caltable.csv" << exitFile;
+    QTest::newRow("table JSON, hartcli") << "caltable.json" << exitFile;
+    QTest::newRow("trend CSV") << "trend.csv" << inWindow;
+    QTest::newRow("trend recording") << "trend.csv" << inWindow;
+    QTest::newRow("trace") << "run.pcapng" << inWindow;
+    QTest::newRow("trace, hartcli") << "run.pcapng" << exitFile;
+    QTest::newRow("log") << "hartconf.log" << inWindow;
+}
+
+void TestFiles::everyKindOnFullDisk()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    Snapshot found;
+    found.Taken = QDateTime::currentDateTime();
+    QString error;
+    QVERIFY2(SaveSnapshot(dir_.filePath(QStringLiteral("found.json")), found, &error), qPrintable(error));
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--save-kind-on-full-tmpfs"), mountPoint.path(), QString::fromUtf8(QTest::currentDataTag()),
+            file, dir_.path()});
+    QVERIFY(child.waitForFinished(90000));
+    const QString shown = QString::fromUtf8(child.readAllStandardOutput());
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77)
+        QSKIP(qPrintable(shown));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(shown)));
+    QVERIFY2(shown.startsWith(told), qPrintable(shown));
+    QVERIFY2(shown.contains(mountPoint.filePath(file) + QStringLiteral(": на диске нет места")), qPrintable(shown));
 }
 
 void TestFiles::notRegularSettings_data()
@@ -625,6 +792,8 @@ void TestFiles::hugeCatalogue()
 
 int main(int argc, char** argv)
 {
+    if (argc == 6 && qstrcmp(argv[1], "--save-kind-on-full-tmpfs") == 0)
+        return SaveKindOnFullTmpfs(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--save-on-full-tmpfs") == 0)
         return SaveOnFullTmpfs(argv[2]);
     if (argc == 4 && qstrcmp(argv[1], "--save-limited") == 0) {

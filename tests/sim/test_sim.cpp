@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace simtest;
 
@@ -43,6 +44,8 @@ private slots:
     void faults();
     void lineGoesAway();
     void stateKept();
+    void stateFileRefused_data();
+    void stateFileRefused();
     void devsimProgram();
     void devsimForeignDevice();
     void devsimRejects_data();
@@ -341,6 +344,44 @@ void TestSim::stateKept()
     QCOMPARE(sim->AccessLevel(0), 230);   // access is not kept
     QCOMPARE(
         Body(Frames(port.Transact("FF FF FF FF FF 82 A6 0A 0A 10 00 10 00 24")).value(0)).mid(10, 3), hex("12 34 56"));
+}
+
+void TestSim::stateFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("contents");   // "fifo" and "zero": a FIFO and a link to /dev/zero
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("FIFO") << QByteArray("fifo") << "state.json не является обычным файлом";
+    QTest::newRow("link to /dev/zero") << QByteArray("zero") << "state.json не является обычным файлом";
+    QTest::newRow("above 4 MB") << QByteArray(4 * 1024 * 1024 + 1, ' ') << "state.json больше 4 МБ";
+    QTest::newRow("not JSON") << QByteArray("{\"devices\": [") << "state.json не является документом JSON";
+    QTest::newRow("no devices") << QByteArray("{\"device\": []}") << "state.json нет массива «devices»";
+    QTest::newRow("beyond a single") << QByteArray("{\"devices\": [{\"upper\": 1e40}]}")
+                                     << "поле «devices[0].upper» не является конечным числом";
+}
+
+// A state file that is there but cannot be used stops the start with the reason, rather than
+// starting the devices as built as if there had been none.
+void TestSim::stateFileRefused()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("state.json");
+    if (contents == "fifo") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (contents == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), qint64(contents.size()));
+    }
+    hartsim::Options o = FastGauge();
+    o.stateFile = path.toStdString();
+    std::string why;
+    QVERIFY(!hartsim::Simulator::Start(o, &why));
+    const QString said = QString::fromStdString(why);
+    QVERIFY2(said.contains(problem), qPrintable(said));
 }
 
 void TestSim::devsimProgram()

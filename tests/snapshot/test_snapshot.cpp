@@ -4,6 +4,9 @@
 #include "snapshot/SnapshotJson.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -59,6 +62,8 @@ private slots:
     void jsonRoundTripIsBitExact();
     void badFileNamesTheProblem_data();
     void badFileNamesTheProblem();
+    void entryAgreesWithItsBits_data();
+    void entryAgreesWithItsBits();
     void failedSaveIsReported();
     void diffListsChangedEntries();
     void compatibility_data();
@@ -149,6 +154,18 @@ void TestSnapshot::badFileNamesTheProblem_data()
     QTest::newRow("bits not hex") << "\"valueBits\": \"0x"
                                   << "\"valueBits\": \"0xq"
                                   << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits with a sign") << "\"valueBits\": \"0x0"
+                                      << "\"valueBits\": \"0x+"
+                                      << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits with a blank") << "\"valueBits\": \"0x0"
+                                       << "\"valueBits\": \"0x "
+                                       << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits after 0X") << "\"valueBits\": \"0x"
+                                   << "\"valueBits\": \"0X"
+                                   << "Параметр 1, поле «valueBits»";
+    QTest::newRow("bits one digit short") << "\"valueBits\": \"0x0"
+                                          << "\"valueBits\": \"0x"
+                                          << "Параметр 1, поле «valueBits»";
     QTest::newRow("code out of range") << "\"code\": 0"
                                        << "\"code\": 300"
                                        << "Параметр 1, поле «code»";
@@ -184,6 +201,76 @@ void TestSnapshot::badFileNamesTheProblem()
     QString error;
     QVERIFY(!SnapshotFromJson(json.toUtf8(), &error));
     QVERIFY2(error.contains(expected), qPrintable(error));
+}
+
+void TestSnapshot::entryAgreesWithItsBits_data()
+{
+    QTest::addColumn<int>("code");   // the parameter changed in the file; -1: the table's first point
+    QTest::addColumn<QVariantMap>("changes");
+    QTest::addColumn<QString>("refused");   // what the error names; empty: the file is taken
+    const QString nan = QStringLiteral("0x7fc00000");
+    const QString valueField = QStringLiteral("Параметр 12, поле «value»: не соответствует полю «valueBits»");
+    const QString textField = QStringLiteral("Параметр 12, поле «valueText»: не соответствует полю «valueBits»");
+    // Parameter 12 (code 8, a single) holds 12.25, shown as 12.2500.
+    QTest::newRow("as written") << 8 << QVariantMap {} << QString();
+    QTest::newRow("decimal comma") << 8 << QVariantMap {{"valueText", "12,2500"}} << QString();
+    QTest::newRow("fewer decimals") << 8 << QVariantMap {{"valueText", "12.25"}} << QString();
+    QTest::newRow("another number shown") << 8 << QVariantMap {{"valueText", "12.2600"}} << textField;
+    QTest::newRow("no number shown") << 8 << QVariantMap {{"valueText", "двенадцать"}} << textField;
+    QTest::newRow("blank after the number") << 8 << QVariantMap {{"valueText", "12.2500 "}} << textField;
+    QTest::newRow("another decimal") << 8 << QVariantMap {{"value", 12.5}} << valueField;
+    QTest::newRow("no decimal") << 8 << QVariantMap {{"value", QVariant::fromValue(nullptr)}} << valueField;
+    QTest::newRow("decimal beyond a single") << 8 << QVariantMap {{"value", 1e40}} << valueField;
+    QTest::newRow("NaN shown as an error")
+        << 8 << QVariantMap {{"valueBits", nan}, {"value", QVariant::fromValue(nullptr)}, {"valueText", "ошибка"}}
+        << QString();
+    QTest::newRow("NaN shown as an error in English")
+        << 8 << QVariantMap {{"valueBits", nan}, {"value", QVariant::fromValue(nullptr)}, {"valueText", "error"}}
+        << QString();
+    QTest::newRow("NaN shown as a number")
+        << 8 << QVariantMap {{"valueBits", nan}, {"value", QVariant::fromValue(nullptr)}} << textField;
+    QTest::newRow("NaN with a decimal") << 8 << QVariantMap {{"valueBits", nan}, {"valueText", "ошибка"}} << valueField;
+    QTest::newRow("not read, yet a value shown")
+        << 8 << QVariantMap {{"valid", false}} << textField;
+    QTest::newRow("integer shown otherwise") << 199 << QVariantMap {{"valueText", "7"}}
+                                             << QStringLiteral("Параметр 7, поле «valueText»");
+    QTest::newRow("hex shown otherwise") << 13 << QVariantMap {{"valueText", "0x00000001"}}
+                                         << QStringLiteral("Параметр 21, поле «valueText»");
+    QTest::newRow("flags shown otherwise") << 14 << QVariantMap {{"valueText", "0x42"}}
+                                           << QStringLiteral("Параметр 22, поле «valueText»");
+    // The names of a list are the catalogue's, not the file's.
+    QTest::newRow("list name") << 7 << QVariantMap {{"valueText", "что угодно"}} << QString();
+    QTest::newRow("table level off its bits")
+        << -1 << QVariantMap {{"level", 1.5}}
+        << QStringLiteral("Точка таблицы 1, поле «level»: не соответствует полю «levelBits»");
+}
+
+void TestSnapshot::entryAgreesWithItsBits()
+{
+    QFETCH(int, code);
+    QFETCH(QVariantMap, changes);
+    QFETCH(QString, refused);
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    c->SetValue(8, 12.25f, 45);
+    const Snapshot s = TakeSnapshot(*c, Gauge(), QVector<TCalPoint> {{1.0f, 1}, {2.0f, 2}}, QString());
+    QCOMPARE(s.Find(8)->ValueText, QStringLiteral("12.2500"));
+    QJsonObject root = QJsonDocument::fromJson(SnapshotToJson(s)).object();
+    const QString list = code < 0 ? QStringLiteral("calibrationTable") : QStringLiteral("parameters");
+    QJsonArray entries = root.value(list).toArray();
+    int at = 0;
+    while (code >= 0 && entries[at].toObject().value(QStringLiteral("code")).toInt() != code)
+        ++at;
+    QJsonObject entry = entries[at].toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        entry.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    entries[at] = entry;
+    root.insert(list, entries);
+
+    QString error;
+    const std::optional<Snapshot> back = SnapshotFromJson(QJsonDocument(root).toJson(), &error);
+    QCOMPARE(back.has_value(), refused.isEmpty());
+    QVERIFY2(refused.isEmpty() ? error.isEmpty() : error.contains(refused), qPrintable(error));
 }
 
 void TestSnapshot::failedSaveIsReported()

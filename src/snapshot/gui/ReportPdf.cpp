@@ -1,7 +1,9 @@
 #include "snapshot/gui/ReportPdf.h"
 
+#include "platform/CheckedSave.h"
+
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -48,15 +50,12 @@ QString ReplaceSvgWithImages(const QString& html, QTextDocument& doc)
 
 bool WriteReportPdf(const QString& html, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2")
-                         .arg(path, file.errorString());
-        return false;
-    }
+    // Rendered in memory first, so that the file goes through the same checked save as every other.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(QCoreApplication::translate("ReportHtml", "Отчет о настройке прибора"));
@@ -65,11 +64,14 @@ bool WriteReportPdf(const QString& html, const QString& path, QString* error)
         doc.setHtml(ReplaceSvgWithImages(html, doc));
         doc.print(&writer);
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        if (error)
-            *error = QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2")
-                         .arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    SaveStep step = SaveStep::None;
+    if (SaveFileChecked(path, pdf, &reason, &step))
+        return true;
+    if (error)
+        *error = (step == SaveStep::Create
+                ? QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2")
+                : QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2"))
+                     .arg(path, reason);
+    return false;
 }

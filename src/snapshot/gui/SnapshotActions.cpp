@@ -2,6 +2,7 @@
 
 #include "catalogue/ValueFormats.h"
 #include "catalogue/gui/ParamPage.h"
+#include "platform/CheckedSave.h"
 #include "session/DeviceSession.h"
 #include "snapshot/ReportHtml.h"
 #include "snapshot/SessionSnapshot.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTreeWidget>
 
@@ -327,10 +327,7 @@ void SnapshotActions::ReportExecute()
     if (suffix == QLatin1String("pdf")) {
         written = WriteReportPdf(html, path, &error);
     } else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-        QSaveFile out(path);
-        const QByteArray bytes = html.toUtf8();
-        written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-        error = out.errorString();
+        written = SaveFileChecked(path, html.toUtf8(), &error);
     } else {
         error = tr("укажите имя файла с расширением .pdf или .html");
     }

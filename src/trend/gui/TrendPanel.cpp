@@ -1,5 +1,6 @@
 #include "trend/gui/TrendPanel.h"
 
+#include "platform/CheckedSave.h"
 #include "trend/gui/TrendChart.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -235,9 +235,11 @@ bool TrendPanel::StartRecording(const QString& path)
 
 void TrendPanel::StopRecording()
 {
-    recorder_.Close();
+    const bool closed = recorder_.Close();
     record_->setChecked(false);
     record_->setText(RecordText());
+    if (!closed)
+        Warn(tr("Запись в файл %1 остановлена: %2").arg(recorder_.Path(), recorder_.ErrorText()));
 }
 
 void TrendPanel::RecordClicked(bool checked)
@@ -256,13 +258,10 @@ void TrendPanel::RecordClicked(bool checked)
 
 bool TrendPanel::SaveTrend(const QString& path)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((model_.CsvLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        if (file.commit())
-            return true;
-    }
-    Warn(tr("Невозможно записать файл %1: %2").arg(path, file.errorString()));
+    QString reason;
+    if (SaveFileChecked(path, (model_.CsvLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &reason))
+        return true;
+    Warn(tr("Невозможно записать файл %1: %2").arg(path, reason));
     return false;
 }
 

@@ -1,11 +1,12 @@
 // The window's event log: its lines, colours, menu and saving to a file.
 #include "ui/gui/TFHART.h"
 
+#include "platform/CheckedSave.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -58,19 +59,13 @@ void TFHART::SaveLogExecute()
 
 bool TFHART::SaveLog(const QString& fileName, QString* error) const
 {
-    QSaveFile file(fileName);
     QByteArray bytes;
     for (QTextBlock block = RELog->document()->begin(); block.isValid(); block = block.next()) {
         if (block == RELog->document()->begin() && block.text().isEmpty() && !block.next().isValid())
             break;   // an empty log
         bytes += block.text().toUtf8() + '\n';
     }
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFileChecked(fileName, bytes, error);
 }
 
 QColor TFHART::LogColour(int kind)
