@@ -199,10 +199,10 @@ private:
     void RequestLoopStop();
 
     QList<QPushButton*> CommandButtons() const;
-    // Once the readout's first pass is over, a command whose boxes still show no value ("-") is
+    // After the readout's first read was refused, a command whose boxes show no value ("-") is
     // off until the user gives one: the loop would end on a number that is not one.
     void UpdateValueButtons();
-    bool firstPassOver_ = false;
+    bool firstPassOver_ = false;   // the first read has been refused: the values are unknown
     // Unwritten work the window would lose on closing, named for the question; empty when none.
     QStringList UnwrittenWork() const;
     bool closeConfirmed_ = false;

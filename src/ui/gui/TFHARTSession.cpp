@@ -119,8 +119,6 @@ void TFHART::Refresh(const RefreshHint& hint)
             SetFieldText(Field::eLH, upper);
         showUpperRange();
         showLowerRange();
-        firstPassOver_ = true;
-        UpdateValueButtons();
         return;
     }
     if (hint.Readout)
