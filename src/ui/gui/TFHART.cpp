@@ -47,6 +47,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -89,6 +90,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 {
     setupUi(this);
     setWindowIcon(ProgramIconImage());
+    // Qt converts images on a pool of threads, each of which woke at every repaint of the trend;
+    // the window's images are small, and one such thread converts them as fast.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The same captions as the command line and the report print, in the interface's language.
     for (int row = 0; row < SummaryRows; ++row) {
         LVSummary->item(row, 0)->setText(IdentityRowCaption(row));
