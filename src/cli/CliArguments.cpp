@@ -10,9 +10,10 @@ namespace {
 // Options that take a value, and options that do not.
 // --lang is taken, and its value checked, before the arguments are parsed.
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
-    "-o", "--note", "--as-found", "--as-left"};
+    "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures"};
 const QStringList FlagOptions
-    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status"};
+    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
+    "--json-pretty", "-q", "--quiet"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -81,6 +82,8 @@ CliArguments ParseArguments(const QStringList& arguments)
                 name = QStringLiteral("-v");
             if (name == QLatin1String("-y"))
                 name = QStringLiteral("--yes");
+            if (name == QLatin1String("--quiet"))
+                name = QStringLiteral("-q");
             a.Given << name;
             continue;
         }
@@ -106,6 +109,14 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.Codes = value;
         else if (name == QLatin1String("--count"))
             a.Count = ParseNumber(value, name, 1, 1000000000);
+        else if (name == QLatin1String("--timeout"))
+            a.TimeoutMs = ParseNumber(value, name, 1, 600000);
+        else if (name == QLatin1String("--retries"))
+            a.Retries = ParseNumber(value, name, 1, 100);
+        else if (name == QLatin1String("--scan-timeout"))
+            a.ScanTimeoutMs = ParseNumber(value, name, 1, 600000);
+        else if (name == QLatin1String("--max-failures"))
+            a.MaxFailures = ParseNumber(value, name, 1, 1000000);
         else if (name == QLatin1String("-o"))
             a.OutputFile = value;
         else if (name == QLatin1String("--note"))
@@ -122,7 +133,9 @@ CliArguments ParseArguments(const QStringList& arguments)
     a.Version = a.Has(QStringLiteral("--version"));
     a.Yes = a.Has(QStringLiteral("--yes"));
     a.Burst = a.Has(QStringLiteral("--burst"));
-    const bool json = a.Has(QStringLiteral("--json"));
+    a.Quiet = a.Has(QStringLiteral("-q"));
+    a.Pretty = a.Has(QStringLiteral("--json-pretty"));
+    const bool json = a.Has(QStringLiteral("--json")) || a.Pretty;
     const bool csv = a.Has(QStringLiteral("--csv"));
     if (json && csv)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --json или --csv."));

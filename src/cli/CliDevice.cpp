@@ -15,6 +15,7 @@
 #include "session/SummaryRows.h"
 #include "worker/EventText.h"
 #include "worker/FindThread.h"
+#include "worker/Timing.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -60,7 +61,8 @@ public:
     std::function<void(const hart::ExchangeEvent&, int kind, const QString& line)> OnEvent;
     DeviceSession Model;
     QSet<int> DoneRows;
-    bool QuietFound = false;   // "found" is progress, not the result, when only the address is sought
+    // "Found" is progress, never the result: it goes with the other progress lines, not to the data.
+    bool QuietFound = true;
 
     DeviceSession& Session() override { return Model; }
     void AddLogLine(int kind, const QString& text) override
@@ -87,6 +89,10 @@ Identity RowsOf(const DeviceIdentity& identity)
     for (const auto& [row, text] : IdentityRowTexts(identity))
         if (row >= 0 && row < 14)
             rows.Rows[row] = text;
+    if (identity.Tag) {
+        const auto& date = identity.Tag->Date;   // day, month, year - 1900
+        rows.Date = QDate(1900 + date[2], date[1], date[0]);
+    }
     return rows;
 }
 
@@ -130,6 +136,8 @@ struct CliDevice::Impl {
     TComPort Port;
     CliView View;
     Identity Rows;   // the session's identity as texts, for the verbs
+    hart::timing::LineLimits Limits;
+    int ScanReplyWaitMs = -1;
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
@@ -145,6 +153,7 @@ struct CliDevice::Impl {
         }
         CliWorker worker(&Port, &View);
         worker.Body = std::move(body);
+        worker.Limits = Limits;
         worker.SetOperation(operation);
         if (setup)
             setup(worker);
@@ -205,11 +214,17 @@ QString CliDevice::PortPath() const
     return d->Port.Port;
 }
 
+void CliDevice::SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs)
+{
+    d->Limits.ReplyWaitMs = replyWaitMs;
+    d->Limits.Attempts = attempts;
+    d->ScanReplyWaitMs = scanReplyWaitMs;
+}
+
 Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
 {
     const int first = address < 0 ? 0 : address;
     const int last = address < 0 ? 15 : address;
-    d->View.QuietFound = !fullIdentity;
     Outcome outcome = d->Run(opDeviceFound, [&](CliWorker& w) {
         int16_t result = -1;
         for (int a = first; a <= last && result == -1; ++a) {
@@ -245,7 +260,6 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
         w.Note(hart::EventType::DeviceFound);
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
-    d->View.QuietFound = false;
     return outcome;
 }
 
@@ -262,7 +276,11 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             if (progress)
                 w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
+            // A silent address costs the scan's own wait; the devices found get the line's.
+            if (d->ScanReplyWaitMs > 0)
+                w.Limits.ReplyWaitMs = d->ScanReplyWaitMs;
             const int16_t result = w.TransactForShow();
+            w.Limits = d->Limits;
             if (result == -1)
                 continue;
             ScanRow row;
@@ -504,6 +522,8 @@ ParameterValue CliDevice::Value(uint8_t code) const
     value.Code = code;
     value.Text = catalogue.ValueTextFor(code);
     value.Unit = catalogue.UnitTextFor(code);
+    if (const uint8_t unit = catalogue.FindUnitCode(code); unit != EmptyUnitCode)
+        value.UnitCode = unit;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const ::Properties& entry = catalogue.Item(i);
         if (entry.Code != code)

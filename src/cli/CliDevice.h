@@ -6,6 +6,7 @@
 #include "worker/ExchangeResult.h"
 #include "worker/Operation.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,6 +24,8 @@ namespace hart::cli {
 // The fourteen rows of the device summary, as the window shows them.
 struct Identity {
     QString Rows[14];
+    // The date of command 13 as its bytes give it; null before the reply, invalid when the bytes are no date.
+    std::optional<QDate> Date;
     int DeviceType() const;
     int SoftwareRevision() const;
 };
@@ -42,6 +45,7 @@ struct ParameterValue {
     QString Designation;
     QString Text;   // as the parameter page shows it
     QString Unit;
+    int UnitCode = -1;   // the unit's code as the device sends it; -1: the value has no unit
     float Raw = 0.0f;
     bool Valid = false;
     int Group = 0;
@@ -75,6 +79,9 @@ public:
     CliDevice& operator=(const CliDevice&) = delete;
 
     QString PortPath() const;
+    // The reply wait of one attempt and the attempts per request for every exchange of this
+    // device (-1: the worker's defaults), and the reply wait of an address during a scan.
+    void SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs);
 
     // Polls `address` (or 0..15 when negative) with command 0 and loads the device's catalogue;
     // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.

@@ -14,23 +14,32 @@ namespace hart::cli {
 
 namespace {
 
-void PrintValues(const VerbContext& context, const QVector<ParameterValue>& values)
+QJsonObject ValueJson(const ParameterValue& v)
+{
+    return QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
+        {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text}, {"unit", v.Unit},
+        {"unit_code", v.UnitCode >= 0 ? QJsonValue(v.UnitCode) : QJsonValue(QJsonValue::Null)}};
+}
+
+void PrintValues(const VerbContext& context, const QVector<ParameterValue>& values, const Outcome& outcome)
 {
     switch (context.Args.Format) {
     case OutputFormat::Json: {
         QJsonArray rows;
         for (const ParameterValue& v : values)
-            rows.append(QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
-                {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
-                {"unit", v.Unit}, {"device_status", context.StatusObject()}});
-        Out(JsonText(rows));
+            rows.append(ValueJson(v));
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("values"), rows);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
         break;
     }
     case OutputFormat::Csv:
-        Out(CsvLine(QStringList {"code", "name", "designation", "value", "text", "unit"} + StatusCsvHeader()));
+        Out(CsvLine(QStringList {"code", "name", "designation", "value", "text", "unit", "unit_code"} + StatusCsvHeader()));
         for (const ParameterValue& v : values)
             Out(CsvLine(QStringList {QString::number(v.Code), v.Name, v.Designation,
-                            v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit}
+                            v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit,
+                            v.UnitCode >= 0 ? QString::number(v.UnitCode) : QString()}
                 + StatusCsvFields(*context.Seen)));
         break;
     case OutputFormat::Human: {
@@ -112,8 +121,11 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
                 .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
                     {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
         }
-        Out(JsonText(QJsonObject {{"written", written}, {"not_written", refused},
-            {"errors", QJsonArray::fromStringList(outcome.Errors)}, {"device_status", context.StatusObject()}}));
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("written"), written);
+        result.insert(QStringLiteral("not_written"), refused);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(QStringList {"code", "typed", "written"} + StatusCsvHeader()));
         for (const Assignment& value : values) {
@@ -140,7 +152,7 @@ int RunRead(VerbContext& context)
         for (int i = 0; i < device->Catalogue().Count(); ++i)
             shown.append(device->Catalogue().Item(i).Code);
     if (outcome.Exit != ExitNoDevice && outcome.Exit != ExitPort && outcome.Exit != ExitInterrupted)
-        PrintValues(context, device->Values(shown));
+        PrintValues(context, device->Values(shown), outcome);
     return context.Finish(outcome);
 }
 
