@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 
 namespace hart::cli {
 
@@ -22,6 +23,30 @@ bool LooksLikeNumber(const QString& argument)
 }
 
 }   // namespace
+
+bool ParseDecimal(const QString& text, double* value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const int commas = int(t.count(QLatin1Char(',')));
+    if (commas > 0) {
+        if (commas > 1 || t.contains(QLatin1Char('.')))
+            return false;
+        const QLocale system = QLocale::system();
+        const bool decimalComma = system.decimalPoint() == QLatin1String(",");
+        const qsizetype after = t.size() - t.indexOf(QLatin1Char(',')) - 1;
+        // "1,500" under a locale that groups with commas could be fifteen hundred: refused, not guessed.
+        if (!decimalComma && system.groupSeparator() == QLatin1String(",") && after == 3)
+            return false;
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(t, &ok);
+    if (ok && value)
+        *value = parsed;
+    return ok;
+}
 
 int ParseNumber(const QString& text, const QString& what, int low, int high)
 {

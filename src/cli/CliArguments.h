@@ -59,6 +59,10 @@ struct CliArguments {
 // Throws UsageError.
 CliArguments ParseArguments(const QStringList& arguments);
 
+// A decimal number as typed in any locale: the point always, a comma where it cannot be a group
+// separator ("2,5"; not "1,500" where the locale groups with commas). False when it is not one.
+bool ParseDecimal(const QString& text, double* value);
+
 // A number of the command line in decimal or with 0x; throws UsageError naming `what`.
 int ParseNumber(const QString& text, const QString& what, int low, int high);
 

@@ -54,7 +54,9 @@ struct ParameterValue {
 // One value to write, with the text as the user typed it.
 struct Assignment {
     uint8_t Code = 0;
-    QString Text;
+    QString Text;   // as the parameter page takes it
+    QString Typed;   // as the user typed it, when it differs (a decimal point under a comma locale)
+    QString Shown() const { return Typed.isEmpty() ? Text : Typed; }
 };
 
 // How an exchange ended: the operation's result, its exit status, and the lines that said why.

@@ -130,10 +130,10 @@ int RunCommand(VerbContext& context)
     command.Number = chosen->Pending;
     for (int i = 0; i < chosen->Fields.size(); ++i) {
         const QString text = operands[i + 1];
-        float value = 0.0f;
-        if (!ParseFloat(text, value))
+        double value = 0.0;
+        if (!ParseDecimal(text, &value))
             throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
-        command.Values[chosen->Fields[i]] = value;
+        command.Values[chosen->Fields[i]] = float(value);
     }
 
     int status = ExitOk;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 
 namespace hart::cli {
 
@@ -98,6 +99,35 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
     }
 }
 
+// The text as the parameter page takes it in this locale, from a number typed in any locale or a
+// list item given by its number; anything else is left for RefusalOf to judge.
+QString PageText(const Properties& entry, const QString& typed)
+{
+    if (entry.Type == ptFloat32) {
+        double value = 0.0;
+        if (ParseDecimal(typed, &value)) {
+            QString text = QString::number(value, 'g', 9);
+            return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        }
+    } else if (entry.Type == ptList && entry.ListEntries) {
+        bool known = false;
+        QString byNumber;
+        bool isNumber = false;
+        const int number = typed.trimmed().toInt(&isNumber, 10);
+        for (const QString& item : *entry.ListEntries) {
+            const int equals = item.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                continue;
+            known = known || item.mid(equals + 1) == typed;
+            if (isNumber && item.left(equals).trimmed().toInt() == number)
+                byNumber = item.mid(equals + 1);
+        }
+        if (!known && !byNumber.isEmpty())
+            return byNumber;
+    }
+    return typed;
+}
+
 const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
 {
     for (int i = 0; i < catalogue.Count(); ++i)
@@ -118,7 +148,7 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
                 [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
             const ParameterValue now = device.Value(value.Code);
             (failed ? refused : written)
-                .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
+                .append(QJsonObject {{"code", value.Code}, {"typed", value.Shown()},
                     {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
         }
         QJsonObject result = OutcomeJson(outcome);
@@ -131,7 +161,7 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
         for (const Assignment& value : values) {
             const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
                 [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
-            Out(CsvLine(QStringList {QString::number(value.Code), value.Text, failed ? "false" : "true"}
+            Out(CsvLine(QStringList {QString::number(value.Code), value.Shown(), failed ? "false" : "true"}
                 + StatusCsvFields(*context.Seen)));
         }
     }
@@ -175,7 +205,7 @@ int RunWrite(VerbContext& context)
     // Every value is checked before the first one goes out.
     const clProperties& catalogue = device->Catalogue();
     QStringList plan;
-    for (const Assignment& value : values) {
+    for (Assignment& value : values) {
         const Properties* entry = EntryOf(catalogue, value.Code);
         if (!entry) {
             context.KnownCodes(*device, {value.Code});
@@ -185,6 +215,10 @@ int RunWrite(VerbContext& context)
             Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.")
                     .arg(CodeText(value.Code), entry->Name));
             return ExitUsage;
+        }
+        if (const QString text = PageText(*entry, value.Text); text != value.Text) {
+            value.Typed = value.Text;
+            value.Text = text;
         }
         if (const QString refusal = RefusalOf(catalogue, *entry, value.Text); !refusal.isEmpty()) {
             Err(refusal);
@@ -206,7 +240,7 @@ int RunWrite(VerbContext& context)
     const Outcome outcome = device->Write(values, &notWritten);
     // What the device did not take is not lost: the typed texts go back to the user.
     for (const Assignment& value : notWritten)
-        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
+        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Shown()));
     PrintWriteResult(context, *device, values, notWritten, outcome);
     return context.Finish(outcome);
 }
