@@ -141,7 +141,8 @@ struct CliDevice::Impl {
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
-        const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr)
+        const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr,
+        const std::function<void(CliWorker&)>& finished = {})
     {
         View.Lines.clear();
         View.DoneRows.clear();
@@ -179,6 +180,8 @@ struct CliDevice::Impl {
         CurrentWorker = nullptr;
         if (running)
             *running = nullptr;
+        if (finished)
+            finished(worker);
         Outcome outcome;
         outcome.Result = worker.Result();
         outcome.Exit = ExitFor(outcome.Result.Result);
@@ -372,8 +375,8 @@ Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>*
     return outcome;
 }
 
-Outcome CliDevice::Monitor(
-    const QVector<uint8_t>& slotCodes, bool burst, const std::function<bool(const QVector<ParameterValue>&)>& onRead)
+Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst, int maxFailures,
+    const std::function<bool(const QVector<ParameterValue>&)>& onRead)
 {
     VariableSlotsT& variables = d->View.Model.Slots();
     const clProperties& catalogue = d->View.Model.Catalogue();
@@ -403,17 +406,21 @@ Outcome CliDevice::Monitor(
             running->Abort();
         }
     });
+    bool failing = false;
     Outcome outcome = d->Run(
         opRunStop, {},
         [&](CliWorker& w) {
             w.QueueCommand(33);
             w.BurstFlag = burst;
+            w.MaxReadFailures = maxFailures;
         },
-        &running);
+        &running, [&](CliWorker& w) { failing = w.ReadFailuresInRow > 0; });
     QObject::disconnect(reads);
     const bool burstRefused = outcome.Result.Has(hart::EventType::BurstStartFailed);
-    // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
-    if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
+    // Stopped by the user or by the count: the loop ended as the window's Stop ends it. Ctrl+C
+    // while the device has stopped answering is an interrupt, not a good end.
+    if ((stopped || (InterruptFlag && !failing)) && !burstRefused && outcome.Exit != ExitPort
+        && outcome.Exit != ExitNoDevice)
         outcome.Exit = ExitOk;
     return outcome;
 }

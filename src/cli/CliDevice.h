@@ -100,7 +100,8 @@ public:
     Outcome Write(const QVector<Assignment>& values, QVector<Assignment>* notWritten);
     // The readout loop. `slotCodes` picks the variables (the window's default when empty);
     // `onRead` gets the slots' values after each read and returns false to stop the loop.
-    Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst,
+    // `maxFailures` failed reads in a row end it with "no answer".
+    Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst, int maxFailures,
         const std::function<bool(const QVector<ParameterValue>&)>& onRead);
     // One command of the calibration page, sent from a readout loop that ends after its answer.
     // The unit the command sends is the catalogue's.

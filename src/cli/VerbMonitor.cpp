@@ -73,7 +73,7 @@ int RunMonitor(VerbContext& context)
 
     int lines = 0;
     bool headerDone = false;
-    const Outcome outcome = device->Monitor(codes, a.Burst, [&](const QVector<ParameterValue>& values) {
+    const Outcome outcome = device->Monitor(codes, a.Burst, a.MaxFailures, [&](const QVector<ParameterValue>& values) {
         const QString time = TimeStamp();
         if (a.Format == OutputFormat::Csv) {
             if (!headerDone) {

@@ -53,7 +53,7 @@ const QVector<Verb>& AllVerbs()
             QT_TRANSLATE_NOOP("hartcli",
                 "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
                 "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
-            {"--from", "--to"}, true, RunScan},
+            {"--from", "--to", "--scan-timeout"}, true, RunScan},
         {"identify", "", QT_TRANSLATE_NOOP("hartcli", "поиск устройства, как в окне программы"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
@@ -78,7 +78,7 @@ const QVector<Verb>& AllVerbs()
                 "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
                 "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
                 "(пакетный режим при этом выключается командой 109) с кодом 0.\n"),
-            {"--codes", "--count", "--burst"}, true, RunMonitor},
+            {"--codes", "--count", "--burst", "--max-failures"}, true, RunMonitor},
         {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"),
             QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
             QT_TRANSLATE_NOOP("hartcli",
