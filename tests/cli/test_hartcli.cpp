@@ -214,8 +214,9 @@ void TestHartCli::refusedArguments_data()
     const QList<int> sentAtFind {0};
     QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
                                   << QStringLiteral("Неизвестный код параметра 0x99") << sentAtFind;
-    QTest::newRow("text not a number") << QStringList {"write", "140=5,5",
-        "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.")
+    // A comma and a point: no locale writes a number so.
+    QTest::newRow("text not a number") << QStringList {"write", "140=5,5.5",
+        "--yes"} << QStringLiteral("Значение «5,5.5» для 0x8c (Верхний предел диапазона) не является числом.")
                                        << sentAtFind;
     QTest::newRow("not in the list") << QStringList {"write", "7=км", "--yes"}
                                      << QStringLiteral("не из списка: м, мм, фут, дюйм.") << sentAtFind;
@@ -471,9 +472,11 @@ void TestHartCli::monitorCsv()
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2,status_byte,status_bits,response_code"));
+    QCOMPARE(lines[0],
+        QStringLiteral("time,value_0,text_0,unit_0,unit_code_0,value_2,text_2,unit_2,unit_code_2,status_byte,status_bits,"
+                       "response_code"));
     const QRegularExpression row(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА,0,,0$"));
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,45,12,12\\.0000,мА,39,0,,0$"));
     for (int i = 1; i < 4; ++i)
         QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
     // The first pass reads the trim points and the range, then the chosen variables.
