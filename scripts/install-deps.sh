@@ -30,13 +30,20 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-# Tests type and print numbers under a Russian locale (decimal comma) as well as under C.
-need_locale() { ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; }
+# Tests type and print numbers under a Russian locale (decimal comma) as well as under C, and
+# check hartcli's machine output under the English and German locales too.
+Locales=(ru_RU en_US de_DE)
+need_locale() { ! locale -a 2>/dev/null | grep -qix "$1.utf8"; }
+make_locales() {
+  for l in "${Locales[@]}"; do
+    if need_locale "$l"; then
+      $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+    fi
+  done
+}
 
 if [ ${#missing[@]} -eq 0 ]; then
-  if need_locale; then
-    $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-  fi
+  make_locales
   exit 0
 fi
 
@@ -44,6 +51,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-if need_locale; then
-  $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-fi
+make_locales

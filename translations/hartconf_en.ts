@@ -3080,6 +3080,10 @@ status_bits, response_code), in --csv as columns of the same names.
 (with --fail-on-status), 130 interrupted (Ctrl+C).
 </translation>
     </message>
+    <message>
+        <source>Файл трассировки %1 не создан: %2.</source>
+        <translation>Trace file %1 not created: %2.</translation>
+    </message>
 </context>
 <context>
     <name>hartreport</name>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 
 namespace hart::cli {
 
@@ -10,9 +11,10 @@ namespace {
 // Options that take a value, and options that do not.
 // --lang is taken, and its value checked, before the arguments are parsed.
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
-    "-o", "--note", "--as-found", "--as-left"};
+    "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures"};
 const QStringList FlagOptions
-    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status"};
+    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
+    "--json-pretty", "-q", "--quiet"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -21,6 +23,30 @@ bool LooksLikeNumber(const QString& argument)
 }
 
 }   // namespace
+
+bool ParseDecimal(const QString& text, double* value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const int commas = int(t.count(QLatin1Char(',')));
+    if (commas > 0) {
+        if (commas > 1 || t.contains(QLatin1Char('.')))
+            return false;
+        const QLocale system = QLocale::system();
+        const bool decimalComma = system.decimalPoint() == QLatin1String(",");
+        const qsizetype after = t.size() - t.indexOf(QLatin1Char(',')) - 1;
+        // "1,500" under a locale that groups with commas could be fifteen hundred: refused, not guessed.
+        if (!decimalComma && system.groupSeparator() == QLatin1String(",") && after == 3)
+            return false;
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(t, &ok);
+    if (ok && value)
+        *value = parsed;
+    return ok;
+}
 
 int ParseNumber(const QString& text, const QString& what, int low, int high)
 {
@@ -81,6 +107,8 @@ CliArguments ParseArguments(const QStringList& arguments)
                 name = QStringLiteral("-v");
             if (name == QLatin1String("-y"))
                 name = QStringLiteral("--yes");
+            if (name == QLatin1String("--quiet"))
+                name = QStringLiteral("-q");
             a.Given << name;
             continue;
         }
@@ -106,6 +134,14 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.Codes = value;
         else if (name == QLatin1String("--count"))
             a.Count = ParseNumber(value, name, 1, 1000000000);
+        else if (name == QLatin1String("--timeout"))
+            a.TimeoutMs = ParseNumber(value, name, 1, 600000);
+        else if (name == QLatin1String("--retries"))
+            a.Retries = ParseNumber(value, name, 1, 100);
+        else if (name == QLatin1String("--scan-timeout"))
+            a.ScanTimeoutMs = ParseNumber(value, name, 1, 600000);
+        else if (name == QLatin1String("--max-failures"))
+            a.MaxFailures = ParseNumber(value, name, 1, 1000000);
         else if (name == QLatin1String("-o"))
             a.OutputFile = value;
         else if (name == QLatin1String("--note"))
@@ -122,7 +158,9 @@ CliArguments ParseArguments(const QStringList& arguments)
     a.Version = a.Has(QStringLiteral("--version"));
     a.Yes = a.Has(QStringLiteral("--yes"));
     a.Burst = a.Has(QStringLiteral("--burst"));
-    const bool json = a.Has(QStringLiteral("--json"));
+    a.Quiet = a.Has(QStringLiteral("-q"));
+    a.Pretty = a.Has(QStringLiteral("--json-pretty"));
+    const bool json = a.Has(QStringLiteral("--json")) || a.Pretty;
     const bool csv = a.Has(QStringLiteral("--csv"));
     if (json && csv)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --json или --csv."));

@@ -27,6 +27,12 @@ struct CliArguments {
     QString Demo;   // "gauge" or "gas"; empty without --demo
     int Address = -1;   // polling address; -1: discovery
     OutputFormat Format = OutputFormat::Human;
+    bool Pretty = false;   // --json-pretty: indented JSON for people
+    bool Quiet = false;   // -q: standard error carries errors only
+    int TimeoutMs = -1;   // --timeout: one attempt's reply wait; -1: the worker's default
+    int Retries = -1;   // --retries: attempts per request; -1: the worker's default
+    int ScanTimeoutMs = -1;   // --scan-timeout: the reply wait of an address during scan
+    int MaxFailures = 3;   // monitor: consecutive failed reads that end the loop
     QString Trace;
     bool Verbose = false;
     bool Help = false;
@@ -52,6 +58,10 @@ struct CliArguments {
 
 // Throws UsageError.
 CliArguments ParseArguments(const QStringList& arguments);
+
+// A decimal number as typed in any locale: the point always, a comma where it cannot be a group
+// separator ("2,5"; not "1,500" where the locale groups with commas). False when it is not one.
+bool ParseDecimal(const QString& text, double* value);
 
 // A number of the command line in decimal or with 0x; throws UsageError naming `what`.
 int ParseNumber(const QString& text, const QString& what, int low, int high);

@@ -15,6 +15,7 @@
 #include "session/SummaryRows.h"
 #include "worker/EventText.h"
 #include "worker/FindThread.h"
+#include "worker/Timing.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -60,7 +61,8 @@ public:
     std::function<void(const hart::ExchangeEvent&, int kind, const QString& line)> OnEvent;
     DeviceSession Model;
     QSet<int> DoneRows;
-    bool QuietFound = false;   // "found" is progress, not the result, when only the address is sought
+    // "Found" is progress, never the result: it goes with the other progress lines, not to the data.
+    bool QuietFound = true;
 
     DeviceSession& Session() override { return Model; }
     void AddLogLine(int kind, const QString& text) override
@@ -87,6 +89,10 @@ Identity RowsOf(const DeviceIdentity& identity)
     for (const auto& [row, text] : IdentityRowTexts(identity))
         if (row >= 0 && row < 14)
             rows.Rows[row] = text;
+    if (identity.Tag) {
+        const auto& date = identity.Tag->Date;   // day, month, year - 1900
+        rows.Date = QDate(1900 + date[2], date[1], date[0]);
+    }
     return rows;
 }
 
@@ -130,10 +136,13 @@ struct CliDevice::Impl {
     TComPort Port;
     CliView View;
     Identity Rows;   // the session's identity as texts, for the verbs
+    hart::timing::LineLimits Limits;
+    int ScanReplyWaitMs = -1;
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
-        const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr)
+        const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr,
+        const std::function<void(CliWorker&)>& finished = {})
     {
         View.Lines.clear();
         View.DoneRows.clear();
@@ -145,6 +154,7 @@ struct CliDevice::Impl {
         }
         CliWorker worker(&Port, &View);
         worker.Body = std::move(body);
+        worker.Limits = Limits;
         worker.SetOperation(operation);
         if (setup)
             setup(worker);
@@ -170,6 +180,8 @@ struct CliDevice::Impl {
         CurrentWorker = nullptr;
         if (running)
             *running = nullptr;
+        if (finished)
+            finished(worker);
         Outcome outcome;
         outcome.Result = worker.Result();
         outcome.Exit = ExitFor(outcome.Result.Result);
@@ -205,11 +217,17 @@ QString CliDevice::PortPath() const
     return d->Port.Port;
 }
 
+void CliDevice::SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs)
+{
+    d->Limits.ReplyWaitMs = replyWaitMs;
+    d->Limits.Attempts = attempts;
+    d->ScanReplyWaitMs = scanReplyWaitMs;
+}
+
 Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
 {
     const int first = address < 0 ? 0 : address;
     const int last = address < 0 ? 15 : address;
-    d->View.QuietFound = !fullIdentity;
     Outcome outcome = d->Run(opDeviceFound, [&](CliWorker& w) {
         int16_t result = -1;
         for (int a = first; a <= last && result == -1; ++a) {
@@ -245,7 +263,6 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
         w.Note(hart::EventType::DeviceFound);
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
-    d->View.QuietFound = false;
     return outcome;
 }
 
@@ -262,7 +279,11 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             if (progress)
                 w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
+            // A silent address costs the scan's own wait; the devices found get the line's.
+            if (d->ScanReplyWaitMs > 0)
+                w.Limits.ReplyWaitMs = d->ScanReplyWaitMs;
             const int16_t result = w.TransactForShow();
+            w.Limits = d->Limits;
             if (result == -1)
                 continue;
             ScanRow row;
@@ -354,8 +375,8 @@ Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>*
     return outcome;
 }
 
-Outcome CliDevice::Monitor(
-    const QVector<uint8_t>& slotCodes, bool burst, const std::function<bool(const QVector<ParameterValue>&)>& onRead)
+Outcome CliDevice::Monitor(const QVector<uint8_t>& slotCodes, bool burst, int maxFailures,
+    const std::function<bool(const QVector<ParameterValue>&)>& onRead)
 {
     VariableSlotsT& variables = d->View.Model.Slots();
     const clProperties& catalogue = d->View.Model.Catalogue();
@@ -385,17 +406,21 @@ Outcome CliDevice::Monitor(
             running->Abort();
         }
     });
+    bool failing = false;
     Outcome outcome = d->Run(
         opRunStop, {},
         [&](CliWorker& w) {
             w.QueueCommand(33);
             w.BurstFlag = burst;
+            w.MaxReadFailures = maxFailures;
         },
-        &running);
+        &running, [&](CliWorker& w) { failing = w.ReadFailuresInRow > 0; });
     QObject::disconnect(reads);
     const bool burstRefused = outcome.Result.Has(hart::EventType::BurstStartFailed);
-    // Stopped by the user or by the count: the loop ended as the window's Stop ends it.
-    if ((stopped || InterruptFlag) && !burstRefused && outcome.Exit != ExitPort)
+    // Stopped by the user or by the count: the loop ended as the window's Stop ends it. Ctrl+C
+    // while the device has stopped answering is an interrupt, not a good end.
+    if ((stopped || (InterruptFlag && !failing)) && !burstRefused && outcome.Exit != ExitPort
+        && outcome.Exit != ExitNoDevice)
         outcome.Exit = ExitOk;
     return outcome;
 }
@@ -504,6 +529,8 @@ ParameterValue CliDevice::Value(uint8_t code) const
     value.Code = code;
     value.Text = catalogue.ValueTextFor(code);
     value.Unit = catalogue.UnitTextFor(code);
+    if (const uint8_t unit = catalogue.FindUnitCode(code); unit != EmptyUnitCode)
+        value.UnitCode = unit;
     for (int i = 0; i < catalogue.Count(); ++i) {
         const ::Properties& entry = catalogue.Item(i);
         if (entry.Code != code)

@@ -6,6 +6,7 @@
 #include "worker/ExchangeResult.h"
 #include "worker/Operation.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,6 +24,8 @@ namespace hart::cli {
 // The fourteen rows of the device summary, as the window shows them.
 struct Identity {
     QString Rows[14];
+    // The date of command 13 as its bytes give it; null before the reply, invalid when the bytes are no date.
+    std::optional<QDate> Date;
     int DeviceType() const;
     int SoftwareRevision() const;
 };
@@ -42,6 +45,7 @@ struct ParameterValue {
     QString Designation;
     QString Text;   // as the parameter page shows it
     QString Unit;
+    int UnitCode = -1;   // the unit's code as the device sends it; -1: the value has no unit
     float Raw = 0.0f;
     bool Valid = false;
     int Group = 0;
@@ -50,7 +54,9 @@ struct ParameterValue {
 // One value to write, with the text as the user typed it.
 struct Assignment {
     uint8_t Code = 0;
-    QString Text;
+    QString Text;   // as the parameter page takes it
+    QString Typed;   // as the user typed it, when it differs (a decimal point under a comma locale)
+    QString Shown() const { return Typed.isEmpty() ? Text : Typed; }
 };
 
 // How an exchange ended: the operation's result, its exit status, and the lines that said why.
@@ -75,6 +81,9 @@ public:
     CliDevice& operator=(const CliDevice&) = delete;
 
     QString PortPath() const;
+    // The reply wait of one attempt and the attempts per request for every exchange of this
+    // device (-1: the worker's defaults), and the reply wait of an address during a scan.
+    void SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs);
 
     // Polls `address` (or 0..15 when negative) with command 0 and loads the device's catalogue;
     // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.
@@ -91,7 +100,8 @@ public:
     Outcome Write(const QVector<Assignment>& values, QVector<Assignment>* notWritten);
     // The readout loop. `slotCodes` picks the variables (the window's default when empty);
     // `onRead` gets the slots' values after each read and returns false to stop the loop.
-    Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst,
+    // `maxFailures` failed reads in a row end it with "no answer".
+    Outcome Monitor(const QVector<uint8_t>& slotCodes, bool burst, int maxFailures,
         const std::function<bool(const QVector<ParameterValue>&)>& onRead);
     // One command of the calibration page, sent from a readout loop that ends after its answer.
     // The unit the command sends is the catalogue's.

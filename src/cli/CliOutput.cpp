@@ -13,6 +13,7 @@ namespace hart::cli {
 
 namespace {
 bool progressShown = false;
+bool prettyJson = false;
 int outError = 0;
 
 // False when the line did not reach the stream whole.
@@ -84,9 +85,16 @@ QString CsvLine(const QStringList& fields)
     return quoted.join(QLatin1Char(','));
 }
 
+void SetPrettyJson(bool pretty)
+{
+    prettyJson = pretty;
+}
+
 QString JsonText(const QJsonValue& value)
 {
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    if (prettyJson)
+        return QString::fromUtf8(document.toJson(QJsonDocument::Indented)).trimmed();
     return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
 }
 

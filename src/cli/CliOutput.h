@@ -20,7 +20,9 @@ bool ErrIsTerminal();
 bool InIsTerminal();
 
 QString CsvLine(const QStringList& fields);
-// Compact JSON text of an object or array.
+// --json-pretty: JSON indented for people instead of one line per result.
+void SetPrettyJson(bool pretty);
+// JSON text of an object or array: one line, or indented with --json-pretty.
 QString JsonText(const QJsonValue& value);
 // A raw value: the shortest decimal that reads back to the same single; NaN and infinities as null / "".
 QJsonValue RawJson(float value);

@@ -1,7 +1,6 @@
 #include "cli/IdentityOutput.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace hart::cli {
@@ -36,10 +35,10 @@ QJsonObject IdentityJson(const Identity& identity)
         if (text.isEmpty()) {
             value = QJsonValue::Null;
         } else if (row == DateRow) {
-            // The row shows the locale's short date; machine output keeps the calendar date only.
-            const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
-            if (date.isValid())
-                value = date.toString(Qt::ISODate);
+            // From the reply's bytes: the row's short date has a two-digit year, read back by each
+            // locale into a century of its own.
+            value = identity.Date && identity.Date->isValid() ? QJsonValue(identity.Date->toString(Qt::ISODate))
+                                                              : QJsonValue(QJsonValue::Null);
         } else if (NumericRow(row)) {
             const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)$")).match(text);
             if (number.hasMatch())

@@ -53,7 +53,8 @@ int RunAccess(VerbContext& context)
     password = 0.0f;
     if (context.Args.Format == OutputFormat::Json) {
         Out(JsonText(QJsonObject {{"level", subCommand}, {"ok", outcome.ok()},
-            {"errors", QJsonValue::fromVariant(outcome.Errors)}, {"device_status", context.StatusObject()}}));
+            {"outcome", OutcomeJson(outcome).value("outcome")}, {"errors", ErrorsJson(outcome)},
+            {"device_status", context.StatusObject()}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(QStringList {"level", "ok", "error"} + StatusCsvHeader()));
         Out(CsvLine(QStringList {QString::number(subCommand), outcome.ok() ? "true" : "false", outcome.Errors.value(0)}

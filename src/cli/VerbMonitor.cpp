@@ -73,27 +73,28 @@ int RunMonitor(VerbContext& context)
 
     int lines = 0;
     bool headerDone = false;
-    const Outcome outcome = device->Monitor(codes, a.Burst, [&](const QVector<ParameterValue>& values) {
+    const Outcome outcome = device->Monitor(codes, a.Burst, a.MaxFailures, [&](const QVector<ParameterValue>& values) {
         const QString time = TimeStamp();
         if (a.Format == OutputFormat::Csv) {
             if (!headerDone) {
                 QStringList header {QStringLiteral("time")};
                 for (const ParameterValue& v : values)
                     header << QStringLiteral("value_%1").arg(v.Code) << QStringLiteral("text_%1").arg(v.Code)
-                           << QStringLiteral("unit_%1").arg(v.Code);
+                           << QStringLiteral("unit_%1").arg(v.Code) << QStringLiteral("unit_code_%1").arg(v.Code);
                 Out(CsvLine(header + StatusCsvHeader()));
                 headerDone = true;
             }
             QStringList row {time};
             for (const ParameterValue& v : values)
-                row << (v.Valid ? RawText(v.Raw) : QString()) << v.Text << v.Unit;
+                row << (v.Valid ? RawText(v.Raw) : QString()) << v.Text << v.Unit
+                    << (v.UnitCode >= 0 ? QString::number(v.UnitCode) : QString());
             Out(CsvLine(row + StatusCsvFields(*context.Seen)));
         } else if (a.Format == OutputFormat::Json) {
             QJsonArray list;
             for (const ParameterValue& v : values)
                 list.append(QJsonObject {{"code", v.Code}, {"name", v.Name},
                     {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
-                    {"unit", v.Unit}});
+                    {"unit", v.Unit}, {"unit_code", v.UnitCode >= 0 ? QJsonValue(v.UnitCode) : QJsonValue(QJsonValue::Null)}});
             Out(JsonText(QJsonObject {{"time", time}, {"values", list}, {"device_status", context.StatusObject()}}));
         } else {
             QStringList parts;
@@ -129,10 +130,10 @@ int RunCommand(VerbContext& context)
     command.Number = chosen->Pending;
     for (int i = 0; i < chosen->Fields.size(); ++i) {
         const QString text = operands[i + 1];
-        float value = 0.0f;
-        if (!ParseFloat(text, value))
+        double value = 0.0;
+        if (!ParseDecimal(text, &value))
             throw UsageError(QCoreApplication::translate("hartcli", "«%1» не является числом.").arg(text));
-        command.Values[chosen->Fields[i]] = value;
+        command.Values[chosen->Fields[i]] = float(value);
     }
 
     int status = ExitOk;
@@ -151,9 +152,14 @@ int RunCommand(VerbContext& context)
         Err(QCoreApplication::translate("TFHART", chosen->LogLine));
     QString success;
     const Outcome outcome = device->LoopCommand(command, &success);
-    if (context.Args.Format == OutputFormat::Json)
-        Out(JsonText(QJsonObject {{"command", QString::fromUtf8(chosen->Name)}, {"ok", outcome.ok()},
-            {"result", outcome.ok() ? success : outcome.Errors.value(0)}, {"device_status", context.StatusObject()}}));
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("command"), QString::fromUtf8(chosen->Name));
+        result.insert(QStringLiteral("ok"), outcome.ok());
+        result.insert(QStringLiteral("message"), outcome.ok() ? success : outcome.Errors.value(0));
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+    }
     else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(QStringList {"command", "ok", "result"} + StatusCsvHeader()));
         Out(CsvLine(QStringList {QString::fromUtf8(chosen->Name), outcome.ok() ? "true" : "false",

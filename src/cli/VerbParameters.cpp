@@ -9,28 +9,38 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 
 namespace hart::cli {
 
 namespace {
 
-void PrintValues(const VerbContext& context, const QVector<ParameterValue>& values)
+QJsonObject ValueJson(const ParameterValue& v)
+{
+    return QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
+        {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text}, {"unit", v.Unit},
+        {"unit_code", v.UnitCode >= 0 ? QJsonValue(v.UnitCode) : QJsonValue(QJsonValue::Null)}};
+}
+
+void PrintValues(const VerbContext& context, const QVector<ParameterValue>& values, const Outcome& outcome)
 {
     switch (context.Args.Format) {
     case OutputFormat::Json: {
         QJsonArray rows;
         for (const ParameterValue& v : values)
-            rows.append(QJsonObject {{"code", v.Code}, {"name", v.Name}, {"designation", v.Designation},
-                {"value", v.Valid ? RawJson(v.Raw) : QJsonValue(QJsonValue::Null)}, {"text", v.Text},
-                {"unit", v.Unit}, {"device_status", context.StatusObject()}});
-        Out(JsonText(rows));
+            rows.append(ValueJson(v));
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("values"), rows);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
         break;
     }
     case OutputFormat::Csv:
-        Out(CsvLine(QStringList {"code", "name", "designation", "value", "text", "unit"} + StatusCsvHeader()));
+        Out(CsvLine(QStringList {"code", "name", "designation", "value", "text", "unit", "unit_code"} + StatusCsvHeader()));
         for (const ParameterValue& v : values)
             Out(CsvLine(QStringList {QString::number(v.Code), v.Name, v.Designation,
-                            v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit}
+                            v.Valid ? RawText(v.Raw) : QString(), v.Text, v.Unit,
+                            v.UnitCode >= 0 ? QString::number(v.UnitCode) : QString()}
                 + StatusCsvFields(*context.Seen)));
         break;
     case OutputFormat::Human: {
@@ -89,6 +99,35 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
     }
 }
 
+// The text as the parameter page takes it in this locale, from a number typed in any locale or a
+// list item given by its number; anything else is left for RefusalOf to judge.
+QString PageText(const Properties& entry, const QString& typed)
+{
+    if (entry.Type == ptFloat32) {
+        double value = 0.0;
+        if (ParseDecimal(typed, &value)) {
+            QString text = QString::number(value, 'g', 9);
+            return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        }
+    } else if (entry.Type == ptList && entry.ListEntries) {
+        bool known = false;
+        QString byNumber;
+        bool isNumber = false;
+        const int number = typed.trimmed().toInt(&isNumber, 10);
+        for (const QString& item : *entry.ListEntries) {
+            const int equals = item.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                continue;
+            known = known || item.mid(equals + 1) == typed;
+            if (isNumber && item.left(equals).trimmed().toInt() == number)
+                byNumber = item.mid(equals + 1);
+        }
+        if (!known && !byNumber.isEmpty())
+            return byNumber;
+    }
+    return typed;
+}
+
 const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
 {
     for (int i = 0; i < catalogue.Count(); ++i)
@@ -109,17 +148,20 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
                 [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
             const ParameterValue now = device.Value(value.Code);
             (failed ? refused : written)
-                .append(QJsonObject {{"code", value.Code}, {"typed", value.Text},
+                .append(QJsonObject {{"code", value.Code}, {"typed", value.Shown()},
                     {"value", failed ? QJsonValue(QJsonValue::Null) : RawJson(now.Raw)}});
         }
-        Out(JsonText(QJsonObject {{"written", written}, {"not_written", refused},
-            {"errors", QJsonArray::fromStringList(outcome.Errors)}, {"device_status", context.StatusObject()}}));
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("written"), written);
+        result.insert(QStringLiteral("not_written"), refused);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(QStringList {"code", "typed", "written"} + StatusCsvHeader()));
         for (const Assignment& value : values) {
             const bool failed = std::any_of(notWritten.begin(), notWritten.end(),
                 [&](const Assignment& n) { return n.Code == value.Code && n.Text == value.Text; });
-            Out(CsvLine(QStringList {QString::number(value.Code), value.Text, failed ? "false" : "true"}
+            Out(CsvLine(QStringList {QString::number(value.Code), value.Shown(), failed ? "false" : "true"}
                 + StatusCsvFields(*context.Seen)));
         }
     }
@@ -140,7 +182,7 @@ int RunRead(VerbContext& context)
         for (int i = 0; i < device->Catalogue().Count(); ++i)
             shown.append(device->Catalogue().Item(i).Code);
     if (outcome.Exit != ExitNoDevice && outcome.Exit != ExitPort && outcome.Exit != ExitInterrupted)
-        PrintValues(context, device->Values(shown));
+        PrintValues(context, device->Values(shown), outcome);
     return context.Finish(outcome);
 }
 
@@ -163,7 +205,7 @@ int RunWrite(VerbContext& context)
     // Every value is checked before the first one goes out.
     const clProperties& catalogue = device->Catalogue();
     QStringList plan;
-    for (const Assignment& value : values) {
+    for (Assignment& value : values) {
         const Properties* entry = EntryOf(catalogue, value.Code);
         if (!entry) {
             context.KnownCodes(*device, {value.Code});
@@ -173,6 +215,10 @@ int RunWrite(VerbContext& context)
             Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.")
                     .arg(CodeText(value.Code), entry->Name));
             return ExitUsage;
+        }
+        if (const QString text = PageText(*entry, value.Text); text != value.Text) {
+            value.Typed = value.Text;
+            value.Text = text;
         }
         if (const QString refusal = RefusalOf(catalogue, *entry, value.Text); !refusal.isEmpty()) {
             Err(refusal);
@@ -194,7 +240,7 @@ int RunWrite(VerbContext& context)
     const Outcome outcome = device->Write(values, &notWritten);
     // What the device did not take is not lost: the typed texts go back to the user.
     for (const Assignment& value : notWritten)
-        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Text));
+        Err(QCoreApplication::translate("hartcli", "Не записано: %1=%2").arg(CodeText(value.Code), value.Shown()));
     PrintWriteResult(context, *device, values, notWritten, outcome);
     return context.Finish(outcome);
 }

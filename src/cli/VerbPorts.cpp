@@ -26,7 +26,7 @@ int RunPorts(VerbContext& context)
             rows.append(QJsonObject {{"path", p.Path}, {"device", p.Device}, {"label", p.Label}, {"driver", p.Driver},
                 {"vendor", p.Vendor}, {"product", p.Product}, {"serial", p.Serial}, {"vendor_id", p.VendorId},
                 {"product_id", p.ProductId}, {"by_id", p.ById}});
-        Out(JsonText(rows));
+        Out(JsonText(QJsonObject {{"ports", rows}}));
         break;
     }
     case OutputFormat::Csv:

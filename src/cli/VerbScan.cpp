@@ -66,7 +66,10 @@ int RunScan(VerbContext& context)
             object.insert(QStringLiteral("device_status"), StatusJson(seen));
             list.append(object);
         }
-        Out(JsonText(list));
+        // One result object per run, like every verb; a line without devices is an empty list.
+        QJsonObject result = OutcomeJson(outcome);
+        result.insert(QStringLiteral("devices"), list);
+        Out(JsonText(result));
         break;
     }
     case OutputFormat::Csv:

@@ -89,7 +89,8 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
             rows.append(QJsonObject {{QStringLiteral("code"), d.Code}, {QStringLiteral("name"), d.Name},
                 {QStringLiteral("group"), d.Group}, {QStringLiteral("device"), d.DeviceText},
                 {QStringLiteral("file"), d.FileText}});
-        Out(JsonText(QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows}}));
+        Out(JsonText(QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows},
+            {QStringLiteral("device_status"), context.StatusObject()}}));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(
             {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));

@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/Verbs.h"
 
+#include "worker/EventText.h"
 #include "worker/Operation.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ const QVector<Verb>& AllVerbs()
             QT_TRANSLATE_NOOP("hartcli",
                 "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
                 "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
-            {"--from", "--to"}, true, RunScan},
+            {"--from", "--to", "--scan-timeout"}, true, RunScan},
         {"identify", "", QT_TRANSLATE_NOOP("hartcli", "поиск устройства, как в окне программы"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
@@ -77,7 +78,7 @@ const QVector<Verb>& AllVerbs()
                 "Цикл чтения страницы калибровки: строка на каждое чтение с отметкой времени ISO 8601.\n"
                 "--burst включает пакетный режим; Ctrl+C завершает цикл, как кнопка «Остановить»\n"
                 "(пакетный режим при этом выключается командой 109) с кодом 0.\n"),
-            {"--codes", "--count", "--burst"}, true, RunMonitor},
+            {"--codes", "--count", "--burst", "--max-failures"}, true, RunMonitor},
         {"command", QT_TRANSLATE_NOOP("hartcli", "ИМЯ [ЗНАЧЕНИЕ...]"),
             QT_TRANSLATE_NOOP("hartcli", "команды страницы калибровки"),
             QT_TRANSLATE_NOOP("hartcli",
@@ -156,14 +157,16 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
 {
     const OutputFormat format = Args.Format;
     const bool verbose = Args.Verbose;
-    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose](int kind, const QString& text) {
+    const bool quiet = Args.Quiet;
+    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet](int kind, const QString& text) {
         if (kind == rkError || kind == rkAborted)
             Err(text);
         else if (format == OutputFormat::Human && kind == rkSuccess)
             Out(text);
-        else if (format == OutputFormat::Human || verbose)
+        else if ((format == OutputFormat::Human && !quiet) || verbose)
             Err(text);
     });
+    device->SetLimits(Args.TimeoutMs, Args.Retries, Args.ScanTimeoutMs);
     device->OnStatus([seen = Seen](uint8_t status, uint8_t code) {
         seen->StatusByte = status;
         seen->ResponseCode = code;
@@ -239,6 +242,55 @@ bool VerbContext::Confirmed(const QString& question) const
 int VerbContext::UnconfirmedExit() const
 {
     return InterruptSignalled() ? ExitInterrupted : ExitUsage;
+}
+
+namespace {
+const char* OutcomeName(hart::Outcome outcome)
+{
+    switch (outcome) {
+    case hart::Outcome::Done: return "done";
+    case hart::Outcome::Refused: return "refused";
+    case hart::Outcome::NoReply: return "no_reply";
+    case hart::Outcome::WrongReply: return "wrong_reply";
+    case hart::Outcome::PortFailure: return "port_failure";
+    case hart::Outcome::FileFailure: return "file_failure";
+    case hart::Outcome::Cancelled: return "cancelled";
+    case hart::Outcome::NotSupported: return "not_supported";
+    case hart::Outcome::InvalidInput: return "invalid_input";
+    case hart::Outcome::Error: return "error";
+    }
+    return "error";
+}
+}   // namespace
+
+QJsonArray ErrorsJson(const Outcome& outcome)
+{
+    // The events that failed, as values a script can act on; the words follow the language.
+    QJsonArray errors;
+    for (const hart::ExchangeEvent& event : outcome.Result.Events) {
+        const hart::Outcome kind = hart::OutcomeOf(event);
+        if (kind == hart::Outcome::Done)
+            continue;
+        QJsonObject error {{"outcome", QLatin1String(OutcomeName(kind))},
+            {"command", event.Command >= 0 ? QJsonValue(event.Command) : QJsonValue(QJsonValue::Null)},
+            {"response_code", event.ResponseCode != 0 ? QJsonValue(event.ResponseCode) : QJsonValue(QJsonValue::Null)},
+            {"message", EventLine(event).Text}};
+        if (event.Parameter >= 0)
+            error.insert(QStringLiteral("parameter"), event.Parameter);
+        errors.append(error);
+    }
+    // A failure before the worker ran (the port) has its lines only.
+    if (errors.isEmpty() && outcome.Exit != ExitOk)
+        for (const QString& line : outcome.Errors)
+            if (!line.isEmpty())
+                errors.append(QJsonObject {{"outcome", QLatin1String(OutcomeName(outcome.Result.Result))},
+                    {"command", QJsonValue::Null}, {"response_code", QJsonValue::Null}, {"message", line}});
+    return errors;
+}
+
+QJsonObject OutcomeJson(const Outcome& outcome)
+{
+    return QJsonObject {{"outcome", QLatin1String(OutcomeName(outcome.Result.Result))}, {"errors", ErrorsJson(outcome)}};
 }
 
 uint8_t ParseCode(const QString& text)

@@ -4,6 +4,8 @@
 #include "cli/CliDevice.h"
 #include "cli/StatusOutput.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -68,6 +70,11 @@ int RunReport(VerbContext& context);
 // The values of a write, taken or refused, in the machine formats; nothing in the human one.
 void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
     const QVector<Assignment>& notWritten, const Outcome& outcome);
+
+// How an exchange ended, for --json: "outcome" (done, refused, no_reply, port_failure …) and
+// "errors", each with its command, response code and parameter as numbers and the message apart.
+QJsonObject OutcomeJson(const Outcome& outcome);
+QJsonArray ErrorsJson(const Outcome& outcome);
 
 // A parameter code of the command line ("140", "0x8c"); throws UsageError.
 uint8_t ParseCode(const QString& text);

@@ -11,6 +11,8 @@
 #include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -24,7 +26,8 @@ using namespace hart::cli;
 namespace {
 
 const QStringList VerbOptions
-    = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force"};
+    = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force",
+        "--scan-timeout", "--max-failures"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {
@@ -74,6 +77,11 @@ int Run(const CliArguments& arguments)
         return ExitOk;
     }
     CheckVerbOptions(arguments, *verb);
+    // Machine output reads the same under every locale: numbers in the value texts with a decimal
+    // point, whatever LANG says. People get their own locale's numbers.
+    if (arguments.Format != OutputFormat::Human)
+        QLocale::setDefault(QLocale::c());
+    SetPrettyJson(arguments.Pretty);
 
     VerbContext context {arguments, arguments.Port};
     // Outlives every exchange on its line.
@@ -102,8 +110,17 @@ int Run(const CliArguments& arguments)
     }
 
     std::unique_ptr<TraceFile> trace;
-    if (arguments.Has(QStringLiteral("--trace")))
+    if (arguments.Has(QStringLiteral("--trace"))) {
+        // A capture that cannot be written is refused before the first frame goes out, not after the work.
+        QFile probe(arguments.Trace);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            Err(QCoreApplication::translate("hartcli", "Файл трассировки %1 не создан: %2.")
+                    .arg(arguments.Trace, probe.errorString()));
+            return ExitFile;
+        }
+        probe.close();
         trace = std::make_unique<TraceFile>(arguments.Trace);
+    }
     InstallInterruptHandler();
     int status = verb->Run(context);
     if (const std::optional<uint8_t> seen = context.Seen->StatusByte) {

@@ -27,6 +27,7 @@
 #include "worker/AutoResetEvent.h"
 #include "worker/ExchangeObserver.h"
 #include "worker/Operation.h"
+#include "worker/Timing.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -187,6 +188,15 @@ public:
     bool UpdateTimeRefresh = false;   // a cycle of the readout or the calibration run succeeded
     // The last Transact() could not write its request: the port is gone or stuck, and the loops end.
     bool WriteFailed = false;
+    // Set before start(): the readout ends with "no answer" after this many failed reads in a row
+    // (hartcli monitor); 0 keeps it trying, as the window's readout does until Stop.
+    int MaxReadFailures = 0;
+    // Failed reads of the readout since its last good one.
+    std::atomic<int> ReadFailuresInRow {0};
+    // Set before start(): this worker's reply wait and attempts instead of the process's.
+    hart::timing::LineLimits Limits;
+    int ReplyWaitMs() const;
+    int Attempts() const;
 
 signals:
     // Carries a Synchronize call to the window thread; connected once, queued, in the constructor.

@@ -174,6 +174,12 @@ void FindThread::RunReadout()
             event.ResponseCode = r;
             Note(event);
         }
+        if (CurrentCommand == ReadCommand) {
+            ReadFailuresInRow = r == 0 ? 0 : ReadFailuresInRow + 1;
+            // Each silence has been noted as it came; the last one ends the loop as its outcome.
+            if (r == -1 && MaxReadFailures > 0 && ReadFailuresInRow >= MaxReadFailures)
+                return;
+        }
         // A refused first-pass read is reported once, not repeated: asking again at once would
         // flood the line and never reach the selected variables.
         if (r == 0 || r == -1 || CurrentCommand == ReadCommand)

@@ -16,6 +16,13 @@ struct Values {
     int FrameGapMs = 100;
 };
 
+// The reply wait and the attempt count of one worker, when its starter sets them (hartcli's
+// --timeout and --retries); unset, the worker takes the process's values above.
+struct LineLimits {
+    int ReplyWaitMs = -1;   // -1: ReplyWaitMs()
+    int Attempts = -1;   // -1: Attempts()
+};
+
 namespace detail {
 inline Values& Store()
 {

@@ -41,6 +41,16 @@ void FindThread::BuildShort(uint8_t pollingAddress, uint8_t command, const uint8
 
 // ---- transaction -----------------------------------------------------------------------------
 
+int FindThread::ReplyWaitMs() const
+{
+    return Limits.ReplyWaitMs >= 0 ? Limits.ReplyWaitMs : hart::timing::ReplyWaitMs();
+}
+
+int FindThread::Attempts() const
+{
+    return Limits.Attempts > 0 ? Limits.Attempts : hart::timing::Attempts();
+}
+
 int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
@@ -48,13 +58,13 @@ int16_t FindThread::Transact()
     lastFailure_ = hart::ExchangeEvent();
     lastFailure_.Type = hart::EventType::NoReply;
     lastFailure_.Command = Send.Command();
-    lastFailure_.Attempts = timing::Attempts();
+    lastFailure_.Attempts = Attempts();
     auto disarm = [this] {
         std::lock_guard<std::mutex> lock(replyMutex_);
         awaiting_ = false;
     };
     try {
-        for (int attempt = 0; attempt < timing::Attempts(); ++attempt) {
+        for (int attempt = 0; attempt < Attempts(); ++attempt) {
             if (attempt > 0)
                 hart::trace::Retry(attempt + 1);
             if (BurstFlag) {
@@ -75,7 +85,7 @@ int16_t FindThread::Transact()
                 qCDebug(lcFrames).noquote() << "sent:" << sent.toHex(' ');
             }
             port_->Write(Send.Bytes(), int(Send.Length()));
-            if (AwaitCapture(timing::ReplyWaitMs(), expected_.longAddress)) {
+            if (AwaitCapture(ReplyWaitMs(), expected_.longAddress)) {
                 CheckAbort();
                 if (TakeCapture()) {
                     pendingStatus_ = uint16_t(StatusWord & 0xFFFF);

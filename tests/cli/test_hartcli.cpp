@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,12 @@ private slots:
     void exitStatusFollowsTheOutcome_data();
     void exitStatusFollowsTheOutcome();
     void statusOfEveryReply();
+    void machineOutputUnderEveryLocale_data();
+    void machineOutputUnderEveryLocale();
+    void inputUnderEveryLocale_data();
+    void inputUnderEveryLocale();
+    void silentLine_data();
+    void silentLine();
 };
 
 void TestHartCli::linksNoWindowSystem()
@@ -210,8 +217,9 @@ void TestHartCli::refusedArguments_data()
     const QList<int> sentAtFind {0};
     QTest::newRow("unknown code") << QStringList {"write", "0x99=1", "--yes"}
                                   << QStringLiteral("Неизвестный код параметра 0x99") << sentAtFind;
-    QTest::newRow("text not a number") << QStringList {"write", "140=5,5",
-        "--yes"} << QStringLiteral("Значение «5,5» для 0x8c (Верхний предел диапазона) не является числом.")
+    // A comma and a point: no locale writes a number so.
+    QTest::newRow("text not a number") << QStringList {"write", "140=5,5.5",
+        "--yes"} << QStringLiteral("Значение «5,5.5» для 0x8c (Верхний предел диапазона) не является числом.")
                                        << sentAtFind;
     QTest::newRow("not in the list") << QStringList {"write", "7=км", "--yes"}
                                      << QStringLiteral("не из списка: м, мм, фут, дюйм.") << sentAtFind;
@@ -247,7 +255,9 @@ void TestHartCli::identify()
     QVERIFY(sim);
     CliRun run = Cli(WithPort(*sim, {"identify"}));
     CHECK_EXIT(run, 0);
-    QVERIFY(run.out.startsWith(QStringLiteral("Устройство найдено.\n")));
+    // "Found" is progress: it goes to standard error, the summary alone to standard output.
+    QVERIFY2(run.err.contains(QStringLiteral("Устройство найдено.\n")), qPrintable(Explain(run)));
+    QVERIFY(!run.out.contains(QStringLiteral("Устройство найдено.")));
     QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nТип прибора +10\n"))));
     QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nПолный адрес +260a0a1000\n"))));
     QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("\nТэг +LT-101"))));
@@ -288,11 +298,12 @@ void TestHartCli::readSelectedCodes()
     const CliRun run = Cli(WithPort(*sim, {"read", "140", "0x8d", "7", "--csv"}));
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
-    QCOMPARE(lines.value(0), QStringLiteral("code,name,designation,value,text,unit,status_byte,status_bits,response_code"));
-    // Every row carries the status of the read.
-    QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м,0,,0"));
-    QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м,0,,0"));
-    QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,,0,,0"));
+    QCOMPARE(lines.value(0),
+        QStringLiteral("code,name,designation,value,text,unit,unit_code,status_byte,status_bits,response_code"));
+    // Every row carries the status of the read, and the unit's code beside its text.
+    QCOMPARE(lines.value(1), QStringLiteral("140,Верхний предел диапазона,URV,5,5.0000,м,45,0,,0"));
+    QCOMPARE(lines.value(2), QStringLiteral("141,Нижний предел диапазона,LRV,0,0.0000,м,45,0,,0"));
+    QCOMPARE(lines.value(3), QStringLiteral("7,Единицы уровня,LUnit,45,м,,,0,,0"));
     QCOMPARE(Requests(*sim), (QList<int> {0, 33}));
 }
 
@@ -356,7 +367,7 @@ void TestHartCli::accessThenWrite()
     QVERIFY(run.out.contains(QStringLiteral("Параметры успешно записаны.")));
     run = Cli(WithPort(*sim, {"read", "140", "141", "--json"}));
     CHECK_EXIT(run, 0);
-    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("values").toArray();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].toObject().value("value").toDouble(), 6.0);
     QCOMPARE(rows[1].toObject().value("value").toDouble(), 0.5);
@@ -375,9 +386,13 @@ void TestHartCli::traceFileError()
 {
     auto sim = StartSim();
     QVERIFY(sim);
-    const CliRun run = Cli(WithPort(*sim, {"identify", "--address", "0", "--trace", "/nonexistent-hart-dir/t.pcapng"}));
+    CliRun run = Cli(WithPort(*sim, {"identify", "--address", "0", "--trace", "/nonexistent-hart-dir/t.pcapng"}));
     CHECK_EXIT(run, 5);
     QVERIFY2(run.err.contains(QLatin1String("/nonexistent-hart-dir/t.pcapng")), qPrintable(run.err));
+    // Refused before the first frame: nothing reaches the device.
+    run = Cli(WithPort(*sim, {"--trace", "/nonexistent-hart-dir/t.pcapng", "write", "6=2", "--yes"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY(Requests(*sim).isEmpty());
 }
 
 void TestHartCli::interrupted_data()
@@ -460,9 +475,11 @@ void TestHartCli::monitorCsv()
     CHECK_EXIT(run, 0);
     const QStringList lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0], QStringLiteral("time,value_0,text_0,unit_0,value_2,text_2,unit_2,status_byte,status_bits,response_code"));
+    QCOMPARE(lines[0],
+        QStringLiteral("time,value_0,text_0,unit_0,unit_code_0,value_2,text_2,unit_2,unit_code_2,status_byte,status_bits,"
+                       "response_code"));
     const QRegularExpression row(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,12,12\\.0000,мА,0,,0$"));
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d),2\\.5,2\\.5000,м,45,12,12\\.0000,мА,39,0,,0$"));
     for (int i = 1; i < 4; ++i)
         QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
     // The first pass reads the trim points and the range, then the chosen variables.
@@ -770,7 +787,7 @@ void TestHartCli::scanMultidrop()
     const CliRun run = Cli(WithPort(*sim, {"scan", "--to", "3", "--json"}));
     CHECK_EXIT(run, 0);
     QVERIFY2(run.err.startsWith(QStringLiteral("Опрос адресов 0..3 займет не более ")), qPrintable(run.err));
-    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("devices").toArray();
     QCOMPARE(rows.size(), 2);
     const QJsonObject first = rows[0].toObject();
     const QJsonObject second = rows[1].toObject();
@@ -793,7 +810,7 @@ void TestHartCli::portsAndDoctor()
     CliRun run = Cli({"ports", "--json"});
     CHECK_EXIT(run, 0);
     QJsonParseError error {};
-    QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).isArray());
+    QVERIFY(QJsonDocument::fromJson(run.out.toUtf8(), &error).object().value("ports").isArray());
     // Output that cannot be written is a failure, not a success.
     if (QFile::exists(QStringLiteral("/dev/full"))) {
         QProcess full;
@@ -969,7 +986,7 @@ void TestHartCli::interfaceLanguage()
     QVERIFY(sim);
     CliRun run = Cli(WithPort(*sim, QStringList {"identify", "--address", "0"} << option), env);
     CHECK_EXIT(run, 0);
-    QVERIFY2(run.out.startsWith(found + '\n'), qPrintable(Explain(run)));
+    QVERIFY2(run.err.contains(found + '\n'), qPrintable(Explain(run)));
     QVERIFY2(run.out.contains(QRegularExpression(deviceTypeRow)), qPrintable(Explain(run)));
 
     // The device answers command 0 only: silence, not a refusal.
@@ -1088,7 +1105,7 @@ void TestHartCli::statusOfEveryReply()
         qPrintable(Explain(run)));
     run = Cli(WithPort(*sim, {"read", "140", "--address", "0", "--json", "--fail-on-status"}));
     CHECK_EXIT(run, 6);
-    QVERIFY2(QJsonDocument::fromJson(run.out.toUtf8()).isArray(), qPrintable(Explain(run)));
+    QVERIFY2(QJsonDocument::fromJson(run.out.toUtf8()).object().value("values").isArray(), qPrintable(Explain(run)));
 }
 
 void TestHartCli::machineOutputKeepsLanguage_data()
@@ -1119,6 +1136,176 @@ void TestHartCli::machineOutputKeepsLanguage()
     CHECK_EXIT(english, 0);
     QVERIFY(!english.out.isEmpty());
     QCOMPARE(english.out, russian.out);
+}
+
+// Machine output without the fields that may differ between two runs: the messages (in the
+// language) and the times.
+QString MachineOutput(const QString& out, bool csv)
+{
+    if (csv) {
+        QStringList lines = out.split('\n');
+        const QStringList header = lines.value(0).split(',');
+        for (QString& line : lines) {
+            QStringList fields = line.split(',');
+            for (int i = 0; i < header.size() && i < fields.size(); ++i)
+                if (header[i] == QLatin1String("time") || header[i] == QLatin1String("message"))
+                    fields[i].clear();
+            line = fields.join(',');
+        }
+        return lines.join('\n');
+    }
+    std::function<QJsonValue(const QJsonValue&)> strip = [&](const QJsonValue& value) -> QJsonValue {
+        if (value.isArray()) {
+            QJsonArray array;
+            for (const QJsonValue& item : value.toArray())
+                array.append(strip(item));
+            return array;
+        }
+        if (!value.isObject())
+            return value;
+        QJsonObject object = value.toObject();
+        object.remove("message");
+        object.remove("time");
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = strip(it.value());
+        return object;
+    };
+    QStringList lines;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return QStringLiteral("not one JSON object a line: ") + line;
+        lines << QString::fromUtf8(QJsonDocument(strip(document.object()).toObject()).toJson(QJsonDocument::Compact));
+    }
+    return lines.join('\n');
+}
+
+void TestHartCli::machineOutputUnderEveryLocale_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // "%file": the snapshot taken before a write
+    for (const char* format : {"--json", "--csv"}) {
+        const QString f = QString::fromLatin1(format);
+        QTest::addRow("identify %s", format) << QStringList {"identify", "--address", "0", f};
+        QTest::addRow("read %s", format) << QStringList {"read", "140", "6", "7", "0", "144", f};
+        QTest::addRow("monitor %s", format) << QStringList {"monitor", "--count", "2", f};
+        QTest::addRow("snapshot diff %s", format) << QStringList {"snapshot", "diff", "%file", f};
+        QTest::addRow("scan %s", format) << QStringList {"scan", "--to", "1", "--scan-timeout", "100", f};
+    }
+}
+
+// The same device gives the same machine output under every locale and in either language.
+void TestHartCli::machineOutputUnderEveryLocale()
+{
+    QFETCH(QStringList, arguments);
+    hartsim::DeviceOptions gauge;
+    gauge.level = 4.5f;
+    auto sim = StartSim({gauge});
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("before.json");
+    const int diff = int(arguments.indexOf(QLatin1String("%file")));
+    if (diff >= 0) {
+        arguments[diff] = file;
+        CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", file})), 0);
+        // A changed damping, typed with a decimal point under the Russian locale, makes the diff non-empty.
+        QProcessEnvironment env = LanguageEnvironment(QStringLiteral("ru_RU.UTF-8"));
+        env.insert("HARTCLI_PASSWORD", "1234");
+        CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+        CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=2.5", "--yes"}), env), 0);
+    } else {
+        // The first exchange takes the cold-start flag, which would tell the first run from the others.
+        CHECK_EXIT(Cli(WithPort(*sim, {"identify", "--address", "0"})), 0);
+    }
+    const bool csv = arguments.contains(QLatin1String("--csv"));
+    const int status = diff >= 0 ? 1 : 0;
+    QString first;
+    for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"})
+        for (const QStringList& option : {QStringList(), QStringList {"--lang", "en"}}) {
+            const CliRun run = Cli(WithPort(*sim, arguments + option), LanguageEnvironment(QString::fromLatin1(lang)));
+            CHECK_EXIT(run, status);
+            const QString machine = MachineOutput(run.out, csv);
+            QVERIFY2(!run.out.trimmed().isEmpty(), qPrintable(Explain(run)));
+            if (first.isEmpty())
+                first = machine;
+            QVERIFY2(machine == first,
+                qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4").arg(lang, option.join(' '), machine, first)));
+        }
+    if (!csv && arguments.first() == QLatin1String("identify"))
+        QVERIFY2(first.contains(QLatin1String("\"date\":\"2026-12-24\"")), qPrintable(first));
+}
+
+void TestHartCli::inputUnderEveryLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<double>("value");   // as read back; NaN: refused as usage
+    for (const char* lang : {"ru_RU.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
+        QTest::addRow("%s point", lang) << lang << "6=2.5" << 2.5;
+        QTest::addRow("%s comma", lang) << lang << "6=1,5" << 1.5;
+        QTest::addRow("%s list number", lang) << lang << "144=1" << 1.0;
+        QTest::addRow("%s list text", lang) << lang << "144=Не заблокировано" << 0.0;
+        QTest::addRow("%s not a number", lang) << lang << "6=2.5.1" << qQNaN();
+    }
+    // Fifteen hundred or one and a half: a locale that groups with commas does not guess.
+    QTest::newRow("grouping comma") << "en_US.UTF-8" << "6=1,500" << qQNaN();
+    QTest::newRow("decimal comma") << "ru_RU.UTF-8" << "6=1,500" << 1.5;
+}
+
+void TestHartCli::inputUnderEveryLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, assignment);
+    QFETCH(double, value);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcessEnvironment env = LanguageEnvironment(lang);
+    env.insert("HARTCLI_PASSWORD", "1234");
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), env), 0);
+    CliRun run = Cli(WithPort(*sim, {"write", assignment, "--yes", "--json"}), env);
+    if (qIsNaN(value)) {
+        CHECK_EXIT(run, 2);
+        QCOMPARE(Requests(*sim).count(79), 0);
+        return;
+    }
+    CHECK_EXIT(run, 0);
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(result.value("outcome").toString(), QStringLiteral("done"));
+    const QJsonObject written = result.value("written").toArray().first().toObject();
+    QCOMPARE(written.value("typed").toString(), assignment.section('=', 1));
+    run = Cli(WithPort(*sim, {"read", assignment.section('=', 0, 0), "--json"}), env);
+    CHECK_EXIT(run, 0);
+    const QJsonObject read = QJsonDocument::fromJson(run.out.toUtf8()).object().value("values").toArray().first().toObject();
+    QCOMPARE(read.value("value").toDouble(), value);
+}
+
+void TestHartCli::silentLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("silent");   // nothing answers; otherwise only the reads go unanswered
+    // A short wait and one attempt: an empty line is said to be one at once, not after minutes.
+    QTest::newRow("identify on an empty line") << QStringList {"identify", "--timeout", "200", "--retries", "1"} << true;
+    QTest::newRow("monitor of a device that stops answering")
+        << QStringList {"monitor", "--count", "3", "--timeout", "200", "--retries", "1"} << false;
+    QTest::newRow("monitor, two failures")
+        << QStringList {"monitor", "--count", "3", "--max-failures", "2", "--timeout", "200", "--json"} << false;
+}
+
+void TestHartCli::silentLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, silent);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    hartsim::Faults faults;
+    if (silent)
+        faults.silent = true;
+    else
+        faults.silentCommand = 33;
+    sim->SetFaults(faults);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 3);
+    QVERIFY2(run.out.isEmpty(), qPrintable(Explain(run)));
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
