@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <cerrno>
 #include <csignal>
+#include <QFileInfo>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -111,14 +112,18 @@ int Run(const CliArguments& arguments)
 
     std::unique_ptr<TraceFile> trace;
     if (arguments.Has(QStringLiteral("--trace"))) {
-        // A capture that cannot be written is refused before the first frame goes out, not after the work.
-        QFile probe(arguments.Trace);
-        if (!probe.open(QIODevice::WriteOnly)) {
+        // A capture that cannot be written is refused before the first frame goes out, not after the
+        // work. Only looked at: an earlier capture under the name stays whole until the new one is saved.
+        const QFileInfo target(arguments.Trace);
+        const QByteArray folder = QFile::encodeName(target.absolutePath());
+        const QByteArray file = QFile::encodeName(target.absoluteFilePath());
+        const bool usable = ::access(folder.constData(), W_OK | X_OK) == 0
+            && (!target.exists() || ::access(file.constData(), W_OK) == 0);
+        if (!usable) {
             Err(QCoreApplication::translate("hartcli", "Файл трассировки %1 не создан: %2.")
-                    .arg(arguments.Trace, probe.errorString()));
+                    .arg(arguments.Trace, QString::fromLocal8Bit(std::strerror(errno))));
             return ExitFile;
         }
-        probe.close();
         trace = std::make_unique<TraceFile>(arguments.Trace);
     }
     InstallInterruptHandler();
