@@ -10,7 +10,7 @@ namespace {
 // Options that take a value, and options that do not.
 // --lang is taken, and its value checked, before the arguments are parsed.
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
-    "-o", "--note", "--as-found", "--as-left"};
+    "-o", "--note", "--as-found", "--as-left", "--tolerance"};
 const QStringList FlagOptions
     = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status"};
 
@@ -114,6 +114,8 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.AsFound = value;
         else if (name == QLatin1String("--as-left"))
             a.AsLeft = value;
+        else if (name == QLatin1String("--tolerance"))
+            a.Tolerance = value;
         if (value.isEmpty())
             throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
     }

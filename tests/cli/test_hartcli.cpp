@@ -854,12 +854,13 @@ void TestHartCli::snapshotOfAnotherDevice()
     file.write(QJsonDocument(root).toJson());
     file.close();
 
+    // A file that does not fit the device is the wrong file (usage), not a difference.
     CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", path}));
-    CHECK_EXIT(run, 1);
+    CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(Explain(run)));
     QVERIFY(!run.out.contains(QStringLiteral("В устройстве")));
     run = Cli(WithPort(*sim, {"snapshot", "restore", path, "--yes"}));
-    CHECK_EXIT(run, 1);
+    CHECK_EXIT(run, 2);
     QCOMPARE(Requests(*sim).count(79), 0);
     run = Cli(WithPort(*sim, {"snapshot", "diff", path, "--force"}));
     CHECK_EXIT(run, 0);

@@ -213,8 +213,10 @@ void TestSnapshot::diffListsChangedEntries()
     c->SetValue(7, 49.0f, KeepUnitCode);   // list: м -> мм
     c->SetValue(141, FloatFromBits(FloatBits(c->Item(8).Value) + 1), 45);   // below the displayed decimals
     c->SetValue(0, 99.0f, 45);   // a measured value: recorded, never compared
+    // Values are compared by their bits: a change below the page's decimals is shown in full.
     QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
-        QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
+        QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("141:8.50000095>8.5"),
+            QStringLiteral("7:мм>м")}));
 }
 
 void TestSnapshot::compatibility_data()
@@ -269,9 +271,12 @@ void TestSnapshot::restorePlanTakesDifferingGroupOneRows()
         c->SetValue(code, code == 7 ? 44.0f : code == 143 ? 1.0f : 77.0f, KeepUnitCode);
     const RestorePlan plan = PlanRestore(*c, file);
     QStringList rows;
-    for (const RestoreRow& r : plan.Rows)
-        rows.append(QStringLiteral("%1=%2%3").arg(r.Code).arg(r.Text, r.Exact ? "" : "~"));
-    QCOMPARE(rows, QStringList({"140=1.2346~", "141=8.5000", "7=м", "143=Аналоговый"}));
+    for (const RestoreRow& r : plan.Rows) {
+        rows.append(QStringLiteral("%1=%2@%3").arg(r.Code).arg(r.Text).arg(r.UnitCode));
+        QVERIFY(SameBits(r.FileValue, file.Find(r.Code)->Value));   // written by the file's bits, not the text
+    }
+    // The list parameters first: the values after them are kept in the unit and mode they select.
+    QCOMPARE(rows, QStringList({"7=м@250", "143=Аналоговый@250", "140=1.2346@45", "141=8.5000@45"}));
     QVERIFY(plan.Access == AccessNeed::Granted);   // 77 is not the forbidding level
     QVERIFY(PlanRestore(*c, TakeSnapshot(*c, Gauge(), std::nullopt, QString())).Rows.isEmpty());
 }

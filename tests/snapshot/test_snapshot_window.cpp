@@ -219,7 +219,8 @@ void TestSnapshotWindow::saveChangeCompareRestore()
     b.Run([&] { b.actions->RestoreExecute(); });
     QCOMPARE(b.boxes.size(), 1);   // the confirmation only: access is granted
     QVERIFY2(b.boxes[0].contains(QStringLiteral("Демпфирование")), qPrintable(b.boxes[0]));
-    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Параметры успешно записаны."));
+    // The verdict comes from the rows read back after the write.
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
     QCOMPARE(b.CheckedRows(), QStringList());
     QVERIFY(SameBits(b.DeviceValue(140), upper));
     QVERIFY(SameBits(b.DeviceValue(6), damping));
@@ -256,8 +257,10 @@ void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed()
     const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
     QVERIFY(saved);
     QVERIFY(!saved->Entries.isEmpty());
+    // The table is read for the file whatever the answer, and its read gives the point count.
     for (const SnapshotEntry& e : saved->Entries)
-        QVERIFY2(e.Valid == allow, qPrintable(e.Name));
+        QVERIFY2(e.Valid == (allow || e.Code == PointCountCode), qPrintable(e.Name));
+    QVERIFY(saved->CalTable);
 }
 
 void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
