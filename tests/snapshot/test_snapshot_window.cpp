@@ -177,6 +177,8 @@ private slots:
     void saveReadsUnreadValuesWhenAllowed_data();
     void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
+    void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
+    void restoreWritesTheUnitFirstAndChecksTheDevice();
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
     void tableExportAndImport();
@@ -292,6 +294,69 @@ void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
     QCOMPARE(b.RowOf(UpperRange).ValueText, saved->Find(140)->ValueText);
     QCOMPARE(b.RowOf(Damping).ValueText, saved->Find(6)->ValueText);
     QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
+}
+
+void TestSnapshotWindow::saveAsksBeforeReplacingAndSaysTheTableIsMissing()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("config.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    QVERIFY(LoadSnapshot(b.nextFile, nullptr)->CalTable);   // the gauge's table goes in
+
+    b.note = QStringLiteral("второй");
+    b.yes = false;
+    b.boxes.clear();
+    b.Run([&] { b.actions->SaveExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("уже существует")), qPrintable(b.boxes[0]));
+    QVERIFY(LoadSnapshot(b.nextFile, nullptr)->Note != b.note);
+
+    // The table is read again and refused: the file is saved without it, and the log says so in red.
+    hartsim::Faults faults;
+    faults.errorCommand = 183;
+    b.sim->SetFaults(faults);
+    b.w.Session().CalTable().CalReadCount = 0;
+    b.yes = true;
+    b.boxes.clear();
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    QCOMPARE(saved->Note, b.note);
+    QVERIFY(!saved->CalTable);
+    const LogLine last = Log(b.w).last();
+    QVERIFY2(last.text.contains(QStringLiteral("без калибровочной таблицы")), qPrintable(last.text));
+    QCOMPARE(last.colour, Red);
+}
+
+// The window's restore of a file taken in metres after the level unit went to feet.
+void TestSnapshotWindow::restoreWritesTheUnitFirstAndChecksTheDevice()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("metres.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    b.SetAccess(231);
+    QVERIFY(Send(b.w, *b.sim, 79, Bytes({7, 0, 250}) + Float(44.0f) + Bytes({0xF0})));   // feet
+    b.ReadParameters();
+    QVERIFY(!SameBits(b.DeviceValue(140), saved->Find(140)->Value));
+
+    b.boxes.clear();
+    b.sim->ClearTrace();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    // The question lists the unit before the range it converts.
+    QVERIFY2(b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
+        qPrintable(b.boxes[0]));
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
+    QCOMPARE(Log(b.w).last().colour, Green);
+    for (uint8_t code : {uint8_t(7), uint8_t(140), uint8_t(141), uint8_t(8), uint8_t(9)})
+        QVERIFY2(SameBits(b.DeviceValue(code), saved->Find(code)->Value), qPrintable(QString::number(code)));
+    QCOMPARE(b.CheckedRows(), QStringList());   // the rows the device holds as the file, written or not
 }
 
 void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()

@@ -384,8 +384,17 @@ void SnapshotActions::RestoreExecute()
     if (!RunOperation(opDownload).Ok())
         return;
     QStringList mismatches;
-    for (const ValueDifference& d : VerifyRestore(session.Catalogue(), *file, planned))
+    const QVector<ValueDifference> differing = VerifyRestore(session.Catalogue(), *file, planned);
+    for (const ValueDifference& d : differing)
         mismatches.append(MismatchLine(d));
+    // A row the device now holds as the file is done, whether it was written or came back by the
+    // unit's change; a row that differs stays checked for F4.
+    for (int row = 0; row < page->RowCount(); ++row) {
+        const uint8_t code = RowCode(page->Row(row));
+        if (planned.contains(code)
+            && std::none_of(differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
+            page->SetRowChecked(row, false);
+    }
     if (plan.Table) {
         session.CalTable().CalReadCount = 0;
         const std::optional<QVector<TCalPoint>> written = DeviceTable();
