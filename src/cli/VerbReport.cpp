@@ -27,6 +27,7 @@ std::optional<Snapshot> Load(const QString& path)
     return file;
 }
 
+// The one checked save of the platform layer takes this over once it is there.
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile out(path);
@@ -101,6 +102,15 @@ int RunReport(VerbContext& context)
         input.AsLeft = Load(a.AsLeft);
         if (!input.AsLeft)
             return ExitFile;
+    }
+    // Two devices' snapshots make no as-found / as-left record of either, unless the user says so.
+    const QString mismatch = ReportDeviceMismatch(input);
+    if (!mismatch.isEmpty()) {
+        Err(mismatch);
+        if (!a.Has(QStringLiteral("--force"))) {
+            Err(QCoreApplication::translate("hartcli", "Отчет о двух разных приборах строится только с --force."));
+            return ExitUsage;
+        }
     }
     input.Operator = a.Note;
     const QString html = BuildReportHtml(input);

@@ -113,13 +113,15 @@ const QVector<Verb>& AllVerbs()
                 "без --force (код 2).\n"),
             {"--note", "--force", "--tolerance"}, true, RunSnapshot},
         {"report",
-            QT_TRANSLATE_NOOP("hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]"),
+            QT_TRANSLATE_NOOP(
+                "hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ] [--force]"),
             QT_TRANSLATE_NOOP("hartcli", "отчет о работах: как найдено и как оставлено"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после\n"
                 "работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)\n"
-                "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"),
-            {"-o", "--note", "--as-found", "--as-left"}, false, RunReport},
+                "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"
+                "Снимки разных приборов (другой полный адрес) отклоняются без --force (код 2).\n"),
+            {"-o", "--note", "--as-found", "--as-left", "--force"}, false, RunReport},
     };
     return verbs;
 }

@@ -281,6 +281,7 @@ std::optional<Snapshot> SnapshotFromJson(const QByteArray& json, QString* error)
     return s;
 }
 
+// The one checked save of the platform layer takes this over once it is there.
 bool SaveSnapshot(const QString& path, const Snapshot& snapshot, QString* error)
 {
     const QByteArray bytes = SnapshotToJson(snapshot);

@@ -157,6 +157,7 @@ private slots:
     void snapshotStateIsInformation_data();
     void snapshotStateIsInformation();
     void snapshotSaveSaysWhatItDid();
+    void reportOfTwoDevicesOnlyWhenInsisted();
     void scanMultidrop();
     void portsAndDoctor();
     void interfaceLanguage_data();
@@ -1058,6 +1059,35 @@ void TestHartCli::snapshotSaveSaysWhatItDid()
     CHECK_EXIT(run, 1);
     QVERIFY2(run.err.contains(QStringLiteral("без калибровочной таблицы")), qPrintable(Explain(run)));
     QVERIFY(file.exists() && QFileInfo::exists(partial));
+}
+
+void TestHartCli::reportOfTwoDevicesOnlyWhenInsisted()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString found = dir.filePath("found.json"), left = dir.filePath("left.json"), html = dir.filePath("r.html");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", found})), 0);
+    QFile file(found);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject identity = root.value("identity").toObject();
+    identity.insert("longAddress", "260a0b0c0d");
+    root.insert("identity", identity);
+    QFile other(left);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(QJsonDocument(root).toJson());
+    other.close();
+
+    CliRun run = Cli({"report", "--as-found", found, "--as-left", left, "-o", html});
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains("--force"), qPrintable(Explain(run)));
+    QVERIFY(!QFileInfo::exists(html));
+    CHECK_EXIT(Cli({"report", "--as-found", found, "--as-left", left, "-o", html, "--force"}), 0);
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY(text.contains("260a0b0c0d") && text.contains(identity.value("serialNumber").toString()));
 }
 
 // The environment of a user whose locale says `lang`; nothing else chooses the language.

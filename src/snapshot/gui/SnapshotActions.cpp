@@ -453,13 +453,18 @@ void SnapshotActions::ReportExecute()
     } else {
         return;
     }
+    const QString mismatch = ReportDeviceMismatch(input);
+    if (!mismatch.isEmpty()
+        && !AskYesNo(window_, caption, tr("%1\n\nПостроить отчет о двух разных приборах?").arg(mismatch),
+            QMessageBox::Warning, QMessageBox::No))
+        return;
     if (!AskNote(caption, input.Operator))
         return;
     input.EventLog = LogLines();
     const QString path = snapshotgui::ChooseFile(window_, caption,
         SuggestedName(session, QStringLiteral("report"), QStringLiteral("pdf")),
         tr("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"), snapshotgui::FileUse::Save);
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayReplace(caption, path))
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QString html = BuildReportHtml(input);
@@ -468,6 +473,7 @@ void SnapshotActions::ReportExecute()
     if (suffix == QLatin1String("pdf")) {
         written = WriteReportPdf(html, path, &error);
     } else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+        // The one checked save of the platform layer takes this over once it is there.
         QSaveFile out(path);
         const QByteArray bytes = html.toUtf8();
         written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
