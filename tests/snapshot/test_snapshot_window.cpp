@@ -6,6 +6,7 @@
 #include "TestSetup.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
+#include "snapshot/SessionSnapshot.h"
 #include "snapshot/SnapshotJson.h"
 #include "snapshot/gui/CalTableFiles.h"
 #include "snapshot/gui/CompareList.h"
@@ -179,6 +180,8 @@ private slots:
     void refusedRestoreRowKeepsCheckAndText();
     void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
     void restoreWritesTheUnitFirstAndChecksTheDevice();
+    void compareAndRestoreTheTable();
+    void reportOfTwoDevicesAsks();
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
     void tableExportAndImport();
@@ -357,6 +360,68 @@ void TestSnapshotWindow::restoreWritesTheUnitFirstAndChecksTheDevice()
     for (uint8_t code : {uint8_t(7), uint8_t(140), uint8_t(141), uint8_t(8), uint8_t(9)})
         QVERIFY2(SameBits(b.DeviceValue(code), saved->Find(code)->Value), qPrintable(QString::number(code)));
     QCOMPARE(b.CheckedRows(), QStringList());   // the rows the device holds as the file, written or not
+}
+
+// The table is configuration: another table in the file is listed point by point and written back;
+// a changed access word is information beside it.
+void TestSnapshotWindow::compareAndRestoreTheTable()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("table.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> file = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(file && file->CalTable && file->CalTable->size() > 2);
+    (*file->CalTable)[1].Code += 7;
+    QVERIFY(SaveSnapshot(b.nextFile, *file, nullptr));
+    b.SetAccess(231);
+    b.ReadParameters();
+
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.ListedRows().size(), 1);
+    QVERIFY2(b.ListedRows()[0].startsWith(QStringLiteral("Точка таблицы 2|")), qPrintable(b.ListedRows()[0]));
+    QVERIFY(b.actions->LastCompareList()->InformationList()->topLevelItemCount() > 0);   // the access word
+    QCOMPARE(b.MarkedRows(), QStringList());
+
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("Калибровочная таблица")), qPrintable(b.boxes[0]));
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
+    const std::vector<hartsim::CalPoint> table = b.sim->Table(0);
+    QCOMPARE(int(table.size()), file->CalTable->size());
+    QCOMPARE(table[1].code, (*file->CalTable)[1].Code);
+}
+
+void TestSnapshotWindow::reportOfTwoDevicesAsks()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("other.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> other = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(other);
+    other->Identity.LongAddress = QStringLiteral("260a0b0c0d");
+    QVERIFY(SaveSnapshot(b.nextFile, *other, nullptr));
+
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    for (bool insist : {false, true}) {
+        QStringList files {b.nextFile, report};
+        snapshotgui::SetChooseFileOverride([&files](QWidget*, const QString&, const QString&, const QString&,
+                                               snapshotgui::FileUse) { return files.takeFirst(); });
+        b.pressNamed = QStringLiteral("Из файла…");
+        b.yes = insist;
+        b.boxes.clear();
+        b.Run([&] { b.actions->ReportExecute(); });
+        QVERIFY2(!b.boxes.filter(QStringLiteral("разных приборов")).isEmpty(), qPrintable(b.boxes.join('\n')));
+        QCOMPARE(QFileInfo::exists(report), insist);
+    }
+    QFile html(report);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    QVERIFY(page.contains(QStringLiteral("260a0b0c0d")) && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
 }
 
 void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()
