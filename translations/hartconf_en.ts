@@ -1422,6 +1422,10 @@ Continue?</translation>
 
 Make a report of two different devices?</translation>
     </message>
+    <message>
+        <source>В файле нет калибровочной таблицы; таблица прибора не записывается.</source>
+        <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotCompare</name>
@@ -3150,6 +3154,10 @@ the work with the changes marked, the calibration table with its curve, date, op
 (through hartreport). Snapshots of different devices (another long address) are refused
 without --force (status 2).
 </translation>
+    </message>
+    <message>
+        <source>В файле нет калибровочной таблицы; таблица устройства не записывается.</source>
+        <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
     </message>
 </context>
 <context>

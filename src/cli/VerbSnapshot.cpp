@@ -209,6 +209,9 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
+    // A file saved without its table leaves the device's table as it is: said, not passed over.
+    if (!file.CalTable && HasCalTable(device.Catalogue()))
+        Err(QCoreApplication::translate("hartcli", "В файле нет калибровочной таблицы; таблица устройства не записывается."));
     // What would refuse the write is said before the question.
     for (const QString& line : {plan.AccessText, plan.LockText})
         if (!line.isEmpty())

@@ -347,6 +347,8 @@ void SnapshotActions::RestoreExecute()
     if (plan.Table)
         lines.append(tr("Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла.")
                          .arg(plan.TableDifferences));
+    else if (!file->CalTable && HasCalTable(window_->Session().Catalogue()))
+        lines.append(tr("В файле нет калибровочной таблицы; таблица прибора не записывается."));
     const QString question = tr("Записать в прибор параметры из файла (%1)?\n\n%2")
                                  .arg(plan.Rows.size() + (plan.Table ? 1 : 0))
                                  .arg(lines.join(QLatin1Char('\n')));
