@@ -354,8 +354,16 @@
         <translation>The device&apos;s values match the file %1.</translation>
     </message>
     <message>
-        <source>Отличается от файла %1 параметров: %2.</source>
-        <translation>Parameters differing from the file %1: %2.</translation>
+        <source>Для сведения (не сравнивается):</source>
+        <translation>For information (not compared):</translation>
+    </message>
+    <message>
+        <source>Точка таблицы %1</source>
+        <translation>Table point %1</translation>
+    </message>
+    <message>
+        <source>Отличается от файла %1 параметров: %2, точек таблицы: %3.</source>
+        <translation>Differs from the file %1: parameters %2, table points %3.</translation>
     </message>
 </context>
 <context>
@@ -1232,6 +1240,22 @@
         <source>Подпись: ____________________</source>
         <translation>Signature: ____________________</translation>
     </message>
+    <message>
+        <source>Калибровочной таблицы у прибора этого типа нет.</source>
+        <translation>Devices of this type have no calibration table.</translation>
+    </message>
+    <message>
+        <source>Таблица не изменилась.</source>
+        <translation>The table has not changed.</translation>
+    </message>
+    <message>
+        <source>Изменено точек таблицы: %1.</source>
+        <translation>Table points changed: %1.</translation>
+    </message>
+    <message>
+        <source>Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.</source>
+        <translation>The snapshots come from different devices: long address %1 as found, %2 as left.</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -1349,10 +1373,6 @@ Continue?</translation>
         <translation>The device&apos;s configurable parameters match the file.</translation>
     </message>
     <message>
-        <source> (приближенно)</source>
-        <translation> (approximately)</translation>
-    </message>
-    <message>
         <source>Записать в прибор параметры из файла (%1)?
 
 %2</source>
@@ -1392,6 +1412,46 @@ Continue?</translation>
         <source>Отчет сохранен в файл %1.</source>
         <translation>Report saved to the file %1.</translation>
     </message>
+    <message>
+        <source>Файл %1 уже существует. Заменить его?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Считать таблицу из прибора</source>
+        <translation>Read the table from the device</translation>
+    </message>
+    <message>
+        <source>Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.</source>
+        <translation>Configuration saved to the file %1 without the calibration table: the table was not read.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла.</source>
+        <translation>Calibration table: %1 points differ; the table of the file will be written.</translation>
+    </message>
+    <message>
+        <source>Точка таблицы %1 не совпадает с файлом: в приборе %2, в файле %3.</source>
+        <translation>Table point %1 does not match the file: %2 in the device, %3 in the file.</translation>
+    </message>
+    <message>
+        <source>Восстановление не удалось: прибор хранит не то, что записано.</source>
+        <translation>Restore failed: the device does not hold what was written.</translation>
+    </message>
+    <message>
+        <source>Значения прибора считаны после записи и совпадают с файлом.</source>
+        <translation>The device&apos;s values were read back after the write and match the file.</translation>
+    </message>
+    <message>
+        <source>%1
+
+Построить отчет о двух разных приборах?</source>
+        <translation>%1
+
+Make a report of two different devices?</translation>
+    </message>
+    <message>
+        <source>В файле нет калибровочной таблицы; таблица прибора не записывается.</source>
+        <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotCompare</name>
@@ -1418,6 +1478,18 @@ Continue?</translation>
     <message>
         <source>Изменение метрологических параметров запрещено. Перед записью установите уровень доступа «Разрешить изменение метрологических параметров».</source>
         <translation>Changing metrological parameters is prohibited. Before writing, set the access level &quot;Allow changing metrological parameters&quot;.</translation>
+    </message>
+    <message>
+        <source>Таблица прибора не считана; таблицы не сравнивались.</source>
+        <translation>The device&apos;s table was not read; the tables were not compared.</translation>
+    </message>
+    <message>
+        <source>В файле нет калибровочной таблицы; таблицы не сравнивались.</source>
+        <translation>The file has no calibration table; the tables were not compared.</translation>
+    </message>
+    <message>
+        <source>Параметр 0x%1 «%2» не совпадает с файлом: в приборе %3, в файле %4.</source>
+        <translation>Parameter 0x%1 &quot;%2&quot; does not match the file: %3 in the device, %4 in the file.</translation>
     </message>
 </context>
 <context>
@@ -2922,14 +2994,6 @@ Verbs:
         <translation>The device&apos;s configurable parameters match the file %1.</translation>
     </message>
     <message>
-        <source>%1  %2: %3 → %4%5</source>
-        <translation>%1  %2: %3 → %4%5</translation>
-    </message>
-    <message>
-        <source> (приближенно)</source>
-        <translation> (approximately)</translation>
-    </message>
-    <message>
         <source>Записать в устройство параметры из файла (%1)?</source>
         <translation>Write the parameters from the file to the device (%1)?</translation>
     </message>
@@ -2942,44 +3006,12 @@ Verbs:
         <translation>Usage: hartcli snapshot save|diff|restore FILE.</translation>
     </message>
     <message>
-        <source>save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force]</source>
-        <translation>save|diff|restore FILE [--note TEXT] [--force]</translation>
-    </message>
-    <message>
         <source>конфигурация устройства в файле</source>
         <translation>the device&apos;s configuration in a file</translation>
     </message>
     <message>
-        <source>save читает все параметры (и таблицу уровнемера) и пишет файл JSON; --note: оператор
-или примечание. diff выводит параметры, которые отличаются от файла (--json: JSON),
-код 1, если отличие есть. restore записывает отличающиеся основные параметры из файла
-так же, как страница параметров; запись подтверждается или --yes. Файл устройства
-другого типа или версии отклоняется без --force.
-</source>
-        <translation>save reads every parameter (and the gauge&apos;s table) and writes a JSON file; --note: operator
-or note. diff prints the parameters that differ from the file (--json: JSON),
-exit 1 when something differs. restore writes the differing main parameters from the file
-as the parameter page does; asks for confirmation unless --yes is given. A file of another device
-type or revision is refused without --force.
-</translation>
-    </message>
-    <message>
-        <source>--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ]</source>
-        <translation>--as-found A.json [--as-left B.json] -o REPORT.pdf|.html [--note TEXT]</translation>
-    </message>
-    <message>
         <source>отчет о работах: как найдено и как оставлено</source>
         <translation>service report: as found and as left</translation>
-    </message>
-    <message>
-        <source>Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после
-работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)
-и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).
-</source>
-        <translation>Builds a report from configuration files: the device&apos;s identity, the parameters before and
-after the work with changes marked, the calibration table with its curve, date, operator (--note)
-and a signature line. Format by the suffix of -o: .html or .pdf (through hartreport).
-</translation>
     </message>
     <message>
         <source>Не удалось записать стандартный вывод: %1</source>
@@ -3083,6 +3115,103 @@ status_bits, response_code), in --csv as columns of the same names.
     <message>
         <source>Файл трассировки %1 не создан: %2.</source>
         <translation>Trace file %1 not created: %2.</translation>
+    </message>
+    <message>
+        <source>Отчет о двух разных приборах строится только с --force.</source>
+        <translation>A report of two different devices is made only with --force.</translation>
+    </message>
+    <message>
+        <source>--tolerance: «%1» — ожидается число не меньше 0.</source>
+        <translation>--tolerance: &quot;%1&quot; — expected a number not less than 0.</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица не считана.</source>
+        <translation>The calibration table was not read.</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует; --force заменяет его.</source>
+        <translation>The file %1 already exists; --force replaces it.</translation>
+    </message>
+    <message>
+        <source>Конфигурация сохранена в файл %1 без калибровочной таблицы.</source>
+        <translation>Configuration saved to the file %1 without the calibration table.</translation>
+    </message>
+    <message>
+        <source>Точка таблицы %1</source>
+        <translation>Table point %1</translation>
+    </message>
+    <message>
+        <source>Для сведения (не сравнивается):</source>
+        <translation>For information (not compared):</translation>
+    </message>
+    <message>
+        <source>%1  %2: %3 → %4</source>
+        <translation>%1  %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла (%2 точек).</source>
+        <translation>Calibration table: %1 points differ; the table of the file will be written (%2 points).</translation>
+    </message>
+    <message>
+        <source>%1 не совпадает с файлом: в устройстве %2, в файле %3.</source>
+        <translation>%1 does not match the file: %2 in the device, %3 in the file.</translation>
+    </message>
+    <message>
+        <source>Восстановление не удалось: устройство хранит не то, что записано.</source>
+        <translation>Restore failed: the device does not hold what was written.</translation>
+    </message>
+    <message>
+        <source>Значения устройства считаны после записи и совпадают с файлом %1.</source>
+        <translation>The device&apos;s values were read back after the write and match the file %1.</translation>
+    </message>
+    <message>
+        <source>--tolerance относится только к snapshot diff.</source>
+        <translation>--tolerance belongs to snapshot diff only.</translation>
+    </message>
+    <message>
+        <source>save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО]</source>
+        <translation>save|diff|restore FILE [--note TEXT] [--force] [--tolerance NUMBER]</translation>
+    </message>
+    <message>
+        <source>save читает все параметры и таблицу уровнемера и пишет файл JSON (существующий файл
+заменяется только с --force; без таблицы код ошибки); --note: оператор или примечание.
+diff сравнивает основные параметры по двоичному значению и единице и таблицу по точкам
+(--tolerance: допустимое отличие, по умолчанию точное совпадение), код 1, если отличие
+есть; состояние и идентификация выводятся для сведения. restore записывает сначала
+единицы и режимы, затем значения и таблицу, считывает их обратно и сверяет; запись
+подтверждается или --yes. Файл устройства другого типа или версии отклоняется
+без --force (код 2).
+</source>
+        <translation>save reads every parameter and the level gauge&apos;s table and writes a JSON file (an existing
+file is replaced only with --force; without the table the status is an error); --note: operator
+or note. diff compares the main parameters by their binary value and unit and the table point
+by point (--tolerance: the difference allowed, exact by default), status 1 when something
+differs; state and identity are shown for information. restore writes the units and modes
+first, then the values and the table, reads them back and checks them; asks for confirmation
+unless --yes is given. A file of another device type or revision is refused without
+--force (status 2).
+</translation>
+    </message>
+    <message>
+        <source>--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ] [--force]</source>
+        <translation>--as-found A.json [--as-left B.json] -o REPORT.pdf|.html [--note TEXT] [--force]</translation>
+    </message>
+    <message>
+        <source>Строит отчет из файлов конфигурации: сведения об устройстве, параметры до и после
+работ с отметкой изменений, калибровочная таблица с графиком, дата, оператор (--note)
+и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).
+Снимки разных приборов (другой полный адрес) отклоняются без --force (код 2).
+</source>
+        <translation>Builds the report from configuration files: the device, the parameters before and after
+the work with the changes marked, the calibration table with its curve, date, operator
+(--note) and a place to sign. The format follows the name given to -o: .html or .pdf
+(through hartreport). Snapshots of different devices (another long address) are refused
+without --force (status 2).
+</translation>
+    </message>
+    <message>
+        <source>В файле нет калибровочной таблицы; таблица устройства не записывается.</source>
+        <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
     </message>
 </context>
 <context>

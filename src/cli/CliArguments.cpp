@@ -11,7 +11,8 @@ namespace {
 // Options that take a value, and options that do not.
 // --lang is taken, and its value checked, before the arguments are parsed.
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
-    "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures"};
+    "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures",
+    "--tolerance"};
 const QStringList FlagOptions
     = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
     "--json-pretty", "-q", "--quiet"};
@@ -150,6 +151,8 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.AsFound = value;
         else if (name == QLatin1String("--as-left"))
             a.AsLeft = value;
+        else if (name == QLatin1String("--tolerance"))
+            a.Tolerance = value;
         if (value.isEmpty())
             throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
     }

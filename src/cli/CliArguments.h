@@ -49,6 +49,8 @@ struct CliArguments {
     QString OutputFile;
     // snapshot save, report
     QString Note;
+    // snapshot diff: the text of --tolerance, checked by the verb
+    QString Tolerance;
     // report
     QString AsFound;
     QString AsLeft;

@@ -364,14 +364,23 @@ Outcome CliDevice::Write(const QVector<Assignment>& values, QVector<Assignment>*
         }
         plan.append(item);
     }
-    const Outcome outcome = d->Run(opUpload, {}, [&](CliWorker& w) { w.SetWritePlan(plan); });
+    QVector<int> done;
+    const Outcome outcome = WritePlan(plan, &done);
     if (notWritten) {
         notWritten->clear();
         // A row the device took is done; the others keep the user's text.
         for (int i = 0; i < values.size(); ++i)
-            if (!d->View.DoneRows.contains(i))
+            if (!done.contains(i))
                 notWritten->append(values[i]);
     }
+    return outcome;
+}
+
+Outcome CliDevice::WritePlan(const QVector<WriteItem>& plan, QVector<int>* done)
+{
+    const Outcome outcome = d->Run(opUpload, {}, [&](CliWorker& w) { w.SetWritePlan(plan); });
+    if (done)
+        *done = d->View.DoneRows.values();
     return outcome;
 }
 

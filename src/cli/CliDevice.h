@@ -98,6 +98,10 @@ public:
     // The write of the parameter page: 79 for each value, 71 for the lock. `notWritten` gets the
     // values the device did not take, with the texts as typed.
     Outcome Write(const QVector<Assignment>& values, QVector<Assignment>* notWritten);
+    // A plan of values as they travel (each with its bits and unit code), written in its order.
+    // `done` gets the tags of the rows the device took; the result's rows carry the bits sent and
+    // the bits the replies carried back.
+    Outcome WritePlan(const QVector<WriteItem>& plan, QVector<int>* done = nullptr);
     // The readout loop. `slotCodes` picks the variables (the window's default when empty);
     // `onRead` gets the slots' values after each read and returns false to stop the loop.
     // `maxFailures` failed reads in a row end it with "no answer".

@@ -98,6 +98,15 @@ int RunReport(VerbContext& context)
         if (!input.AsLeft)
             return ExitFile;
     }
+    // Two devices' snapshots make no as-found / as-left record of either, unless the user says so.
+    const QString mismatch = ReportDeviceMismatch(input);
+    if (!mismatch.isEmpty()) {
+        Err(mismatch);
+        if (!a.Has(QStringLiteral("--force"))) {
+            Err(QCoreApplication::translate("hartcli", "Отчет о двух разных приборах строится только с --force."));
+            return ExitUsage;
+        }
+    }
     input.Operator = a.Note;
     const QString html = BuildReportHtml(input);
     QString error;

@@ -9,14 +9,15 @@
 #include "snapshot/SnapshotJson.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
+#include <cmath>
 
 namespace hart::cli {
 
 namespace {
-
-constexpr int TableDeviceType = 10;
 
 // The device with every parameter read; null with the exit status otherwise.
 std::unique_ptr<CliDevice> ReadDevice(const VerbContext& context, int* status)
@@ -40,6 +41,19 @@ std::optional<Snapshot> LoadFile(const QString& path, int* status)
     return file;
 }
 
+// --tolerance: an absolute difference, in the parameter's own unit, that diff lets pass.
+double ToleranceOf(const CliArguments& a)
+{
+    if (a.Tolerance.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(a.Tolerance, &ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        throw UsageError(QCoreApplication::translate("hartcli", "--tolerance: «%1» — ожидается число не меньше 0.")
+                             .arg(a.Tolerance));
+    return value;
+}
+
 // A snapshot of another kind of device is refused unless --force; another serial number is said.
 bool Compatible(const VerbContext& context, CliDevice& device, const Snapshot& file)
 {
@@ -53,97 +67,226 @@ bool Compatible(const VerbContext& context, CliDevice& device, const Snapshot& f
     return c.Allowed;
 }
 
+// The device's table when the file has one to compare with and the device keeps one; nullopt with
+// the exit status when the read failed.
+std::optional<QVector<TCalPoint>> ReadTableFor(const Snapshot& file, CliDevice& device, const VerbContext& context,
+    int* status)
+{
+    *status = ExitOk;
+    if (!file.CalTable || !HasCalTable(device.Catalogue()))
+        return std::nullopt;
+    QVector<TCalPoint> points;
+    const Outcome outcome = device.ReadTable(points);
+    if (!outcome.ok()) {
+        Err(QCoreApplication::translate("hartcli", "Калибровочная таблица не считана."));
+        *status = context.Finish(outcome);
+        return std::nullopt;
+    }
+    return points;
+}
+
 int Save(VerbContext& context, const QString& path)
 {
+    // A file of an earlier visit is a record: it is replaced only when asked to.
+    if (QFileInfo::exists(path) && !context.Args.Has(QStringLiteral("--force"))) {
+        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(path));
+        return ExitFile;
+    }
     int status = ExitOk;
     auto device = ReadDevice(context, &status);
     if (!device)
         return status;
-    // The gauge's table belongs to its configuration; a table that cannot be read leaves it out.
-    if (device->Summary().DeviceType() == TableDeviceType) {
+    // The gauge's table belongs to its configuration: a file without it is saved, but the run fails.
+    int tableStatus = ExitOk;
+    if (HasCalTable(device->Catalogue())) {
         QVector<TCalPoint> points;
         const Outcome table = device->ReadTable(points);
         // Ctrl+C ends the run: a file without its table is not what the user stopped for.
         if (table.Exit == ExitInterrupted || CliDevice::Interrupted())
             return ExitInterrupted;
-        if (!table.ok())
+        if (!table.ok()) {
             Err(QCoreApplication::translate(
                 "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
+            tableStatus = context.Finish(table);
+        }
     }
     QString error;
     if (!SaveSnapshot(path, SnapshotOfSession(device->Session(), context.Args.Note), &error)) {
         Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(path, error));
         return ExitFile;
     }
+    if (tableStatus != ExitOk) {
+        Err(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
+                .arg(path));
+        return tableStatus;
+    }
     if (context.Human())
         Out(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1.").arg(path));
     return ExitOk;
 }
 
+QString PointName(int index)
+{
+    return QCoreApplication::translate("hartcli", "Точка таблицы %1").arg(index + 1);
+}
+
 int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
-    const QVector<ValueDifference> differences = CompareWithSnapshot(device.Catalogue(), file);
+    int status = ExitOk;
+    const std::optional<QVector<TCalPoint>> table = ReadTableFor(file, device, context, &status);
+    if (status != ExitOk)
+        return status;
+    const SnapshotComparison c = CompareSnapshot(device.Catalogue(), table,
+        IdentityFromSession(device.Session().Identity()), file, ToleranceOf(context.Args));
     if (context.Args.Format == OutputFormat::Json) {
-        QJsonArray rows;
-        for (const ValueDifference& d : differences)
+        QJsonArray rows, points, information;
+        for (const ValueDifference& d : c.Differences)
             rows.append(QJsonObject {{QStringLiteral("code"), d.Code}, {QStringLiteral("name"), d.Name},
                 {QStringLiteral("group"), d.Group}, {QStringLiteral("device"), d.DeviceText},
-                {QStringLiteral("file"), d.FileText}});
-        Out(JsonText(QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows},
-            {QStringLiteral("device_status"), context.StatusObject()}}));
+                {QStringLiteral("file"), d.FileText}, {QStringLiteral("device_bits"), qint64(d.DeviceBits)},
+                {QStringLiteral("file_bits"), qint64(d.FileBits)}, {QStringLiteral("device_unit"), d.DeviceUnit},
+                {QStringLiteral("file_unit"), d.FileUnit}});
+        for (const TablePointDifference& p : c.Table)
+            points.append(QJsonObject {{QStringLiteral("point"), p.Index + 1}, {QStringLiteral("device"), p.DeviceText},
+                {QStringLiteral("file"), p.FileText}});
+        for (const InformationRow& i : c.Information)
+            information.append(QJsonObject {{QStringLiteral("name"), i.Name}, {QStringLiteral("device"), i.DeviceText},
+                {QStringLiteral("file"), i.FileText}});
+        QJsonObject root {{QStringLiteral("file"), path}, {QStringLiteral("differences"), rows},
+            {QStringLiteral("table"), points}, {QStringLiteral("information"), information},
+            {QStringLiteral("device_status"), context.StatusObject()}};
+        if (!c.TableNote.isEmpty())
+            root.insert(QStringLiteral("table_note"), c.TableNote);
+        Out(JsonText(root));
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(
             {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("file")}));
-        for (const ValueDifference& d : differences)
+        for (const ValueDifference& d : c.Differences)
             Out(CsvLine({QString::number(d.Code), d.Name, d.DeviceText, d.FileText}));
-    } else if (differences.isEmpty()) {
-        Out(QCoreApplication::translate("hartcli", "Значения устройства совпадают с файлом %1.").arg(path));
+        for (const TablePointDifference& p : c.Table)
+            Out(CsvLine({QString(), PointName(p.Index), p.DeviceText, p.FileText}));
     } else {
-        Out(QCoreApplication::translate("hartcli", "Код   %1  %2  %3")
-                .arg(QCoreApplication::translate("hartcli", "Параметр"), -40)
-                .arg(QCoreApplication::translate("hartcli", "В устройстве"), -16)
-                .arg(QCoreApplication::translate("hartcli", "В файле")));
-        for (const ValueDifference& d : differences)
-            Out(QStringLiteral("%1  %2  %3  %4")
-                    .arg(CodeText(d.Code))
-                    .arg(d.Name, -40)
-                    .arg(d.DeviceText, -16)
-                    .arg(d.FileText));
+        if (!c.Differs()) {
+            Out(QCoreApplication::translate("hartcli", "Значения устройства совпадают с файлом %1.").arg(path));
+        } else {
+            Out(QCoreApplication::translate("hartcli", "Код   %1  %2  %3")
+                    .arg(QCoreApplication::translate("hartcli", "Параметр"), -40)
+                    .arg(QCoreApplication::translate("hartcli", "В устройстве"), -16)
+                    .arg(QCoreApplication::translate("hartcli", "В файле")));
+            for (const ValueDifference& d : c.Differences)
+                Out(QStringLiteral("%1  %2  %3  %4")
+                        .arg(CodeText(d.Code))
+                        .arg(d.Name, -40)
+                        .arg(d.DeviceText, -16)
+                        .arg(d.FileText));
+            for (const TablePointDifference& p : c.Table)
+                Out(QStringLiteral("      %1  %2  %3").arg(PointName(p.Index), -40).arg(p.DeviceText, -16).arg(p.FileText));
+        }
+        // State and identity change without anyone configuring anything: said, never a difference.
+        if (!c.Information.isEmpty()) {
+            Out(QCoreApplication::translate("hartcli", "Для сведения (не сравнивается):"));
+            for (const InformationRow& i : c.Information)
+                Out(QStringLiteral("      %1  %2  %3").arg(i.Name, -40).arg(i.DeviceText, -16).arg(i.FileText));
+        }
     }
-    return differences.isEmpty() ? ExitOk : ExitRefused;
+    if (!c.TableNote.isEmpty())
+        Err(c.TableNote);
+    return c.Differs() ? ExitRefused : ExitOk;
 }
 
 int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
-    const RestorePlan plan = PlanRestore(device.Catalogue(), file);
+    int status = ExitOk;
+    const std::optional<QVector<TCalPoint>> table = ReadTableFor(file, device, context, &status);
+    if (status != ExitOk)
+        return status;
+    const RestorePlan plan = PlanRestore(device.Catalogue(), file, table);
     // With --json or --csv standard output carries the result alone; the texts go to standard error.
     const auto say = [&context](const QString& line) { context.Human() ? Out(line) : Err(line); };
-    if (plan.Rows.isEmpty()) {
+    if (plan.Empty()) {
         say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
         PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
+    // A file saved without its table leaves the device's table as it is: said, not passed over.
+    if (!file.CalTable && HasCalTable(device.Catalogue()))
+        Err(QCoreApplication::translate("hartcli", "В файле нет калибровочной таблицы; таблица устройства не записывается."));
     // What would refuse the write is said before the question.
     for (const QString& line : {plan.AccessText, plan.LockText})
         if (!line.isEmpty())
             Err(line);
-    QVector<Assignment> values;
-    for (const RestoreRow& row : plan.Rows) {
-        values.append({row.Code, row.Text});
-        say(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4%5")
-                .arg(CodeText(row.Code), row.Name, device.Value(row.Code).Text, row.Text,
-                    row.Exact ? QString() : QCoreApplication::translate("hartcli", " (приближенно)")));
-    }
+    // The rows in the order they are written.
+    for (const RestoreRow& row : plan.Rows)
+        say(QCoreApplication::translate("hartcli", "%1  %2: %3 → %4").arg(CodeText(row.Code), row.Name, row.DeviceText, row.Text));
+    if (plan.Table)
+        say(QCoreApplication::translate("hartcli", "Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла (%2 точек).")
+                .arg(plan.TableDifferences)
+                .arg(plan.Table->size()));
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
-                               .arg(values.size())))
+                               .arg(plan.Rows.size() + (plan.Table ? 1 : 0))))
         return context.UnconfirmedExit();
-    QVector<Assignment> notWritten;
-    const Outcome outcome = device.Write(values, &notWritten);
+
+    QVector<Assignment> values, notWritten;
+    QVector<uint8_t> planned;
+    // Writes `rows` by their bits and units; the rows the device did not take are noted.
+    const auto write = [&](const QVector<RestoreRow>& rows, bool send) {
+        Outcome outcome;
+        QVector<int> done;
+        if (send && !rows.isEmpty())
+            outcome = device.WritePlan(WriteItemsOf(rows), &done);
+        for (int i = 0; i < rows.size(); ++i) {
+            values.append({rows[i].Code, rows[i].Text});
+            planned.append(rows[i].Code);
+            if (!send || !done.contains(i))
+                notWritten.append(values.last());
+        }
+        return outcome;
+    };
+    const QVector<RestoreRow> first = plan.FirstRows();
+    Outcome outcome = write(first, true);
+    QVector<RestoreRow> later = plan.LaterRows();
+    if (outcome.ok() && !first.isEmpty()) {
+        // The units and modes are the file's now: read again, for the values the device converted.
+        outcome = device.Read({});
+        if (outcome.ok())
+            later = PlanRestore(device.Catalogue(), file).LaterRows();
+    }
+    const Outcome values2 = write(later, outcome.ok());
+    if (outcome.ok())
+        outcome = values2;
+    if (outcome.ok() && plan.Table)
+        outcome = device.WriteTable(*plan.Table);
+
+    // Every planned row read back: the verdict is what the device holds, not what it answered.
+    QStringList mismatches;
+    if (outcome.ok())
+        outcome = device.Read({});
+    if (outcome.ok()) {
+        for (const ValueDifference& d : VerifyRestore(device.Catalogue(), file, planned))
+            mismatches.append(MismatchLine(d));
+        if (plan.Table) {
+            QVector<TCalPoint> points;
+            outcome = device.ReadTable(points);
+            if (outcome.ok())
+                for (const TablePointDifference& p : CompareTables(points, *plan.Table))
+                    mismatches.append(QCoreApplication::translate("hartcli", "%1 не совпадает с файлом: в устройстве %2, в файле %3.")
+                                          .arg(PointName(p.Index), p.DeviceText, p.FileText));
+        }
+    }
     for (const Assignment& a : notWritten)
         Err(QCoreApplication::translate("hartcli", "Не записан: %1 = %2").arg(CodeText(a.Code), a.Text));
+    for (const QString& line : mismatches)
+        Err(line);
     PrintWriteResult(context, device, values, notWritten, outcome);
-    return context.Finish(outcome);
+    if (!outcome.ok())
+        return context.Finish(outcome);
+    if (!mismatches.isEmpty()) {
+        Err(QCoreApplication::translate("hartcli", "Восстановление не удалось: устройство хранит не то, что записано."));
+        return ExitRefused;
+    }
+    say(QCoreApplication::translate("hartcli", "Значения устройства считаны после записи и совпадают с файлом %1.").arg(path));
+    return ExitOk;
 }
 
 using VerbAgainstDevice = int (*)(VerbContext&, const QString& path, const Snapshot& file, CliDevice& device);
@@ -158,8 +301,9 @@ int RunAgainstDevice(VerbContext& context, const QString& path, VerbAgainstDevic
     const std::unique_ptr<CliDevice> device = ReadDevice(context, &status);
     if (!device)
         return status;
+    // A file of another kind of device is the wrong file for this command line, not a difference.
     if (!Compatible(context, *device, *file))
-        return ExitRefused;
+        return ExitUsage;
     return verb(context, path, *file, *device);
 }
 
@@ -169,6 +313,9 @@ int RunSnapshot(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     const QString verb = operands.value(0);
+    if (context.Args.Has(QStringLiteral("--tolerance")) && verb != QLatin1String("diff"))
+        throw UsageError(QCoreApplication::translate("hartcli", "--tolerance относится только к snapshot diff."));
+    ToleranceOf(context.Args);   // a bad number is refused before the device is asked
     if (operands.size() == 2 && verb == QLatin1String("save"))
         return Save(context, operands[1]);
     if (operands.size() == 2 && verb == QLatin1String("diff"))

@@ -32,18 +32,38 @@ QString Row(const QString& caption, const QString& value)
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Esc(caption), Esc(value));
 }
 
-// The summary's rows with the snapshot's numbers; the physical interface (row 6) is no part of it.
-QString IdentitySection(const SnapshotIdentity& id)
+QVector<QPair<int, QString>> IdentityRows(const SnapshotIdentity& id)
 {
-    const QVector<QPair<int, QString>> rows
-        = {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
-            {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
-            {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
-            {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
-            {12, id.Descriptor.trimmed()}, {13, id.Message.trimmed()}};
+    return {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
+        {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
+        {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
+        {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
+        {12, id.Descriptor.trimmed()}, {13, id.Message.trimmed()}};
+}
+
+const char* const ChangedRow = "<tr style=\"background-color:#fff2b3; font-weight:bold\">";
+
+// The summary's rows with the snapshot's numbers; the physical interface (row 6) is no part of it.
+// With an as-left snapshot both identities stand side by side, the rows that differ marked.
+QString IdentitySection(const SnapshotIdentity& found, const std::optional<SnapshotIdentity>& left)
+{
     QString html = Heading(QCoreApplication::translate("ReportHtml", "Прибор")) + QLatin1String(TableStart);
-    for (const auto& [row, value] : rows)
-        html += Row(IdentityRowCaption(row), value);
+    if (left)
+        html += QStringLiteral("<tr><th></th>") + Th(QCoreApplication::translate("ReportHtml", "До работ"))
+            + Th(QCoreApplication::translate("ReportHtml", "После работ")) + QStringLiteral("</tr>");
+    const auto before = IdentityRows(found);
+    const auto after = left ? IdentityRows(*left) : before;
+    for (int i = 0; i < before.size(); ++i) {
+        const auto& [row, value] = before[i];
+        if (!left) {
+            html += Row(IdentityRowCaption(row), value);
+            continue;
+        }
+        const QString& leftValue = after[i].second;
+        html += (leftValue != value ? QLatin1String(ChangedRow) : QLatin1String("<tr>"))
+            + QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>")
+                  .arg(Esc(IdentityRowCaption(row)), Esc(value), Esc(leftValue));
+    }
     return html + QStringLiteral("</table>");
 }
 
@@ -61,10 +81,10 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
         const QString leftText = after ? after->ValueText : QCoreApplication::translate("ReportHtml", "нет");
-        const bool differs = left && e.Group != MeasuredGroup && leftText != e.ValueText;
+        // State and measured values move by themselves: only configuration counts as changed.
+        const bool differs = left && ConfigurationChanged(e, after);
         changed += differs;
-        html += differs ? QStringLiteral("<tr style=\"background-color:#fff2b3; font-weight:bold\">")
-                        : QStringLiteral("<tr>");
+        html += differs ? QLatin1String(ChangedRow) : QLatin1String("<tr>");
         html += QStringLiteral("<td>0x%1</td><td>%2</td><td>%3</td><td>%4</td>")
                     .arg(e.Code, 2, 16, QLatin1Char('0'))
                     .arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
@@ -80,23 +100,60 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
     return html;
 }
 
-QString TableSection(const Snapshot& s)
+// One table with its curve; the points listed in `changed` (from 0) are marked.
+QString TableOf(const QVector<TCalPoint>& table, const QVector<int>& changed)
 {
-    QString html = Heading(QCoreApplication::translate("ReportHtml", "Калибровочная таблица"));
-    if (!s.CalTable || s.CalTable->isEmpty())
-        return html + Paragraph(QCoreApplication::translate("ReportHtml", "Таблица не считывалась."));
-    html += QLatin1String(TableStart) + QStringLiteral("<tr>") + Th(QCoreApplication::translate("ReportHtml", "№"))
+    QString html = QLatin1String(TableStart) + QStringLiteral("<tr>")
+        + Th(QCoreApplication::translate("ReportHtml", "№"))
         + Th(QCoreApplication::translate("ReportHtml", "Уровень, м"))
         + Th(QCoreApplication::translate("ReportHtml", "Код")) + QStringLiteral("</tr>");
-    for (int i = 0; i < s.CalTable->size(); ++i)
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
-                    .arg(i + 1)
-                    .arg(Esc(CalLevelText(s.CalTable->at(i).Level)))
-                    .arg(s.CalTable->at(i).Code);
+    for (int i = 0; i < table.size(); ++i)
+        html += (changed.contains(i) ? QLatin1String(ChangedRow) : QLatin1String("<tr>"))
+            + QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>")
+                  .arg(i + 1)
+                  .arg(Esc(CalLevelText(table.at(i).Level)))
+                  .arg(table.at(i).Code);
     html += QStringLiteral("</table>");
-    const QString svg = CalCurveSvg(*s.CalTable);
+    const QString svg = CalCurveSvg(table);
     if (!svg.isEmpty())
         html += QStringLiteral("<p>") + svg + QStringLiteral("</p>");
+    return html;
+}
+
+bool KeepsTable(const Snapshot& s)
+{
+    return s.Find(PointCountCode) != nullptr;
+}
+
+QString NoTableText(const Snapshot& s)
+{
+    if (!KeepsTable(s))
+        return QCoreApplication::translate("ReportHtml", "Калибровочной таблицы у прибора этого типа нет.");
+    return QCoreApplication::translate("ReportHtml", "Таблица не считывалась.");
+}
+
+QString TableSection(const Snapshot& found, const std::optional<Snapshot>& left)
+{
+    QString html = Heading(QCoreApplication::translate("ReportHtml", "Калибровочная таблица"));
+    const auto has = [](const Snapshot& s) { return s.CalTable && !s.CalTable->isEmpty(); };
+    if (!left) {
+        return html + (has(found) ? TableOf(*found.CalTable, {}) : Paragraph(NoTableText(found)));
+    }
+    if (!KeepsTable(found) && !KeepsTable(*left))
+        return html + Paragraph(NoTableText(*left));
+    QVector<int> changed;
+    if (has(found) && has(*left))
+        for (const TablePointDifference& d : CompareTables(*found.CalTable, *left->CalTable))
+            changed.append(d.Index);
+    if (has(found) && has(*left) && changed.isEmpty())
+        return html + Paragraph(QCoreApplication::translate("ReportHtml", "Таблица не изменилась."))
+            + TableOf(*left->CalTable, {});
+    html += QStringLiteral("<h3>%1</h3>").arg(Esc(QCoreApplication::translate("ReportHtml", "До работ")));
+    html += has(found) ? TableOf(*found.CalTable, changed) : Paragraph(NoTableText(found));
+    html += QStringLiteral("<h3>%1</h3>").arg(Esc(QCoreApplication::translate("ReportHtml", "После работ")));
+    html += has(*left) ? TableOf(*left->CalTable, changed) : Paragraph(NoTableText(*left));
+    if (!changed.isEmpty())
+        html += Paragraph(QCoreApplication::translate("ReportHtml", "Изменено точек таблицы: %1.").arg(changed.size()));
     return html;
 }
 
@@ -112,6 +169,25 @@ QString LogSection(const QStringList& lines)
     return html + escaped.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
 }
 }   // namespace
+
+bool ConfigurationChanged(const SnapshotEntry& found, const SnapshotEntry* left)
+{
+    if (found.Group != ConfigurationGroup)
+        return false;
+    if (!left)
+        return true;
+    if (found.Valid != left->Valid)
+        return true;
+    return found.Valid && (!SameBits(found.Value, left->Value) || found.UnitCode != left->UnitCode);
+}
+
+QString ReportDeviceMismatch(const ReportInput& in)
+{
+    if (!in.AsLeft || in.AsLeft->Identity.LongAddress == in.AsFound.Identity.LongAddress)
+        return QString();
+    return QCoreApplication::translate("ReportHtml", "Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.")
+        .arg(in.AsFound.Identity.LongAddress, in.AsLeft->Identity.LongAddress);
+}
 
 QString BuildReportHtml(const ReportInput& in)
 {
@@ -134,9 +210,13 @@ QString BuildReportHtml(const ReportInput& in)
         + QStringLiteral("<br/>")
         + Esc(QCoreApplication::translate("ReportHtml", "Версия программы: %1").arg(last.ProgramVersion))
         + QStringLiteral("</p>");
-    html += IdentitySection(last.Identity);
+    const QString mismatch = ReportDeviceMismatch(in);
+    if (!mismatch.isEmpty())
+        html += QStringLiteral("<p style=\"color:#c00000; font-weight:bold\">%1</p>").arg(Esc(mismatch));
+    html += IdentitySection(in.AsFound.Identity,
+        in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
     html += ParameterSection(in.AsFound, in.AsLeft);
-    html += TableSection(last);
+    html += TableSection(in.AsFound, in.AsLeft);
     html += LogSection(in.EventLog);
     if (!last.Note.isEmpty())
         html += Heading(QCoreApplication::translate("ReportHtml", "Примечание")) + Paragraph(last.Note);

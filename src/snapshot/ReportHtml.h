@@ -17,3 +17,10 @@ struct ReportInput {
 };
 
 QString BuildReportHtml(const ReportInput& input);
+
+// Why the two snapshots are not one device's (another long address); empty when they are, or
+// when there is no as-left snapshot. A report of two devices is made only when the user insists.
+QString ReportDeviceMismatch(const ReportInput& input);
+
+// The as-left entry is a changed configuration value: configuration only, by bits and unit.
+bool ConfigurationChanged(const SnapshotEntry& found, const SnapshotEntry* left);

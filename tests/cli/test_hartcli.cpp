@@ -91,6 +91,35 @@ QString Explain(const CliRun& run)
     return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
 }
 
+// The code in the data of each command-79 request, in the order they reached the line.
+QList<int> WrittenCodes(const hartsim::Simulator& sim)
+{
+    QList<int> codes;
+    for (const hartsim::TraceEntry& e : sim.Trace()) {
+        if (e.out || e.kind != "request" || e.command != 79)
+            continue;
+        QStringList bytes = QString::fromStdString(e.hex).split(' ');
+        while (!bytes.isEmpty() && bytes.first() == QLatin1String("FF"))
+            bytes.removeFirst();
+        // Delimiter, five address bytes, command, byte count, then the data.
+        if (bytes.size() > 8)
+            codes << bytes[8].toInt(nullptr, 16);
+    }
+    return codes;
+}
+
+QProcessEnvironment WithPassword(const QString& password)
+{
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", password);
+    return env;
+}
+
+QJsonObject JsonOf(const CliRun& run)
+{
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
 #define CHECK_EXIT(run, status) QVERIFY2((run).exit == (status), qPrintable(Explain(run)))
 
 }   // namespace
@@ -126,6 +155,13 @@ private slots:
     void refusedInputFiles();
     void snapshotRoundTrip();
     void snapshotOfAnotherDevice();
+    void snapshotRestoreWritesUnitsFirst();
+    void snapshotValuesByTheirBits();
+    void snapshotTableIsConfiguration();
+    void snapshotStateIsInformation_data();
+    void snapshotStateIsInformation();
+    void snapshotSaveSaysWhatItDid();
+    void reportOfTwoDevicesOnlyWhenInsisted();
     void scanMultidrop();
     void portsAndDoctor();
     void interfaceLanguage_data();
@@ -926,15 +962,204 @@ void TestHartCli::snapshotOfAnotherDevice()
     file.write(QJsonDocument(root).toJson());
     file.close();
 
+    // A file that does not fit the device is the wrong file (usage), not a difference.
     CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", path}));
-    CHECK_EXIT(run, 1);
+    CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(Explain(run)));
     QVERIFY(!run.out.contains(QStringLiteral("В устройстве")));
     run = Cli(WithPort(*sim, {"snapshot", "restore", path, "--yes"}));
-    CHECK_EXIT(run, 1);
+    CHECK_EXIT(run, 2);
     QCOMPARE(Requests(*sim).count(79), 0);
     run = Cli(WithPort(*sim, {"snapshot", "diff", path, "--force"}));
     CHECK_EXIT(run, 0);
+}
+
+// A snapshot taken in metres restored after the level unit went to feet: the unit is written
+// first, the values after it in their stored unit, and the device holds the saved bits again.
+void TestHartCli::snapshotRestoreWritesUnitsFirst()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", before})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), WithPassword("1234")), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "7=фут", "--yes"})), 0);
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--json"}));
+    CHECK_EXIT(run, 1);
+    QStringList codes;
+    for (const QJsonValue& d : JsonOf(run).value("differences").toArray())
+        codes << QString::number(d.toObject().value("code").toInt());
+    // The unit and the lengths the device converted.
+    QVERIFY2(codes.contains("7") && codes.contains("140") && codes.contains("8"), qPrintable(codes.join(' ')));
+
+    sim->ClearTrace();
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    CHECK_EXIT(run, 0);
+    // The unit first; the lengths read again after it are the saved ones, so nothing else is sent.
+    QCOMPARE(WrittenCodes(*sim), QList<int> {7});
+    // The plan is shown in the order it is written.
+    QVERIFY2(run.out.indexOf("0x07") < run.out.indexOf("0x8c"), qPrintable(Explain(run)));
+    QVERIFY2(run.out.contains(QStringLiteral("совпадают с файлом")), qPrintable(Explain(run)));
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "diff", before})), 0);
+}
+
+// Values travel by their bits: a value with more digits than the page shows comes back exactly,
+// and a change below the shown decimals is a difference unless --tolerance lets it pass.
+void TestHartCli::snapshotValuesByTheirBits()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), WithPassword("1234")), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=0.31234568", "--yes"})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", before})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=0.3", "--yes"})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"})), 0);
+    CliRun run = Cli(WithPort(*sim, {"read", "6", "--json"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains("0.31234568"), qPrintable(Explain(run)));
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "diff", before})), 0);
+
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=0.31235568", "--yes"})), 0);
+    run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--json"}));
+    CHECK_EXIT(run, 1);
+    const QJsonObject row = JsonOf(run).value("differences").toArray().first().toObject();
+    QCOMPARE(row.value("code").toInt(), 6);
+    QVERIFY(row.value("device_bits").toInteger() != row.value("file_bits").toInteger());
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "diff", before, "--tolerance", "0.0001"})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "diff", before, "--tolerance", "-1"})), 2);
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "restore", before, "--tolerance", "1"})), 2);
+}
+
+// The gauge's table is part of its configuration: another table is a difference, and restore
+// writes the saved one back.
+void TestHartCli::snapshotTableIsConfiguration()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.json"), csv = dir.filePath("other.csv");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", before})), 0);
+    const std::vector<hartsim::CalPoint> saved = sim->Table(0);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("level,code\n0.0,1100\n2.5,4800\n5.25,8800\n");
+    file.close();
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), WithPassword("1234")), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"caltable", "write", csv, "--yes"})), 0);
+
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", before, "--json"}));
+    CHECK_EXIT(run, 1);
+    QVERIFY(JsonOf(run).value("differences").toArray().isEmpty());
+    QCOMPARE(JsonOf(run).value("table").toArray().size(), int(saved.size()));
+    run = Cli(WithPort(*sim, {"snapshot", "restore", before, "--yes"}));
+    CHECK_EXIT(run, 0);
+    const std::vector<hartsim::CalPoint> restored = sim->Table(0);
+    QCOMPARE(restored.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        QCOMPARE(restored[i].level, saved[i].level);
+        QCOMPARE(restored[i].code, saved[i].code);
+    }
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "diff", before})), 0);
+}
+
+void TestHartCli::snapshotStateIsInformation_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");   // the information row that says what changed
+    QTest::newRow("wrong password") << "password" << QStringLiteral("Слово доступа 2");
+    QTest::newRow("access level") << "access" << QStringLiteral("Слово доступа 1");
+    QTest::newRow("another serial") << "serialNumber" << QStringLiteral("Заводской номер");
+    QTest::newRow("polling address") << "pollingAddress" << QStringLiteral("Короткий адрес");
+}
+
+// State and identity differ between healthy devices: shown, never a difference.
+void TestHartCli::snapshotStateIsInformation()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("golden.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", path})), 0);
+    if (change == "password") {
+        CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), WithPassword("9999")), 1);
+    } else if (change == "access") {
+        CHECK_EXIT(Cli(WithPort(*sim, {"access", "allow"}), WithPassword("1234")), 0);
+    } else {   // a field of the file's identity
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QJsonObject identity = root.value("identity").toObject();
+        identity.insert(change, change == "serialNumber" ? QJsonValue("0a0b0c") : QJsonValue(3));
+        root.insert("identity", identity);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+    }
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "diff", path}));
+    CHECK_EXIT(run, 0);
+    const int information = run.out.indexOf(QStringLiteral("Для сведения"));
+    QVERIFY2(information > 0 && run.out.indexOf(shown, information) > 0, qPrintable(Explain(run)));
+}
+
+// A save says what it did: an earlier file stays unless --force, a table not read fails the run.
+void TestHartCli::snapshotSaveSaysWhatItDid()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", path, "--note", "первый"})), 0);
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "save", path, "--note", "второй"}));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains("--force"), qPrintable(Explain(run)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("note").toString(), QStringLiteral("первый"));
+    file.close();
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", path, "--note", "второй", "--force"})), 0);
+
+    hartsim::Faults faults;
+    faults.errorCommand = 183;
+    sim->SetFaults(faults);
+    const QString partial = dir.filePath("partial.json");
+    run = Cli(WithPort(*sim, {"snapshot", "save", partial}));
+    CHECK_EXIT(run, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("без калибровочной таблицы")), qPrintable(Explain(run)));
+    QVERIFY(file.exists() && QFileInfo::exists(partial));
+}
+
+void TestHartCli::reportOfTwoDevicesOnlyWhenInsisted()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString found = dir.filePath("found.json"), left = dir.filePath("left.json"), html = dir.filePath("r.html");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", found})), 0);
+    QFile file(found);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject identity = root.value("identity").toObject();
+    identity.insert("longAddress", "260a0b0c0d");
+    root.insert("identity", identity);
+    QFile other(left);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(QJsonDocument(root).toJson());
+    other.close();
+
+    CliRun run = Cli({"report", "--as-found", found, "--as-left", left, "-o", html});
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains("--force"), qPrintable(Explain(run)));
+    QVERIFY(!QFileInfo::exists(html));
+    CHECK_EXIT(Cli({"report", "--as-found", found, "--as-left", left, "-o", html, "--force"}), 0);
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY(text.contains("260a0b0c0d") && text.contains(identity.value("serialNumber").toString()));
 }
 
 // The environment of a user whose locale says `lang`; nothing else chooses the language.

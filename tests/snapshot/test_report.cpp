@@ -50,6 +50,9 @@ class TestReport : public QObject {
 private slots:
     void htmlContent();
     void asFoundOnly();
+    void tablesAndIdentities_data();
+    void tablesAndIdentities();
+    void deviceWithoutTable();
     void pdfText();
     void englishReport();
 };
@@ -87,6 +90,57 @@ void TestReport::asFoundOnly()
     QVERIFY(!html.contains(QStringLiteral("После работ")));
     QVERIFY(!html.contains(QStringLiteral("<svg")));
     QVERIFY(html.contains(QStringLiteral("Таблица не считывалась.")));
+}
+
+void TestReport::tablesAndIdentities_data()
+{
+    QTest::addColumn<bool>("otherDevice");
+    QTest::addColumn<bool>("otherTable");
+    QTest::newRow("one device, same table") << false << false;
+    QTest::newRow("one device, new table") << false << true;
+    QTest::newRow("two devices") << true << true;
+}
+
+// Both identities and both tables, the changed points marked; state changes are not counted.
+void TestReport::tablesAndIdentities()
+{
+    QFETCH(bool, otherDevice);
+    QFETCH(bool, otherTable);
+    ReportInput in = SampleReport();
+    for (SnapshotEntry& e : in.AsLeft->Entries)
+        if (e.Code == 245 || e.Code == 246)
+            e.Value += 1.0f;   // access word and refused-password counter: state, not configuration
+    if (otherDevice) {
+        in.AsLeft->Identity.LongAddress = QStringLiteral("260a0b0c0d");
+        in.AsLeft->Identity.SerialNumber = QStringLiteral("0b0c0d");
+    }
+    if (otherTable)
+        (*in.AsLeft->CalTable)[1] = TCalPoint {1.75f, 950};
+    QCOMPARE(ReportDeviceMismatch(in).isEmpty(), !otherDevice);
+    const QString html = BuildReportHtml(in);
+    QVERIFY(html.contains(QStringLiteral("Изменено параметров: 1.")));
+    QCOMPARE(html.contains(QStringLiteral("0b0c0d")), otherDevice);   // the as-left identity beside the as-found one
+    QVERIFY(html.contains(in.AsFound.Identity.SerialNumber));
+    QCOMPARE(html.contains(QStringLiteral("Снимки сняты с разных приборов")), otherDevice);
+    QCOMPARE(html.contains(QStringLiteral("Изменено точек таблицы: 1.")), otherTable);
+    QCOMPARE(html.contains(QStringLiteral("Таблица не изменилась.")), !otherTable);
+    // Each table with its own curve when they differ.
+    QCOMPARE(html.count(QStringLiteral("<svg")), otherTable ? 2 : 1);
+    QCOMPARE(html.count(QStringLiteral("<td>2</td><td>1.5000</td><td>900</td>")), 1);
+    QCOMPARE(html.contains(QStringLiteral("<td>2</td><td>1.7500</td><td>950</td>")), otherTable);
+}
+
+void TestReport::deviceWithoutTable()
+{
+    clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/11-1.ini"));
+    QVERIFY(c.Count() > 0);
+    ReportInput in;
+    in.AsFound = TakeSnapshot(c, IdentityFromCommand0(QByteArray::fromHex("fee60b05050103080000""0aff")),
+        std::nullopt, QString());
+    in.AsLeft = in.AsFound;
+    const QString html = BuildReportHtml(in);
+    QVERIFY(html.contains(QStringLiteral("Калибровочной таблицы у прибора этого типа нет.")));
+    QVERIFY(!html.contains(QStringLiteral("не считывалась")));
 }
 
 void TestReport::pdfText()

@@ -69,6 +69,10 @@ private slots:
     void compatibility_data();
     void compatibility();
     void restorePlanTakesDifferingGroupOneRows();
+    void restorePlanOrdersTheLock_data();
+    void restorePlanOrdersTheLock();
+    void compareCountsConfigurationOnly_data();
+    void compareCountsConfigurationOnly();
     void restorePlanAccess_data();
     void restorePlanAccess();
 };
@@ -300,8 +304,10 @@ void TestSnapshot::diffListsChangedEntries()
     c->SetValue(7, 49.0f, KeepUnitCode);   // list: м -> мм
     c->SetValue(141, FloatFromBits(FloatBits(c->Item(8).Value) + 1), 45);   // below the displayed decimals
     c->SetValue(0, 99.0f, 45);   // a measured value: recorded, never compared
+    // Values are compared by their bits: a change below the page's decimals is shown in full.
     QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
-        QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("7:мм>м")}));
+        QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("141:8.50000095>8.5"),
+            QStringLiteral("7:мм>м")}));
 }
 
 void TestSnapshot::compatibility_data()
@@ -356,11 +362,91 @@ void TestSnapshot::restorePlanTakesDifferingGroupOneRows()
         c->SetValue(code, code == 7 ? 44.0f : code == 143 ? 1.0f : 77.0f, KeepUnitCode);
     const RestorePlan plan = PlanRestore(*c, file);
     QStringList rows;
-    for (const RestoreRow& r : plan.Rows)
-        rows.append(QStringLiteral("%1=%2%3").arg(r.Code).arg(r.Text, r.Exact ? "" : "~"));
-    QCOMPARE(rows, QStringList({"140=1.2346~", "141=8.5000", "7=м", "143=Аналоговый"}));
+    for (const RestoreRow& r : plan.Rows) {
+        rows.append(QStringLiteral("%1=%2@%3").arg(r.Code).arg(r.Text).arg(r.UnitCode));
+        QVERIFY(SameBits(r.FileValue, file.Find(r.Code)->Value));   // written by the file's bits, not the text
+    }
+    // The list parameters first: the values after them are kept in the unit and mode they select.
+    QCOMPARE(rows, QStringList({"7=м@250", "143=Аналоговый@250", "140=1.2346@45", "141=8.5000@45"}));
     QVERIFY(plan.Access == AccessNeed::Granted);   // 77 is not the forbidding level
     QVERIFY(PlanRestore(*c, TakeSnapshot(*c, Gauge(), std::nullopt, QString())).Rows.isEmpty());
+}
+
+void TestSnapshot::restorePlanOrdersTheLock_data()
+{
+    QTest::addColumn<float>("deviceLock");
+    QTest::addColumn<float>("fileLock");
+    QTest::addColumn<QStringList>("order");
+    // A locked device takes nothing until the lock is released; a lock set first refuses the rest.
+    QTest::newRow("released first") << 1.0f << 0.0f << QStringList {"144", "7", "140"};
+    QTest::newRow("set last") << 0.0f << 1.0f << QStringList {"7", "140", "144"};
+}
+
+void TestSnapshot::restorePlanOrdersTheLock()
+{
+    QFETCH(float, deviceLock);
+    QFETCH(float, fileLock);
+    QFETCH(QStringList, order);
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    c->SetValue(DeviceLockCode, fileLock, KeepUnitCode);
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    c->SetValue(DeviceLockCode, deviceLock, KeepUnitCode);
+    c->SetValue(140, 3.0f, 44);
+    c->SetValue(7, 44.0f, KeepUnitCode);
+    const RestorePlan plan = PlanRestore(*c, file);
+    QStringList codes;
+    for (const RestoreRow& r : plan.Rows)
+        codes << QString::number(r.Code);
+    QCOMPARE(codes, order);
+    QVERIFY(!plan.DeviceLocked);   // the plan itself releases the lock, or the device is open
+    const QVector<WriteItem> items = WriteItemsOf(plan.Rows);
+    const int upper = int(codes.indexOf("140"));
+    QCOMPARE(int(items[upper].UnitCode), 45);   // the file's unit, not the device's feet
+    QVERIFY(SameBits(items[upper].Value, file.Find(140)->Value));
+}
+
+void TestSnapshot::compareCountsConfigurationOnly_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<float>("delta");   // added to the saved value
+    QTest::addColumn<int>("unit");   // -1: the entry's own
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<bool>("differs");
+    QTest::newRow("access word") << int(AccessWordCode) << 1.0f << -1 << 0.0 << false;
+    QTest::newRow("password counter") << 246 << 3.0f << -1 << 0.0 << false;
+    QTest::newRow("polling address") << 11 << 5.0f << -1 << 0.0 << false;
+    QTest::newRow("serial number") << 13 << 77.0f << -1 << 0.0 << false;
+    QTest::newRow("measured level") << 0 << 9.0f << -1 << 0.0 << false;
+    QTest::newRow("1e-5 on a value") << 6 << 1e-5f << -1 << 0.0 << true;
+    QTest::newRow("1e-5 within tolerance") << 6 << 1e-5f << -1 << 1e-4 << false;
+    QTest::newRow("same bits, other unit") << 140 << 0.0f << 44 << 0.0 << true;
+    QTest::newRow("other unit within tolerance") << 140 << 0.0f << 44 << 1.0 << true;
+}
+
+void TestSnapshot::compareCountsConfigurationOnly()
+{
+    QFETCH(int, code);
+    QFETCH(float, delta);
+    QFETCH(int, unit);
+    QFETCH(double, tolerance);
+    QFETCH(bool, differs);
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    c->SetValue(uint8_t(code), file.Find(uint8_t(code))->Value + delta, unit < 0 ? KeepUnitCode : uint8_t(unit));
+    const SnapshotComparison result = CompareSnapshot(*c, std::nullopt, Gauge(), file, tolerance);
+    QCOMPARE(result.Differs(), differs);
+    QCOMPARE(result.Differences.size(), differs ? 1 : 0);
+    // What is not counted is still shown.
+    const Properties* entry = nullptr;
+    for (int i = 0; i < c->Count(); ++i)
+        if (c->Item(i).Code == code)
+            entry = &c->Item(i);
+    QVERIFY(entry);
+    const bool informed = std::any_of(result.Information.begin(), result.Information.end(),
+        [entry](const InformationRow& r) { return r.Name == entry->Name; });
+    QCOMPARE(informed, entry->Group != ConfigurationGroup);
 }
 
 void TestSnapshot::restorePlanAccess_data()

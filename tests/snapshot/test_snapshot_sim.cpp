@@ -52,6 +52,17 @@ public:
         return a.code;
     }
 
+    // A planned row as the worker sends it: the file's bits with the file's unit.
+    uint8_t WriteItem(const ::WriteItem& item)
+    {
+        hartsim::Bytes d(8, 0);
+        d[0] = item.Code;
+        d[2] = item.UnitCode;
+        FloatToBigEndian(item.Value, &d[3]);
+        d[7] = 0xF0;
+        return Send(79, d).code;
+    }
+
     void SetAccess(uint8_t level)
     {
         hartsim::Bytes d {level, uint8_t(level + 14), 250, 0, 0, 0, 0};
@@ -120,16 +131,14 @@ void TestSnapshotSim::saveChangeCompareRestore()
     RestorePlan plan = PlanRestore(b.catalogue, *file);
     QCOMPARE(plan.Rows.size(), 2);
     QVERIFY(plan.Access == AccessNeed::Needed);
-    QCOMPARE(int(b.Write(plan.Rows[0].Code, plan.Rows[0].Text)), int(rcWriteProtected));
+    QCOMPARE(int(b.WriteItem(WriteItemsOf(plan.Rows).first())), int(rcWriteProtected));
 
     b.SetAccess(231);
     b.ReadAll();
     plan = PlanRestore(b.catalogue, *file);
     QVERIFY(plan.Access == AccessNeed::Granted);
-    for (const RestoreRow& row : plan.Rows) {
-        QVERIFY(row.Exact);
-        QCOMPARE(int(b.Write(row.Code, row.Text)), 0);
-    }
+    for (const ::WriteItem& item : WriteItemsOf(plan.Rows))
+        QCOMPARE(int(b.WriteItem(item)), 0);
     b.SetAccess(230);
     b.ReadAll();
     QCOMPARE(Codes(CompareWithSnapshot(b.catalogue, *file)), QStringList());

@@ -6,6 +6,7 @@
 #include "TestSetup.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
+#include "snapshot/SessionSnapshot.h"
 #include "snapshot/SnapshotJson.h"
 #include "snapshot/gui/CalTableFiles.h"
 #include "snapshot/gui/CompareList.h"
@@ -177,6 +178,10 @@ private slots:
     void saveReadsUnreadValuesWhenAllowed_data();
     void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
+    void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
+    void restoreWritesTheUnitFirstAndChecksTheDevice();
+    void compareAndRestoreTheTable();
+    void reportOfTwoDevicesAsks();
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
     void tableExportAndImport();
@@ -219,7 +224,8 @@ void TestSnapshotWindow::saveChangeCompareRestore()
     b.Run([&] { b.actions->RestoreExecute(); });
     QCOMPARE(b.boxes.size(), 1);   // the confirmation only: access is granted
     QVERIFY2(b.boxes[0].contains(QStringLiteral("Демпфирование")), qPrintable(b.boxes[0]));
-    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Параметры успешно записаны."));
+    // The verdict comes from the rows read back after the write.
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
     QCOMPARE(b.CheckedRows(), QStringList());
     QVERIFY(SameBits(b.DeviceValue(140), upper));
     QVERIFY(SameBits(b.DeviceValue(6), damping));
@@ -256,8 +262,10 @@ void TestSnapshotWindow::saveReadsUnreadValuesWhenAllowed()
     const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
     QVERIFY(saved);
     QVERIFY(!saved->Entries.isEmpty());
+    // The table is read for the file whatever the answer, and its read gives the point count.
     for (const SnapshotEntry& e : saved->Entries)
-        QVERIFY2(e.Valid == allow, qPrintable(e.Name));
+        QVERIFY2(e.Valid == (allow || e.Code == PointCountCode), qPrintable(e.Name));
+    QVERIFY(saved->CalTable);
 }
 
 void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
@@ -289,6 +297,131 @@ void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
     QCOMPARE(b.RowOf(UpperRange).ValueText, saved->Find(140)->ValueText);
     QCOMPARE(b.RowOf(Damping).ValueText, saved->Find(6)->ValueText);
     QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
+}
+
+void TestSnapshotWindow::saveAsksBeforeReplacingAndSaysTheTableIsMissing()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("config.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    QVERIFY(LoadSnapshot(b.nextFile, nullptr)->CalTable);   // the gauge's table goes in
+
+    b.note = QStringLiteral("второй");
+    b.yes = false;
+    b.boxes.clear();
+    b.Run([&] { b.actions->SaveExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("уже существует")), qPrintable(b.boxes[0]));
+    QVERIFY(LoadSnapshot(b.nextFile, nullptr)->Note != b.note);
+
+    // The table is read again and refused: the file is saved without it, and the log says so in red.
+    hartsim::Faults faults;
+    faults.errorCommand = 183;
+    b.sim->SetFaults(faults);
+    b.w.Session().CalTable().CalReadCount = 0;
+    b.yes = true;
+    b.boxes.clear();
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    QCOMPARE(saved->Note, b.note);
+    QVERIFY(!saved->CalTable);
+    const LogLine last = Log(b.w).last();
+    QVERIFY2(last.text.contains(QStringLiteral("без калибровочной таблицы")), qPrintable(last.text));
+    QCOMPARE(last.colour, Red);
+}
+
+// The window's restore of a file taken in metres after the level unit went to feet.
+void TestSnapshotWindow::restoreWritesTheUnitFirstAndChecksTheDevice()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("metres.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    b.SetAccess(231);
+    QVERIFY(Send(b.w, *b.sim, 79, Bytes({7, 0, 250}) + Float(44.0f) + Bytes({0xF0})));   // feet
+    b.ReadParameters();
+    QVERIFY(!SameBits(b.DeviceValue(140), saved->Find(140)->Value));
+
+    b.boxes.clear();
+    b.sim->ClearTrace();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    // The question lists the unit before the range it converts.
+    QVERIFY2(b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
+        qPrintable(b.boxes[0]));
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
+    QCOMPARE(Log(b.w).last().colour, Green);
+    for (uint8_t code : {uint8_t(7), uint8_t(140), uint8_t(141), uint8_t(8), uint8_t(9)})
+        QVERIFY2(SameBits(b.DeviceValue(code), saved->Find(code)->Value), qPrintable(QString::number(code)));
+    QCOMPARE(b.CheckedRows(), QStringList());   // the rows the device holds as the file, written or not
+}
+
+// The table is configuration: another table in the file is listed point by point and written back;
+// a changed access word is information beside it.
+void TestSnapshotWindow::compareAndRestoreTheTable()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("table.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> file = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(file && file->CalTable && file->CalTable->size() > 2);
+    (*file->CalTable)[1].Code += 7;
+    QVERIFY(SaveSnapshot(b.nextFile, *file, nullptr));
+    b.SetAccess(231);
+    b.ReadParameters();
+
+    b.Run([&] { b.actions->CompareExecute(); });
+    QCOMPARE(b.ListedRows().size(), 1);
+    QVERIFY2(b.ListedRows()[0].startsWith(QStringLiteral("Точка таблицы 2|")), qPrintable(b.ListedRows()[0]));
+    QVERIFY(b.actions->LastCompareList()->InformationList()->topLevelItemCount() > 0);   // the access word
+    QCOMPARE(b.MarkedRows(), QStringList());
+
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QCOMPARE(b.boxes.size(), 1);
+    QVERIFY2(b.boxes[0].contains(QStringLiteral("Калибровочная таблица")), qPrintable(b.boxes[0]));
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
+    const std::vector<hartsim::CalPoint> table = b.sim->Table(0);
+    QCOMPARE(int(table.size()), file->CalTable->size());
+    QCOMPARE(table[1].code, (*file->CalTable)[1].Code);
+}
+
+void TestSnapshotWindow::reportOfTwoDevicesAsks()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("other.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> other = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(other);
+    other->Identity.LongAddress = QStringLiteral("260a0b0c0d");
+    QVERIFY(SaveSnapshot(b.nextFile, *other, nullptr));
+
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    for (bool insist : {false, true}) {
+        QStringList files {b.nextFile, report};
+        snapshotgui::SetChooseFileOverride([&files](QWidget*, const QString&, const QString&, const QString&,
+                                               snapshotgui::FileUse) { return files.takeFirst(); });
+        b.pressNamed = QStringLiteral("Из файла…");
+        b.yes = insist;
+        b.boxes.clear();
+        b.Run([&] { b.actions->ReportExecute(); });
+        QVERIFY2(!b.boxes.filter(QStringLiteral("разных приборов")).isEmpty(), qPrintable(b.boxes.join('\n')));
+        QCOMPARE(QFileInfo::exists(report), insist);
+    }
+    QFile html(report);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    QVERIFY(page.contains(QStringLiteral("260a0b0c0d")) && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
 }
 
 void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()

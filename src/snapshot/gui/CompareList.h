@@ -14,12 +14,16 @@ public:
 
     explicit CompareList(QWidget* parent = nullptr);
 
-    // `source`: the file's name; `warnings`: what the compatibility check said.
-    void Show(const QString& source, const QVector<ValueDifference>& differences, const QStringList& warnings);
+    // `source`: the file's name; `warnings`: what the compatibility check said. The differences
+    // and the table's points go into the list; state and identity into the information list.
+    void Show(const QString& source, const SnapshotComparison& comparison, const QStringList& warnings);
     QTreeWidget* List() const { return list_; }
+    QTreeWidget* InformationList() const { return information_; }
     QLabel* Summary() const { return summary_; }
 
 private:
     QLabel* summary_;
     QTreeWidget* list_;
+    QLabel* informationCaption_;
+    QTreeWidget* information_;
 };

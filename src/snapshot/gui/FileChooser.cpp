@@ -16,7 +16,9 @@ QString ChooseFile(
 {
     if (Override())
         return Override()(parent, caption, suggested, filter, use);
-    return use == FileUse::Save ? QFileDialog::getSaveFileName(parent, caption, suggested, filter)
+    // The caller asks before it replaces a file, the same question whichever dialog chose it.
+    return use == FileUse::Save
+        ? QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite)
                                 : QFileDialog::getOpenFileName(parent, caption, suggested, filter);
 }
 

@@ -1,6 +1,7 @@
 #include "snapshot/gui/SnapshotActions.h"
 
 #include "catalogue/ValueFormats.h"
+#include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
 #include "platform/CheckedSave.h"
 #include "session/DeviceSession.h"
@@ -167,6 +168,52 @@ bool SnapshotActions::AskNote(const QString& caption, QString& note)
     return ok;
 }
 
+bool SnapshotActions::MayReplace(const QString& caption, const QString& path) const
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return AskYesNo(window_, caption, tr("Файл %1 уже существует. Заменить его?").arg(path), QMessageBox::Warning,
+        QMessageBox::No);
+}
+
+hart::OperationResult SnapshotActions::RunOperation(int32_t operation, std::function<void(FindThread&)> setup)
+{
+    window_->LastResult = hart::OperationResult();
+    window_->LastResult.Result = hart::Outcome::Cancelled;   // stays so when the dialog never ran it
+    window_->Wait()->SetOperation(operation, std::move(setup));
+    window_->Wait()->exec();
+    return window_->LastResult;
+}
+
+std::optional<QVector<TCalPoint>> SnapshotActions::DeviceTable(bool* failed)
+{
+    if (failed)
+        *failed = false;
+    DeviceSession& session = window_->Session();
+    if (!HasCalTable(session.Catalogue()))
+        return std::nullopt;
+    if (session.CalTable().CalReadCount <= 0) {
+        // The read fills the table page's grid: edits not written yet are the user's to give up.
+        CalTablePage* page = window_->CalTablePageWidget();
+        if (!page->ConfirmDiscard(tr("Считать таблицу из прибора"))) {
+            if (failed)
+                *failed = true;
+            return std::nullopt;
+        }
+        page->ResetCalTable();
+        const hart::OperationResult result = RunOperation(opReadCalTable);
+        page->MarkTableSaved();
+        if (!result.Ok() || session.CalTable().CalReadCount <= 0) {
+            if (failed)
+                *failed = true;
+            return std::nullopt;
+        }
+    }
+    const CalTableState& state = session.CalTable();
+    const int count = qMin<int>(state.CalReadCount, MaxCalPoints);
+    return QVector<TCalPoint>(state.CalTableRead, state.CalTableRead + count);
+}
+
 void SnapshotActions::SaveExecute()
 {
     const QString caption = tr("Сохранить конфигурацию");
@@ -187,12 +234,22 @@ void SnapshotActions::SaveExecute()
     const QString path = snapshotgui::ChooseFile(window_, caption,
         SuggestedName(session, QStringLiteral("config"), QStringLiteral("json")), JsonFilter(),
         snapshotgui::FileUse::Save);
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayReplace(caption, path))
         return;
+    // The gauge's table belongs to its configuration: a file without it is saved, and said so.
+    bool tableFailed = false;
+    DeviceTable(&tableFailed);
     QString error;
     if (!SaveSnapshot(path, SnapshotOfSession(session, note), &error)) {
         window_->AddLogLine(rkError, tr("Конфигурация не сохранена в файл %1: %2").arg(path, error));
         QMessageBox::critical(window_, caption, tr("Не удалось сохранить файл %1: %2").arg(path, error));
+        return;
+    }
+    if (tableFailed) {
+        const QString line = tr("Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.")
+                                 .arg(path);
+        window_->AddLogLine(rkError, line);
+        QMessageBox::warning(window_, caption, line);
         return;
     }
     window_->AddLogLine(rkSuccess, tr("Конфигурация сохранена в файл %1.").arg(path));
@@ -217,16 +274,35 @@ void SnapshotActions::CompareExecute()
     const std::optional<Snapshot> file = ChooseSnapshotForDevice(caption, &path, &c);
     if (!file)
         return;
-    const QVector<ValueDifference> differences = CompareWithSnapshot(window_->Session().Catalogue(), *file);
+    const std::optional<QVector<TCalPoint>> table = file->CalTable ? DeviceTable() : std::nullopt;
+    DeviceSession& session = window_->Session();
+    const SnapshotComparison comparison
+        = CompareSnapshot(session.Catalogue(), table, IdentityFromSession(session.Identity()), *file);
     QVector<uint8_t> codes;
-    for (const ValueDifference& d : differences)
+    for (const ValueDifference& d : comparison.Differences)
         codes.append(d.Code);
     MarkRows(codes);
     window_->PageControl1->setCurrentWidget(window_->TabSheet2);   // the marked rows beside the list
     if (!list_)
         list_ = new CompareList(window_);
     QStringList notes = c.Refusals + c.Warnings;
-    list_->Show(path, differences, notes);
+    list_->Show(path, comparison, notes);
+}
+
+bool SnapshotActions::WriteRows(const QVector<RestoreRow>& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    // Each row carries its page row as the tag, so the page unchecks the rows the device took.
+    ParamPage* page = window_->ParamPageWidget();
+    const auto tagOf = [page](uint8_t code) {
+        for (int row = 0; row < page->RowCount(); ++row)
+            if (RowCode(page->Row(row)) == code)
+                return row;
+        return -1;
+    };
+    const QVector<WriteItem> items = WriteItemsOf(rows, tagOf);
+    return RunOperation(opUpload, [items](FindThread& worker) { worker.SetWritePlan(items); }).Ok();
 }
 
 void SnapshotActions::RestoreExecute()
@@ -235,8 +311,9 @@ void SnapshotActions::RestoreExecute()
     const std::optional<Snapshot> file = ChooseSnapshotForDevice(caption);
     if (!file)
         return;
-    const RestorePlan plan = PlanRestore(window_->Session().Catalogue(), *file);
-    if (plan.Rows.isEmpty()) {
+    const std::optional<QVector<TCalPoint>> table = file->CalTable ? DeviceTable() : std::nullopt;
+    const RestorePlan plan = PlanRestore(window_->Session().Catalogue(), *file, table);
+    if (plan.Empty()) {
         QMessageBox::information(window_, caption, tr("Настраиваемые параметры прибора совпадают с файлом."));
         return;
     }
@@ -246,10 +323,9 @@ void SnapshotActions::RestoreExecute()
     if (!obstacles.isEmpty())
         QMessageBox::warning(window_, caption, obstacles.join(QStringLiteral("\n\n")));
 
-    // Exactly the rows of the plan are checked, each with the file's text.
+    // The planned rows are checked with the file's text, so that a row the device refuses stays for F4.
     window_->PageControl1->setCurrentWidget(window_->TabSheet2);
     ParamPage* page = window_->ParamPageWidget();
-    QStringList lines;
     for (int row = 0; row < page->RowCount(); ++row) {
         const uint8_t code = RowCode(page->Row(row));
         const auto planned
@@ -258,21 +334,87 @@ void SnapshotActions::RestoreExecute()
             page->SetRowChecked(row, false);
             continue;
         }
-        lines.append(QStringLiteral("%1: %2 → %3%4")
-                         .arg(planned->Name, page->Row(row).ValueText, planned->Text,
-                             planned->Exact ? QString() : tr(" (приближенно)")));
         page->RowItem(row)->setText(ParamPage::ColValue, planned->Text);
         page->SetRowChecked(row, true);
     }
     page->RefreshParamPage();   // unchecked rows show the device's values again
 
+    // The rows in the order they are written.
+    QStringList lines;
+    for (const RestoreRow& r : plan.Rows)
+        lines.append(QStringLiteral("%1: %2 → %3").arg(r.Name, r.DeviceText, r.Text));
+    if (plan.Table)
+        lines.append(tr("Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла.")
+                         .arg(plan.TableDifferences));
+    else if (!file->CalTable && HasCalTable(window_->Session().Catalogue()))
+        lines.append(tr("В файле нет калибровочной таблицы; таблица прибора не записывается."));
     const QString question = tr("Записать в прибор параметры из файла (%1)?\n\n%2")
-                                 .arg(plan.Rows.size())
+                                 .arg(plan.Rows.size() + (plan.Table ? 1 : 0))
                                  .arg(lines.join(QLatin1Char('\n')));
     if (!AskYesNo(window_, caption, question, QMessageBox::Question, QMessageBox::No))
         return;   // the rows stay checked: F4 writes them later
-    window_->Wait()->SetOperation(opUpload, [this](FindThread& worker) { worker.SetWritePlan(window_->WritePlan()); });
-    window_->Wait()->exec();
+
+    DeviceSession& session = window_->Session();
+    QVector<uint8_t> planned;
+    for (const RestoreRow& r : plan.Rows)
+        planned.append(r.Code);
+    const QVector<RestoreRow> first = plan.FirstRows();
+    if (!WriteRows(first))
+        return;   // the worker's lines say which row was refused
+    QVector<RestoreRow> later = plan.LaterRows();
+    if (!first.isEmpty()) {
+        // The units and modes are the file's now: read again, for the values the device converted.
+        if (!RunOperation(opDownload).Ok())
+            return;
+        later = PlanRestore(session.Catalogue(), *file).LaterRows();
+        for (const RestoreRow& r : later)
+            if (!planned.contains(r.Code))
+                planned.append(r.Code);
+    }
+    if (!WriteRows(later))
+        return;
+    if (plan.Table) {
+        CalTableState& state = session.CalTable();
+        state.CalWriteCount = int32_t(qMin<qsizetype>(plan.Table->size(), MaxCalPoints));
+        std::copy(plan.Table->begin(), plan.Table->begin() + state.CalWriteCount, state.CalTableWrite);
+        if (!RunOperation(opWriteCalTable).Has(hart::EventType::TableWritten))
+            return;
+    }
+
+    // Every planned row read back: the verdict is what the device holds, not what it answered.
+    if (!RunOperation(opDownload).Ok())
+        return;
+    QStringList mismatches;
+    const QVector<ValueDifference> differing = VerifyRestore(session.Catalogue(), *file, planned);
+    for (const ValueDifference& d : differing)
+        mismatches.append(MismatchLine(d));
+    // A row the device now holds as the file is done, whether it was written or came back by the
+    // unit's change; a row that differs stays checked for F4.
+    for (int row = 0; row < page->RowCount(); ++row) {
+        const uint8_t code = RowCode(page->Row(row));
+        if (planned.contains(code)
+            && std::none_of(differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
+            page->SetRowChecked(row, false);
+    }
+    if (plan.Table) {
+        session.CalTable().CalReadCount = 0;
+        const std::optional<QVector<TCalPoint>> written = DeviceTable();
+        if (!written)
+            return;
+        for (const TablePointDifference& p : CompareTables(*written, *plan.Table))
+            mismatches.append(tr("Точка таблицы %1 не совпадает с файлом: в приборе %2, в файле %3.")
+                                  .arg(p.Index + 1)
+                                  .arg(p.DeviceText, p.FileText));
+    }
+    for (const QString& line : mismatches)
+        window_->AddLogLine(rkError, line);
+    if (!mismatches.isEmpty()) {
+        const QString verdict = tr("Восстановление не удалось: прибор хранит не то, что записано.");
+        window_->AddLogLine(rkError, verdict);
+        QMessageBox::critical(window_, caption, verdict + QStringLiteral("\n\n") + mismatches.join(QLatin1Char('\n')));
+        return;
+    }
+    window_->AddLogLine(rkSuccess, tr("Значения прибора считаны после записи и совпадают с файлом."));
 }
 
 QStringList SnapshotActions::LogLines() const
@@ -312,13 +454,18 @@ void SnapshotActions::ReportExecute()
     } else {
         return;
     }
+    const QString mismatch = ReportDeviceMismatch(input);
+    if (!mismatch.isEmpty()
+        && !AskYesNo(window_, caption, tr("%1\n\nПостроить отчет о двух разных приборах?").arg(mismatch),
+            QMessageBox::Warning, QMessageBox::No))
+        return;
     if (!AskNote(caption, input.Operator))
         return;
     input.EventLog = LogLines();
     const QString path = snapshotgui::ChooseFile(window_, caption,
         SuggestedName(session, QStringLiteral("report"), QStringLiteral("pdf")),
         tr("Документ PDF (*.pdf);;Страница HTML (*.html *.htm)"), snapshotgui::FileUse::Save);
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayReplace(caption, path))
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QString html = BuildReportHtml(input);

@@ -3,12 +3,16 @@
 // restore from a file, and the service report. The rows to restore go through the window's own
 // parameter write, so its verdict and refusal lines are the same as for F4.
 #include "snapshot/Snapshot.h"
+#include "snapshot/SnapshotCompare.h"
+#include "worker/ExchangeResult.h"
 #include "snapshot/gui/CompareList.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
+class FindThread;
 class QAction;
 class TFHART;
 class CalTableFiles;
@@ -45,6 +49,15 @@ private:
     std::optional<Snapshot> ChooseSnapshotForDevice(
         const QString& caption, QString* chosen = nullptr, Compatibility* fit = nullptr) const;
     bool AskNote(const QString& caption, QString& note);
+    // True when `path` does not exist or the user agrees to replace it.
+    bool MayReplace(const QString& caption, const QString& path) const;
+    // The device's table, read now when the session has none yet; nullopt when the device keeps
+    // no table or the read failed (then `failed` is set).
+    std::optional<QVector<TCalPoint>> DeviceTable(bool* failed = nullptr);
+    // One operation through the progress dialog; its result.
+    hart::OperationResult RunOperation(int32_t operation, std::function<void(FindThread&)> setup = {});
+    // Writes `rows` by their bits and units; false when the device did not take them all.
+    bool WriteRows(const QVector<RestoreRow>& rows);
     void MarkRows(const QVector<uint8_t>& codes);
     QStringList LogLines() const;
 
