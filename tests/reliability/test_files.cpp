@@ -180,8 +180,10 @@ QString SaveOfKind(const QString& kind, const QString& path, const QString& inpu
         SaveSnapshot(path, s, &error);
         return error;
     }
+    // --force: the replacement is asked for, so what is tried is the full disk.
     if (kind == QLatin1String("snapshot, hartcli"))
-        return RunHartcli({QStringLiteral("--demo"), QStringLiteral("snapshot"), QStringLiteral("save"), path});
+        return RunHartcli(
+            {QStringLiteral("--demo"), QStringLiteral("snapshot"), QStringLiteral("save"), path, QStringLiteral("--force")});
     if (kind == QLatin1String("report HTML, hartcli") || kind == QLatin1String("report PDF, hartcli"))
         return RunHartcli({QStringLiteral("report"), QStringLiteral("--as-found"), found, QStringLiteral("-o"), path});
     if (kind == QLatin1String("report PDF")) {
