@@ -1391,6 +1391,8 @@ QString MachineOutput(const QString& out, bool csv)
         QJsonObject object = value.toObject();
         object.remove("message");
         object.remove("time");
+        // A diff's information lists measured values too, which the device renews between runs.
+        object.remove("information");
         for (auto it = object.begin(); it != object.end(); ++it)
             it.value() = strip(it.value());
         return object;
