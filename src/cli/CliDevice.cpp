@@ -10,6 +10,7 @@
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
@@ -479,6 +480,18 @@ const clProperties& CliDevice::Catalogue() const
 {
     return d->View.Model.Catalogue();
 }
+bool CliDevice::IsOurFamily() const
+{
+    const DeviceIdentity& identity = d->View.Model.Identity();
+    return !identity.Found || ::IsOurFamily(identity.Ids);
+}
+
+bool CliDevice::IsOurGauge() const
+{
+    const DeviceIdentity& identity = d->View.Model.Identity();
+    return identity.Found && ::IsOurGauge(identity.Ids);
+}
+
 DeviceSession& CliDevice::Session()
 {
     return d->View.Model;

@@ -16,7 +16,6 @@ namespace hart::cli {
 
 namespace {
 
-constexpr int TableDeviceType = 10;
 
 // The device with every parameter read; null with the exit status otherwise.
 std::unique_ptr<CliDevice> ReadDevice(const VerbContext& context, int* status)
@@ -60,7 +59,7 @@ int Save(VerbContext& context, const QString& path)
     if (!device)
         return status;
     // The gauge's table belongs to its configuration; a table that cannot be read leaves it out.
-    if (device->Summary().DeviceType() == TableDeviceType) {
+    if (device->IsOurGauge()) {
         QVector<TCalPoint> points;
         const Outcome table = device->ReadTable(points);
         // Ctrl+C ends the run: a file without its table is not what the user stopped for.

@@ -152,6 +152,10 @@ void TFHART::SetReadoutRunning(bool burstRequested)
     BRunStop->setText(tr("Остановить"));
     for (QPushButton* button : CommandButtons())
         button->setEnabled(button != Button43 || ZeroAllowed);
+    // The level limits and the trim reset are the family's own commands.
+    if (ForeignDevice())
+        for (QPushButton* button : {BSetH, BSetL, Button83})
+            button->setEnabled(false);
     SetLoopRunning();
 }
 
