@@ -184,7 +184,7 @@ void TestHartCli::refusedArguments_data()
     QTest::newRow("option of another verb")
         << QStringList {"read", "--count", "3"} << QStringLiteral("не относится к команде read") << nothing;
     QTest::newRow("address out of range")
-        << QStringList {"identify", "--address", "16"} << QStringLiteral("от 0 до 15") << nothing;
+        << QStringList {"identify", "--address", "64"} << QStringLiteral("от 0 до 63") << nothing;
     QTest::newRow("bad demo") << QStringList {"identify", "--demo=valve"} << QStringLiteral("gauge или gas") << nothing;
     QTest::newRow("password as operand") << QStringList {"access", "full", "1234"}
                                          << QStringLiteral("Пароль в командной строке не принимается.") << nothing;

@@ -45,7 +45,8 @@ void TestDecoders::identity_data()
     QTest::addColumn<int>("hardware");
     QTest::addColumn<int>("physical");
     QTest::addColumn<QByteArray>("address");
-    QTest::newRow("HART 5 gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << 0x26 << 10 << 5 << 3 << 1 << 0
+    // The manufacturer's whole byte; the long address keeps its six low bits.
+    QTest::newRow("HART 5 gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << 0xe6 << 10 << 5 << 3 << 1 << 0
                                   << Hex("26 0a 0a 10 00");
     // Expanded type in bytes 1-2 and the 16-bit manufacturer in bytes 17-18.
     QTest::newRow("HART 7 expanded") << Hex("fe 12 34 05 07 02 04 19 00 aa bb cc 05 00 00 00 00 60 2b") << 0x602b
@@ -178,7 +179,7 @@ void TestDecoders::sessionStoresAReply()
     QVERIFY(session.Identity().Found);
     QCOMPARE(session.CatalogueFileName(), QStringLiteral("10-3.ini"));
     // Rows the device has not spoken of yet are not written.
-    const QVector<QPair<int, QString>> rows {{0, "38"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"}, {5, "1"},
+    const QVector<QPair<int, QString>> rows {{0, "230"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"}, {5, "1"},
         {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
     QCOMPARE(IdentityRowTexts(session.Identity()), rows);
     const QByteArray c7 = Hex("00 00");
