@@ -123,6 +123,9 @@ private slots:
     void snapshotRoundTrip();
     void snapshotOfAnotherDevice();
     void scanMultidrop();
+    void foreignDeviceRefusesFamilyVerbs_data();
+    void foreignDeviceRefusesFamilyVerbs();
+    void foreignDeviceIsReadAndScanned();
     void portsAndDoctor();
     void interfaceLanguage_data();
     void interfaceLanguage();
@@ -731,6 +734,81 @@ void TestHartCli::scanMultidrop()
     const QList<int> requests = Requests(*sim);
     QCOMPARE(requests.count(12), 2);
     QCOMPARE(requests.count(13), 2);
+}
+
+// A revision-7 device of another manufacturer at address 20: the family's verbs say why they do
+// not run on it, and none of them sends a device-specific command or a catalogue write.
+std::unique_ptr<hartsim::Simulator> StartForeignSim()
+{
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 20;
+    return StartSim({foreign});
+}
+
+bool NoFamilyCommandSent(const hartsim::Simulator& sim, QString* sent)
+{
+    for (int command : Requests(sim))
+        if ((command >= 128 && command <= 253) || command == 79 || command == 71) {
+            *sent = QString::number(command);
+            return false;
+        }
+    return true;
+}
+
+void TestHartCli::foreignDeviceRefusesFamilyVerbs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("access") << QStringList {"access", "allow"} << "access";
+    QTest::newRow("write") << QStringList {"write", "140=6", "--yes"} << "write";
+    QTest::newRow("caltable read") << QStringList {"caltable", "read", "-o", "table.csv"} << "caltable";
+    QTest::newRow("upper limit level") << QStringList {"command", "set-upper-point", "1", "--yes"} << "set-upper-point";
+    QTest::newRow("trim reset") << QStringList {"command", "reset-trim", "--yes"} << "reset-trim";
+}
+
+void TestHartCli::foreignDeviceRefusesFamilyVerbs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, verb);
+    auto sim = StartForeignSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", "1234");
+    const CliRun run = Cli(WithPort(*sim, QStringList(arguments) << "--address" << "20"), env);
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда %1 только для приборов семейства; у этого устройства другой "
+                                             "производитель (24658) или тип (57763).")
+                                  .arg(verb)),
+        qPrintable(run.err));
+    QString sent;
+    QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
+}
+
+void TestHartCli::foreignDeviceIsReadAndScanned()
+{
+    auto sim = StartForeignSim();
+    QVERIFY(sim);
+    // The manufacturer's whole code; the general catalogue, read through command 33.
+    CliRun run = Cli(WithPort(*sim, {"read", "--address", "20"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("Устройство другого производителя: доступны только универсальные команды.")),
+        qPrintable(run.err));
+    run = Cli(WithPort(*sim, {"identify", "--address", "20", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject identity = QJsonDocument::fromJson(run.out.toUtf8()).object().value("identity").toObject();
+    QCOMPARE(identity.value("manufacturer").toInt(), 0x6052);
+    QCOMPARE(identity.value("long_address").toString(), QStringLiteral("21a3301014"));
+    // Beyond the first sixteen addresses.
+    run = Cli(WithPort(*sim, {"scan", "--from", "20", "--to", "20", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject().value("polling_address").toInt(), 20);
+    QCOMPARE(rows[0].toObject().value("device_type").toInt(), 0xE1A3);
+    QString sent;
+    QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
 }
 
 void TestHartCli::portsAndDoctor()
