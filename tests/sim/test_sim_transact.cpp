@@ -13,12 +13,26 @@
 
 namespace timing = hart::timing;
 
+namespace {
+
+int RequestsOf(const hartsim::Simulator& sim, int command)
+{
+    int n = 0;
+    for (const hartsim::TraceEntry& e : sim.Trace())
+        n += !e.out && e.kind == "request" && e.command == command;
+    return n;
+}
+
+}   // namespace
+
 class TestSimTransact : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void sequences_data();
     void sequences();
+    void familyCommandsKeptFromAForeignDevice_data();
+    void familyCommandsKeptFromAForeignDevice();
 
 private:
     RecordingView view_;
@@ -96,6 +110,53 @@ void TestSimTransact::sequences()
         requests += !e.out && e.kind == "request";
     QTEST(requests, "requests");
     QTEST(view_.log, "log");
+}
+
+// Once command 0 has shown another manufacturer's device, the transaction sends it no command of
+// the family's own numbers, whichever operation asks; the universal and common ones go.
+void TestSimTransact::familyCommandsKeptFromAForeignDevice_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("48") << 48 << true;
+    QTest::newRow("127") << 127 << true;
+    QTest::newRow("128") << 128 << false;
+    QTest::newRow("183") << 183 << false;
+    QTest::newRow("253") << 253 << false;
+}
+
+void TestSimTransact::familyCommandsKeptFromAForeignDevice()
+{
+    QFETCH(int, command);
+    QFETCH(bool, sent);
+    hartsim::Options options;
+    options.devices[0].kind = hartsim::DeviceKind::Foreign;
+    auto sim = hartsim::Simulator::Start(options);
+    QVERIFY(sim);
+    SimLineWorker line(*sim, &view_);
+    int found = -2;
+    int result = -2;
+    line.worker.body = [&](ScriptedThread& t) {
+        t.BuildShort(0, 0);
+        found = t.Transact();
+        t.Synchronize([&] {
+            t.ShowReply();
+            t.SelectDeviceCatalogue();
+        });
+        t.BuildLong(uint8_t(command));
+        result = t.Transact();
+    };
+    line.worker.SetOperation(opDownload);
+    line.worker.start();
+    line.worker.WaitDispatching();
+    QCOMPARE(found, 0);
+    QCOMPARE(result == -1, !sent);   // an unknown command of the foreign device answers 64
+    QCOMPARE(RequestsOf(*sim, command), sent ? 1 : 0);
+    const QString refusal
+        = QStringLiteral("Команда %1 не отправлена: она не предназначена для устройства другого производителя.").arg(command);
+    QCOMPARE(view_.log.contains(qMakePair(int(rkError), refusal)), !sent);
+    if (!sent)
+        QCOMPARE(view_.finished.Result, hart::Outcome::NotSupported);
 }
 
 QTEST_GUILESS_MAIN(TestSimTransact)
