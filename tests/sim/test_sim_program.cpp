@@ -71,6 +71,32 @@ private slots:
         }
         QCOMPARE(w.SummaryText(1), QStringLiteral("10"));
     }
+
+    // Every command busy at its first request: each is asked once more, and the search and the
+    // read go through as if nothing had happened, but for the info lines.
+    void busyOnceForEachCommand()
+    {
+        hartsim::Options options;
+        options.faults.busyEachCommand = 1;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.DeviceFoundExecute();
+        const QStringList texts = LogTexts(w);
+        QCOMPARE(texts.last(), QStringLiteral("Параметры успешно считаны."));
+        QVERIFY(texts.contains(QStringLiteral("Устройство найдено.")));
+        QStringList asks;
+        for (const LogLine& line : Log(w))
+            if (line.text.endsWith(QStringLiteral("; повторный запрос 1."))) {
+                QVERIFY(line.colour != Red);
+                asks << line.text.section(QLatin1Char(';'), 0, 0);
+            }
+        QCOMPARE(asks,
+            (QStringList {"Команда: 0", "Команда: 7", "Команда: 12", "Команда: 13", "Команда: 33"}));
+        for (int command : {0, 7, 12, 13})
+            QCOMPARE(RequestCount(*sim, command), 2);
+    }
 };
 
 QTEST_MAIN(TestSimProgram)
