@@ -303,6 +303,14 @@ private slots:
         QVERIFY2(LogTexts(w).contains(QStringLiteral(
                      "Команда 79 не отправлена: она не предназначена для устройства другого производителя.")),
             qPrintable(LogTexts(w).join(QLatin1Char('\n'))));
+        // The readout runs; the level limits and the trim reset are not offered.
+        w.BRunStop->click();
+        QVERIFY(w.LoopRunning);
+        for (QPushButton* button : {w.BSetH, w.BSetL, w.Button83})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(w.Button40->isEnabled());
+        w.BRunStop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 5000);
         for (const hartsim::TraceEntry& e : sim->Trace())
             if (!e.out && e.kind == "request")
                 QVERIFY2(e.command < 128 && e.command != 79 && e.command != 71, e.hex.c_str());
