@@ -218,6 +218,11 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                 w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
             result = w.TransactForShow();
+            // A device busy to the last ask is there all the same: the search ends at it.
+            if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy) {
+                w.NoteLastFailure();
+                return;
+            }
         }
         if (result == -1) {
             w.Note(hart::EventType::DeviceNotFound);
@@ -263,7 +268,10 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             if (progress)
                 w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
-            const int16_t result = w.TransactForShow();
+            int16_t result = w.TransactForShow();
+            // Listed with its code: a device busy to the last ask is on the line.
+            if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy)
+                result = int16_t(w.LastFailure().ResponseCode);
             if (result == -1)
                 continue;
             ScanRow row;

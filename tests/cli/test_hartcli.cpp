@@ -126,6 +126,7 @@ private slots:
     void foreignDeviceRefusesFamilyVerbs_data();
     void foreignDeviceRefusesFamilyVerbs();
     void foreignDeviceIsReadAndScanned();
+    void busyDevice();
     void portsAndDoctor();
     void interfaceLanguage_data();
     void interfaceLanguage();
@@ -809,6 +810,36 @@ void TestHartCli::foreignDeviceIsReadAndScanned()
     QCOMPARE(rows[0].toObject().value("device_type").toInt(), 0xE1A3);
     QString sent;
     QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
+}
+
+// Busy replies are asked again three times more; a device busy beyond that is said to be busy,
+// found but not refused, and a scan lists it with the code.
+void TestHartCli::busyDevice()
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.faults.busyEachCommand = 1;
+    auto once = hartsim::Simulator::Start(options);
+    QVERIFY(once);
+    CliRun run = Cli(WithPort(*once, {"identify", "--json"}));
+    CHECK_EXIT(run, 0);
+
+    options.faults.busyEachCommand = 0;
+    options.faults.busyReplies = 8;
+    auto sim = hartsim::Simulator::Start(options);
+    QVERIFY(sim);
+    run = Cli(WithPort(*sim, {"identify"}));
+    CHECK_EXIT(run, 3);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда: 0; Код ошибки: 32 [Устройство занято]; повторный запрос 3.")),
+        qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Устройство занято; команда: 0; код ошибки: 32 [Устройство занято]")),
+        qPrintable(run.err));
+    QCOMPARE(Requests(*sim), (QList<int> {0, 0, 0, 0}));   // at address 0 alone
+    run = Cli(WithPort(*sim, {"scan", "--to", "0", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject().value("response_code").toInt(), 32);
 }
 
 void TestHartCli::portsAndDoctor()
