@@ -141,8 +141,8 @@ int RunCommand(VerbContext& context)
     if (!device)
         return status;
     if (hart::IsFamilyLoopCommand(chosen->Pending) && !device->IsOurFamily()) {
-        Err(QCoreApplication::translate(
-            "hartcli", "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
+        Err(QCoreApplication::translate("hartcli",
+            "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
                 .arg(QString::fromUtf8(chosen->Name), device->Summary().Rows[0], device->Summary().Rows[1]));
         return ExitUsage;
     }

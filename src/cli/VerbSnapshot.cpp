@@ -16,7 +16,6 @@ namespace hart::cli {
 
 namespace {
 
-
 // The device with every parameter read; null with the exit status otherwise.
 std::unique_ptr<CliDevice> ReadDevice(const VerbContext& context, int* status)
 {

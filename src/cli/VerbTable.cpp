@@ -194,8 +194,8 @@ std::unique_ptr<CliDevice> VerbContext::FindFamilyDevice(const QString& verb, in
     if (!device || device->IsOurFamily())
         return device;
     const Identity& id = device->Summary();
-    Err(QCoreApplication::translate(
-        "hartcli", "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
+    Err(QCoreApplication::translate("hartcli",
+        "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
             .arg(verb, id.Rows[0], id.Rows[1]));
     *status = ExitUsage;
     return nullptr;

@@ -82,8 +82,9 @@ const char* CommonCodeText(int code, const char* unknown)
             ? QT_TRANSLATE_NOOP("Globals", "[Предупреждение, определяемое командой]")
             : QT_TRANSLATE_NOOP("Globals", "[Ошибка, определяемая командой]");
     if (meaning.Defined == response::Definition::Reserved)
-        return meaning.What == response::Kind::Warning ? QT_TRANSLATE_NOOP("Globals", "[Зарезервированное предупреждение]")
-                                                       : QT_TRANSLATE_NOOP("Globals", "[Зарезервированный код ошибки]");
+        return meaning.What == response::Kind::Warning
+            ? QT_TRANSLATE_NOOP("Globals", "[Зарезервированное предупреждение]")
+            : QT_TRANSLATE_NOOP("Globals", "[Зарезервированный код ошибки]");
     return unknown;
 }
 
@@ -176,10 +177,12 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::ForeignDevice:
         return {rkInfo,
-            QCoreApplication::translate("OpDiscovery", "Устройство другого производителя: доступны только универсальные команды.")};
+            QCoreApplication::translate(
+                "OpDiscovery", "Устройство другого производителя: доступны только универсальные команды.")};
     case EventType::NotForThisDevice:
         return {rkError,
-            QCoreApplication::translate("Transaction", "Команда %1 не отправлена: она не предназначена для устройства другого производителя.")
+            QCoreApplication::translate(
+                "Transaction", "Команда %1 не отправлена: она не предназначена для устройства другого производителя.")
                 .arg(e.Command)};
     case EventType::AskingAgain:
         return {rkInfo,

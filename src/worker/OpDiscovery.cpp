@@ -30,8 +30,7 @@ void FindThread::RunDeviceFound()
         result = TransactForShow();
         ++PollingAddress;
         Step();
-    } while (result == -1 && PollingAddress <= LastPollingAddress
-        && LastFailure().Type != hart::EventType::DeviceBusy);
+    } while (result == -1 && PollingAddress <= LastPollingAddress && LastFailure().Type != hart::EventType::DeviceBusy);
     --PollingAddress;
 
     if (result == -1 && LastFailure().Type == hart::EventType::DeviceBusy) {

@@ -777,7 +777,10 @@ void TestHartCli::foreignDeviceRefusesFamilyVerbs()
     QTemporaryDir dir;
     QProcessEnvironment env = CliEnvironment();
     env.insert("HARTCLI_PASSWORD", "1234");
-    const CliRun run = Cli(WithPort(*sim, QStringList(arguments) << "--address" << "20"), env);
+    const CliRun run = Cli(WithPort(*sim,
+                               QStringList(arguments) << "--address"
+                                                      << "20"),
+        env);
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(QStringLiteral("Команда %1 только для приборов семейства; у этого устройства другой "
                                              "производитель (24658) или тип (57763).")
@@ -794,7 +797,8 @@ void TestHartCli::foreignDeviceIsReadAndScanned()
     // The manufacturer's whole code; the general catalogue, read through command 33.
     CliRun run = Cli(WithPort(*sim, {"read", "--address", "20"}));
     CHECK_EXIT(run, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("Устройство другого производителя: доступны только универсальные команды.")),
+    QVERIFY2(
+        run.err.contains(QStringLiteral("Устройство другого производителя: доступны только универсальные команды.")),
         qPrintable(run.err));
     run = Cli(WithPort(*sim, {"identify", "--address", "20", "--json"}));
     CHECK_EXIT(run, 0);

@@ -282,8 +282,8 @@ void TestFaults::searchOnScriptedDevices_data()
     ScriptedDevice stranger;
     stranger.manufacturer = 0x26;
     QTest::newRow("revision 5 device of another manufacturer")
-        << stranger << QStringList {Found, ForeignLine, ReadOk} << QStringList {"38", "10", "HART Revision 5", "260a0a1000"}
-        << general;
+        << stranger << QStringList {Found, ForeignLine, ReadOk}
+        << QStringList {"38", "10", "HART Revision 5", "260a0a1000"} << general;
     ScriptedDevice hart7Short = hart7;
     hart7Short.command0Short = true;
     QTest::newRow("revision 7 reply without its manufacturer")

@@ -179,8 +179,8 @@ void TestDecoders::sessionStoresAReply()
     QVERIFY(session.Identity().Found);
     QCOMPARE(session.CatalogueFileName(), QStringLiteral("10-3.ini"));
     // Rows the device has not spoken of yet are not written.
-    const QVector<QPair<int, QString>> rows {{0, "230"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"}, {5, "1"},
-        {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
+    const QVector<QPair<int, QString>> rows {{0, "230"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"},
+        {5, "1"}, {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
     QCOMPARE(IdentityRowTexts(session.Identity()), rows);
     const QByteArray c7 = Hex("00 00");
     QVERIFY(session.ApplyReply(7, Bytes(c7), c7.size()));

@@ -28,16 +28,17 @@ private slots:
         };
         const QString found = QStringLiteral("Устройство найдено.");
         QTest::newRow("busy twice") << "busy" << 2
-                                    << QStringList {ask(32, "Устройство занято", 1), ask(32, "Устройство занято", 2), found}
+                                    << QStringList {ask(32, "Устройство занято", 1), ask(32, "Устройство занято", 2),
+                                           found}
                                     << 3;
-        QTest::newRow("delayed response")
-            << "delayed" << 0
-            << QStringList {ask(33, "Начато отложенное выполнение", 1), ask(34, "Отложенное выполнение продолжается", 2),
-                   found}
-            << 3;
+        QTest::newRow("delayed response") << "delayed" << 0
+                                          << QStringList {ask(33, "Начато отложенное выполнение", 1),
+                                                 ask(34, "Отложенное выполнение продолжается", 2), found}
+                                          << 3;
         QTest::newRow("busy beyond the asks")
             << "busy" << 5
-            << QStringList {ask(32, "Устройство занято", 1), ask(32, "Устройство занято", 2), ask(32, "Устройство занято", 3),
+            << QStringList {ask(32, "Устройство занято", 1), ask(32, "Устройство занято", 2),
+                   ask(32, "Устройство занято", 3),
                    QStringLiteral("Устройство занято; команда: 0; код ошибки: 32 [Устройство занято]")}
             << 4;
     }
@@ -92,8 +93,7 @@ private slots:
                 QVERIFY(line.colour != Red);
                 asks << line.text.section(QLatin1Char(';'), 0, 0);
             }
-        QCOMPARE(asks,
-            (QStringList {"Команда: 0", "Команда: 7", "Команда: 12", "Команда: 13", "Команда: 33"}));
+        QCOMPARE(asks, (QStringList {"Команда: 0", "Команда: 7", "Команда: 12", "Команда: 13", "Команда: 33"}));
         for (int command : {0, 7, 12, 13})
             QCOMPARE(RequestCount(*sim, command), 2);
     }

@@ -55,7 +55,10 @@ void TestSimTransact::sequences_data()
     QTest::addColumn<Log>("log");
     const auto ask = [](int code, const char* text, int n) {
         return qMakePair(int(rkInfo),
-            QStringLiteral("Команда: 1; Код ошибки: %1 [%2]; повторный запрос %3.").arg(code).arg(QString::fromUtf8(text)).arg(n));
+            QStringLiteral("Команда: 1; Код ошибки: %1 [%2]; повторный запрос %3.")
+                .arg(code)
+                .arg(QString::fromUtf8(text))
+                .arg(n));
     };
     const QPair<int, QString> stillRunning {int(rkError),
         QStringLiteral("Устройство занято; команда: 1; код ошибки: 34 [Отложенное выполнение продолжается]")};
@@ -153,7 +156,8 @@ void TestSimTransact::familyCommandsKeptFromAForeignDevice()
     QCOMPARE(result == -1, !sent);   // an unknown command of the foreign device answers 64
     QCOMPARE(RequestsOf(*sim, command), sent ? 1 : 0);
     const QString refusal
-        = QStringLiteral("Команда %1 не отправлена: она не предназначена для устройства другого производителя.").arg(command);
+        = QStringLiteral("Команда %1 не отправлена: она не предназначена для устройства другого производителя.")
+              .arg(command);
     QCOMPARE(view_.log.contains(qMakePair(int(rkError), refusal)), !sent);
     if (!sent)
         QCOMPARE(view_.finished.Result, hart::Outcome::NotSupported);
