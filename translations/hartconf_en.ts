@@ -3090,7 +3090,7 @@ and a signature line. Format by the suffix of -o: .html or .pdf (through hartrep
     </message>
     <message>
         <source>Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).</source>
-        <translation>The %1 command is for the family's devices only; this device has another manufacturer (%2) or type (%3).</translation>
+        <translation>The %1 command is for the family&apos;s devices only; this device has another manufacturer (%2) or type (%3).</translation>
     </message>
     <message>
         <source>Общие параметры:
