@@ -298,6 +298,7 @@ private slots:
         QVERIFY(!w.PageControl1->isTabVisible(3));
         QVERIFY(!w.ModeChange->isEnabled());
         QVERIFY(!w.Upload->isEnabled());
+        QVERIFY(!w.btnRunCommand->isEnabled());
         // Asked to write all the same, the worker sends no catalogue code.
         w.UploadExecute();
         QVERIFY2(LogTexts(w).contains(QStringLiteral(
@@ -311,6 +312,8 @@ private slots:
         QVERIFY(w.Button40->isEnabled());
         w.BRunStop->click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 5000);
+        QVERIFY(!w.btnRunCommand->isEnabled());
+        QVERIFY(!w.ModeChange->isEnabled());
         for (const hartsim::TraceEntry& e : sim->Trace())
             if (!e.out && e.kind == "request")
                 QVERIFY2(e.command < 128 && e.command != 79 && e.command != 71, e.hex.c_str());

@@ -339,7 +339,7 @@ void TFHART::LoopStopped()
     chbBurst->setEnabled(true);
     for (QPushButton* button : CommandButtons())
         button->setEnabled(false);
-    btnRunCommand->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
     SetDeviceActionsEnabled(true);
     ComSet->setEnabled(true);
     DeviceFound->setEnabled(true);

@@ -69,7 +69,7 @@ void TFHART::DeviceFoundExecute()
     // Whatever the outcome of the search.
     SetDeviceActionsEnabled(true);
     RunStop->setEnabled(true);
-    btnRunCommand->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
 }
 
 void TFHART::DownloadExecute()
