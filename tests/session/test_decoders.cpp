@@ -1,3 +1,4 @@
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
@@ -26,6 +27,8 @@ class TestDecoders : public QObject {
 private slots:
     void identity_data();
     void identity();
+    void family_data();
+    void family();
     void shortData_data();
     void shortData();
     void identityTexts();
@@ -68,6 +71,34 @@ void TestDecoders::identity()
     QTEST(int(id->HardwareRevision), "hardware");
     QTEST(int(id->PhysicalSignalling), "physical");
     QTEST(QByteArray(reinterpret_cast<const char*>(id->Address.data()), 5), "address");
+}
+
+// The family is the manufacturer's whole code with the type: six address bits or a type byte alone
+// are shared with other makers.
+void TestDecoders::family_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<bool>("gauge");
+    QTest::newRow("gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << true << true;
+    QTest::newRow("gas detector") << Hex("fe e6 0b 05 05 01 01 08 00 0b 10 03") << true << false;
+    QTest::newRow("manufacturer 0x26, type 10") << Hex("fe 26 0a 05 05 01 03 08 00 0a 10 00") << false << false;
+    QTest::newRow("manufacturer 0xe6, type 12") << Hex("fe e6 0c 05 05 01 03 08 00 0a 10 00") << false << false;
+    QTest::newRow("HART 7, manufacturer 0x00e6, type 10")
+        << Hex("fe 00 0a 05 07 01 03 08 00 0a 10 00 05 00 00 00 00 00 e6") << true << true;
+    QTest::newRow("HART 7, manufacturer 0x6052")
+        << Hex("fe e1 a3 05 07 01 02 08 00 30 10 14 05 00 00 00 00 60 52") << false << false;
+    QTest::newRow("HART 7, low type byte 10, manufacturer 0x26")
+        << Hex("fe e0 0a 05 07 01 03 08 00 01 02 03 05 00 00 00 00 00 26") << false << false;
+}
+
+void TestDecoders::family()
+{
+    QFETCH(QByteArray, data);
+    const auto id = DecodeIdentity(Bytes(data), data.size());
+    QVERIFY(id);
+    QTEST(IsOurFamily(*id), "family");
+    QTEST(IsOurGauge(*id), "gauge");
 }
 
 void TestDecoders::shortData_data()
