@@ -757,6 +757,70 @@
         <source>Команда: %1; Код ошибки: %2 %3</source>
         <translation>Command: %1; Error code: %2 %3</translation>
     </message>
+    <message>
+        <source>[Неверный номер канала]</source>
+        <translation>[Invalid channel number]</translation>
+    </message>
+    <message>
+        <source>[Слишком длинный ответ подчиненного устройства]</source>
+        <translation>[Sub-device response too long]</translation>
+    </message>
+    <message>
+        <source>[Устройство занято]</source>
+        <translation>[Device busy]</translation>
+    </message>
+    <message>
+        <source>[Начато отложенное выполнение]</source>
+        <translation>[Delayed response initiated]</translation>
+    </message>
+    <message>
+        <source>[Отложенное выполнение продолжается]</source>
+        <translation>[Delayed response running]</translation>
+    </message>
+    <message>
+        <source>[Отложенное выполнение прекращено]</source>
+        <translation>[Delayed response dead]</translation>
+    </message>
+    <message>
+        <source>[Конфликт отложенного выполнения]</source>
+        <translation>[Delayed response conflict]</translation>
+    </message>
+    <message>
+        <source>[Слишком длинные данные]</source>
+        <translation>[Payload too long]</translation>
+    </message>
+    <message>
+        <source>[Нет свободных буферов]</source>
+        <translation>[No buffers available]</translation>
+    </message>
+    <message>
+        <source>[Нет буферов тревог и событий]</source>
+        <translation>[No alarm or event buffers available]</translation>
+    </message>
+    <message>
+        <source>[Слишком низкий приоритет]</source>
+        <translation>[Priority too low]</translation>
+    </message>
+    <message>
+        <source>[Команда не поддерживается]</source>
+        <translation>[Command not implemented]</translation>
+    </message>
+    <message>
+        <source>[Предупреждение, определяемое командой]</source>
+        <translation>[Warning defined by the command]</translation>
+    </message>
+    <message>
+        <source>[Ошибка, определяемая командой]</source>
+        <translation>[Error defined by the command]</translation>
+    </message>
+    <message>
+        <source>[Зарезервированное предупреждение]</source>
+        <translation>[Reserved warning]</translation>
+    </message>
+    <message>
+        <source>[Зарезервированный код ошибки]</source>
+        <translation>[Reserved error code]</translation>
+    </message>
 </context>
 <context>
     <name>GuardedLoad</name>
@@ -870,6 +934,10 @@
     <message>
         <source>Устройство найдено.</source>
         <translation>Device found.</translation>
+    </message>
+    <message>
+        <source>Устройство другого производителя: доступны только универсальные команды.</source>
+        <translation>A device of another manufacturer: only the universal commands are available.</translation>
     </message>
 </context>
 <context>
@@ -2190,6 +2258,18 @@ Make a report of two different devices?</translation>
         <source>Нет</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>Опрашивать адреса 0–63</source>
+        <translation>Poll addresses 0–63</translation>
+    </message>
+    <message>
+        <source>Адреса 16–63 бывают у приборов HART 6 и 7.</source>
+        <translation>Addresses 16–63 exist on HART 6 and 7 devices.</translation>
+    </message>
+    <message>
+        <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
+        <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -2348,6 +2428,18 @@ Make a report of two different devices?</translation>
     <message>
         <source>Устройство не шлет посылки в пакетном режиме.</source>
         <translation>The device sends no burst mode frames.</translation>
+    </message>
+    <message>
+        <source>Команда %1 не отправлена: она не предназначена для устройства другого производителя.</source>
+        <translation>Command %1 not sent: it is not meant for a device of another manufacturer.</translation>
+    </message>
+    <message>
+        <source>Команда: %1; Код ошибки: %2 %3; повторный запрос %4.</source>
+        <translation>Command: %1; Error code: %2 %3; asking again (%4).</translation>
+    </message>
+    <message>
+        <source>Устройство занято; команда: %1; код ошибки: %2 %3</source>
+        <translation>The device is busy; command: %1; error code: %2 %3</translation>
     </message>
 </context>
 <context>
@@ -3069,10 +3161,24 @@ Verbs:
         <translation>Device status: 0x%1 — %2.</translation>
     </message>
     <message>
+        <source>Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,
+3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 6 состояние устройства
+(с --fail-on-status), 130 прервано (Ctrl+C).
+</source>
+        <translation>Exit codes: 0 success, 1 the device refused, 2 command line error,
+3 the device does not answer, 4 port error, 5 file error, 6 device status
+(with --fail-on-status), 130 interrupted (Ctrl+C).
+</translation>
+    </message>
+    <message>
+        <source>Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).</source>
+        <translation>The %1 command is for the family&apos;s devices only; this device has another manufacturer (%2) or type (%3).</translation>
+    </message>
+    <message>
         <source>Общие параметры:
   --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
   --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
-  --address N      короткий адрес устройства 0..15, без поиска
+  --address N      короткий адрес устройства 0..63, без поиска
   --json, --csv    вывод для программ: английские ключи, десятичная точка
   --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
   --lang ru|en     язык сообщений (по умолчанию по локали)
@@ -3088,7 +3194,7 @@ Verbs:
         <translation>Common options:
   --port PATH      serial port (by default the port of the settings file)
   --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
-  --address N      polling address of the device 0..15, no search
+  --address N      polling address of the device 0..63, no search
   --json, --csv    output for programs: English keys, a decimal point
   --trace FILE     record the exchange to a pcapng file (Wireshark)
   --lang ru|en     language of the messages (by default from the locale)
@@ -3100,17 +3206,7 @@ Verbs:
 Every verb gives the device status of the last reply: in text as a line on stderr
 (when it is not zero), in --json as the object device_status (status_byte,
 status_bits, response_code), in --csv as columns of the same names.
-</translation>
-    </message>
-    <message>
-        <source>Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,
-3 устройство не отвечает, 4 ошибка порта, 5 ошибка файла, 6 состояние устройства
-(с --fail-on-status), 130 прервано (Ctrl+C).
-</source>
-        <translation>Exit codes: 0 success, 1 the device refused, 2 command line error,
-3 the device does not answer, 4 port error, 5 file error, 6 device status
-(with --fail-on-status), 130 interrupted (Ctrl+C).
-</translation>
+ {0..63,?} {6,?}</translation>
     </message>
     <message>
         <source>Файл трассировки %1 не создан: %2.</source>

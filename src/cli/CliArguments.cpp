@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "worker/Timing.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
@@ -124,13 +126,13 @@ CliArguments ParseArguments(const QStringList& arguments)
         if (name == QLatin1String("--port"))
             a.Port = value;
         else if (name == QLatin1String("--address"))
-            a.Address = ParseNumber(value, name, 0, 15);
+            a.Address = ParseNumber(value, name, 0, hart::timing::LastPollingAddress);
         else if (name == QLatin1String("--trace"))
             a.Trace = value;
         else if (name == QLatin1String("--from"))
-            a.From = ParseNumber(value, name, 0, 15);
+            a.From = ParseNumber(value, name, 0, hart::timing::LastPollingAddress);
         else if (name == QLatin1String("--to"))
-            a.To = ParseNumber(value, name, 0, 15);
+            a.To = ParseNumber(value, name, 0, hart::timing::LastPollingAddress);
         else if (name == QLatin1String("--codes"))
             a.Codes = value;
         else if (name == QLatin1String("--count"))

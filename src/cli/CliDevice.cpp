@@ -10,6 +10,7 @@
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
@@ -235,6 +236,11 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                 w.Synchronize([&] { progress(a); });
             w.BuildShort(uint8_t(a), 0);
             result = w.TransactForShow();
+            // A device busy to the last ask is there all the same: the search ends at it.
+            if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy) {
+                w.NoteLastFailure();
+                return;
+            }
         }
         if (result == -1) {
             w.Note(hart::EventType::DeviceNotFound);
@@ -282,8 +288,11 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             // A silent address costs the scan's own wait; the devices found get the line's.
             if (d->ScanReplyWaitMs > 0)
                 w.Limits.ReplyWaitMs = d->ScanReplyWaitMs;
-            const int16_t result = w.TransactForShow();
+            int16_t result = w.TransactForShow();
             w.Limits = d->Limits;
+            // Listed with its code: a device busy to the last ask is on the line.
+            if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy)
+                result = int16_t(w.LastFailure().ResponseCode);
             if (result == -1)
                 continue;
             ScanRow row;
@@ -513,6 +522,18 @@ const clProperties& CliDevice::Catalogue() const
 {
     return d->View.Model.Catalogue();
 }
+bool CliDevice::IsOurFamily() const
+{
+    const DeviceIdentity& identity = d->View.Model.Identity();
+    return !identity.Found || ::IsOurFamily(identity.Ids);
+}
+
+bool CliDevice::IsOurGauge() const
+{
+    const DeviceIdentity& identity = d->View.Model.Identity();
+    return identity.Found && ::IsOurGauge(identity.Ids);
+}
+
 DeviceSession& CliDevice::Session()
 {
     return d->View.Model;

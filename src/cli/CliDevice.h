@@ -85,7 +85,7 @@ public:
     // device (-1: the worker's defaults), and the reply wait of an address during a scan.
     void SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs);
 
-    // Polls `address` (or 0..15 when negative) with command 0 and loads the device's catalogue;
+    // Polls `address` (or 0..15 when negative; 0..63 are addresses) with command 0 and loads the device's catalogue;
     // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.
     Outcome Locate(int address, bool fullIdentity, const std::function<void(int address)>& progress = {});
     // Discovery exactly as the window runs it: polling, identity, catalogue and the parameter read.
@@ -116,6 +116,11 @@ public:
     Outcome WriteTable(const QVector<TCalPoint>& points);
 
     const Identity& Summary() const;
+    // The device found is one of the family (manufacturer and type), or none has answered yet;
+    // the family's verbs refuse another device.
+    bool IsOurFamily() const;
+    // The family's level gauge: the device with a calibration table and without a zero.
+    bool IsOurGauge() const;
     // The catalogue chosen for the device (param.ini before a device has answered).
     const clProperties& Catalogue() const;
     // What the exchanges have decoded so far: identity, catalogue values, table (for snapshots).

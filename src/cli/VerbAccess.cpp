@@ -46,7 +46,7 @@ int RunAccess(VerbContext& context)
         }
     }
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = context.FindFamilyDevice(QStringLiteral("access"), &status);
     if (!device)
         return status;
     const Outcome outcome = device->Command182(subCommand, password, true);

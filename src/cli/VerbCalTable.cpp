@@ -6,6 +6,7 @@
 #include "caltable/CalLevelText.h"
 #include "platform/CheckedSave.h"
 #include "platform/GuardedLoad.h"
+#include "session/DeviceFamily.h"
 
 #include <QCoreApplication>
 
@@ -13,16 +14,16 @@ namespace hart::cli {
 
 namespace {
 
-constexpr int TableDeviceType = 10;
+constexpr int TableDeviceType = hart::GaugeDeviceType;
 
 // The device on the line when it is one with a table; null with the exit status otherwise.
 std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
 {
-    auto device = context.FindDevice(status);
+    auto device = context.FindFamilyDevice(QStringLiteral("caltable"), status);
     if (!device)
         return nullptr;
     const int type = device->Summary().DeviceType();
-    if (type == TableDeviceType)
+    if (device->IsOurGauge())
         return device;
     Err(QCoreApplication::translate(
         "hartcli", "Калибровочная таблица есть только у устройства типа %1; у этого устройства тип %2.")

@@ -3,6 +3,7 @@
 #include "cli/Verbs.h"
 
 #include "catalogue/ValueFormats.h"
+#include "session/DeviceFamily.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -140,8 +141,14 @@ int RunCommand(VerbContext& context)
     auto device = context.FindDevice(&status);
     if (!device)
         return status;
+    if (hart::IsFamilyLoopCommand(chosen->Pending) && !device->IsOurFamily()) {
+        Err(QCoreApplication::translate("hartcli",
+            "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
+                .arg(QString::fromUtf8(chosen->Name), device->Summary().Rows[0], device->Summary().Rows[1]));
+        return ExitUsage;
+    }
     // The window never offers the zero of the level gauge.
-    if (chosen->Pending == 43 && device->Summary().DeviceType() == 10) {
+    if (chosen->Pending == 43 && device->IsOurGauge()) {
         Err(QCoreApplication::translate("hartcli", "Установка нуля недоступна для устройства типа 10."));
         return ExitUsage;
     }

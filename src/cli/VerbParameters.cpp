@@ -198,7 +198,7 @@ int RunWrite(VerbContext& context)
         values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1)});
     }
     int status = ExitOk;
-    auto device = context.FindDevice(&status);
+    auto device = context.FindFamilyDevice(QStringLiteral("write"), &status);
     if (!device)
         return status;
 

@@ -13,19 +13,6 @@
 
 namespace hart::cli {
 
-namespace {
-
-// The longest a silent address can take: every attempt's pause, its request on the line and the
-// full reply wait. A short-address command 0 is 10 bytes of 11 bits.
-double SilentAddressSeconds()
-{
-    const double requestMs = 10 * 11 * 1000.0 / 1200.0;
-    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + requestMs + hart::timing::ReplyWaitMs())
-        / 1000.0;
-}
-
-}   // namespace
-
 int RunScan(VerbContext& context)
 {
     const CliArguments& a = context.Args;
@@ -41,7 +28,7 @@ int RunScan(VerbContext& context)
     Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
             .arg(a.From)
             .arg(a.To)
-            .arg(std::ceil(addresses * SilentAddressSeconds())));
+            .arg(std::ceil(addresses * hart::timing::SilentAddressSeconds())));
 
     auto device = context.MakeDevice();
     QVector<ScanRow> rows;

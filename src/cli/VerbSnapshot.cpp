@@ -98,7 +98,7 @@ int Save(VerbContext& context, const QString& path)
         return status;
     // The gauge's table belongs to its configuration: a file without it is saved, but the run fails.
     int tableStatus = ExitOk;
-    if (HasCalTable(device->Catalogue())) {
+    if (device->IsOurGauge() && HasCalTable(device->Catalogue())) {
         QVector<TCalPoint> points;
         const Outcome table = device->ReadTable(points);
         // Ctrl+C ends the run: a file without its table is not what the user stopped for.

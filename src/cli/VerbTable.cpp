@@ -16,7 +16,7 @@ const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "Общие параметры:\n"
     "  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)\n"
     "  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема\n"
-    "  --address N      короткий адрес устройства 0..15, без поиска\n"
+    "  --address N      короткий адрес устройства 0..63, без поиска\n"
     "  --json, --csv    вывод для программ: английские ключи, десятичная точка\n"
     "  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)\n"
     "  --lang ru|en     язык сообщений (по умолчанию по локали)\n"
@@ -195,6 +195,19 @@ std::unique_ptr<CliDevice> VerbContext::FindDevice(int* status) const
     const Outcome located = Locate(*device, false);
     *status = located.Exit;
     return located.ok() ? std::move(device) : nullptr;
+}
+
+std::unique_ptr<CliDevice> VerbContext::FindFamilyDevice(const QString& verb, int* status) const
+{
+    auto device = FindDevice(status);
+    if (!device || device->IsOurFamily())
+        return device;
+    const Identity& id = device->Summary();
+    Err(QCoreApplication::translate("hartcli",
+        "Команда %1 только для приборов семейства; у этого устройства другой производитель (%2) или тип (%3).")
+            .arg(verb, id.Rows[0], id.Rows[1]));
+    *status = ExitUsage;
+    return nullptr;
 }
 
 bool VerbContext::KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const

@@ -22,10 +22,13 @@ struct VerbContext {
 
     // A device on the port whose log lines go where the output format wants them.
     std::unique_ptr<CliDevice> MakeDevice() const;
-    // Polls for the device (at --address, or 0..15) and loads its catalogue; prints why not.
+    // Polls for the device (at --address 0..63, or 0..15) and loads its catalogue; prints why not.
     Outcome Locate(CliDevice& device, bool fullIdentity) const;
     // MakeDevice and Locate: null with the exit status in `status` when no device was found.
     std::unique_ptr<CliDevice> FindDevice(int* status) const;
+    // FindDevice for a verb of the family's own (`verb`): another manufacturer's device is refused
+    // with the reason printed and ExitUsage in `status`.
+    std::unique_ptr<CliDevice> FindFamilyDevice(const QString& verb, int* status) const;
     // False, with the reason printed, when a code is not in the device's catalogue.
     bool KnownCodes(const CliDevice& device, const QVector<uint8_t>& codes) const;
     // FindDevice, then KnownCodes: null with ExitUsage in `status` when a code is unknown.

@@ -51,7 +51,8 @@ std::optional<Identity> DecodeIdentity(const uint8_t* d, int length)
     // expanded type happens to match.
     const bool expanded = Expanded(d, length);
     Identity id;
-    id.Manufacturer = expanded ? uint16_t(d[17] << 8 | d[18]) : uint16_t(d[1] & 0x3F);
+    // The whole code: the long address keeps only its six low bits, which two manufacturers can share.
+    id.Manufacturer = expanded ? uint16_t(d[17] << 8 | d[18]) : uint16_t(d[1]);
     id.DeviceType = expanded ? uint16_t(d[1] << 8 | d[2]) : d[2];
     id.UniversalRevision = d[4];
     id.DeviceRevision = d[5];

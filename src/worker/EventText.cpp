@@ -1,6 +1,7 @@
 #include "worker/EventText.h"
 
 #include "worker/Operation.h"
+#include "worker/ResponseCodes.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,7 @@ Outcome OutcomeOf(const ExchangeEvent& event)
 {
     switch (event.Type) {
     case EventType::DeviceNotFound:
+    case EventType::DeviceBusy:
     case EventType::NoReply:
     case EventType::BurstSilent: return Outcome::NoReply;
     case EventType::Refused:
@@ -18,6 +20,7 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::CommandNotDone: return Outcome::Refused;
     case EventType::BurstStartFailed: return event.ResponseCode < 0 ? Outcome::NoReply : Outcome::Refused;
     case EventType::CatalogueProblem: return Outcome::FileFailure;
+    case EventType::NotForThisDevice: return Outcome::NotSupported;
     case EventType::SendFailed:
     case EventType::PortCloseFailed: return Outcome::PortFailure;
     case EventType::TableBadCount:
@@ -49,6 +52,44 @@ void Record(OperationResult& result, const ExchangeEvent& event)
 
 }   // namespace hart
 
+namespace {
+
+// The codes above the program's own table: the ones every command shares by their value, the
+// others by what their range is for (their meaning then is the command's own).
+const char* CommonCodeText(int code, const char* unknown)
+{
+    namespace response = hart::response;
+    switch (code) {
+    case 22: return QT_TRANSLATE_NOOP("Globals", "[Неверный номер канала]");
+    case 23: return QT_TRANSLATE_NOOP("Globals", "[Слишком длинный ответ подчиненного устройства]");
+    case response::Busy: return QT_TRANSLATE_NOOP("Globals", "[Устройство занято]");
+    case response::DelayedInitiated: return QT_TRANSLATE_NOOP("Globals", "[Начато отложенное выполнение]");
+    case response::DelayedRunning: return QT_TRANSLATE_NOOP("Globals", "[Отложенное выполнение продолжается]");
+    case response::DelayedDead: return QT_TRANSLATE_NOOP("Globals", "[Отложенное выполнение прекращено]");
+    case response::DelayedConflict: return QT_TRANSLATE_NOOP("Globals", "[Конфликт отложенного выполнения]");
+    case 60: return QT_TRANSLATE_NOOP("Globals", "[Слишком длинные данные]");
+    case 61: return QT_TRANSLATE_NOOP("Globals", "[Нет свободных буферов]");
+    case 62: return QT_TRANSLATE_NOOP("Globals", "[Нет буферов тревог и событий]");
+    case 63: return QT_TRANSLATE_NOOP("Globals", "[Слишком низкий приоритет]");
+    case response::NotImplemented: return QT_TRANSLATE_NOOP("Globals", "[Команда не поддерживается]");
+    default: break;
+    }
+    const response::Meaning meaning = response::MeaningOf(code);
+    if (code < 0 || code > 0x7F || meaning.What == response::Kind::CommunicationError)
+        return unknown;
+    if (meaning.Defined == response::Definition::Multiple)
+        return meaning.What == response::Kind::Warning
+            ? QT_TRANSLATE_NOOP("Globals", "[Предупреждение, определяемое командой]")
+            : QT_TRANSLATE_NOOP("Globals", "[Ошибка, определяемая командой]");
+    if (meaning.Defined == response::Definition::Reserved)
+        return meaning.What == response::Kind::Warning
+            ? QT_TRANSLATE_NOOP("Globals", "[Зарезервированное предупреждение]")
+            : QT_TRANSLATE_NOOP("Globals", "[Зарезервированный код ошибки]");
+    return unknown;
+}
+
+}   // namespace
+
 QString ResponseCodeText(int code)
 {
     static const char* const unknown = QT_TRANSLATE_NOOP("Globals", "[Неизвестный код ошибки]");
@@ -78,7 +119,9 @@ QString ResponseCodeText(int code)
         QT_TRANSLATE_NOOP("Globals", "[Неверный код переменной для данной команды]"),
         QT_TRANSLATE_NOOP("Globals", "[Значение параметра выходит за допустимый диапазон]"),
     };
-    return QCoreApplication::translate("Globals", code >= 0 && code < 22 ? texts[code] : unknown);
+    if (code >= 0 && code < 22)
+        return QCoreApplication::translate("Globals", texts[code]);
+    return QCoreApplication::translate("Globals", CommonCodeText(code, unknown));
 }
 
 QString DeviceErrorText(int command, int code)
@@ -132,6 +175,28 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
+    case EventType::ForeignDevice:
+        return {rkInfo,
+            QCoreApplication::translate(
+                "OpDiscovery", "Устройство другого производителя: доступны только универсальные команды.")};
+    case EventType::NotForThisDevice:
+        return {rkError,
+            QCoreApplication::translate(
+                "Transaction", "Команда %1 не отправлена: она не предназначена для устройства другого производителя.")
+                .arg(e.Command)};
+    case EventType::AskingAgain:
+        return {rkInfo,
+            QCoreApplication::translate("Transaction", "Команда: %1; Код ошибки: %2 %3; повторный запрос %4.")
+                .arg(e.Command)
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))
+                .arg(e.Attempts)};
+    case EventType::DeviceBusy:
+        return {rkError,
+            QCoreApplication::translate("Transaction", "Устройство занято; команда: %1; код ошибки: %2 %3")
+                .arg(e.Command)
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))};
     case EventType::Refused: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
     case EventType::NoReply: return {rkError, QCoreApplication::translate("Transaction", "Устройство не отвечает.")};
     case EventType::SendFailed:

@@ -23,6 +23,9 @@ struct RefreshHint {
     bool FixedCurrent = false;   // a command-40 reply
 };
 
+// DeviceVariant's type for a device of another manufacturer or type.
+constexpr int NoFamilyVariant = -1;
+
 class ExchangeObserver {
 public:
     virtual ~ExchangeObserver() = default;
@@ -32,7 +35,8 @@ public:
     virtual void OperationProgress(int /*step*/) { }
     // A row of a write plan is done: the device took it, or it was not for this write.
     virtual void RowDone(const hart::RowResult&) { }
-    // The device found before its catalogue loads: its type and software revision.
+    // The device found before its catalogue loads: its type (NoFamilyVariant for a device not of
+    // the family, which gets none of the family's pages) and software revision.
     virtual void DeviceVariant(int /*deviceType*/, int /*softwareRevision*/) { }
     // Session values the front end shows have changed.
     virtual void Refresh(const RefreshHint&) { }

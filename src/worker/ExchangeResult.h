@@ -29,6 +29,7 @@ enum class EventType {
     DeviceNotFound,
     CatalogueProblem,   // Detail: the catalogue's path, Reason: the loader's line
     CatalogueNote,   // Reason: what the loader chose instead (another catalogue)
+    ForeignDevice,   // another manufacturer's device or type: the universal commands only
     // any exchange
     Refused,   // Command, ResponseCode
     NoReply,   // Command, Attempts
@@ -38,6 +39,9 @@ enum class EventType {
     Aborted,
     BurstOff,
     PortCloseFailed,   // Detail: port name
+    NotForThisDevice,   // Command: a family command not sent to a device of another manufacturer
+    AskingAgain,   // Command, ResponseCode (busy or delayed), Attempts: the ask about to go out
+    DeviceBusy,   // Command, ResponseCode, Attempts: still busy or delayed after the last ask
     // parameters
     ParametersRead,
     ParametersReadFailed,

@@ -2,6 +2,7 @@
 
 #include "catalogue/ValueFormats.h"
 #include "link/TComPort.h"
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "worker/EventText.h"
 
@@ -77,6 +78,8 @@ FindThread::FindThread(LineTransport* line, SessionFrontEnd* main, ExchangeObser
     if (progress)
         observers_.append(progress);
     address_ = main_->Session().Address();
+    const DeviceIdentity& identity = main_->Session().Identity();
+    familyDevice_ = !identity.Found || IsOurFamily(identity.Ids);
 }
 
 FindThread::~FindThread()

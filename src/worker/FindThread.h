@@ -171,7 +171,9 @@ public:
     uint32_t StatusWord = 0;   // status bytes of the last reply: code in bits 0-7, device status 8-15
     int32_t ProgressStep = 0;
     std::atomic<uint32_t> PollingAddress {0};   // the progress dialog shows it while discovery polls
-    // Discovery: the last polling address asked (0..15 by default).
+    // The device may take the family's commands and catalogue writes (see familyDevice_).
+    bool FamilyDevice() const { return familyDevice_; }
+    // Discovery: the last polling address asked (0..15 by default, up to 63 when set).
     uint32_t LastPollingAddress = 15;
     std::atomic<bool> BurstFlag {false};
     // Calibration table exchange and run.
@@ -295,6 +297,9 @@ private:
     void Sleep(int ms);
     bool burstSeen_ = false;   // a burst frame was cut since the flag was cleared
     hart::ExchangeEvent lastFailure_;
+    // The session's device is the family's (or not known yet): commands 128..253 and catalogue
+    // writes may go to it. Taken when the worker is made and when discovery has decoded it.
+    bool familyDevice_ = true;
     // The status of a reply not yet handed to the session: it goes with the next hand-over.
     std::optional<uint16_t> pendingStatus_;
 

@@ -1,8 +1,10 @@
-// Finding the device: polling addresses 0..15, its identity, then its own catalogue and parameters.
+// Finding the device: polling addresses 0..15 (or up to 63), its identity, then its own catalogue and parameters.
 #include "catalogue/clProperties.h"
 #include "platform/AppPaths.h"
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
+#include "worker/Timing.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ hart::ExchangeEvent Refusal(int command, int code)
 
 void FindThread::RunDeviceFound()
 {
-    ProgressStep = 5;
+    // Sixteen addresses fill most of the bar; sixty-four take one percent each.
+    ProgressStep = LastPollingAddress > uint32_t(hart::timing::LastShortPollingAddress) ? 1 : 5;
     PollingAddress = 0;
     int16_t result = -1;
     do {
@@ -27,9 +30,14 @@ void FindThread::RunDeviceFound()
         result = TransactForShow();
         ++PollingAddress;
         Step();
-    } while (result == -1 && PollingAddress <= LastPollingAddress);
+    } while (result == -1 && PollingAddress <= LastPollingAddress && LastFailure().Type != hart::EventType::DeviceBusy);
     --PollingAddress;
 
+    if (result == -1 && LastFailure().Type == hart::EventType::DeviceBusy) {
+        // A device has answered, busy each time it was asked: it is there, and it is the one.
+        NoteLastFailure();
+        return;
+    }
     if (result == -1) {
         Note(hart::EventType::DeviceNotFound);
         return;
@@ -70,8 +78,18 @@ void FindThread::SelectDeviceCatalogue()
 {
     DeviceSession& session = Session();
     const hart::decode::Identity& id = session.Identity().Ids;
-    ForEachObserver([&](ExchangeObserver& o) { o.DeviceVariant(id.DeviceType, id.SoftwareRevision); });
-    session.LoadCatalogue(CatalogueFile(session.CatalogueFileName()));
+    familyDevice_ = IsOurFamily(id);
+    const int variant = familyDevice_ ? int(id.DeviceType) : NoFamilyVariant;
+    ForEachObserver([&](ExchangeObserver& o) { o.DeviceVariant(variant, id.SoftwareRevision); });
+    if (!familyDevice_) {
+        // The family's catalogues name codes the family's commands mean: another device gets the
+        // general catalogue, read through the universal commands only.
+        hart::ExchangeEvent event;
+        event.Type = hart::EventType::ForeignDevice;
+        hart::Record(result_, event);
+        ShowEvent(event);
+    }
+    session.LoadCatalogue(CatalogueFile(familyDevice_ ? session.CatalogueFileName() : QStringLiteral("param.ini")));
     for (const hart::ExchangeEvent& event : CatalogueEvents(session.Catalogue())) {
         hart::Record(result_, event);
         ShowEvent(event);

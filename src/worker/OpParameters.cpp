@@ -65,6 +65,16 @@ void FindThread::RunUpload()
 {
     const QVector<WriteItem> plan = writePlan_;
     const int rows = int(plan.size());
+    // Catalogue codes are the family's numbering: written to another device they would change
+    // whatever that device keeps under the same number.
+    if (!familyDevice_) {
+        hart::ExchangeEvent refusal;
+        refusal.Type = hart::EventType::NotForThisDevice;
+        refusal.Command = 79;
+        Note(refusal);
+        Note(hart::EventType::ParametersWriteFailed);
+        return;
+    }
     ProgressStep = rows < 1 ? 100 : 100 / rows;
 
     uint8_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0xF0};

@@ -2,6 +2,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
@@ -66,6 +67,13 @@ bool FindThread::BuildReadoutRequest()
         return c.Values[k];
     };
     uint8_t data[9] = {};
+    if (!familyDevice_ && hart::IsFamilyLoopCommand(CurrentCommand)) {
+        hart::ExchangeEvent refusal;
+        refusal.Type = hart::EventType::NotForThisDevice;
+        refusal.Command = CurrentCommand == 83 ? 83 : 82;
+        Note(refusal);
+        CurrentCommand = ReadCommand;   // the loop reads on
+    }
     switch (CurrentCommand) {
     case 35:
         UpperRangeRefresh = true;

@@ -14,6 +14,10 @@ struct Values {
     // A frame goes out without pauses; a USB modem hands it over in bursts some ms apart. Quiet this
     // long with nothing queued means a half-gathered frame will never be completed.
     int FrameGapMs = 100;
+    // A busy device (32) or a delayed response (33, 34) is asked again this many times more, after
+    // this pause each: long enough for a short device task, bounded so that no exchange hangs on it.
+    int BusyAsks = 3;
+    int BusyPauseMs = 500;
 };
 
 // The reply wait and the attempt count of one worker, when its starter sets them (hartcli's
@@ -67,6 +71,26 @@ inline int FrameGapMs()
 {
     return Current().FrameGapMs;
 }
+inline int BusyAsks()
+{
+    return Current().BusyAsks;
+}
+inline int BusyPauseMs()
+{
+    return Current().BusyPauseMs;
+}
+
+// The longest a silent polling address takes: every attempt's pause, its request on a 1200-baud
+// line (a short-frame command 0: ten characters of eleven bits) and the whole reply wait.
+inline double SilentAddressSeconds()
+{
+    const double requestMs = 10 * 11 * 1000.0 / 1200.0;
+    return Attempts() * (RequestPauseMs() + requestMs + ReplyWaitMs()) / 1000.0;
+}
+
+// Polling addresses: 0..15 in every revision, 16..63 from revision 6 on.
+constexpr int LastShortPollingAddress = 15;
+constexpr int LastPollingAddress = 63;
 
 // Tests only; call it while no worker runs.
 inline void OverrideForTests(const Values& values)
@@ -85,6 +109,7 @@ inline void ShortenForTests(int divisor)
     v.RunPauseMs = cut(v.RunPauseMs);
     v.BurstWaitMs = cut(v.BurstWaitMs);
     v.BurstPreWaitMs = cut(v.BurstPreWaitMs);
+    v.BusyPauseMs = cut(v.BusyPauseMs);
     OverrideForTests(v);
 }
 

@@ -5,6 +5,8 @@
 #include "link/FrameLayout.h"
 #include "link/FrameRecorder.h"
 #include "link/LineTransport.h"
+#include "session/DeviceFamily.h"
+#include "worker/ResponseCodes.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
@@ -63,6 +65,16 @@ int16_t FindThread::Transact()
         std::lock_guard<std::mutex> lock(replyMutex_);
         awaiting_ = false;
     };
+    // The family's own command numbers mean something else to another manufacturer's device.
+    if (!familyDevice_ && hart::IsDeviceSpecificCommand(Send.Command())) {
+        lastFailure_ = hart::ExchangeEvent();
+        lastFailure_.Type = hart::EventType::NotForThisDevice;
+        lastFailure_.Command = Send.Command();
+        result_.LastFailure = lastFailure_;
+        Note(lastFailure_);
+        return -1;
+    }
+    int asksLeft = timing::BusyAsks();
     try {
         for (int attempt = 0; attempt < Attempts(); ++attempt) {
             if (attempt > 0)
@@ -91,7 +103,28 @@ int16_t FindThread::Transact()
                     pendingStatus_ = uint16_t(StatusWord & 0xFFFF);
                     result_.DeviceStatus = uint8_t(StatusWord >> 8);
                     result_.LastResponseCode = uint8_t(StatusWord & 0xFF);
-                    return int16_t(StatusWord & 0xFF);
+                    const int code = int(StatusWord & 0xFF);
+                    if (!hart::response::AskAgain(code))
+                        return int16_t(code);
+                    // Busy, or a delayed response started or running: the device has not refused,
+                    // so the same request goes again (a few times), each ask said.
+                    hart::ExchangeEvent ask;
+                    ask.Command = Send.Command();
+                    ask.ResponseCode = code;
+                    ask.Attempts = timing::BusyAsks() - asksLeft + 1;
+                    if (asksLeft-- <= 0) {
+                        disarm();
+                        ask.Type = hart::EventType::DeviceBusy;
+                        ask.Attempts = timing::BusyAsks() + 1;
+                        lastFailure_ = ask;
+                        break;
+                    }
+                    ask.Type = hart::EventType::AskingAgain;
+                    Note(ask);
+                    Pause(timing::BusyPauseMs());
+                    skipRequestPause_ = true;
+                    attempt = -1;   // a fresh ask: its own attempts at getting a reply
+                    continue;
                 }
             }
         }

@@ -163,6 +163,10 @@ private slots:
     void snapshotSaveSaysWhatItDid();
     void reportOfTwoDevicesOnlyWhenInsisted();
     void scanMultidrop();
+    void foreignDeviceRefusesFamilyVerbs_data();
+    void foreignDeviceRefusesFamilyVerbs();
+    void foreignDeviceIsReadAndScanned();
+    void busyDevice();
     void portsAndDoctor();
     void interfaceLanguage_data();
     void interfaceLanguage();
@@ -230,7 +234,7 @@ void TestHartCli::refusedArguments_data()
     QTest::newRow("option of another verb")
         << QStringList {"read", "--count", "3"} << QStringLiteral("не относится к команде read") << nothing;
     QTest::newRow("address out of range")
-        << QStringList {"identify", "--address", "16"} << QStringLiteral("от 0 до 15") << nothing;
+        << QStringList {"identify", "--address", "64"} << QStringLiteral("от 0 до 63") << nothing;
     QTest::newRow("bad demo") << QStringList {"identify", "--demo=valve"} << QStringLiteral("gauge или gas") << nothing;
     QTest::newRow("password as operand") << QStringList {"access", "full", "1234"}
                                          << QStringLiteral("Пароль в командной строке не принимается.") << nothing;
@@ -839,6 +843,115 @@ void TestHartCli::scanMultidrop()
     const QList<int> requests = Requests(*sim);
     QCOMPARE(requests.count(12), 2);
     QCOMPARE(requests.count(13), 2);
+}
+
+// A revision-7 device of another manufacturer at address 20: the family's verbs say why they do
+// not run on it, and none of them sends a device-specific command or a catalogue write.
+std::unique_ptr<hartsim::Simulator> StartForeignSim()
+{
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 20;
+    return StartSim({foreign});
+}
+
+bool NoFamilyCommandSent(const hartsim::Simulator& sim, QString* sent)
+{
+    for (int command : Requests(sim))
+        if ((command >= 128 && command <= 253) || command == 79 || command == 71) {
+            *sent = QString::number(command);
+            return false;
+        }
+    return true;
+}
+
+void TestHartCli::foreignDeviceRefusesFamilyVerbs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("access") << QStringList {"access", "allow"} << "access";
+    QTest::newRow("write") << QStringList {"write", "140=6", "--yes"} << "write";
+    QTest::newRow("caltable read") << QStringList {"caltable", "read", "-o", "table.csv"} << "caltable";
+    QTest::newRow("upper limit level") << QStringList {"command", "set-upper-point", "1", "--yes"} << "set-upper-point";
+    QTest::newRow("trim reset") << QStringList {"command", "reset-trim", "--yes"} << "reset-trim";
+}
+
+void TestHartCli::foreignDeviceRefusesFamilyVerbs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, verb);
+    auto sim = StartForeignSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PASSWORD", "1234");
+    const CliRun run = Cli(WithPort(*sim,
+                               QStringList(arguments) << "--address"
+                                                      << "20"),
+        env);
+    CHECK_EXIT(run, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда %1 только для приборов семейства; у этого устройства другой "
+                                             "производитель (24658) или тип (57763).")
+                                  .arg(verb)),
+        qPrintable(run.err));
+    QString sent;
+    QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
+}
+
+void TestHartCli::foreignDeviceIsReadAndScanned()
+{
+    auto sim = StartForeignSim();
+    QVERIFY(sim);
+    // The manufacturer's whole code; the general catalogue, read through command 33.
+    CliRun run = Cli(WithPort(*sim, {"read", "--address", "20"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(
+        run.err.contains(QStringLiteral("Устройство другого производителя: доступны только универсальные команды.")),
+        qPrintable(run.err));
+    run = Cli(WithPort(*sim, {"identify", "--address", "20", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject identity = QJsonDocument::fromJson(run.out.toUtf8()).object().value("identity").toObject();
+    QCOMPARE(identity.value("manufacturer").toInt(), 0x6052);
+    QCOMPARE(identity.value("long_address").toString(), QStringLiteral("21a3301014"));
+    // Beyond the first sixteen addresses.
+    run = Cli(WithPort(*sim, {"scan", "--from", "20", "--to", "20", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject().value("polling_address").toInt(), 20);
+    QCOMPARE(rows[0].toObject().value("device_type").toInt(), 0xE1A3);
+    QString sent;
+    QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
+}
+
+// Busy replies are asked again three times more; a device busy beyond that is said to be busy,
+// found but not refused, and a scan lists it with the code.
+void TestHartCli::busyDevice()
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.faults.busyEachCommand = 1;
+    auto once = hartsim::Simulator::Start(options);
+    QVERIFY(once);
+    CliRun run = Cli(WithPort(*once, {"identify", "--json"}));
+    CHECK_EXIT(run, 0);
+
+    options.faults.busyEachCommand = 0;
+    options.faults.busyReplies = 8;
+    auto sim = hartsim::Simulator::Start(options);
+    QVERIFY(sim);
+    run = Cli(WithPort(*sim, {"identify"}));
+    CHECK_EXIT(run, 3);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда: 0; Код ошибки: 32 [Устройство занято]; повторный запрос 3.")),
+        qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Устройство занято; команда: 0; код ошибки: 32 [Устройство занято]")),
+        qPrintable(run.err));
+    QCOMPARE(Requests(*sim), (QList<int> {0, 0, 0, 0}));   // at address 0 alone
+    run = Cli(WithPort(*sim, {"scan", "--to", "0", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject().value("response_code").toInt(), 32);
 }
 
 void TestHartCli::portsAndDoctor()

@@ -75,7 +75,7 @@ private slots:
 
         QCOMPARE(SummaryTexts(w),
             (QStringList {
-                QStringLiteral("38"),
+                QStringLiteral("230"),
                 QStringLiteral("10"),
                 QStringLiteral("HART Revision 5"),
                 QStringLiteral("1"),
@@ -206,7 +206,7 @@ private slots:
         const QList<int> fromCommand0 {0, 1, 2, 3, 4, 5, 6, 7, 8};
         QTest::newRow("command 7 not implemented")
             << 7 << "error" << 64 << fromCommand0
-            << QStringLiteral("Команда: 7; Код ошибки: 64 [Неизвестный код ошибки]");
+            << QStringLiteral("Команда: 7; Код ошибки: 64 [Команда не поддерживается]");
         QTest::newRow("command 12 silent")
             << 12 << "silent" << 0 << (fromCommand0 + QList<int> {9}) << QStringLiteral("Устройство не отвечает.");
         QTest::newRow("command 13 one byte short")
@@ -258,6 +258,65 @@ private slots:
         QCOMPARE(Log(w).last().colour, Olive);
         QCOMPARE(PageValue(w, QStringLiteral("0x08")), QStringLiteral("-"));
         QCOMPARE(PageValue(w, QStringLiteral("0x00")), QStringLiteral("-"));
+    }
+
+    // A revision-7 device of another manufacturer at polling address 20: found only when the
+    // search polls 0..63, and then offered nothing of the family's.
+    void foreignDeviceAtAddress20_data()
+    {
+        QTest::addColumn<bool>("wideScan");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("addresses 0..15") << false << QStringList {QStringLiteral("Устройство не найдено.")};
+        QTest::newRow("addresses 0..63")
+            << true
+            << QStringList {QStringLiteral("Поиск опрашивает адреса 0–63; без ответа он займет не более 37 с."),
+                   QStringLiteral("Устройство найдено."),
+                   QStringLiteral("Устройство другого производителя: доступны только универсальные команды."),
+                   QStringLiteral("Параметры успешно считаны.")};
+    }
+    void foreignDeviceAtAddress20()
+    {
+        QFETCH(bool, wideScan);
+        QuickTimings(50);
+        hartsim::Options options;
+        options.devices[0].kind = hartsim::DeviceKind::Foreign;
+        options.devices[0].pollingAddress = 20;
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w(QStringList {"hartconf", "-qk"});
+        auto* wide = w.findChild<QAction*>(QStringLiteral("WideScan"));
+        QVERIFY(wide);
+        QVERIFY(!wide->isChecked());
+        wide->setChecked(wideScan);
+        SearchOnce(w, *sim);
+        QTEST(LogTexts(w), "log");
+        if (!wideScan)
+            return;
+        QCOMPARE(w.SummaryText(0), QStringLiteral("24658"));   // 0x6052, bytes 17-18
+        QCOMPARE(w.SummaryText(9), QStringLiteral("20"));
+        QVERIFY(w.Catalogue().LoadedPath().endsWith(QStringLiteral("/param.ini")));
+        QVERIFY(!w.PageControl1->isTabVisible(3));
+        QVERIFY(!w.ModeChange->isEnabled());
+        QVERIFY(!w.Upload->isEnabled());
+        QVERIFY(!w.btnRunCommand->isEnabled());
+        // Asked to write all the same, the worker sends no catalogue code.
+        w.UploadExecute();
+        QVERIFY2(LogTexts(w).contains(QStringLiteral(
+                     "Команда 79 не отправлена: она не предназначена для устройства другого производителя.")),
+            qPrintable(LogTexts(w).join(QLatin1Char('\n'))));
+        // The readout runs; the level limits and the trim reset are not offered.
+        w.BRunStop->click();
+        QVERIFY(w.LoopRunning);
+        for (QPushButton* button : {w.BSetH, w.BSetL, w.Button83})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(w.Button40->isEnabled());
+        w.BRunStop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.LoopRunning, 5000);
+        QVERIFY(!w.btnRunCommand->isEnabled());
+        QVERIFY(!w.ModeChange->isEnabled());
+        for (const hartsim::TraceEntry& e : sim->Trace())
+            if (!e.out && e.kind == "request")
+                QVERIFY2(e.command < 128 && e.command != 79 && e.command != 71, e.hex.c_str());
     }
 };
 

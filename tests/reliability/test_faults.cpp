@@ -29,6 +29,7 @@ QStringList WithFallbackMarked(QStringList texts)
     return texts;
 }
 const QString ReadOk = QStringLiteral("Параметры успешно считаны.");
+const QString ForeignLine = QStringLiteral("Устройство другого производителя: доступны только универсальные команды.");
 const QString ReadFailed = QStringLiteral("Возникла ошибка при чтении параметров.");
 
 enum class Fault {
@@ -109,7 +110,7 @@ void VerifyOpenRefused(TFHART& w, int logBefore, const QString& path)
 struct ScriptedDevice {
     uint8_t revision = 5;   // universal command revision
     uint16_t type = 10;   // the expanded device type from revision 7 on
-    uint16_t manufacturer = 38;
+    uint16_t manufacturer = 0xE6;   // the family's; its long address carries 0x26
     bool command0Short = false;   // a revision-7 reply that stops where revision 5 does
     int refusedCode = -1;   // a read block asking for this code is refused with 2
 };
@@ -261,7 +262,7 @@ void TestFaults::searchOnScriptedDevices_data()
     QTest::addColumn<QString>("catalogue");
     const QString gauge = QStringLiteral("10-3.ini");
     const QString general = QStringLiteral("param.ini");
-    const QStringList gaugeIdentity {"38", "10", "HART Revision 5", "260a0a1000"};
+    const QStringList gaugeIdentity {"230", "10", "HART Revision 5", "260a0a1000"};
 
     QTest::newRow("level gauge") << ScriptedDevice() << QStringList {Found, ReadOk} << gaugeIdentity << gauge;
     ScriptedDevice refusing;
@@ -274,9 +275,15 @@ void TestFaults::searchOnScriptedDevices_data()
     hart7.revision = 7;
     hart7.type = 0xE10A;
     hart7.manufacturer = 0x6041;
-    // A foreign type has no catalogue of its own: the general one stands in, and the log says so.
-    QTest::newRow("revision 7 device") << hart7 << QStringList {Found, FallbackLine, ReadOk}
+    // Another manufacturer's device gets the general catalogue, never the family's, and the log says so.
+    QTest::newRow("revision 7 device") << hart7 << QStringList {Found, ForeignLine, ReadOk}
                                        << QStringList {"24641", "57610", "HART Revision 7", "210a0a1000"} << general;
+    // The type byte of the gauge, and the gauge's six address bits, from another manufacturer.
+    ScriptedDevice stranger;
+    stranger.manufacturer = 0x26;
+    QTest::newRow("revision 5 device of another manufacturer")
+        << stranger << QStringList {Found, ForeignLine, ReadOk}
+        << QStringList {"38", "10", "HART Revision 5", "260a0a1000"} << general;
     ScriptedDevice hart7Short = hart7;
     hart7Short.command0Short = true;
     QTest::newRow("revision 7 reply without its manufacturer")

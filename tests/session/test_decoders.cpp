@@ -1,3 +1,4 @@
+#include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
@@ -26,6 +27,8 @@ class TestDecoders : public QObject {
 private slots:
     void identity_data();
     void identity();
+    void family_data();
+    void family();
     void shortData_data();
     void shortData();
     void identityTexts();
@@ -45,7 +48,8 @@ void TestDecoders::identity_data()
     QTest::addColumn<int>("hardware");
     QTest::addColumn<int>("physical");
     QTest::addColumn<QByteArray>("address");
-    QTest::newRow("HART 5 gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << 0x26 << 10 << 5 << 3 << 1 << 0
+    // The manufacturer's whole byte; the long address keeps its six low bits.
+    QTest::newRow("HART 5 gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << 0xe6 << 10 << 5 << 3 << 1 << 0
                                   << Hex("26 0a 0a 10 00");
     // Expanded type in bytes 1-2 and the 16-bit manufacturer in bytes 17-18.
     QTest::newRow("HART 7 expanded") << Hex("fe 12 34 05 07 02 04 19 00 aa bb cc 05 00 00 00 00 60 2b") << 0x602b
@@ -67,6 +71,34 @@ void TestDecoders::identity()
     QTEST(int(id->HardwareRevision), "hardware");
     QTEST(int(id->PhysicalSignalling), "physical");
     QTEST(QByteArray(reinterpret_cast<const char*>(id->Address.data()), 5), "address");
+}
+
+// The family is the manufacturer's whole code with the type: six address bits or a type byte alone
+// are shared with other makers.
+void TestDecoders::family_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<bool>("gauge");
+    QTest::newRow("gauge") << Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00") << true << true;
+    QTest::newRow("gas detector") << Hex("fe e6 0b 05 05 01 01 08 00 0b 10 03") << true << false;
+    QTest::newRow("manufacturer 0x26, type 10") << Hex("fe 26 0a 05 05 01 03 08 00 0a 10 00") << false << false;
+    QTest::newRow("manufacturer 0xe6, type 12") << Hex("fe e6 0c 05 05 01 03 08 00 0a 10 00") << false << false;
+    QTest::newRow("HART 7, manufacturer 0x00e6, type 10")
+        << Hex("fe 00 0a 05 07 01 03 08 00 0a 10 00 05 00 00 00 00 00 e6") << true << true;
+    QTest::newRow("HART 7, manufacturer 0x6052")
+        << Hex("fe e1 a3 05 07 01 02 08 00 30 10 14 05 00 00 00 00 60 52") << false << false;
+    QTest::newRow("HART 7, low type byte 10, manufacturer 0x26")
+        << Hex("fe e0 0a 05 07 01 03 08 00 01 02 03 05 00 00 00 00 00 26") << false << false;
+}
+
+void TestDecoders::family()
+{
+    QFETCH(QByteArray, data);
+    const auto id = DecodeIdentity(Bytes(data), data.size());
+    QVERIFY(id);
+    QTEST(IsOurFamily(*id), "family");
+    QTEST(IsOurGauge(*id), "gauge");
 }
 
 void TestDecoders::shortData_data()
@@ -178,8 +210,8 @@ void TestDecoders::sessionStoresAReply()
     QVERIFY(session.Identity().Found);
     QCOMPARE(session.CatalogueFileName(), QStringLiteral("10-3.ini"));
     // Rows the device has not spoken of yet are not written.
-    const QVector<QPair<int, QString>> rows {{0, "38"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"}, {5, "1"},
-        {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
+    const QVector<QPair<int, QString>> rows {{0, "230"}, {1, "10"}, {2, "HART Revision 5"}, {3, "1"}, {4, "3"},
+        {5, "1"}, {6, "Bell 202 Current"}, {7, "0a1000"}, {8, "260a0a1000"}};
     QCOMPARE(IdentityRowTexts(session.Identity()), rows);
     const QByteArray c7 = Hex("00 00");
     QVERIFY(session.ApplyReply(7, Bytes(c7), c7.size()));

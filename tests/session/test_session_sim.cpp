@@ -71,7 +71,8 @@ void TestSessionSim::discoveryFillsTheSession()
 
     const DeviceIdentity& identity = session.Identity();
     QVERIFY(identity.Found);
-    QCOMPARE(int(identity.Ids.Manufacturer), 0x26);
+    QCOMPARE(int(identity.Ids.Manufacturer), 0xE6);
+    QCOMPARE(int(identity.Ids.Address[0]), 0x26);   // the long address keeps six bits
     QCOMPARE(int(identity.Ids.DeviceType), 10);
     QCOMPARE(int(identity.Ids.SoftwareRevision), 3);
     QVERIFY(identity.Polling);

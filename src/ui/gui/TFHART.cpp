@@ -113,6 +113,12 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     trendPanel_ = TrendPanel::AddDock(this, &trendDock);
     N1->addSeparator();
     N1->addAction(trendDock->toggleViewAction());
+    // Addresses 16..63 exist from revision 6 on; polling them makes a search of a silent loop
+    // four times as long, so the short range stays the default.
+    WideScan = N2->addAction(tr("Опрашивать адреса 0–63"));
+    WideScan->setObjectName(QStringLiteral("WideScan"));
+    WideScan->setCheckable(true);
+    WideScan->setStatusTip(tr("Адреса 16–63 бывают у приборов HART 6 и 7."));
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
@@ -136,6 +142,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 
     // Actions.
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
+    connect(WideScan, &QAction::toggled, this, [this] { AddLogLine(rkInfo, ScanDurationText()); });
     connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
     connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);
     connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);
@@ -339,7 +346,7 @@ void TFHART::LoopStopped()
     chbBurst->setEnabled(true);
     for (QPushButton* button : CommandButtons())
         button->setEnabled(false);
-    btnRunCommand->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
     SetDeviceActionsEnabled(true);
     ComSet->setEnabled(true);
     DeviceFound->setEnabled(true);

@@ -61,6 +61,11 @@ public:
     void SetBurstBit(int index, bool checked);
     clProperties& Catalogue() { return session_.Catalogue(); }
     void SelectDeviceVariant(int deviceType, int softwareRevision);
+    // The device found is not of the family (manufacturer and type): the universal commands only.
+    bool ForeignDevice() const;
+    // The search's range (0..15, or 0..63 with WideScan checked) and how long it may take.
+    int LastScanAddress() const;
+    QString ScanDurationText() const;
     void RefreshParamPage();
     // The variable selectors' change handling: rewrites var1..var4 and ei1..ei4.
     void ComboBoxChange();
@@ -140,6 +145,8 @@ public:
     bool LoopRunning = false;
     bool ClosePending = false;
     bool ZeroAllowed = true;
+    // "Опрашивать адреса 0–63": the search polls the addresses of revisions 6 and 7 too.
+    QAction* WideScan = nullptr;
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.

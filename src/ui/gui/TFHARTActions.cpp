@@ -6,16 +6,19 @@
 #include "catalogue/gui/TFParam.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
+#include "session/DeviceFamily.h"
 #include "ui/gui/Icons.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
+#include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTextBlock>
+#include <cmath>
 
 // ---- Actions ------------------------------------------------------------------
 
@@ -23,6 +26,17 @@ void TFHART::SetDeviceActionsEnabled(bool enabled)
 {
     for (QAction* action : {Upload, Download, ModeChange})
         action->setEnabled(enabled);
+    // The access word and the catalogue writes are the family's: another device is not offered them.
+    if (ForeignDevice()) {
+        Upload->setEnabled(false);
+        ModeChange->setEnabled(false);
+    }
+}
+
+bool TFHART::ForeignDevice() const
+{
+    const DeviceIdentity& identity = session_.Identity();
+    return identity.Found && !IsOurFamily(identity.Ids);
 }
 
 TFWait* TFHART::Wait()
@@ -34,14 +48,28 @@ TFWait* TFHART::Wait()
     return forms_.Wait;
 }
 
+QString TFHART::ScanDurationText() const
+{
+    const int last = LastScanAddress();
+    return tr("Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.")
+        .arg(last)
+        .arg(std::ceil((last + 1) * hart::timing::SilentAddressSeconds()));
+}
+
+int TFHART::LastScanAddress() const
+{
+    return WideScan->isChecked() ? hart::timing::LastPollingAddress : hart::timing::LastShortPollingAddress;
+}
+
 void TFHART::DeviceFoundExecute()
 {
-    Wait()->SetOperation(opDeviceFound);
+    const int last = LastScanAddress();
+    Wait()->SetOperation(opDeviceFound, [last](FindThread& worker) { worker.LastPollingAddress = uint32_t(last); });
     Wait()->exec();
     // Whatever the outcome of the search.
     SetDeviceActionsEnabled(true);
     RunStop->setEnabled(true);
-    btnRunCommand->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
 }
 
 void TFHART::DownloadExecute()

@@ -153,6 +153,10 @@ void TFHART::SetReadoutRunning(bool burstRequested)
     for (QPushButton* button : CommandButtons())
         button->setEnabled(button != Button43 || ZeroAllowed);
     firstPassOver_ = false;
+    // The level limits and the trim reset are the family's own commands.
+    if (ForeignDevice())
+        for (QPushButton* button : {BSetH, BSetL, Button83})
+            button->setEnabled(false);
     SetLoopRunning();
 }
 
@@ -164,6 +168,8 @@ void TFHART::UpdateValueButtons()
     const std::pair<QPushButton*, QList<QLineEdit*>> uses[] = {{BSet4bp, {Ehbp, Elbp}}, {BSetH, {eLH}},
         {BSetL, {eLL}}, {BSetCur4, {eCL}}, {BSetCur20, {eCH}}, {Button40, {EFixed}}};
     for (const auto& [button, boxes] : uses) {
+        if (ForeignDevice() && (button == BSetH || button == BSetL))
+            continue;   // the family's own commands stay off for another device
         bool known = true;
         for (const QLineEdit* box : boxes)
             known = known && box->text().trimmed() != none;

@@ -7,6 +7,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
+#include "session/DeviceFamily.h"
 #include "session/SummaryRows.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
@@ -208,7 +209,8 @@ void TFHART::SetBurstBit(int index, bool checked)
 
 void TFHART::SelectDeviceVariant(int deviceType, int /*softwareRevision*/)
 {
-    if (deviceType == 10) {
+    // The worker names the family's type only (NoFamilyVariant for any other device).
+    if (deviceType == hart::GaugeDeviceType) {
         ZeroAllowed = false;
         if (IsServiceSwitch(arguments_))
             PageControl1->setTabVisible(TablePage, true);
