@@ -916,7 +916,7 @@ void TestHartCli::foreignDeviceIsReadAndScanned()
     // Beyond the first sixteen addresses.
     run = Cli(WithPort(*sim, {"scan", "--from", "20", "--to", "20", "--json"}));
     CHECK_EXIT(run, 0);
-    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("devices").toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].toObject().value("polling_address").toInt(), 20);
     QCOMPARE(rows[0].toObject().value("device_type").toInt(), 0xE1A3);
@@ -949,7 +949,7 @@ void TestHartCli::busyDevice()
     QCOMPARE(Requests(*sim), (QList<int> {0, 0, 0, 0}));   // at address 0 alone
     run = Cli(WithPort(*sim, {"scan", "--to", "0", "--json"}));
     CHECK_EXIT(run, 0);
-    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("devices").toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].toObject().value("response_code").toInt(), 32);
 }
