@@ -113,15 +113,6 @@ protected:
     }
 };
 
-hart::ExchangeEvent Refusal(int command, int code)
-{
-    hart::ExchangeEvent event;
-    event.Type = hart::EventType::Refused;
-    event.Command = command;
-    event.ResponseCode = code;
-    return event;
-}
-
 }   // namespace
 
 int Identity::DeviceType() const
@@ -247,7 +238,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             return;
         }
         if (result > 0) {
-            w.Note(Refusal(w.ReplySnapshot().Command(), result));
+            w.Note(hart::Refusal(w.ReplySnapshot().Command(), result));
             return;
         }
         w.Synchronize([&] { w.ShowReply(); });
@@ -260,7 +251,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                     return;
                 }
                 if (r > 0) {
-                    w.Note(Refusal(w.ReplySnapshot().Command(), r));
+                    w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
                     return;
                 }
                 w.Synchronize([&] { w.ShowReply(); });
@@ -343,7 +334,7 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
             if (r == 0)
                 w.Synchronize([&] { w.ShowReply(); });
             else if (r != -1)
-                w.Note(Refusal(w.ReplySnapshot().Command(), r));
+                w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
             else
                 break;
         }

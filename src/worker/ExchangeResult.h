@@ -113,6 +113,16 @@ struct OperationResult {
     }
 };
 
+// The device answered `command` with response code `code`.
+inline ExchangeEvent Refusal(int command, int code)
+{
+    ExchangeEvent event;
+    event.Type = EventType::Refused;
+    event.Command = command;
+    event.ResponseCode = code;
+    return event;
+}
+
 // The outcome an event means for its operation; Done for events that say nothing failed.
 Outcome OutcomeOf(const ExchangeEvent& event);
 // Records `event` in `result`: the first failure becomes the result's outcome.

@@ -69,13 +69,8 @@ int16_t FindThread::TableRequest(uint8_t command, const uint8_t* data, uint8_t c
 void FindThread::EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure)
 {
     // Transact has said why there was no reply; a refusal is said here.
-    if (result != 0 && result != -1) {
-        hart::ExchangeEvent event;
-        event.Type = hart::EventType::Refused;
-        event.Command = ReplySnapshot().Command();
-        event.ResponseCode = result;
-        Note(event);
-    }
+    if (result != 0 && result != -1)
+        Note(hart::Refusal(ReplySnapshot().Command(), result));
     Note(ok ? success : failure);
     Synchronize([this] { RefreshCalPage(); });
 }
@@ -218,11 +213,7 @@ void FindThread::Calibr()
                 RefreshCalPage();
             });
         } else if (r != -1) {
-            hart::ExchangeEvent event;
-            event.Type = hart::EventType::Refused;
-            event.Command = ReplySnapshot().Command();
-            event.ResponseCode = r;
-            Note(event);
+            Note(hart::Refusal(ReplySnapshot().Command(), r));
         }
         const int32_t pending = TakeCommand().Number;
         CurrentCommand = pending != NoPendingCommand ? pending : ReadVariablesCommand;

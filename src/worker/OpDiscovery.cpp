@@ -6,19 +6,6 @@
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
 
-namespace {
-
-hart::ExchangeEvent Refusal(int command, int code)
-{
-    hart::ExchangeEvent event;
-    event.Type = hart::EventType::Refused;
-    event.Command = command;
-    event.ResponseCode = code;
-    return event;
-}
-
-}   // namespace
-
 void FindThread::RunDeviceFound()
 {
     // Sixteen addresses fill most of the bar; sixty-four take one percent each.
@@ -44,7 +31,7 @@ void FindThread::RunDeviceFound()
     }
     if (result > 0) {
         // The first device that answers is the one; an error from it ends the search.
-        Note(Refusal(ReplySnapshot().Command(), result));
+        Note(hart::Refusal(ReplySnapshot().Command(), result));
         return;
     }
     Step();
@@ -55,7 +42,7 @@ void FindThread::RunDeviceFound()
         BuildLong(command);
         const int16_t result = TransactForShow();
         if (result > 0) {
-            Note(Refusal(ReplySnapshot().Command(), result));
+            Note(hart::Refusal(ReplySnapshot().Command(), result));
             return;
         }
         if (result == -1) {

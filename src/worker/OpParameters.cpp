@@ -8,19 +8,6 @@
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
 
-namespace {
-
-hart::ExchangeEvent Refusal(int command, int code)
-{
-    hart::ExchangeEvent event;
-    event.Type = hart::EventType::Refused;
-    event.Command = command;
-    event.ResponseCode = code;
-    return event;
-}
-
-}   // namespace
-
 void FindThread::RunDownload()
 {
     int count = 0;
@@ -50,7 +37,7 @@ void FindThread::RunDownload()
                 StepProgress();
             });
         } else if (result != -1) {
-            Note(Refusal(ReplySnapshot().Command(), result));
+            Note(hart::Refusal(ReplySnapshot().Command(), result));
         } else {
             break;
         }

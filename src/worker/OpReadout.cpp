@@ -175,13 +175,8 @@ void FindThread::RunReadout()
                 nextSlots_ = SlotCodesOf(Session());   // what the next read asks for
             });
         }
-        if (r != 0 && r != -1) {
-            hart::ExchangeEvent event;
-            event.Type = hart::EventType::Refused;
-            event.Command = ReplySnapshot().Command();
-            event.ResponseCode = r;
-            Note(event);
-        }
+        if (r != 0 && r != -1)
+            Note(hart::Refusal(ReplySnapshot().Command(), r));
         if (CurrentCommand == ReadCommand) {
             ReadFailuresInRow = r == 0 ? 0 : ReadFailuresInRow + 1;
             // Each silence has been noted as it came; the last one ends the loop as its outcome.
