@@ -3175,40 +3175,6 @@ Verbs:
         <translation>The %1 command is for the family&apos;s devices only; this device has another manufacturer (%2) or type (%3).</translation>
     </message>
     <message>
-        <source>Общие параметры:
-  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
-  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
-  --address N      короткий адрес устройства 0..63, без поиска
-  --json, --csv    вывод для программ: английские ключи, десятичная точка
-  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
-  --lang ru|en     язык сообщений (по умолчанию по локали)
-  -v               все сообщения обмена на stderr
-  --yes            не спрашивать подтверждения
-  --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,
-                   фиксированном токе в петле или изменении конфигурации
-  --help           эта справка
-Состояние устройства из последнего ответа выводится в каждой команде: в тексте
-строкой на stderr (если оно не нулевое), в --json объектом device_status
-(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.
-</source>
-        <translation>Common options:
-  --port PATH      serial port (by default the port of the settings file)
-  --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
-  --address N      polling address of the device 0..63, no search
-  --json, --csv    output for programs: English keys, a decimal point
-  --trace FILE     record the exchange to a pcapng file (Wireshark)
-  --lang ru|en     language of the messages (by default from the locale)
-  -v               every message of the exchange on stderr
-  --yes            do not ask for confirmation
-  --fail-on-status end with status 6 when the device reports a malfunction,
-                   a fixed loop current or a changed configuration
-  --help           this help
-Every verb gives the device status of the last reply: in text as a line on stderr
-(when it is not zero), in --json as the object device_status (status_byte,
-status_bits, response_code), in --csv as columns of the same names.
- {0..63,?} {6,?}</translation>
-    </message>
-    <message>
         <source>Файл трассировки %1 не создан: %2.</source>
         <translation>Trace file %1 not created: %2.</translation>
     </message>
@@ -3308,6 +3274,48 @@ without --force (status 2).
     <message>
         <source>В файле нет калибровочной таблицы; таблица устройства не записывается.</source>
         <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
+    </message>
+    <message>
+        <source>Общие параметры:
+  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
+  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
+  --address N      короткий адрес устройства 0..63, без поиска
+  --json, --csv    вывод для программ: английские ключи, десятичная точка
+  --json-pretty    то же в JSON с отступами, для чтения
+  --timeout МС     ожидание ответа (по умолчанию 2000)
+  --retries N      число попыток запроса (по умолчанию 4)
+  -q               на stderr только ошибки
+  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
+  --lang ru|en     язык сообщений (по умолчанию по локали)
+  -v               все сообщения обмена на stderr
+  --yes            не спрашивать подтверждения
+  --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,
+                   фиксированном токе в петле или изменении конфигурации
+  --help           эта справка
+Состояние устройства из последнего ответа выводится в каждой команде: в тексте
+строкой на stderr (если оно не нулевое), в --json объектом device_status
+(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.
+</source>
+        <translation>Common options:
+  --port PATH      serial port (by default the port of the settings file)
+  --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
+  --address N      polling address of the device 0..63, no search
+  --json, --csv    output for programs: English keys, a decimal point
+  --json-pretty    the same JSON indented, for reading
+  --timeout MS     reply wait (2000 by default)
+  --retries N      attempts of a request (4 by default)
+  -q               only errors on stderr
+  --trace FILE     record the exchange to a pcapng file (Wireshark)
+  --lang ru|en     language of the messages (by default from the locale)
+  -v               every message of the exchange on stderr
+  --yes            do not ask for confirmation
+  --fail-on-status end with status 6 when the device reports a malfunction,
+                   a fixed loop current or a changed configuration
+  --help           this help
+Every verb gives the device status of the last reply: in text as a line on stderr
+(when it is not zero), in --json as the object device_status (status_byte,
+status_bits, response_code), in --csv as columns of the same names.
+</translation>
     </message>
 </context>
 <context>
