@@ -2920,10 +2920,6 @@ variable HARTCLI_PASSWORD; the command line never takes a password.
 </translation>
     </message>
     <message>
-        <source>read [-o ФАЙЛ] | write ФАЙЛ</source>
-        <translation>read [-o FILE] | write FILE</translation>
-    </message>
-    <message>
         <source>калибровочная таблица уровнемера (183, 184)</source>
         <translation>calibration table of the level gauge (183, 184)</translation>
     </message>
@@ -3316,6 +3312,10 @@ Every verb gives the device status of the last reply: in text as a line on stder
 (when it is not zero), in --json as the object device_status (status_byte,
 status_bits, response_code), in --csv as columns of the same names.
 </translation>
+    </message>
+    <message>
+        <source>read [-o ФАЙЛ [--force]] | write ФАЙЛ</source>
+        <translation>read [-o FILE [--force]] | write FILE</translation>
     </message>
 </context>
 <context>

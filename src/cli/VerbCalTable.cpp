@@ -9,6 +9,7 @@
 #include "session/DeviceFamily.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace hart::cli {
 
@@ -36,6 +37,11 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
 int ReadTable(VerbContext& context)
 {
     const QString file = context.Args.OutputFile;
+    // A table of an earlier visit is a record: it is replaced only when asked to, before any exchange.
+    if (!file.isEmpty() && QFileInfo::exists(file) && !context.Args.Has(QStringLiteral("--force"))) {
+        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(file));
+        return ExitFile;
+    }
     int status = ExitOk;
     auto device = FindGauge(context, &status);
     if (!device)

@@ -87,6 +87,11 @@ int RunReport(VerbContext& context)
     const bool pdf = suffix == QLatin1String("pdf");
     if (!pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
         throw UsageError(QCoreApplication::translate("hartcli", "-o: имя отчета оканчивается на .pdf или .html."));
+    // A report handed to a customer is a record: it is replaced only when asked to.
+    if (QFileInfo::exists(a.OutputFile) && !a.Has(QStringLiteral("--force"))) {
+        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(a.OutputFile));
+        return ExitFile;
+    }
 
     ReportInput input;
     const std::optional<Snapshot> found = Load(a.AsFound);

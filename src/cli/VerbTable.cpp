@@ -97,13 +97,13 @@ const QVector<Verb>& AllVerbs()
                 "full: полный доступ (232). Пароль вводится без отображения или берется из переменной\n"
                 "окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.\n"),
             {}, true, RunAccess},
-        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ] | write ФАЙЛ"),
+        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ [--force]] | write ФАЙЛ"),
             QT_TRANSLATE_NOOP("hartcli", "калибровочная таблица уровнемера (183, 184)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
                 "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
                 "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
-            {"-o"}, true, RunCalTable},
+            {"-o", "--force"}, true, RunCalTable},
         {"snapshot",
             QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО]"),
             QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),

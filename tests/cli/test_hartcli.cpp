@@ -172,6 +172,8 @@ private slots:
     void interfaceLanguage();
     void machineOutputKeepsLanguage_data();
     void machineOutputKeepsLanguage();
+    void recordsAreNotReplaced_data();
+    void recordsAreNotReplaced();
     void exitStatusFollowsTheOutcome_data();
     void exitStatusFollowsTheOutcome();
     void statusOfEveryReply();
@@ -1344,6 +1346,46 @@ void TestHartCli::interfaceLanguage()
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("hartcli: ") + refusal + '\n'), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+// A table or report file already there is a record of an earlier visit: kept, unless --force.
+void TestHartCli::recordsAreNotReplaced_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // "%out": the file that is there
+    QTest::newRow("caltable read -o") << QStringList {"caltable", "read", "-o", "%out"};
+    QTest::newRow("report -o") << QStringList {"report", "--as-found", "%found", "-o", "%out"};
+}
+
+void TestHartCli::recordsAreNotReplaced()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString found = dir.filePath("found.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", found})), 0);
+    const QString out = dir.filePath(arguments.first() == QLatin1String("report") ? "old.html" : "old.csv");
+    const QByteArray earlier("an earlier visit\n");
+    {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), earlier.size());
+    }
+    arguments.replaceInStrings(QStringLiteral("%out"), out);
+    arguments.replaceInStrings(QStringLiteral("%found"), found);
+    sim->ClearTrace();
+    CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("Файл %1 уже существует; --force заменяет его.").arg(out)), qPrintable(run.err));
+    QVERIFY(Requests(*sim).isEmpty());   // refused before the first frame
+    QFile kept(out);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
+    kept.close();
+    run = Cli(WithPort(*sim, arguments << "--force"));
+    CHECK_EXIT(run, 0);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() != earlier);
 }
 
 // The same failure ends with the same status in either language: the status comes from the

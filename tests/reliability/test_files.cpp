@@ -180,12 +180,13 @@ QString SaveOfKind(const QString& kind, const QString& path, const QString& inpu
         SaveSnapshot(path, s, &error);
         return error;
     }
-    // --force: the replacement is asked for, so what is tried is the full disk.
+    // --force in hartcli's records: the replacement is asked for, so what is tried is the full disk.
     if (kind == QLatin1String("snapshot, hartcli"))
         return RunHartcli(
             {QStringLiteral("--demo"), QStringLiteral("snapshot"), QStringLiteral("save"), path, QStringLiteral("--force")});
     if (kind == QLatin1String("report HTML, hartcli") || kind == QLatin1String("report PDF, hartcli"))
-        return RunHartcli({QStringLiteral("report"), QStringLiteral("--as-found"), found, QStringLiteral("-o"), path});
+        return RunHartcli({QStringLiteral("report"), QStringLiteral("--as-found"), found, QStringLiteral("-o"), path,
+            QStringLiteral("--force")});
     if (kind == QLatin1String("report PDF")) {
         WriteReportPdf(QStringLiteral("<h1>Отчет</h1>"), path, &error);
         return error;
@@ -196,7 +197,8 @@ QString SaveOfKind(const QString& kind, const QString& path, const QString& inpu
     }
     if (kind == QLatin1String("table CSV, hartcli") || kind == QLatin1String("table JSON, hartcli"))
         return RunHartcli(
-            {QStringLiteral("--demo"), QStringLiteral("caltable"), QStringLiteral("read"), QStringLiteral("-o"), path});
+            {QStringLiteral("--demo"), QStringLiteral("caltable"), QStringLiteral("read"), QStringLiteral("-o"), path,
+                QStringLiteral("--force")});
     if (kind == QLatin1String("trend CSV") || kind == QLatin1String("trend recording")) {
         TrendPanel panel;
         panel.AddRead(QDateTime::currentDateTime(), {{0, 0, QStringLiteral("Уровень"), QStringLiteral("м"), 1.5f}});
