@@ -68,6 +68,19 @@ int Run(const CliArguments& arguments)
         }
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите команду."));
     }
+    // "hartcli help VERB" is "hartcli VERB --help", as other tools have it.
+    if (arguments.Verb == QLatin1String("help")) {
+        if (arguments.Operands.isEmpty()) {
+            Out(GeneralHelp().trimmed());
+            return ExitOk;
+        }
+        const Verb* asked = FindVerb(arguments.Operands.first());
+        if (!asked)
+            throw UsageError(QCoreApplication::translate("hartcli", "Неизвестная команда «%1».", "verb")
+                                 .arg(arguments.Operands.first()));
+        Out(VerbHelp(*asked).trimmed());
+        return ExitOk;
+    }
     const Verb* verb = FindVerb(arguments.Verb);
     // In English the program's verbs are not the device's commands.
     if (!verb)
@@ -107,7 +120,10 @@ int Run(const CliArguments& arguments)
                         context.PortPath, QString::number(double(options.devices.front().password), 'f', 0)));
     } else if (context.PortPath.isEmpty()
         && (verb->NeedsPort || QLatin1String(verb->Name) == QLatin1String("doctor"))) {
-        context.PortPath = SettingsPort();
+        // A script's own default beats the window's setting.
+        context.PortPath = qEnvironmentVariable("HARTCLI_PORT");
+        if (context.PortPath.isEmpty())
+            context.PortPath = SettingsPort();
     }
 
     std::unique_ptr<TraceFile> trace;

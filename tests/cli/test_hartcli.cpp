@@ -172,6 +172,7 @@ private slots:
     void interfaceLanguage();
     void machineOutputKeepsLanguage_data();
     void machineOutputKeepsLanguage();
+    void helpVerbAndPortFromEnvironment();
     void recordsAreNotReplaced_data();
     void recordsAreNotReplaced();
     void exitStatusFollowsTheOutcome_data();
@@ -1346,6 +1347,25 @@ void TestHartCli::interfaceLanguage()
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("hartcli: ") + refusal + '\n'), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+// "hartcli help VERB" says what "VERB --help" says; HARTCLI_PORT is the port when none is given.
+void TestHartCli::helpVerbAndPortFromEnvironment()
+{
+    const CliRun asked = Cli({"help", "scan"});
+    CHECK_EXIT(asked, 0);
+    const CliRun flag = Cli({"scan", "--help"});
+    CHECK_EXIT(flag, 0);
+    QCOMPARE(asked.out, flag.out);
+    CHECK_EXIT(Cli({"help", "no-such-verb"}), 2);
+
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("HARTCLI_PORT", QString::fromStdString(sim->SlavePath()));
+    const CliRun run = Cli({"identify", "--address", "0", "--json"}, env);
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.contains(QLatin1String("\"long_address\"")), qPrintable(Explain(run)));
 }
 
 // A table or report file already there is a record of an earlier visit: kept, unless --force.
