@@ -195,7 +195,7 @@ int RunWrite(VerbContext& context)
         const int equals = operand.indexOf(QLatin1Char('='));
         if (equals <= 0)
             throw UsageError(QCoreApplication::translate("hartcli", "«%1»: ожидается КОД=ТЕКСТ.").arg(operand));
-        values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1)});
+        values.append({ParseCode(operand.left(equals)), operand.mid(equals + 1), QString()});
     }
     int status = ExitOk;
     auto device = context.FindFamilyDevice(QStringLiteral("write"), &status);

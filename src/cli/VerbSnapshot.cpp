@@ -236,7 +236,7 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         if (send && !rows.isEmpty())
             outcome = device.WritePlan(WriteItemsOf(rows), &done);
         for (int i = 0; i < rows.size(); ++i) {
-            values.append({rows[i].Code, rows[i].Text});
+            values.append({rows[i].Code, rows[i].Text, QString()});
             planned.append(rows[i].Code);
             if (!send || !done.contains(i))
                 notWritten.append(values.last());
