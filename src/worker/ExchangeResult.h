@@ -123,6 +123,15 @@ inline ExchangeEvent Refusal(int command, int code)
     return event;
 }
 
+// A family command (`command`) kept from a device of another manufacturer.
+inline ExchangeEvent NotForThisDevice(int command)
+{
+    ExchangeEvent event;
+    event.Type = EventType::NotForThisDevice;
+    event.Command = command;
+    return event;
+}
+
 // The outcome an event means for its operation; Done for events that say nothing failed.
 Outcome OutcomeOf(const ExchangeEvent& event);
 // Records `event` in `result`: the first failure becomes the result's outcome.

@@ -151,7 +151,6 @@ void FindThread::WaitDispatching()
 void FindThread::Abort()
 {
     abort_ = true;
-    hWait_.Set();
     wake_.Set();
     port_->WakeReader();
     if (port_->Connected() && !BurstFlag) {

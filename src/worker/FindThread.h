@@ -258,12 +258,11 @@ private:
     FrameAssembler assembler_;
     clReceive reply_;   // the last valid frame cut from the line
     clReceive snapshot_;   // written under replyMutex_ while a transaction waits
-    AutoResetEvent hWait_ {"hWait"};
     AutoResetEvent wake_ {"abort"};
     std::atomic<bool> abort_ {false};
 
-    // Reply hand-over: the receive path takes the copy before it signals hWait, and only while a
-    // transaction waits for that command, so a later frame never replaces a completed reply.
+    // The reply is taken only while a transaction waits for that command, and only the first that
+    // answers: a later frame never replaces a completed reply.
     std::mutex replyMutex_;
     // Opens the hand-over for `command` (a reply, or a burst frame); what came before is dropped.
     void ArmCapture(uint8_t command, bool burstFrame);

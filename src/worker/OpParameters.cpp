@@ -55,10 +55,7 @@ void FindThread::RunUpload()
     // Catalogue codes are the family's numbering: written to another device they would change
     // whatever that device keeps under the same number.
     if (!familyDevice_) {
-        hart::ExchangeEvent refusal;
-        refusal.Type = hart::EventType::NotForThisDevice;
-        refusal.Command = 79;
-        Note(refusal);
+        Note(hart::NotForThisDevice(79));
         Note(hart::EventType::ParametersWriteFailed);
         return;
     }

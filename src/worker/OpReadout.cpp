@@ -68,10 +68,7 @@ bool FindThread::BuildReadoutRequest()
     };
     uint8_t data[9] = {};
     if (!familyDevice_ && hart::IsFamilyLoopCommand(CurrentCommand)) {
-        hart::ExchangeEvent refusal;
-        refusal.Type = hart::EventType::NotForThisDevice;
-        refusal.Command = CurrentCommand == 83 ? 83 : 82;
-        Note(refusal);
+        Note(hart::NotForThisDevice(CurrentCommand == 83 ? 83 : 82));
         CurrentCommand = ReadCommand;   // the loop reads on
     }
     switch (CurrentCommand) {

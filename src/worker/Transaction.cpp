@@ -67,9 +67,7 @@ int16_t FindThread::Transact()
     };
     // The family's own command numbers mean something else to another manufacturer's device.
     if (!familyDevice_ && hart::IsDeviceSpecificCommand(Send.Command())) {
-        lastFailure_ = hart::ExchangeEvent();
-        lastFailure_.Type = hart::EventType::NotForThisDevice;
-        lastFailure_.Command = Send.Command();
+        lastFailure_ = hart::NotForThisDevice(Send.Command());
         result_.LastFailure = lastFailure_;
         Note(lastFailure_);
         return -1;
