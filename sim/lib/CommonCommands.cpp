@@ -8,6 +8,9 @@ using namespace codes;
 
 uint8_t Device::WriteGuard(bool metrological) const
 {
+    // Access levels and the lock are the family's; another manufacturer's device has neither.
+    if (Foreign())
+        return rcOk;
     if (locked_)
         return rcAccessRestricted;
     if (metrological && access_ == 230)

@@ -208,42 +208,14 @@ Device::Answer Device::ForeignCommand(uint8_t command, const Bytes& d, double t)
         return a;
     }
     case 33:
-        if (d.empty())
-            return Refusal(rcTooFewBytes);
-        a.data = ReadVariables(d, t);
-        return a;
-    case 34: {
-        if (d.size() < 4)
-            return Refusal(rcTooFewBytes);
-        const float seconds = GetFloat(d, 0);
-        if (!std::isfinite(seconds))
-            return Refusal(rcInvalidSelection);
-        if (uint8_t rc = RangeCheck(seconds, 0, 60))
-            return Refusal(rc);
-        damping_ = seconds;
-        Changed();
-        PutFloat(a.data, damping_);
-        return a;
-    }
-    case 35: {
-        if (d.size() < 9)
-            return Refusal(rcTooFewBytes);
-        float up = GetFloat(d, 1), lo = GetFloat(d, 5);
-        if (!std::isfinite(up) || !std::isfinite(lo))
-            return Refusal(rcInvalidSelection);
-        if (!ConvertIn(d[0], up) || !ConvertIn(d[0], lo))
-            return Refusal(rcInvalidUnits);
-        upper_ = up;
-        lower_ = lo;
-        Changed();
-        a.data.assign(d.begin(), d.begin() + 9);
-        return a;
-    }
+    case 34:
+    case 35:
     case 36:
     case 37:
-        (command == 36 ? upper_ : lower_) = PrimaryValue(t);
-        Changed();
-        return a;
+    case 40:
+    case 42:
+    case 45:
+    case 46: return CommonPractice(command, d, t);   // as the family's, without its access levels
     case 38:
         // With the counter, only a master that has seen the latest change resets the flag.
         if (d.size() >= 2 && uint16_t(d[0] << 8 | d[1]) != configCounter_)
@@ -251,23 +223,6 @@ Device::Answer Device::ForeignCommand(uint8_t command, const Bytes& d, double t)
         configChanged_ = false;
         Put16(a.data, configCounter_);
         return a;
-    case 40: {
-        if (d.size() < 4)
-            return Refusal(rcTooFewBytes);
-        const float mA = GetFloat(d, 0);
-        if (loopMode_ == 0)
-            return Refusal(rcLoopNotActive);
-        if (std::isnan(mA))
-            return Refusal(rcInvalidSelection);
-        if (mA != 0.0f && mA < 3.6f)
-            return Refusal(rcTooSmall);
-        if (mA > 21.0f)
-            return Refusal(rcTooLarge);
-        fixedCurrent_ = mA;
-        PutFloat(a.data, LoopCurrent(t));
-        return a;
-    }
-    case 42: restartPending_ = true; return a;
     case 44:
         if (d.empty())
             return Refusal(rcTooFewBytes);
@@ -277,18 +232,6 @@ Device::Answer Device::ForeignCommand(uint8_t command, const Bytes& d, double t)
         Changed();
         a.data = {d[0]};
         return a;
-    case 45:
-    case 46: {
-        if (d.size() < 4)
-            return Refusal(rcTooFewBytes);
-        const float mA = GetFloat(d, 0);
-        if (!std::isfinite(mA))
-            return Refusal(rcInvalidSelection);
-        (command == 45 ? trim4_ : trim20_) = mA;
-        Changed();
-        PutFloat(a.data, mA);
-        return a;
-    }
     case 48: {
         // Device-specific 0..5, extended device status, operating mode, standardized status 0 and
         // 1, analog channels saturated, standardized status 2 and 3, analog channels fixed.
