@@ -854,6 +854,709 @@
     </message>
 </context>
 <context>
+    <name>HartUnits</name>
+    <message>
+        <source>дюйм вод. ст. (68 °F)</source>
+        <translation>inH2O (68 °F)</translation>
+    </message>
+    <message>
+        <source>дюйм рт. ст.</source>
+        <translation>inHg</translation>
+    </message>
+    <message>
+        <source>фут вод. ст.</source>
+        <translation>ftH2O</translation>
+    </message>
+    <message>
+        <source>мм вод. ст. (68 °F)</source>
+        <translation>mmH2O (68 °F)</translation>
+    </message>
+    <message>
+        <source>мм рт. ст.</source>
+        <translation>mmHg</translation>
+    </message>
+    <message>
+        <source>фунт/дюйм²</source>
+        <translation>psi</translation>
+    </message>
+    <message>
+        <source>бар</source>
+        <translation>bar</translation>
+    </message>
+    <message>
+        <source>мбар</source>
+        <translation>mbar</translation>
+    </message>
+    <message>
+        <source>г/см²</source>
+        <translation>g/cm²</translation>
+    </message>
+    <message>
+        <source>кг/см²</source>
+        <translation>kg/cm²</translation>
+    </message>
+    <message>
+        <source>Па</source>
+        <translation>Pa</translation>
+    </message>
+    <message>
+        <source>кПа</source>
+        <translation>kPa</translation>
+    </message>
+    <message>
+        <source>торр</source>
+        <translation>torr</translation>
+    </message>
+    <message>
+        <source>атм</source>
+        <translation>atm</translation>
+    </message>
+    <message>
+        <source>фут³/мин</source>
+        <translation>ft³/min</translation>
+    </message>
+    <message>
+        <source>гал/мин</source>
+        <translation>gal/min</translation>
+    </message>
+    <message>
+        <source>л/мин</source>
+        <translation>l/min</translation>
+    </message>
+    <message>
+        <source>англ. гал/мин</source>
+        <translation>ImpGal/min</translation>
+    </message>
+    <message>
+        <source>м³/ч</source>
+        <translation>m³/h</translation>
+    </message>
+    <message>
+        <source>фут/с</source>
+        <translation>ft/s</translation>
+    </message>
+    <message>
+        <source>м/с</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>гал/с</source>
+        <translation>gal/s</translation>
+    </message>
+    <message>
+        <source>млн гал/сут</source>
+        <translation>MGal/d</translation>
+    </message>
+    <message>
+        <source>л/с</source>
+        <translation>l/s</translation>
+    </message>
+    <message>
+        <source>млн л/сут</source>
+        <translation>Ml/d</translation>
+    </message>
+    <message>
+        <source>фут³/с</source>
+        <translation>ft³/s</translation>
+    </message>
+    <message>
+        <source>фут³/сут</source>
+        <translation>ft³/d</translation>
+    </message>
+    <message>
+        <source>м³/с</source>
+        <translation>m³/s</translation>
+    </message>
+    <message>
+        <source>м³/сут</source>
+        <translation>m³/d</translation>
+    </message>
+    <message>
+        <source>англ. гал/ч</source>
+        <translation>ImpGal/h</translation>
+    </message>
+    <message>
+        <source>англ. гал/сут</source>
+        <translation>ImpGal/d</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>°F</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>°R</source>
+        <translation>°R</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>мВ</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>мА</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>гал</source>
+        <translation>gal</translation>
+    </message>
+    <message>
+        <source>л</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>англ. гал</source>
+        <translation>ImpGal</translation>
+    </message>
+    <message>
+        <source>м³</source>
+        <translation>m³</translation>
+    </message>
+    <message>
+        <source>фут</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>барр.</source>
+        <translation>bbl</translation>
+    </message>
+    <message>
+        <source>дюйм</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>см</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>сСт</source>
+        <translation>cSt</translation>
+    </message>
+    <message>
+        <source>сП</source>
+        <translation>cP</translation>
+    </message>
+    <message>
+        <source>мкмо</source>
+        <translation>µmho</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>pH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>г</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>кг</source>
+        <translation>kg</translation>
+    </message>
+    <message>
+        <source>т</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>фунт</source>
+        <translation>lb</translation>
+    </message>
+    <message>
+        <source>кор. т</source>
+        <translation>short ton</translation>
+    </message>
+    <message>
+        <source>дл. т</source>
+        <translation>long ton</translation>
+    </message>
+    <message>
+        <source>мСм/см</source>
+        <translation>mS/cm</translation>
+    </message>
+    <message>
+        <source>мкСм/см</source>
+        <translation>µS/cm</translation>
+    </message>
+    <message>
+        <source>Н</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Н·м</source>
+        <translation>N·m</translation>
+    </message>
+    <message>
+        <source>г/с</source>
+        <translation>g/s</translation>
+    </message>
+    <message>
+        <source>г/мин</source>
+        <translation>g/min</translation>
+    </message>
+    <message>
+        <source>г/ч</source>
+        <translation>g/h</translation>
+    </message>
+    <message>
+        <source>кг/с</source>
+        <translation>kg/s</translation>
+    </message>
+    <message>
+        <source>кг/мин</source>
+        <translation>kg/min</translation>
+    </message>
+    <message>
+        <source>кг/ч</source>
+        <translation>kg/h</translation>
+    </message>
+    <message>
+        <source>кг/сут</source>
+        <translation>kg/d</translation>
+    </message>
+    <message>
+        <source>т/мин</source>
+        <translation>t/min</translation>
+    </message>
+    <message>
+        <source>т/ч</source>
+        <translation>t/h</translation>
+    </message>
+    <message>
+        <source>т/сут</source>
+        <translation>t/d</translation>
+    </message>
+    <message>
+        <source>фунт/с</source>
+        <translation>lb/s</translation>
+    </message>
+    <message>
+        <source>фунт/мин</source>
+        <translation>lb/min</translation>
+    </message>
+    <message>
+        <source>фунт/ч</source>
+        <translation>lb/h</translation>
+    </message>
+    <message>
+        <source>фунт/сут</source>
+        <translation>lb/d</translation>
+    </message>
+    <message>
+        <source>кор. т/мин</source>
+        <translation>short ton/min</translation>
+    </message>
+    <message>
+        <source>кор. т/ч</source>
+        <translation>short ton/h</translation>
+    </message>
+    <message>
+        <source>кор. т/сут</source>
+        <translation>short ton/d</translation>
+    </message>
+    <message>
+        <source>дл. т/ч</source>
+        <translation>long ton/h</translation>
+    </message>
+    <message>
+        <source>дл. т/сут</source>
+        <translation>long ton/d</translation>
+    </message>
+    <message>
+        <source>декатерм</source>
+        <translation>Dtherm</translation>
+    </message>
+    <message>
+        <source>ед. отн. плотн.</source>
+        <translation>SGU</translation>
+    </message>
+    <message>
+        <source>г/см³</source>
+        <translation>g/cm³</translation>
+    </message>
+    <message>
+        <source>кг/м³</source>
+        <translation>kg/m³</translation>
+    </message>
+    <message>
+        <source>фунт/гал</source>
+        <translation>lb/gal</translation>
+    </message>
+    <message>
+        <source>фунт/фут³</source>
+        <translation>lb/ft³</translation>
+    </message>
+    <message>
+        <source>г/мл</source>
+        <translation>g/ml</translation>
+    </message>
+    <message>
+        <source>кг/л</source>
+        <translation>kg/l</translation>
+    </message>
+    <message>
+        <source>г/л</source>
+        <translation>g/l</translation>
+    </message>
+    <message>
+        <source>фунт/дюйм³</source>
+        <translation>lb/in³</translation>
+    </message>
+    <message>
+        <source>кор. т/ярд³</source>
+        <translation>short ton/yd³</translation>
+    </message>
+    <message>
+        <source>°Твэддела</source>
+        <translation>°Tw</translation>
+    </message>
+    <message>
+        <source>°Брикса</source>
+        <translation>°Bx</translation>
+    </message>
+    <message>
+        <source>°Боме тяж.</source>
+        <translation>°Bé heavy</translation>
+    </message>
+    <message>
+        <source>°Боме лёгк.</source>
+        <translation>°Bé light</translation>
+    </message>
+    <message>
+        <source>°API</source>
+        <translation>°API</translation>
+    </message>
+    <message>
+        <source>% тв. в-ва (масс.)</source>
+        <translation>% solids/wt</translation>
+    </message>
+    <message>
+        <source>% тв. в-ва (об.)</source>
+        <translation>% solids/vol</translation>
+    </message>
+    <message>
+        <source>°Баллинга</source>
+        <translation>°Balling</translation>
+    </message>
+    <message>
+        <source>пруф (об.)</source>
+        <translation>proof/vol</translation>
+    </message>
+    <message>
+        <source>пруф (масс.)</source>
+        <translation>proof/mass</translation>
+    </message>
+    <message>
+        <source>бушель</source>
+        <translation>bu</translation>
+    </message>
+    <message>
+        <source>ярд³</source>
+        <translation>yd³</translation>
+    </message>
+    <message>
+        <source>фут³</source>
+        <translation>ft³</translation>
+    </message>
+    <message>
+        <source>дюйм³</source>
+        <translation>in³</translation>
+    </message>
+    <message>
+        <source>дюйм/с</source>
+        <translation>in/s</translation>
+    </message>
+    <message>
+        <source>дюйм/мин</source>
+        <translation>in/min</translation>
+    </message>
+    <message>
+        <source>фут/мин</source>
+        <translation>ft/min</translation>
+    </message>
+    <message>
+        <source>°/с</source>
+        <translation>°/s</translation>
+    </message>
+    <message>
+        <source>об/с</source>
+        <translation>rev/s</translation>
+    </message>
+    <message>
+        <source>об/мин</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>м/ч</source>
+        <translation>m/h</translation>
+    </message>
+    <message>
+        <source>норм. м³/ч</source>
+        <translation>Nm³/h</translation>
+    </message>
+    <message>
+        <source>норм. л/ч</source>
+        <translation>Nl/h</translation>
+    </message>
+    <message>
+        <source>ст. фут³/мин</source>
+        <translation>SCFM</translation>
+    </message>
+    <message>
+        <source>барр. жидк.</source>
+        <translation>bbl liq</translation>
+    </message>
+    <message>
+        <source>унция</source>
+        <translation>oz</translation>
+    </message>
+    <message>
+        <source>фут·фунт-сила</source>
+        <translation>ft·lbf</translation>
+    </message>
+    <message>
+        <source>кВт</source>
+        <translation>kW</translation>
+    </message>
+    <message>
+        <source>кВт·ч</source>
+        <translation>kWh</translation>
+    </message>
+    <message>
+        <source>л. с.</source>
+        <translation>hp</translation>
+    </message>
+    <message>
+        <source>фут³/ч</source>
+        <translation>ft³/h</translation>
+    </message>
+    <message>
+        <source>м³/мин</source>
+        <translation>m³/min</translation>
+    </message>
+    <message>
+        <source>барр./с</source>
+        <translation>bbl/s</translation>
+    </message>
+    <message>
+        <source>барр./мин</source>
+        <translation>bbl/min</translation>
+    </message>
+    <message>
+        <source>барр./ч</source>
+        <translation>bbl/h</translation>
+    </message>
+    <message>
+        <source>барр./сут</source>
+        <translation>bbl/d</translation>
+    </message>
+    <message>
+        <source>гал/ч</source>
+        <translation>gal/h</translation>
+    </message>
+    <message>
+        <source>англ. гал/с</source>
+        <translation>ImpGal/s</translation>
+    </message>
+    <message>
+        <source>л/ч</source>
+        <translation>l/h</translation>
+    </message>
+    <message>
+        <source>млн⁻¹</source>
+        <translation>ppm</translation>
+    </message>
+    <message>
+        <source>Мкал/ч</source>
+        <translation>Mcal/h</translation>
+    </message>
+    <message>
+        <source>МДж/ч</source>
+        <translation>MJ/h</translation>
+    </message>
+    <message>
+        <source>BTU/ч</source>
+        <translation>BTU/h</translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>рад</source>
+        <translation>rad</translation>
+    </message>
+    <message>
+        <source>дюйм вод. ст. (60 °F)</source>
+        <translation>inH2O (60 °F)</translation>
+    </message>
+    <message>
+        <source>мкг/л</source>
+        <translation>µg/l</translation>
+    </message>
+    <message>
+        <source>мкг/м³</source>
+        <translation>µg/m³</translation>
+    </message>
+    <message>
+        <source>% консистенции</source>
+        <translation>% consistency</translation>
+    </message>
+    <message>
+        <source>% об.</source>
+        <translation>vol %</translation>
+    </message>
+    <message>
+        <source>% сухости пара</source>
+        <translation>% steam quality</translation>
+    </message>
+    <message>
+        <source>фут, дюйм, 1/16</source>
+        <translation>ft in 16ths</translation>
+    </message>
+    <message>
+        <source>фут³/фунт</source>
+        <translation>ft³/lb</translation>
+    </message>
+    <message>
+        <source>пФ</source>
+        <translation>pF</translation>
+    </message>
+    <message>
+        <source>мл/л</source>
+        <translation>ml/l</translation>
+    </message>
+    <message>
+        <source>мкл/л</source>
+        <translation>µl/l</translation>
+    </message>
+    <message>
+        <source>% Плато</source>
+        <translation>% Plato</translation>
+    </message>
+    <message>
+        <source>% НКПР</source>
+        <translation>% LEL</translation>
+    </message>
+    <message>
+        <source>Мкал</source>
+        <translation>Mcal</translation>
+    </message>
+    <message>
+        <source>кДж</source>
+        <translation>kJ</translation>
+    </message>
+    <message>
+        <source>МДж</source>
+        <translation>MJ</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>норм. м³</source>
+        <translation>Nm³</translation>
+    </message>
+    <message>
+        <source>норм. л</source>
+        <translation>Nl</translation>
+    </message>
+    <message>
+        <source>ст. фут³</source>
+        <translation>SCF</translation>
+    </message>
+    <message>
+        <source>млрд⁻¹</source>
+        <translation>ppb</translation>
+    </message>
+    <message>
+        <source>гал/сут</source>
+        <translation>gal/d</translation>
+    </message>
+    <message>
+        <source>гл</source>
+        <translation>hl</translation>
+    </message>
+    <message>
+        <source>МПа</source>
+        <translation>MPa</translation>
+    </message>
+    <message>
+        <source>дюйм вод. ст. (4 °C)</source>
+        <translation>inH2O (4 °C)</translation>
+    </message>
+    <message>
+        <source>мм вод. ст. (4 °C)</source>
+        <translation>mmH2O (4 °C)</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>особая</source>
+        <translation>special</translation>
+    </message>
+    <message>
+        <source>код %1</source>
+        <translation>code %1</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>; он не перезаписан.</source>
