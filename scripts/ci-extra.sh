@@ -67,7 +67,10 @@ if grep -qE '^\./(pre|post)(inst|rm)$' <<<"$control"; then
 fi
 grep -q "^License: GPL-3.0+" "$root/usr/share/doc/hartconf/copyright" || { echo "copyright names no GPL-3.0+" >&2; exit 1; }
 dpkg-deb -f "$deb" Description | grep -q "GPL-3.0-or-later" || { echo "the description names no licence" >&2; exit 1; }
-dpkg-deb -f "$deb" Recommends | grep -qx 'qt6-translations-l10n' || { echo "package does not recommend qt6-translations-l10n" >&2; exit 1; }
+recommends=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | awk '{print $1}')
+for wanted in qt6-translations-l10n qt6-wayland; do
+  grep -qx "$wanted" <<<"$recommends" || { echo "package does not recommend $wanted" >&2; exit 1; }
+done
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
 [ -z "$(sort <<<"$depends" | uniq -d)" ] || { echo "Depends names a package twice: $(dpkg-deb -f "$deb" Depends)" >&2; exit 1; }
 # The debug information of every program, by build ID, in the -dbgsym package.
