@@ -4,6 +4,7 @@
 #include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
+#include "snapshot/SnapshotTexts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -78,16 +79,20 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
         html += Th(QCoreApplication::translate("ReportHtml", "После работ")) + QStringLiteral("<th></th>");
     html += QStringLiteral("</tr>");
     int changed = 0;
+    const SnapshotTexts foundTexts(found);
+    const std::optional<SnapshotTexts> leftTexts = left ? std::optional<SnapshotTexts>(*left) : std::nullopt;
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
-        const QString leftText = after ? after->ValueText : QCoreApplication::translate("ReportHtml", "нет");
+        const ShownEntryTexts shown = foundTexts.Of(e);
+        const QString leftText
+            = after ? leftTexts->Of(*after).Value : QCoreApplication::translate("ReportHtml", "нет");
         // State and measured values move by themselves: only configuration counts as changed.
         const bool differs = left && ConfigurationChanged(e, after);
         changed += differs;
         html += differs ? QLatin1String(ChangedRow) : QLatin1String("<tr>");
         html += QStringLiteral("<td>0x%1</td><td>%2</td><td>%3</td><td>%4</td>")
                     .arg(e.Code, 2, 16, QLatin1Char('0'))
-                    .arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
+                    .arg(Esc(shown.Name), Esc(shown.Unit), Esc(shown.Value));
         if (left)
             html += QStringLiteral("<td>%1</td><td>%2</td>")
                         .arg(Esc(leftText),

@@ -93,7 +93,7 @@ ValueDifference DifferenceOf(const Properties* device, const SnapshotEntry* entr
 {
     ValueDifference d;
     d.Code = device ? device->Code : entry->Code;
-    d.Name = device ? device->Name : entry->Name;
+    d.Name = device ? ShownName(*device) : entry->Name;
     d.Group = device ? device->Group : entry->Group;
     std::optional<Properties> file;
     if (entry)
@@ -239,7 +239,7 @@ RestorePlan PlanRestore(
         // Only rows the parameter page lets the user write, with a value the file really holds.
         if (!p || !e || p->Group != ConfigurationGroup || e->Group != ConfigurationGroup || !e->Valid)
             continue;
-        RestoreRow row {d.Code, p->Name, d.DeviceText, d.FileText, e->Value, e->UnitCode, RestoreStep::Value};
+        RestoreRow row {d.Code, ShownName(*p), d.DeviceText, d.FileText, e->Value, e->UnitCode, RestoreStep::Value};
         if (d.Code == DeviceLockCode)
             row.Step = TruncateValue(e->Value) == 0 ? RestoreStep::Unlock : RestoreStep::Lock;
         else if (p->Type == ptList)

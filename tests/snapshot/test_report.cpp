@@ -173,7 +173,8 @@ void TestReport::pdfText()
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
 }
 
-// In English the report's own words change; the catalogue's names, the values and the markup do not.
+// In English the report's own words change, and the catalogue's names, list items and units come in
+// English from the catalogue's English file and the unit table; the values and the markup do not.
 void TestReport::englishReport()
 {
     QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
@@ -181,7 +182,7 @@ void TestReport::englishReport()
     ApplyInterfaceLanguage(QStringLiteral("ru"));
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
              "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
-             "<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
+             "<td>0x8c</td><td>Upper range value</td><td>m</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
              "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     QVERIFY(!html.contains(QStringLiteral("Отчет")));
