@@ -177,9 +177,24 @@ void TestReport::pdfText()
 // English from the catalogue's English file and the unit table; the values and the markup do not.
 void TestReport::englishReport()
 {
+    ReportInput in = SampleReport();
+    for (Snapshot* s : {&in.AsFound, &*in.AsLeft})
+        for (SnapshotEntry& e : s->Entries)
+            if (e.Code == 143) {   // stored as the catalogue writes it, shown in English
+                e.Valid = true;
+                e.Value = 1.0f;
+                e.ValueText = QStringLiteral("Многоточечный");
+            }
     QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
-    const QString html = BuildReportHtml(SampleReport());
+    const QString html = BuildReportHtml(in);
     ApplyInterfaceLanguage(QStringLiteral("ru"));
+    QVERIFY(html.contains(QStringLiteral("<td>0x8f</td><td>Loop current mode</td><td></td><td>Multidrop</td><td>Multidrop</td>")));
+    // What the user typed (the operator, the note) and the log lines given are the only Russian left.
+    QString program = html;
+    for (const QString& typed : {in.Operator, in.AsLeft->Note, in.EventLog[0], in.EventLog[1]})
+        program.remove(typed.toHtmlEscaped());
+    const QRegularExpressionMatch russian = QRegularExpression(QStringLiteral("[^<>]*\\p{Cyrillic}[^<>]*")).match(program);
+    QVERIFY2(!russian.hasMatch(), qPrintable(russian.captured()));
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
              "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
              "<td>0x8c</td><td>Upper range value</td><td>m</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
