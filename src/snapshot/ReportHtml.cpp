@@ -1,6 +1,7 @@
 #include "snapshot/ReportHtml.h"
 
 #include "caltable/CalLevelText.h"
+#include "platform/DateText.h"
 #include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
@@ -197,7 +198,7 @@ QString ReportDeviceMismatch(const ReportInput& in)
 QString BuildReportHtml(const ReportInput& in)
 {
     const Snapshot& last = in.AsLeft ? *in.AsLeft : in.AsFound;
-    const QString date = in.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const QString date = StampText(in.Date, QStringLiteral("HH:mm"));
     const QString title = QCoreApplication::translate("ReportHtml", "Отчет о настройке прибора");
     QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"/>"
                                   "<title>%2</title></head><body><h1>%2</h1>")
@@ -205,11 +206,11 @@ QString BuildReportHtml(const ReportInput& in)
     html += QStringLiteral("<p>") + Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date))
         + QStringLiteral("<br/>")
         + Esc(QCoreApplication::translate("ReportHtml", "Снимок до работ: %1")
-                  .arg(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+                  .arg(StampText(in.AsFound.Taken, QStringLiteral("HH:mm:ss"))));
     if (in.AsLeft)
         html += QStringLiteral("<br/>")
             + Esc(QCoreApplication::translate("ReportHtml", "Снимок после работ: %1")
-                      .arg(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+                      .arg(StampText(in.AsLeft->Taken, QStringLiteral("HH:mm:ss"))));
     html += QStringLiteral("<br/>")
         + Esc(QCoreApplication::translate("ReportHtml", "Каталог параметров: %1").arg(last.CatalogueFile))
         + QStringLiteral("<br/>")
