@@ -38,8 +38,8 @@ CatalogueEnglish::CatalogueEnglish(const QString& cataloguePath)
     const IniFile ini(path);
     if (!ini.Exists()) {
         if (!ini.ReadProblem().isEmpty())
-            problems_.append(ini.ReadProblem()
-                + QCoreApplication::translate("CatalogueEnglish", "; названия остаются русскими."));
+            problems_.append(
+                ini.ReadProblem() + QCoreApplication::translate("CatalogueEnglish", "; названия остаются русскими."));
         return;
     }
     const QString file = QFileInfo(path).fileName();
@@ -49,14 +49,16 @@ CatalogueEnglish::CatalogueEnglish(const QString& cataloguePath)
             const int code = CodeOfKey(key);
             if (code < 0) {
                 problems_.append(where
-                    + QCoreApplication::translate("CatalogueEnglish", "ключ не является кодом 0–255, строка пропущена."));
+                    + QCoreApplication::translate(
+                        "CatalogueEnglish", "ключ не является кодом 0–255, строка пропущена."));
                 continue;
             }
             QStringList fields = ini.ReadString(section, key, QString()).split(QLatin1Char(';'));
             fields.removeLast();
             if (fields.isEmpty() || fields.first().isEmpty()) {
                 problems_.append(where
-                    + QCoreApplication::translate("CatalogueEnglish", "нет текста, заканчивающегося «;», строка пропущена."));
+                    + QCoreApplication::translate(
+                        "CatalogueEnglish", "нет текста, заканчивающегося «;», строка пропущена."));
                 continue;
             }
             take(code, fields.first());

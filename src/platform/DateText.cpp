@@ -20,7 +20,7 @@ QString LocaleDateText(const QDate& date)
 
 QString StampText(const QDateTime& when, const QString& timeFormat)
 {
-    const QString date = InterfaceIsEnglish() ? LocaleDateText(when.date())
-                                              : when.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date
+        = InterfaceIsEnglish() ? LocaleDateText(when.date()) : when.toString(QStringLiteral("dd.MM.yyyy"));
     return date + QLatin1Char(' ') + when.toString(timeFormat);
 }

@@ -85,8 +85,7 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
         const ShownEntryTexts shown = foundTexts.Of(e);
-        const QString leftText
-            = after ? leftTexts->Of(*after).Value : QCoreApplication::translate("ReportHtml", "нет");
+        const QString leftText = after ? leftTexts->Of(*after).Value : QCoreApplication::translate("ReportHtml", "нет");
         // State and measured values move by themselves: only configuration counts as changed.
         const bool differs = left && ConfigurationChanged(e, after);
         changed += differs;

@@ -430,13 +430,16 @@ void TestCatalogue::englishFileDamaged()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("c.ini"),
-        QStringLiteral("[Properties]\nProperty1=6;float32;Демпфирование;Damp;51;1;\nProperty2=7;long;Адрес;A;250;2;\n"));
+        QStringLiteral(
+            "[Properties]\nProperty1=6;float32;Демпфирование;Damp;51;1;\nProperty2=7;long;Адрес;A;250;2;\n"));
     writeFile(dir.filePath("c.en.ini"), QStringLiteral("[Names]\n6=Damping\nx=Address;\n7=Address;\n"));
     const clProperties c(dir.filePath("c.ini"));
     QVERIFY(!c.Damaged());
     QCOMPARE(c.EnglishProblems().size(), 2);
-    QVERIFY2(c.EnglishProblems()[0].startsWith(QStringLiteral("c.en.ini [Names] 6: ")), qPrintable(c.EnglishProblems()[0]));
-    QVERIFY2(c.EnglishProblems()[1].startsWith(QStringLiteral("c.en.ini [Names] x: ")), qPrintable(c.EnglishProblems()[1]));
+    QVERIFY2(
+        c.EnglishProblems()[0].startsWith(QStringLiteral("c.en.ini [Names] 6: ")), qPrintable(c.EnglishProblems()[0]));
+    QVERIFY2(
+        c.EnglishProblems()[1].startsWith(QStringLiteral("c.en.ini [Names] x: ")), qPrintable(c.EnglishProblems()[1]));
     QCOMPARE(c.Item(0).NameEnglish, QString());
     QCOMPARE(c.Item(1).NameEnglish, QStringLiteral("Address"));
 }

@@ -1543,10 +1543,10 @@ void TestHartCli::englishCatalogueTexts()
     };
     const QList<QPair<QStringList, int>> runs {{{"read"}, 0}, {{"read", "--json"}, 0}, {{"read", "--csv"}, 0},
         {{"monitor", "--count", "1"}, 0}, {{"monitor", "--count", "1", "--json"}, 0},
-        {{"monitor", "--count", "1", "--csv"}, 0}, {{"snapshot", "save", file}, 0}, {{"write", "144=Locked", "--yes"}, 0},
-        {{"snapshot", "diff", file}, 1}, {{"snapshot", "diff", file, "--json"}, 1},
-        {{"snapshot", "diff", file, "--csv"}, 1}, {{"write", "144=0", "--yes"}, 0}, {{"write", "6=x", "--yes"}, 2},
-        {{"write", "143=Parallel", "--yes"}, 2}};
+        {{"monitor", "--count", "1", "--csv"}, 0}, {{"snapshot", "save", file}, 0},
+        {{"write", "144=Locked", "--yes"}, 0}, {{"snapshot", "diff", file}, 1},
+        {{"snapshot", "diff", file, "--json"}, 1}, {{"snapshot", "diff", file, "--csv"}, 1},
+        {{"write", "144=0", "--yes"}, 0}, {{"write", "6=x", "--yes"}, 2}, {{"write", "143=Parallel", "--yes"}, 2}};
     for (const auto& [arguments, status] : runs) {
         const QString found = english(arguments, status);
         QVERIFY2(found.isEmpty(), qPrintable(found));

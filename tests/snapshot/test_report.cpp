@@ -188,12 +188,14 @@ void TestReport::englishReport()
     QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
     const QString html = BuildReportHtml(in);
     ApplyInterfaceLanguage(QStringLiteral("ru"));
-    QVERIFY(html.contains(QStringLiteral("<td>0x8f</td><td>Loop current mode</td><td></td><td>Multidrop</td><td>Multidrop</td>")));
+    QVERIFY(html.contains(
+        QStringLiteral("<td>0x8f</td><td>Loop current mode</td><td></td><td>Multidrop</td><td>Multidrop</td>")));
     // What the user typed (the operator, the note) and the log lines given are the only Russian left.
     QString program = html;
     for (const QString& typed : {in.Operator, in.AsLeft->Note, in.EventLog[0], in.EventLog[1]})
         program.remove(typed.toHtmlEscaped());
-    const QRegularExpressionMatch russian = QRegularExpression(QStringLiteral("[^<>]*\\p{Cyrillic}[^<>]*")).match(program);
+    const QRegularExpressionMatch russian
+        = QRegularExpression(QStringLiteral("[^<>]*\\p{Cyrillic}[^<>]*")).match(program);
     QVERIFY2(!russian.hasMatch(), qPrintable(russian.captured()));
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
              "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",

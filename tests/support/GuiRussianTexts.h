@@ -27,8 +27,9 @@ inline QStringList RussianTexts(QWidget* root)
     QStringList found;
     const auto check = [&](const QObject* where, const QString& what, const QString& text) {
         if (text.contains(cyrillic))
-            found.append(QStringLiteral("%1 %2 %3: %4")
-                             .arg(QString::fromLatin1(where->metaObject()->className()), where->objectName(), what, text));
+            found.append(
+                QStringLiteral("%1 %2 %3: %4")
+                    .arg(QString::fromLatin1(where->metaObject()->className()), where->objectName(), what, text));
     };
     const auto model = [&](const QObject* where, const QAbstractItemModel* m) {
         if (!m)

@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QLocale us(QLocale::English, QLocale::UnitedStates), russian(QLocale::Russian, QLocale::Russia);
         QTest::newRow("English, US") << "en" << us << "1/5/2026 07:08:09 - x";
-        QTest::newRow("English, German") << "en" << QLocale(QLocale::German, QLocale::Germany) << "05.01.2026 07:08:09 - x";
+        QTest::newRow("English, German") << "en" << QLocale(QLocale::German, QLocale::Germany)
+                                         << "05.01.2026 07:08:09 - x";
         QTest::newRow("Russian, US") << "ru" << us << "05.01.2026 07:08:09 - x";
         QTest::newRow("Russian") << "ru" << russian << "05.01.2026 07:08:09 - x";
     }
