@@ -24,3 +24,11 @@ QString StampText(const QDateTime& when, const QString& timeFormat)
         = InterfaceIsEnglish() ? LocaleDateText(when.date()) : when.toString(QStringLiteral("dd.MM.yyyy"));
     return date + QLatin1Char(' ') + when.toString(timeFormat);
 }
+
+QString ShownStoredDate(const QString& ddMMyyyy)
+{
+    if (!InterfaceIsEnglish())
+        return ddMMyyyy;
+    const QDate date = QDate::fromString(ddMMyyyy, QStringLiteral("dd.MM.yyyy"));
+    return date.isValid() ? LocaleDateText(date) : ddMMyyyy;
+}

@@ -13,3 +13,6 @@ QString LocaleDateText(const QDate& date);
 // A time stamp of the log, the report and the snapshots: dd.MM.yyyy in the Russian interface,
 // LocaleDateText otherwise, then the time as `timeFormat` gives it ("HH:mm:ss").
 QString StampText(const QDateTime& when, const QString& timeFormat);
+// A date a snapshot keeps as dd.MM.yyyy, as the user reads it: unchanged in the Russian interface,
+// LocaleDateText otherwise; a text that is no such date stays as it is.
+QString ShownStoredDate(const QString& ddMMyyyy);

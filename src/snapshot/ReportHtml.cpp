@@ -39,7 +39,7 @@ QVector<QPair<int, QString>> IdentityRows(const SnapshotIdentity& id)
     return {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
         {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
         {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
-        {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
+        {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, ShownStoredDate(id.Date)}, {11, id.Tag.trimmed()},
         {12, id.Descriptor.trimmed()}, {13, id.Message.trimmed()}};
 }
 

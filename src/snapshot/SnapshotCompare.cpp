@@ -4,6 +4,7 @@
 #include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "platform/DateText.h"
 #include "session/SummaryRows.h"
 
 #include <QCoreApplication>
@@ -112,7 +113,7 @@ void AddIdentityInformation(QVector<InformationRow>& out, const SnapshotIdentity
     const QVector<std::tuple<int, QString, QString>> rows = {{7, device.SerialNumber, file.SerialNumber},
         {8, device.LongAddress, file.LongAddress},
         {9, QString::number(device.PollingAddress), QString::number(file.PollingAddress)},
-        {10, device.Date, file.Date}, {11, device.Tag.trimmed(), file.Tag.trimmed()},
+        {10, ShownStoredDate(device.Date), ShownStoredDate(file.Date)}, {11, device.Tag.trimmed(), file.Tag.trimmed()},
         {12, device.Descriptor.trimmed(), file.Descriptor.trimmed()},
         {13, device.Message.trimmed(), file.Message.trimmed()}};
     for (const auto& [row, deviceText, fileText] : rows)

@@ -185,9 +185,16 @@ void TestReport::englishReport()
                 e.Value = 1.0f;
                 e.ValueText = QStringLiteral("Многоточечный");
             }
+    in.AsFound.Identity.Date = in.AsLeft->Identity.Date = QStringLiteral("24.12.2026");
+    const QLocale before;
     QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString html = BuildReportHtml(in);
+    QLocale::setDefault(before);
     ApplyInterfaceLanguage(QStringLiteral("ru"));
+    // Dates in the locale's order, never with a two-digit year.
+    QVERIFY2(html.contains(QStringLiteral("<td>12/24/2026</td><td>12/24/2026</td>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("12/24/2026 11:30")));
     QVERIFY(html.contains(
         QStringLiteral("<td>0x8f</td><td>Loop current mode</td><td></td><td>Multidrop</td><td>Multidrop</td>")));
     // What the user typed (the operator, the note) and the log lines given are the only Russian left.
