@@ -1577,16 +1577,41 @@ void TestHartCli::englishCatalogueTexts()
     QCOMPARE(values[1].toObject().value("text").toString(), QStringLiteral("Заблокировано"));
 }
 
-// CSV with the columns of the catalogue's texts (name, text, unit) left empty.
+// Machine output without the catalogue's texts, which follow the language: in CSV the columns
+// name, text and unit (text_N and unit_N of monitor) left empty, in JSON those keys left out.
 QString WithoutCatalogueTexts(const QString& out)
 {
+    static const QRegularExpression texts(QStringLiteral("^(name|text|unit)(_[0-9]+)?$"));
     QStringList lines = out.split('\n');
+    if (lines.value(0).startsWith('{')) {
+        std::function<QJsonValue(const QJsonValue&)> strip = [&](const QJsonValue& value) -> QJsonValue {
+            if (value.isArray()) {
+                QJsonArray array;
+                for (const QJsonValue& item : value.toArray())
+                    array.append(strip(item));
+                return array;
+            }
+            if (!value.isObject())
+                return value;
+            QJsonObject object;
+            const QJsonObject in = value.toObject();
+            for (auto it = in.begin(); it != in.end(); ++it)
+                if (!texts.match(it.key()).hasMatch())
+                    object.insert(it.key(), strip(it.value()));
+            return object;
+        };
+        for (QString& line : lines)
+            if (!line.isEmpty())
+                line = QString::fromUtf8(
+                    QJsonDocument(strip(QJsonDocument::fromJson(line.toUtf8()).object()).toObject())
+                        .toJson(QJsonDocument::Compact));
+        return lines.join('\n');
+    }
     const QStringList header = lines.value(0).split(',');
     for (QString& line : lines) {
         QStringList fields = line.split(',');
         for (int i = 0; i < header.size() && i < fields.size(); ++i)
-            if (header[i] == QLatin1String("name") || header[i] == QLatin1String("text")
-                || header[i] == QLatin1String("unit"))
+            if (texts.match(header[i]).hasMatch())
                 fields[i].clear();
         line = fields.join(',');
     }
@@ -1708,16 +1733,24 @@ void TestHartCli::machineOutputUnderEveryLocale()
     }
     const bool csv = arguments.contains(QLatin1String("--csv"));
     const int status = diff >= 0 ? 1 : 0;
+    // In one language the whole output is the same; across the languages all but the catalogue's
+    // names, list items and units, which are read by people.
     QString first;
+    QMap<bool, QString> firstInLanguage;
     for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"})
         for (const QStringList& option : {QStringList(), QStringList {"--lang", "en"}}) {
             const CliRun run = Cli(WithPort(*sim, arguments + option), LanguageEnvironment(QString::fromLatin1(lang)));
             CHECK_EXIT(run, status);
             const QString machine = MachineOutput(run.out, csv);
             QVERIFY2(!run.out.trimmed().isEmpty(), qPrintable(Explain(run)));
+            const bool english = !option.isEmpty() || QByteArray(lang).startsWith("en") || QByteArray(lang).startsWith("de");
+            if (!firstInLanguage.contains(english))
+                firstInLanguage.insert(english, machine);
+            QVERIFY2(machine == firstInLanguage[english],
+                qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4").arg(lang, option.join(' '), machine, firstInLanguage[english])));
             if (first.isEmpty())
                 first = machine;
-            QVERIFY2(machine == first,
+            QVERIFY2(WithoutCatalogueTexts(machine) == WithoutCatalogueTexts(first),
                 qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4").arg(lang, option.join(' '), machine, first)));
         }
     if (!csv && arguments.first() == QLatin1String("identify"))
