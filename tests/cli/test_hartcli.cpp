@@ -1602,9 +1602,9 @@ QString WithoutCatalogueTexts(const QString& out)
         };
         for (QString& line : lines)
             if (!line.isEmpty())
-                line = QString::fromUtf8(
-                    QJsonDocument(strip(QJsonDocument::fromJson(line.toUtf8()).object()).toObject())
-                        .toJson(QJsonDocument::Compact));
+                line
+                    = QString::fromUtf8(QJsonDocument(strip(QJsonDocument::fromJson(line.toUtf8()).object()).toObject())
+                                            .toJson(QJsonDocument::Compact));
         return lines.join('\n');
     }
     const QStringList header = lines.value(0).split(',');
@@ -1743,11 +1743,13 @@ void TestHartCli::machineOutputUnderEveryLocale()
             CHECK_EXIT(run, status);
             const QString machine = MachineOutput(run.out, csv);
             QVERIFY2(!run.out.trimmed().isEmpty(), qPrintable(Explain(run)));
-            const bool english = !option.isEmpty() || QByteArray(lang).startsWith("en") || QByteArray(lang).startsWith("de");
+            const bool english
+                = !option.isEmpty() || QByteArray(lang).startsWith("en") || QByteArray(lang).startsWith("de");
             if (!firstInLanguage.contains(english))
                 firstInLanguage.insert(english, machine);
             QVERIFY2(machine == firstInLanguage[english],
-                qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4").arg(lang, option.join(' '), machine, firstInLanguage[english])));
+                qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4")
+                               .arg(lang, option.join(' '), machine, firstInLanguage[english])));
             if (first.isEmpty())
                 first = machine;
             QVERIFY2(WithoutCatalogueTexts(machine) == WithoutCatalogueTexts(first),
