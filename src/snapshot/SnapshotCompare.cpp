@@ -6,6 +6,7 @@
 #include "catalogue/clProperties.h"
 #include "platform/DateText.h"
 #include "session/SummaryRows.h"
+#include "snapshot/SnapshotTexts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -163,11 +164,14 @@ SnapshotComparison CompareSnapshot(const clProperties& device, const std::option
         else
             out.Information.append({d.Name, d.DeviceText, d.FileText});
     }
+    const SnapshotTexts fileTexts(file);
     for (const SnapshotEntry& e : file.Entries) {
         if (seen.contains(e.Code))
             continue;
         seen.append(e.Code);
-        const ValueDifference d = DifferenceOf(nullptr, &e);
+        ValueDifference d = DifferenceOf(nullptr, &e);
+        // Not in the device's catalogue: named as the catalogue the file was taken with names it.
+        d.Name = fileTexts.Of(e).Name;
         if (e.Group == ConfigurationGroup)
             out.Differences.append(d);
         else
