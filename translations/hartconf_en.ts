@@ -289,6 +289,21 @@
     </message>
 </context>
 <context>
+    <name>CatalogueEnglish</name>
+    <message>
+        <source>; названия остаются русскими.</source>
+        <translation>; the names stay in Russian.</translation>
+    </message>
+    <message>
+        <source>ключ не является кодом 0–255, строка пропущена.</source>
+        <translation>the key is not a code 0–255, the line is skipped.</translation>
+    </message>
+    <message>
+        <source>нет текста, заканчивающегося «;», строка пропущена.</source>
+        <translation>no text ending with &quot;;&quot;, the line is skipped.</translation>
+    </message>
+</context>
+<context>
     <name>CheckedSave</name>
     <message>
         <source>на диске нет места</source>

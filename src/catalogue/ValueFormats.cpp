@@ -90,7 +90,9 @@ float FailureValue()
     return FloatFromBits(FailureValueBits);
 }
 
-QString FormatValue(const Properties& entry)
+namespace {
+
+QString Formatted(const Properties& entry, bool shown)
 {
     if (!entry.Valid)
         return QStringLiteral("-");
@@ -105,7 +107,7 @@ QString FormatValue(const Properties& entry)
         for (const QString& item : *entry.ListEntries) {
             const int eq = item.indexOf(QLatin1Char('='));
             if (eq >= 0 && item.left(eq).compare(number, Qt::CaseInsensitive) == 0)
-                return item.mid(eq + 1);
+                return shown ? ShownListText(entry, item.left(eq), item.mid(eq + 1)) : item.mid(eq + 1);
         }
         return QString();
     }
@@ -116,6 +118,18 @@ QString FormatValue(const Properties& entry)
     case ptSpec: return QStringLiteral("0x") + Hex2(FloatBits(entry.Value) >> 24);
     default: return QStringLiteral("unknown type");
     }
+}
+
+}   // namespace
+
+QString FormatValue(const Properties& entry)
+{
+    return Formatted(entry, true);
+}
+
+QString FormatValueSource(const Properties& entry)
+{
+    return Formatted(entry, false);
 }
 
 ConversionError ConversionError::NotAFloat(const QString& text)

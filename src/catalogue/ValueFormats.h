@@ -23,7 +23,10 @@ public:
 // Bit pattern that stands for "not a number" when a text does not convert.
 constexpr uint32_t FailureValueBits = 0x7FE00000u;
 
+// The value as the user reads it: a list item in the interface language.
 QString FormatValue(const Properties& entry);
+// The same with a list item as the catalogue writes it (Russian): what a snapshot file stores.
+QString FormatValueSource(const Properties& entry);
 // A float32 value as FormatValue shows it: 4 decimals, rounded to 8 significant digits.
 QString FormatFixed(float value);
 int32_t ParseInteger(const QString& text);   // throws ConversionError

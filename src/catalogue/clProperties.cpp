@@ -1,14 +1,18 @@
 #include "catalogue/clProperties.h"
 
+#include "catalogue/CatalogueEnglish.h"
 #include "catalogue/FloatBits.h"
 #include "catalogue/IniFile.h"
 #include <QCoreApplication>
 #include "catalogue/ValueFormats.h"
 #include "platform/AppPaths.h"
+#include "platform/InterfaceLanguage.h"
+#include "session/HartUnits.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +42,8 @@ bool IsListBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= ' ';
 }
 
-// Comma text: items end at a comma, or outside quotes at a blank; "..." may hold both, "" is one quote.
+}   // namespace
+
 QStringList CommaText(const QString& text)
 {
     QStringList items;
@@ -81,6 +86,8 @@ QStringList CommaText(const QString& text)
     }
     return items;
 }
+
+namespace {
 
 // The keys of `keys` that are `keyWord` and a number above `after`, by number: what a reading
 // that stopped at number `after` left out.
@@ -130,12 +137,45 @@ QString UnitText(uint8_t unitCode)
     return unitOwner ? unitOwner->UnitTextOf(unitCode) : QString();
 }
 
-QString clProperties::UnitTextOf(uint8_t unitCode) const
+QString UnitTextSource(uint8_t unitCode)
+{
+    return unitOwner ? unitOwner->UnitTextSourceOf(unitCode) : QString();
+}
+
+QString ShownUnitText(uint8_t unitCode, const QString& catalogueText)
+{
+    if (catalogueText.isEmpty() || !InterfaceIsEnglish())
+        return catalogueText;
+    const QString symbol = hart::UnitSymbol(unitCode);
+    return symbol.isEmpty() ? catalogueText : symbol;
+}
+
+QString ShownName(const Properties& entry)
+{
+    return InterfaceIsEnglish() && !entry.NameEnglish.isEmpty() ? entry.NameEnglish : entry.Name;
+}
+
+QString ShownListText(const Properties& entry, const QString& number, const QString& russian)
+{
+    if (!InterfaceIsEnglish() || !entry.ListEntriesEnglish)
+        return russian;
+    for (const QString& item : *entry.ListEntriesEnglish)
+        if (NumberPart(item).compare(number, Qt::CaseInsensitive) == 0)
+            return TextPart(item);
+    return russian;
+}
+
+QString clProperties::UnitTextSourceOf(uint8_t unitCode) const
 {
     for (const Units& row : units_)
         if (row.Code == unitCode)
             return row.Text;
     return QString();
+}
+
+QString clProperties::UnitTextOf(uint8_t unitCode) const
+{
+    return ShownUnitText(unitCode, UnitTextSourceOf(unitCode));
 }
 
 clProperties::clProperties(const QString& path)
@@ -250,6 +290,15 @@ clProperties::clProperties(const QString& path)
         problems_.clear();
         conversionFailed_ = true;
         loadError_ = where + QStringLiteral(": ") + e.Text();
+        return;
+    }
+
+    // The English texts stand beside the file; the Russian ones above stay what is read and stored.
+    const CatalogueEnglish english(file);
+    englishProblems_ = english.Problems();
+    for (Properties& entry : entries_) {
+        entry.NameEnglish = english.Name(entry.Code);
+        *entry.ListEntriesEnglish = english.ListEntries(entry.Code);
     }
 }
 
@@ -315,6 +364,17 @@ std::optional<QStringList> clProperties::ListTextsFor(uint8_t code) const
     return texts;
 }
 
+std::optional<QStringList> clProperties::ShownListTextsFor(uint8_t code) const
+{
+    const Properties* e = Find(code);
+    if (!e)
+        return std::nullopt;
+    QStringList texts;
+    for (const QString& item : *e->ListEntries)
+        texts.append(ShownListText(*e, NumberPart(item), TextPart(item)));
+    return texts;
+}
+
 void clProperties::SetValue(uint8_t code, float value, uint8_t unitCode)
 {
     for (Properties& entry : entries_) {
@@ -354,6 +414,13 @@ float clProperties::ParseValue(uint8_t code, const QString& text) const
         for (const QString& item : *found->ListEntries)
             if (item.indexOf(QLatin1Char('=')) >= 0 && TextPart(item) == text)
                 number = NumberPart(item);
+        // The English text of an item stands for it too, when no Russian one matched.
+        if (number.isEmpty())
+            for (const QString& item : *found->ListEntriesEnglish)
+                if (item.indexOf(QLatin1Char('=')) >= 0 && TextPart(item) == text
+                    && std::any_of(found->ListEntries->begin(), found->ListEntries->end(),
+                        [&](const QString& own) { return NumberPart(own) == NumberPart(item); }))
+                    number = NumberPart(item);
         const int32_t n = ParseInteger(number);   // no match: the empty number part does not convert
         return n < 0 ? failure : float(n);
     }

@@ -31,7 +31,18 @@ struct Properties : PropertyDefinition {
     bool Valid = false;
     // Shared by copies of the entry; belongs to the catalogue.
     QSharedPointer<QStringList> ListEntries = QSharedPointer<QStringList>::create();
+    // The English forms from the catalogue's English file (number=text items like ListEntries);
+    // empty where that file gives none, and the Russian then stands.
+    QString NameEnglish;
+    QSharedPointer<QStringList> ListEntriesEnglish = QSharedPointer<QStringList>::create();
 };
+
+// The entry's name in the interface language: the English form when the interface is English and
+// the catalogue gives one, otherwise the catalogue's own (Russian) name, verbatim.
+QString ShownName(const Properties& entry);
+// The text of the entry's list item `number` (decimal) in the interface language; `russian` is the
+// catalogue's text of the item, which stands when the English file gives none.
+QString ShownListText(const Properties& entry, const QString& number, const QString& russian);
 
 struct Units {
     uint8_t Code = 0;
@@ -39,9 +50,14 @@ struct Units {
 };
 
 // The unit rows of the newest catalogue alive, in file order (empty without one); the
-// catalogue owns them. UnitText looks a unit code up there.
+// catalogue owns them. UnitText looks a unit code up there, in the interface language;
+// UnitTextSource gives the catalogue's text as written.
 QVector<Units>& UnitTable();
 QString UnitText(uint8_t unitCode);
+QString UnitTextSource(uint8_t unitCode);
+// A catalogue's unit text in the interface language: in English the core's unit table gives the
+// symbol of a code it holds; an empty text, or a code it does not hold, keeps the catalogue's text.
+QString ShownUnitText(uint8_t unitCode, const QString& catalogueText);
 
 class clProperties {
 public:
@@ -58,6 +74,8 @@ public:
     QString ValueTextFor(uint8_t code) const;
     QString UnitTextFor(uint8_t code) const;
     std::optional<QStringList> ListTextsFor(uint8_t code) const;   // nullopt: no entry has the code
+    // The same texts in the interface language (ParseValue takes them back).
+    std::optional<QStringList> ShownListTextsFor(uint8_t code) const;
     void SetValue(uint8_t code, float value, uint8_t unitCode);
     float ParseValue(uint8_t code, const QString& text) const;   // may throw ConversionError (lists)
 
@@ -77,10 +95,14 @@ public:
     // a device's own; empty otherwise.
     QString FallbackNote() const { return fallbackNote_; }
 
+    // Why lines of the catalogue's English file were not taken; the Russian texts stand for them.
+    QStringList EnglishProblems() const { return englishProblems_; }
+
     // This catalogue's units, in file order.
     QVector<Units>& UnitRows() { return units_; }
     const QVector<Units>& UnitRows() const { return units_; }
-    QString UnitTextOf(uint8_t unitCode) const;
+    QString UnitTextOf(uint8_t unitCode) const;   // in the interface language
+    QString UnitTextSourceOf(uint8_t unitCode) const;   // as the file writes it
 
 private:
     const Properties* Find(uint8_t code) const;   // first entry with the code
@@ -92,7 +114,12 @@ private:
     QStringList problems_;
     bool conversionFailed_ = false;
     QString fallbackNote_;
+    QStringList englishProblems_;
 };
+
+// Comma text as the catalogue's Lists write it: items end at a comma, or outside double quotes at
+// a blank; "..." may hold both, "" stands for one quote; a comma at the very end adds an empty item.
+QStringList CommaText(const QString& text);
 
 // The four catalogue entries behind the variable selectors cb1..cb4 (index into the catalogue, -1 none).
 struct VariableSlotsT {

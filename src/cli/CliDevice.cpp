@@ -556,7 +556,7 @@ ParameterValue CliDevice::Value(uint8_t code) const
         const ::Properties& entry = catalogue.Item(i);
         if (entry.Code != code)
             continue;
-        value.Name = entry.Name;
+        value.Name = ShownName(entry);
         value.Designation = entry.Designation;
         value.Raw = entry.Value;
         value.Valid = entry.Valid;

@@ -62,7 +62,7 @@ void PrintValues(const VerbContext& context, const QVector<ParameterValue>& valu
 QString RefusalOf(const clProperties& catalogue, const Properties& entry, const QString& text)
 {
     const QString head = QCoreApplication::translate("hartcli", "Значение «%1» для %2 (%3) ")
-                             .arg(text, CodeText(entry.Code), entry.Name);
+                             .arg(text, CodeText(entry.Code), ShownName(entry));
     switch (entry.Type) {
     case ptFloat32: {
         float value = 0.0f;
@@ -77,7 +77,7 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
             return head + QCoreApplication::translate("hartcli", "не является целым числом.");
         }
     case ptList: {
-        const QStringList allowed = catalogue.ListTextsFor(entry.Code).value_or(QStringList());
+        const QStringList allowed = catalogue.ShownListTextsFor(entry.Code).value_or(QStringList());
         bool ok = false;
         try {
             ok = !std::isnan(catalogue.ParseValue(entry.Code, text));
@@ -95,7 +95,7 @@ QString RefusalOf(const clProperties& catalogue, const Properties& entry, const 
     }
     default:
         return QCoreApplication::translate("hartcli", "Параметр %1 (%2) не записывается.")
-            .arg(CodeText(entry.Code), entry.Name);
+            .arg(CodeText(entry.Code), ShownName(entry));
     }
 }
 
@@ -119,8 +119,9 @@ QString PageText(const Properties& entry, const QString& typed)
             if (equals < 0)
                 continue;
             known = known || item.mid(equals + 1) == typed;
+            // By its number the item is named as the user reads it; the catalogue takes both forms.
             if (isNumber && item.left(equals).trimmed().toInt() == number)
-                byNumber = item.mid(equals + 1);
+                byNumber = ShownListText(entry, item.left(equals), item.mid(equals + 1));
         }
         if (!known && !byNumber.isEmpty())
             return byNumber;
@@ -213,7 +214,7 @@ int RunWrite(VerbContext& context)
         }
         if (entry->Group != 1) {
             Err(QCoreApplication::translate("hartcli", "Параметр %1 (%2) только для чтения.")
-                    .arg(CodeText(value.Code), entry->Name));
+                    .arg(CodeText(value.Code), ShownName(*entry)));
             return ExitUsage;
         }
         if (const QString text = PageText(*entry, value.Text); text != value.Text) {
@@ -225,7 +226,7 @@ int RunWrite(VerbContext& context)
             return ExitUsage;
         }
         plan << QStringLiteral("  %1 %2 := %3 %4")
-                    .arg(CodeText(value.Code), entry->Name, value.Text, catalogue.UnitTextFor(value.Code))
+                    .arg(CodeText(value.Code), ShownName(*entry), value.Text, catalogue.UnitTextFor(value.Code))
                     .trimmed();
     }
     if (!context.Args.Yes) {

@@ -1,6 +1,7 @@
 #include "link/Encodings.h"
 
 #include "catalogue/FloatBits.h"
+#include "platform/DateText.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -76,5 +77,5 @@ QString HartDateText(const uint8_t bytes[3])
     if (!IsValidHartDate(bytes[0], bytes[1], bytes[2]))
         return QCoreApplication::translate("Encodings", "некорректная дата");
     const QDate date(1900 + bytes[2], bytes[1], bytes[0]);
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return LocaleDateText(date);
 }

@@ -11,6 +11,7 @@ namespace {
 
 std::unique_ptr<QTranslator> programTranslator;
 std::unique_ptr<QTranslator> qtTranslator;
+QString currentLanguage = QStringLiteral("ru");
 
 // "ru_RU.UTF-8", "ru", "ru_UA@euro" -> "ru"; "C", "POSIX", "C.UTF-8" -> "C".
 QString LanguageOfLocaleName(const QString& name)
@@ -69,15 +70,27 @@ bool ApplyInterfaceLanguage(const QString& language)
             QCoreApplication::removeTranslator(old->get());
         old->reset();
     }
+    currentLanguage = QStringLiteral("ru");
     // The source texts are Russian: only English needs the program's own catalogue.
     if (language != QLatin1String("ru")) {
         programTranslator = Installed(QStringLiteral("hartconf_") + language, QStringLiteral(":/i18n"));
         if (!programTranslator)
             return false;
+        currentLanguage = language;
     }
     // Qt's own texts (standard buttons, context menus) come with qt6-translations-l10n.
     qtTranslator = Installed(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     return true;
+}
+
+QString CurrentInterfaceLanguage()
+{
+    return currentLanguage;
+}
+
+bool InterfaceIsEnglish()
+{
+    return currentLanguage == QLatin1String("en");
 }
 
 QString LanguageFromArguments(const QStringList& arguments)

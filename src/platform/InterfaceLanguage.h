@@ -17,6 +17,9 @@ bool IsInterfaceLanguage(const QString& option);
 // Numbers keep following the locale: QLocale is not touched. False when the program's translation the
 // language needs was not found (the texts then stay Russian); Qt's own are optional.
 bool ApplyInterfaceLanguage(const QString& language);
+// The language whose texts are in use: "en" after English was applied, "ru" before and otherwise.
+QString CurrentInterfaceLanguage();
+bool InterfaceIsEnglish();
 
 // The value of "--lang X" or "--lang=X" among `arguments` (after the program name); empty when
 // there is none. Throws std::invalid_argument, with a Russian text, for a missing or unknown value.

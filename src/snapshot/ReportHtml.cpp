@@ -1,9 +1,11 @@
 #include "snapshot/ReportHtml.h"
 
 #include "caltable/CalLevelText.h"
+#include "platform/DateText.h"
 #include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
+#include "snapshot/SnapshotTexts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -37,7 +39,7 @@ QVector<QPair<int, QString>> IdentityRows(const SnapshotIdentity& id)
     return {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
         {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
         {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
-        {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
+        {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, ShownStoredDate(id.Date)}, {11, id.Tag.trimmed()},
         {12, id.Descriptor.trimmed()}, {13, id.Message.trimmed()}};
 }
 
@@ -78,16 +80,19 @@ QString ParameterSection(const Snapshot& found, const std::optional<Snapshot>& l
         html += Th(QCoreApplication::translate("ReportHtml", "После работ")) + QStringLiteral("<th></th>");
     html += QStringLiteral("</tr>");
     int changed = 0;
+    const SnapshotTexts foundTexts(found);
+    const std::optional<SnapshotTexts> leftTexts = left ? std::optional<SnapshotTexts>(*left) : std::nullopt;
     for (const SnapshotEntry& e : found.Entries) {
         const SnapshotEntry* after = left ? left->Find(e.Code) : nullptr;
-        const QString leftText = after ? after->ValueText : QCoreApplication::translate("ReportHtml", "нет");
+        const ShownEntryTexts shown = foundTexts.Of(e);
+        const QString leftText = after ? leftTexts->Of(*after).Value : QCoreApplication::translate("ReportHtml", "нет");
         // State and measured values move by themselves: only configuration counts as changed.
         const bool differs = left && ConfigurationChanged(e, after);
         changed += differs;
         html += differs ? QLatin1String(ChangedRow) : QLatin1String("<tr>");
         html += QStringLiteral("<td>0x%1</td><td>%2</td><td>%3</td><td>%4</td>")
                     .arg(e.Code, 2, 16, QLatin1Char('0'))
-                    .arg(Esc(e.Name), Esc(e.UnitText), Esc(e.ValueText));
+                    .arg(Esc(shown.Name), Esc(shown.Unit), Esc(shown.Value));
         if (left)
             html += QStringLiteral("<td>%1</td><td>%2</td>")
                         .arg(Esc(leftText),
@@ -192,7 +197,7 @@ QString ReportDeviceMismatch(const ReportInput& in)
 QString BuildReportHtml(const ReportInput& in)
 {
     const Snapshot& last = in.AsLeft ? *in.AsLeft : in.AsFound;
-    const QString date = in.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const QString date = StampText(in.Date, QStringLiteral("HH:mm"));
     const QString title = QCoreApplication::translate("ReportHtml", "Отчет о настройке прибора");
     QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"/>"
                                   "<title>%2</title></head><body><h1>%2</h1>")
@@ -200,11 +205,11 @@ QString BuildReportHtml(const ReportInput& in)
     html += QStringLiteral("<p>") + Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date))
         + QStringLiteral("<br/>")
         + Esc(QCoreApplication::translate("ReportHtml", "Снимок до работ: %1")
-                  .arg(in.AsFound.Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+                  .arg(StampText(in.AsFound.Taken, QStringLiteral("HH:mm:ss"))));
     if (in.AsLeft)
         html += QStringLiteral("<br/>")
             + Esc(QCoreApplication::translate("ReportHtml", "Снимок после работ: %1")
-                      .arg(in.AsLeft->Taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+                      .arg(StampText(in.AsLeft->Taken, QStringLiteral("HH:mm:ss"))));
     html += QStringLiteral("<br/>")
         + Esc(QCoreApplication::translate("ReportHtml", "Каталог параметров: %1").arg(last.CatalogueFile))
         + QStringLiteral("<br/>")

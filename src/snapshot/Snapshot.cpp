@@ -96,10 +96,10 @@ Snapshot TakeSnapshot(const clProperties& catalogue, const SnapshotIdentity& ide
         const Properties& p = catalogue.Item(i);
         SnapshotEntry e;
         static_cast<PropertyDefinition&>(e) = p;
-        e.UnitText = UnitText(p.UnitCode);
+        e.UnitText = UnitTextSource(p.UnitCode);
         e.Valid = p.Valid;
         e.Value = p.Value;
-        e.ValueText = FormatValue(p);
+        e.ValueText = FormatValueSource(p);
         s.Entries.append(e);
     }
     return s;

@@ -4,7 +4,9 @@
 #include "catalogue/FloatBits.h"
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "platform/DateText.h"
 #include "session/SummaryRows.h"
+#include "snapshot/SnapshotTexts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -93,7 +95,7 @@ ValueDifference DifferenceOf(const Properties* device, const SnapshotEntry* entr
 {
     ValueDifference d;
     d.Code = device ? device->Code : entry->Code;
-    d.Name = device ? device->Name : entry->Name;
+    d.Name = device ? ShownName(*device) : entry->Name;
     d.Group = device ? device->Group : entry->Group;
     std::optional<Properties> file;
     if (entry)
@@ -112,7 +114,7 @@ void AddIdentityInformation(QVector<InformationRow>& out, const SnapshotIdentity
     const QVector<std::tuple<int, QString, QString>> rows = {{7, device.SerialNumber, file.SerialNumber},
         {8, device.LongAddress, file.LongAddress},
         {9, QString::number(device.PollingAddress), QString::number(file.PollingAddress)},
-        {10, device.Date, file.Date}, {11, device.Tag.trimmed(), file.Tag.trimmed()},
+        {10, ShownStoredDate(device.Date), ShownStoredDate(file.Date)}, {11, device.Tag.trimmed(), file.Tag.trimmed()},
         {12, device.Descriptor.trimmed(), file.Descriptor.trimmed()},
         {13, device.Message.trimmed(), file.Message.trimmed()}};
     for (const auto& [row, deviceText, fileText] : rows)
@@ -162,11 +164,14 @@ SnapshotComparison CompareSnapshot(const clProperties& device, const std::option
         else
             out.Information.append({d.Name, d.DeviceText, d.FileText});
     }
+    const SnapshotTexts fileTexts(file);
     for (const SnapshotEntry& e : file.Entries) {
         if (seen.contains(e.Code))
             continue;
         seen.append(e.Code);
-        const ValueDifference d = DifferenceOf(nullptr, &e);
+        ValueDifference d = DifferenceOf(nullptr, &e);
+        // Not in the device's catalogue: named as the catalogue the file was taken with names it.
+        d.Name = fileTexts.Of(e).Name;
         if (e.Group == ConfigurationGroup)
             out.Differences.append(d);
         else
@@ -239,7 +244,7 @@ RestorePlan PlanRestore(
         // Only rows the parameter page lets the user write, with a value the file really holds.
         if (!p || !e || p->Group != ConfigurationGroup || e->Group != ConfigurationGroup || !e->Valid)
             continue;
-        RestoreRow row {d.Code, p->Name, d.DeviceText, d.FileText, e->Value, e->UnitCode, RestoreStep::Value};
+        RestoreRow row {d.Code, ShownName(*p), d.DeviceText, d.FileText, e->Value, e->UnitCode, RestoreStep::Value};
         if (d.Code == DeviceLockCode)
             row.Step = TruncateValue(e->Value) == 0 ? RestoreStep::Unlock : RestoreStep::Lock;
         else if (p->Type == ptList)

@@ -12,7 +12,7 @@ QVector<TrendReading> ReadingsFromSlots(const clProperties& catalogue, const Var
         const Properties& entry = catalogue.Item(index);
         if (!entry.Valid)
             continue;
-        readings.append({slot, entry.Code, entry.Name, UnitText(entry.UnitCode), entry.Value});
+        readings.append({slot, entry.Code, ShownName(entry), UnitText(entry.UnitCode), entry.Value});
     }
     return readings;
 }

@@ -99,5 +99,8 @@ QVector<hart::ExchangeEvent> CatalogueEvents(const clProperties& catalogue)
         add(hart::EventType::CatalogueProblem, catalogue.LoadError());
     for (const QString& problem : catalogue.Problems())
         add(hart::EventType::CatalogueProblem, problem);
+    // A line of the English file not taken leaves a Russian text: worth a note, not a damaged read.
+    for (const QString& problem : catalogue.EnglishProblems())
+        add(hart::EventType::CatalogueNote, problem);
     return events;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,8 @@ private slots:
     void conversionErrorGivesEmptyCatalogue();
     void shipped_data();
     void shipped();
+    void englishForms();
+    void englishFileDamaged();
 };
 
 void TestCatalogue::load_data()
@@ -357,10 +360,88 @@ void TestCatalogue::shipped()
             std::any_of(UnitTable().begin(), UnitTable().end(), [&](const Units& u) { return u.Code == e.UnitCode; }),
             qPrintable(QStringLiteral("no unit row %1 for %2").arg(e.UnitCode).arg(e.Name)));
         QCOMPARE(e.ListEntries->isEmpty(), e.Type != ptList);
+        // The English file names every entry and every list item, in Latin letters.
+        static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        QVERIFY2(!e.NameEnglish.isEmpty() && !e.NameEnglish.contains(cyrillic), qPrintable(e.Name));
+        QCOMPARE(e.ListEntriesEnglish->size(), e.ListEntries->size());
+        for (int k = 0; k < e.ListEntries->size(); ++k) {
+            const QString russian = e.ListEntries->at(k), english = e.ListEntriesEnglish->at(k);
+            QCOMPARE(english.section('=', 0, 0), russian.section('=', 0, 0));
+            QVERIFY2(!english.section('=', 1).isEmpty() && !english.contains(cyrillic), qPrintable(english));
+        }
     }
+    QVERIFY2(c.EnglishProblems().isEmpty(), qPrintable(c.EnglishProblems().join('\n')));
     QCOMPARE(found, std::set<int>(codes.begin(), codes.end()));
     QVERIFY(std::any_of(UnitTable().begin(), UnitTable().end(),
         [](const Units& u) { return u.Code == EmptyUnitCode && u.Text.isEmpty(); }));
+}
+
+// The English file beside a catalogue gives its names and list items in English; the Russian stays
+// the catalogue's own, what the Russian interface shows and what ParseValue takes first.
+void TestCatalogue::englishForms()
+{
+    QTemporaryDir dir;
+    const QString catalogue = QStringLiteral("[Properties]\nProperty1=6;float32;Демпфирование;Damp;51;1;\n"
+                                             "Property2=144;list;Блокировка;Lock;250;1;\n"
+                                             "Property3=20;float32;Порог;A1;245;1;\n"
+                                             "[Lists]\nProperty1=144;\"0=Не заблокировано\",1=Заблокировано;\n"
+                                             "[Units]\nUnit1=51;с;\nUnit2=250;;\nUnit3=245;ед;\n");
+    writeFile(dir.filePath("own.ini"), catalogue);
+    writeFile(dir.filePath("c.ini"), catalogue);
+    writeFile(dir.filePath("c.en.ini"),
+        QStringLiteral("[Names]\n6=Damping;\n144=Device lock;\n[Lists]\n144=0=Unlocked,1=Locked,2=Open;\n"));
+    clProperties own(dir.filePath("own.ini"));   // a user's catalogue in Russian only
+    const QString ownRead = describe(own);
+    clProperties c(dir.filePath("c.ini"));
+    QCOMPARE(describe(c), ownRead);
+    QVERIFY(c.EnglishProblems().isEmpty());
+    QVERIFY(!c.Damaged());
+    c.SetValue(144, 1.0f, 251);
+    own.SetValue(144, 1.0f, 251);
+
+    auto back = qScopeGuard([] { ApplyInterfaceLanguage(QStringLiteral("ru")); });
+    for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
+        QVERIFY(ApplyInterfaceLanguage(language));
+        const bool en = language == QLatin1String("en");
+        QCOMPARE(ShownName(c.Item(0)), en ? QStringLiteral("Damping") : QStringLiteral("Демпфирование"));
+        QCOMPARE(ShownName(c.Item(2)), QStringLiteral("Порог"));   // not in the English file
+        QCOMPARE(ShownName(own.Item(0)), QStringLiteral("Демпфирование"));
+        QCOMPARE(c.ValueTextFor(144), en ? QStringLiteral("Locked") : QStringLiteral("Заблокировано"));
+        QCOMPARE(FormatValueSource(c.Item(1)), QStringLiteral("Заблокировано"));
+        QCOMPARE(own.ValueTextFor(144), QStringLiteral("Заблокировано"));
+        QCOMPARE(*c.ShownListTextsFor(144),
+            en ? QStringList({"Unlocked", "Locked"}) : QStringList({"Не заблокировано", "Заблокировано"}));
+        QCOMPARE(*c.ListTextsFor(144), QStringList({"Не заблокировано", "Заблокировано"}));
+        // Units: the core's table in English; an empty text and a manufacturer's own unit stay.
+        QCOMPARE(c.UnitTextFor(6), en ? QStringLiteral("s") : QStringLiteral("с"));
+        QCOMPARE(UnitTextSource(51), QStringLiteral("с"));
+        QCOMPARE(c.UnitTextFor(144), QString());
+        QCOMPARE(c.UnitTextFor(20), QStringLiteral("ед"));
+        // Either language's text names the item; an English item the catalogue has not is no item.
+        QCOMPARE(c.ParseValue(144, QStringLiteral("Заблокировано")), 1.0f);
+        QCOMPARE(c.ParseValue(144, QStringLiteral("Unlocked")), 0.0f);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, c.ParseValue(144, QStringLiteral("Open")));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, own.ParseValue(144, QStringLiteral("Locked")));
+    }
+}
+
+// A damaged line of the English file is said, leaves the Russian text and does not damage the catalogue.
+void TestCatalogue::englishFileDamaged()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("c.ini"),
+        QStringLiteral(
+            "[Properties]\nProperty1=6;float32;Демпфирование;Damp;51;1;\nProperty2=7;long;Адрес;A;250;2;\n"));
+    writeFile(dir.filePath("c.en.ini"), QStringLiteral("[Names]\n6=Damping\nx=Address;\n7=Address;\n"));
+    const clProperties c(dir.filePath("c.ini"));
+    QVERIFY(!c.Damaged());
+    QCOMPARE(c.EnglishProblems().size(), 2);
+    QVERIFY2(
+        c.EnglishProblems()[0].startsWith(QStringLiteral("c.en.ini [Names] 6: ")), qPrintable(c.EnglishProblems()[0]));
+    QVERIFY2(
+        c.EnglishProblems()[1].startsWith(QStringLiteral("c.en.ini [Names] x: ")), qPrintable(c.EnglishProblems()[1]));
+    QCOMPARE(c.Item(0).NameEnglish, QString());
+    QCOMPARE(c.Item(1).NameEnglish, QStringLiteral("Address"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -172,6 +172,8 @@ private slots:
     void interfaceLanguage();
     void machineOutputKeepsLanguage_data();
     void machineOutputKeepsLanguage();
+    void englishCatalogueTexts_data();
+    void englishCatalogueTexts();
     void helpVerbAndPortFromEnvironment();
     void recordsAreNotReplaced_data();
     void recordsAreNotReplaced();
@@ -1508,6 +1510,114 @@ void TestHartCli::statusOfEveryReply()
     QVERIFY2(QJsonDocument::fromJson(run.out.toUtf8()).object().value("values").isArray(), qPrintable(Explain(run)));
 }
 
+void TestHartCli::englishCatalogueTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("damping");   // the name of code 6 in English
+    QTest::newRow("gauge") << int(hartsim::DeviceKind::LevelGauge) << QStringLiteral("Damping");
+    QTest::newRow("gas detector") << int(hartsim::DeviceKind::GasDetector) << QStringLiteral("Damping");
+}
+
+// Under an English locale every output of the shipped catalogues is English: the names, list items
+// and units of the catalogue included; a list item is written by its English or Russian text or its number.
+void TestHartCli::englishCatalogueTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, damping);
+    hartsim::DeviceOptions device;
+    device.kind = hartsim::DeviceKind(kind);
+    auto sim = StartSim({device});
+    QVERIFY(sim);
+    const QProcessEnvironment env = LanguageEnvironment(QStringLiteral("en_US.UTF-8"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("before.json");
+    const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    const auto english = [&](const QStringList& arguments, int status) {
+        const CliRun run = Cli(WithPort(*sim, arguments), env);
+        if (run.exit != status)
+            return Explain(run);
+        for (const QString& line : (run.out + '\n' + run.err).split('\n'))
+            if (line.contains(cyrillic))
+                return arguments.join(' ') + QStringLiteral(": ") + line;
+        return QString();
+    };
+    const QList<QPair<QStringList, int>> runs {{{"read"}, 0}, {{"read", "--json"}, 0}, {{"read", "--csv"}, 0},
+        {{"monitor", "--count", "1"}, 0}, {{"monitor", "--count", "1", "--json"}, 0},
+        {{"monitor", "--count", "1", "--csv"}, 0}, {{"snapshot", "save", file}, 0},
+        {{"write", "144=Locked", "--yes"}, 0}, {{"snapshot", "diff", file}, 1},
+        {{"snapshot", "diff", file, "--json"}, 1}, {{"snapshot", "diff", file, "--csv"}, 1},
+        {{"write", "144=0", "--yes"}, 0}, {{"write", "6=x", "--yes"}, 2}, {{"write", "143=Parallel", "--yes"}, 2}};
+    for (const auto& [arguments, status] : runs) {
+        const QString found = english(arguments, status);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    CliRun run = Cli(WithPort(*sim, {"read", "6", "144", "--json"}), env);
+    CHECK_EXIT(run, 0);
+    QJsonArray values = JsonOf(run).value("values").toArray();
+    QCOMPARE(values[0].toObject().value("name").toString(), damping);
+    QCOMPARE(values[0].toObject().value("unit").toString(), QStringLiteral("s"));
+    QCOMPARE(values[1].toObject().value("text").toString(), QStringLiteral("Unlocked"));
+    // The Russian text and the number name the same item.
+    for (const char* typed : {"144=Заблокировано", "144=1"}) {
+        CHECK_EXIT(Cli(WithPort(*sim, {"write", "144=0", "--yes"}), env), 0);
+        run = Cli(WithPort(*sim, {"write", typed, "--yes"}), env);
+        CHECK_EXIT(run, 0);
+        run = Cli(WithPort(*sim, {"read", "144", "--json"}), env);
+        values = JsonOf(run).value("values").toArray();
+        QVERIFY2(values[0].toObject().value("text").toString() == QLatin1String("Locked"), typed);
+        QCOMPARE(values[0].toObject().value("value").toInt(), 1);
+    }
+    // Under Russian the same device reads as its catalogue writes it.
+    run = Cli(WithPort(*sim, {"read", "6", "144", "--json"}));
+    CHECK_EXIT(run, 0);
+    values = JsonOf(run).value("values").toArray();
+    QCOMPARE(values[0].toObject().value("name").toString(), QStringLiteral("Демпфирование"));
+    QCOMPARE(values[0].toObject().value("unit").toString(), QStringLiteral("с"));
+    QCOMPARE(values[1].toObject().value("text").toString(), QStringLiteral("Заблокировано"));
+}
+
+// Machine output without the catalogue's texts, which follow the language: in CSV the columns
+// name, text and unit (text_N and unit_N of monitor) left empty, in JSON those keys left out.
+QString WithoutCatalogueTexts(const QString& out)
+{
+    static const QRegularExpression texts(QStringLiteral("^(name|text|unit)(_[0-9]+)?$"));
+    QStringList lines = out.split('\n');
+    if (lines.value(0).startsWith('{')) {
+        std::function<QJsonValue(const QJsonValue&)> strip = [&](const QJsonValue& value) -> QJsonValue {
+            if (value.isArray()) {
+                QJsonArray array;
+                for (const QJsonValue& item : value.toArray())
+                    array.append(strip(item));
+                return array;
+            }
+            if (!value.isObject())
+                return value;
+            QJsonObject object;
+            const QJsonObject in = value.toObject();
+            for (auto it = in.begin(); it != in.end(); ++it)
+                if (!texts.match(it.key()).hasMatch())
+                    object.insert(it.key(), strip(it.value()));
+            return object;
+        };
+        for (QString& line : lines)
+            if (!line.isEmpty())
+                line
+                    = QString::fromUtf8(QJsonDocument(strip(QJsonDocument::fromJson(line.toUtf8()).object()).toObject())
+                                            .toJson(QJsonDocument::Compact));
+        return lines.join('\n');
+    }
+    const QStringList header = lines.value(0).split(',');
+    for (QString& line : lines) {
+        QStringList fields = line.split(',');
+        for (int i = 0; i < header.size() && i < fields.size(); ++i)
+            if (texts.match(header[i]).hasMatch())
+                fields[i].clear();
+        line = fields.join(',');
+    }
+    return lines.join('\n');
+}
+
 void TestHartCli::machineOutputKeepsLanguage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1535,7 +1645,9 @@ void TestHartCli::machineOutputKeepsLanguage()
     const CliRun english = Cli(WithPort(*sim, arguments << "en"), env);
     CHECK_EXIT(english, 0);
     QVERIFY(!english.out.isEmpty());
-    QCOMPARE(english.out, russian.out);
+    // The catalogue's name, list item and unit are read by people and follow the language; the
+    // code, designation, raw value and unit code beside them do not.
+    QCOMPARE(WithoutCatalogueTexts(english.out), WithoutCatalogueTexts(russian.out));
 }
 
 // Machine output without the fields that may differ between two runs: the messages (in the
@@ -1621,16 +1733,26 @@ void TestHartCli::machineOutputUnderEveryLocale()
     }
     const bool csv = arguments.contains(QLatin1String("--csv"));
     const int status = diff >= 0 ? 1 : 0;
+    // In one language the whole output is the same; across the languages all but the catalogue's
+    // names, list items and units, which are read by people.
     QString first;
+    QMap<bool, QString> firstInLanguage;
     for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"})
         for (const QStringList& option : {QStringList(), QStringList {"--lang", "en"}}) {
             const CliRun run = Cli(WithPort(*sim, arguments + option), LanguageEnvironment(QString::fromLatin1(lang)));
             CHECK_EXIT(run, status);
             const QString machine = MachineOutput(run.out, csv);
             QVERIFY2(!run.out.trimmed().isEmpty(), qPrintable(Explain(run)));
+            const bool english
+                = !option.isEmpty() || QByteArray(lang).startsWith("en") || QByteArray(lang).startsWith("de");
+            if (!firstInLanguage.contains(english))
+                firstInLanguage.insert(english, machine);
+            QVERIFY2(machine == firstInLanguage[english],
+                qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4")
+                               .arg(lang, option.join(' '), machine, firstInLanguage[english])));
             if (first.isEmpty())
                 first = machine;
-            QVERIFY2(machine == first,
+            QVERIFY2(WithoutCatalogueTexts(machine) == WithoutCatalogueTexts(first),
                 qPrintable(QStringLiteral("%1 %2:\n%3\nfirst:\n%4").arg(lang, option.join(' '), machine, first)));
         }
     if (!csv && arguments.first() == QLatin1String("identify"))

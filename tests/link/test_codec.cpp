@@ -291,7 +291,9 @@ void TestCodec::hartDateFollowsTheLocale_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("expected");
     QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "24.12.2026";
-    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/24/26";
+    // The locale's order and separators, but never a two-digit year.
+    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/24/2026";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "24.12.2026";
 }
 
 void TestCodec::hartDateFollowsTheLocale()

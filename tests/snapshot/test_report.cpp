@@ -173,15 +173,40 @@ void TestReport::pdfText()
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось")), qPrintable(error));
 }
 
-// In English the report's own words change; the catalogue's names, the values and the markup do not.
+// In English the report's own words change, and the catalogue's names, list items and units come in
+// English from the catalogue's English file and the unit table; the values and the markup do not.
 void TestReport::englishReport()
 {
+    ReportInput in = SampleReport();
+    for (Snapshot* s : {&in.AsFound, &*in.AsLeft})
+        for (SnapshotEntry& e : s->Entries)
+            if (e.Code == 143) {   // stored as the catalogue writes it, shown in English
+                e.Valid = true;
+                e.Value = 1.0f;
+                e.ValueText = QStringLiteral("Многоточечный");
+            }
+    in.AsFound.Identity.Date = in.AsLeft->Identity.Date = QStringLiteral("24.12.2026");
+    const QLocale before;
     QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
-    const QString html = BuildReportHtml(SampleReport());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString html = BuildReportHtml(in);
+    QLocale::setDefault(before);
     ApplyInterfaceLanguage(QStringLiteral("ru"));
+    // Dates in the locale's order, never with a two-digit year.
+    QVERIFY2(html.contains(QStringLiteral("<td>12/24/2026</td><td>12/24/2026</td>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("12/24/2026 11:30")));
+    QVERIFY(html.contains(
+        QStringLiteral("<td>0x8f</td><td>Loop current mode</td><td></td><td>Multidrop</td><td>Multidrop</td>")));
+    // What the user typed (the operator, the note) and the log lines given are the only Russian left.
+    QString program = html;
+    for (const QString& typed : {in.Operator, in.AsLeft->Note, in.EventLog[0], in.EventLog[1]})
+        program.remove(typed.toHtmlEscaped());
+    const QRegularExpressionMatch russian
+        = QRegularExpression(QStringLiteral("[^<>]*\\p{Cyrillic}[^<>]*")).match(program);
+    QVERIFY2(!russian.hasMatch(), qPrintable(russian.captured()));
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
              "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
-             "<td>0x8c</td><td>Верхний предел диапазона</td><td>м</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
+             "<td>0x8c</td><td>Upper range value</td><td>m</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
              "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     QVERIFY(!html.contains(QStringLiteral("Отчет")));

@@ -1,5 +1,6 @@
 #include "catalogue/FloatBits.h"
 #include "catalogue/clProperties.h"
+#include "platform/InterfaceLanguage.h"
 #include "snapshot/SnapshotCompare.h"
 #include "snapshot/SnapshotJson.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -66,6 +68,7 @@ private slots:
     void entryAgreesWithItsBits();
     void failedSaveIsReported();
     void diffListsChangedEntries();
+    void diffInEnglishFileKeepsRussian();
     void compatibility_data();
     void compatibility();
     void restorePlanTakesDifferingGroupOneRows();
@@ -308,6 +311,32 @@ void TestSnapshot::diffListsChangedEntries()
     QCOMPARE(Codes(CompareWithSnapshot(*c, file)),
         QStringList({QStringLiteral("140:12.2500>7.5000"), QStringLiteral("141:8.50000095>8.5"),
             QStringLiteral("7:мм>м")}));
+}
+
+// In English a difference is named and its list items said in English, also for a code only the
+// file has; the file itself keeps the catalogue's Russian, so that it loads and compares as before.
+void TestSnapshot::diffInEnglishFileKeepsRussian()
+{
+    QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
+    auto back = qScopeGuard([] { ApplyInterfaceLanguage(QStringLiteral("ru")); });
+    auto c = LoadGaugeCatalogue();
+    FillAll(*c);
+    const Snapshot file = TakeSnapshot(*c, Gauge(), std::nullopt, QString());
+    QCOMPARE(file.Find(7)->Name, QStringLiteral("Единицы уровня"));
+    QCOMPARE(file.Find(7)->ValueText, QStringLiteral("м"));
+    QCOMPARE(file.Find(140)->UnitText, QStringLiteral("м"));
+    c->SetValue(7, 49.0f, KeepUnitCode);
+    const QVector<ValueDifference> differences = CompareWithSnapshot(*c, file);
+    QCOMPARE(differences.size(), 1);
+    QCOMPARE(differences[0].Name, QStringLiteral("Level units"));
+    QCOMPARE(differences[0].DeviceText + QLatin1Char('>') + differences[0].FileText, QStringLiteral("mm>m"));
+
+    const clProperties gas(QCoreApplication::applicationDirPath() + QStringLiteral("/data/11-1.ini"));
+    QStringList fileOnly;
+    for (const ValueDifference& d : CompareWithSnapshot(gas, file))
+        if (d.Code == 7 || d.Code == 8)
+            fileOnly << d.Name;
+    QCOMPARE(fileOnly, QStringList({QStringLiteral("Level units"), QStringLiteral("Probe length")}));
 }
 
 void TestSnapshot::compatibility_data()

@@ -3,9 +3,13 @@
 #include "../dialogs/ModalWatcher.h"
 #include "../integration/Harness.h"
 #include "GuiParamRows.h"
+#include "GuiRussianTexts.h"
 #include "TestSetup.h"
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
+#include "platform/InterfaceLanguage.h"
+#include "trend/gui/TrendChart.h"
+#include "trend/gui/TrendPanel.h"
 #include "snapshot/SessionSnapshot.h"
 #include "snapshot/SnapshotJson.h"
 #include "snapshot/gui/CalTableFiles.h"
@@ -18,6 +22,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -64,17 +69,19 @@ QByteArray Float(float value)
 
 class Bench {
 public:
-    Bench()
+    explicit Bench(hartsim::DeviceKind kind = hartsim::DeviceKind::LevelGauge)
     {
         snapshotgui::SetChooseFileOverride([this](QWidget*, const QString&, const QString&, const QString&,
                                                snapshotgui::FileUse) { return nextFile; });
-        sim = StartSim();
+        hartsim::Options options;
+        options.devices.front().kind = kind;
+        sim = StartSim(options);
         if (!sim)
             return;
         UseLine(w, *sim);
         w.show();
         w.DeviceFoundExecute();
-        found = LogTexts(w).endsWith(QStringLiteral("Параметры успешно считаны."));
+        found = LogTexts(w).endsWith(QCoreApplication::translate("OpParameters", "Параметры успешно считаны."));
         w.PageControl1->setCurrentIndex(1);
         actions = w.findChild<SnapshotActions*>();
     }
@@ -85,6 +92,8 @@ public:
     template <class Fn> void Run(Fn action)
     {
         ModalWatcher watcher([this](QWidget* modal) {
+            if (onModal)
+                onModal(modal);
             if (qobject_cast<TFWait*>(modal))
                 return;
             if (auto* input = qobject_cast<QInputDialog*>(modal)) {
@@ -164,6 +173,7 @@ public:
     bool yes = true;
     QString pressNamed;
     QStringList boxes;
+    std::function<void(QWidget*)> onModal;   // sees every modal before it is answered
 };
 
 }   // namespace
@@ -185,6 +195,8 @@ private slots:
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
     void tableExportAndImport();
+    void englishWindowHoldsNoRussian_data();
+    void englishWindowHoldsNoRussian();
 };
 
 void TestSnapshotWindow::saveChangeCompareRestore()
@@ -539,6 +551,88 @@ void TestSnapshotWindow::tableExportAndImport()
     QCOMPARE(page->CalGridCell(3, 2), codes[2]);
     QVERIFY(!page->TableEdited());
     snapshotgui::SetChooseFileOverride({});
+}
+
+void TestSnapshotWindow::englishWindowHoldsNoRussian_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("gauge") << int(hartsim::DeviceKind::LevelGauge);
+    QTest::newRow("gas detector") << int(hartsim::DeviceKind::GasDetector);
+}
+
+// In English no page, dialog or trend of the shipped catalogues shows a Russian letter: the
+// catalogue's names, list items and units are English too. The simulated device's own texts (tag,
+// descriptor, message) are Latin, so nothing needs leaving out.
+void TestSnapshotWindow::englishWindowHoldsNoRussian()
+{
+    QFETCH(int, kind);
+    QVERIFY(ApplyInterfaceLanguage(QStringLiteral("en")));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto back = qScopeGuard([] {
+        ApplyInterfaceLanguage(QStringLiteral("ru"));
+        testsupport::UseRussianLocaleAndShippedCatalogues();
+    });
+    Bench b {hartsim::DeviceKind(kind)};
+    QVERIFY(b.found);
+    QStringList russian;
+    const auto walk = [&](QWidget* widget, const QString& where) {
+        for (const QString& text : testsupport::RussianTexts(widget))
+            russian.append(where + QStringLiteral(": ") + text);
+    };
+    b.onModal = [&](QWidget* modal) { walk(modal, QStringLiteral("dialog")); };
+    b.note = QStringLiteral("before repair");
+    for (int page = 0; page < b.w.PageControl1->count(); ++page) {
+        b.w.PageControl1->setCurrentIndex(page);
+        walk(&b.w, QStringLiteral("page %1").arg(page));
+    }
+
+    // The window's own dialogs: port settings, access level, free command, about.
+    b.Run([&] { b.w.ComSetExecute(); });
+    b.Run([&] { b.w.ModeChangeExecute(); });
+    b.Run([&] { b.w.btnRunCommand->click(); });
+    b.Run([&] { b.w.AboutExecute(); });
+
+    // The value dialog of a list parameter offers its items in English.
+    b.w.PageControl1->setCurrentIndex(1);
+    ParamPage* page = b.w.ParamPageWidget();
+    for (int row = 0; row < page->RowCount(); ++row)
+        if (page->Row(row).CodeText == QLatin1String("0x90"))
+            page->findChild<QTreeWidget*>()->setCurrentItem(page->RowItem(row));
+    b.Run([&] { page->LVparamDblClick(); });
+
+    // The trend of a running readout: legend, axes and the variable selectors.
+    b.w.PageControl1->setCurrentIndex(2);
+    QTest::mouseClick(b.w.BRunStop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(b.w.TrendPanelWidget()->Model().Series(0).Points.size() >= 2, 10000);
+    walk(&b.w, QStringLiteral("readout"));
+    QTest::mouseClick(b.w.BRunStop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.w.LoopRunning, 5000);
+
+    // Compare and restore after two configuration values and the lock changed on the device.
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("before.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    b.SetAccess(231);
+    b.Change(6, 7.5f);
+    b.Change(143, 0.0f);
+    b.SetAccess(230);
+    b.ReadParameters();
+    b.Run([&] { b.actions->CompareExecute(); });
+    QVERIFY(b.actions->LastCompareList());
+    QVERIFY(!b.ListedRows().isEmpty());
+    walk(b.actions->LastCompareList(), QStringLiteral("compare"));
+    b.SetAccess(231);
+    b.ReadParameters();
+    b.yes = false;   // the confirmation is read, not accepted
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QVERIFY(!b.boxes.isEmpty());
+    for (const QString& box : std::as_const(b.boxes))
+        if (box.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))))
+            russian.append(QStringLiteral("box: ") + box);
+    walk(&b.w, QStringLiteral("after restore"));
+    for (const QString& text : std::as_const(russian))
+        qWarning("%s", qPrintable(text));
+    QVERIFY2(russian.isEmpty(), qPrintable(QStringLiteral("%1 Russian texts, listed above").arg(russian.size())));
 }
 
 QTEST_MAIN(TestSnapshotWindow)

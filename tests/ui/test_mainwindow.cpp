@@ -6,6 +6,7 @@
 #include "caltable/gui/TFormSCalibr.h"
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
+#include "platform/InterfaceLanguage.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,6 +79,34 @@ private slots:
             QStringLiteral("05.01.2026 07:08:09 - Устройство найдено."));
         QCOMPARE(TFHART::LogLineText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 0)), QString()),
             QStringLiteral("31.12.2025 23:59:00 - "));
+    }
+
+    // In English the log's date follows the locale, with the year in four digits; Russian keeps dd.MM.yyyy.
+    void logLineDateFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("expected");
+        const QLocale us(QLocale::English, QLocale::UnitedStates), russian(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("English, US") << "en" << us << "1/5/2026 07:08:09 - x";
+        QTest::newRow("English, German") << "en" << QLocale(QLocale::German, QLocale::Germany)
+                                         << "05.01.2026 07:08:09 - x";
+        QTest::newRow("Russian, US") << "ru" << us << "05.01.2026 07:08:09 - x";
+        QTest::newRow("Russian") << "ru" << russian << "05.01.2026 07:08:09 - x";
+    }
+
+    void logLineDateFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, expected);
+        QVERIFY(ApplyInterfaceLanguage(language));
+        QLocale::setDefault(locale);
+        auto back = qScopeGuard([] {
+            ApplyInterfaceLanguage(QStringLiteral("ru"));
+            testsupport::UseRussianLocaleAndShippedCatalogues();
+        });
+        QCOMPARE(TFHART::LogLineText(QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9)), QStringLiteral("x")), expected);
     }
 
     void logColours_data()

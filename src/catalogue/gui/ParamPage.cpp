@@ -147,7 +147,7 @@ void ParamPage::FillParamPage()
     const int count = catalogue_ ? catalogue_->Count() : 0;
     for (int i = 0; i < count; ++i) {
         const Properties& entry = catalogue_->Item(i);
-        auto* item = new QTreeWidgetItem({entry.Name, entry.Designation,
+        auto* item = new QTreeWidgetItem({ShownName(entry), entry.Designation,
             QString::asprintf("0x%.2x", unsigned(entry.Code)), FormatValue(entry), UnitText(entry.UnitCode)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(ColName, Qt::Unchecked);
@@ -270,7 +270,7 @@ void ParamPage::LVparamDblClick()
     if (type == ptList) {
         QComboBox* combo = dialog->CBParam();
         combo->clear();
-        if (const auto texts = catalogue_->ListTextsFor(code))
+        if (const auto texts = catalogue_->ShownListTextsFor(code))
             combo->addItems(*texts);
         combo->setCurrentIndex(combo->findText(item->text(ColValue), Qt::MatchExactly | Qt::MatchCaseSensitive));
         dialog->ShowInput(TFParam::Input::List);

@@ -2,6 +2,7 @@
 #include "ui/gui/TFHART.h"
 
 #include "platform/CheckedSave.h"
+#include "platform/DateText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,7 +81,7 @@ QColor TFHART::LogColour(int kind)
 
 QString TFHART::LogLineText(const QDateTime& when, const QString& text)
 {
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + OneLine(text);
+    return StampText(when, QStringLiteral("HH:mm:ss")) + QStringLiteral(" - ") + OneLine(text);
 }
 
 void TFHART::AddLogLine(int kind, const QString& text)

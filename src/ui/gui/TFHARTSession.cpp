@@ -249,7 +249,7 @@ void TFHART::ShowCatalogue()
             continue;
         for (QComboBox* cb : selectors) {
             QSignalBlocker blocker(cb);
-            cb->addItem(entry.Name);
+            cb->addItem(ShownName(entry));
         }
     }
     for (int k = 0; k < 4; ++k) {
