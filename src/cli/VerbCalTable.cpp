@@ -1,5 +1,6 @@
 // caltable read / write: the level gauge's calibration table from and to a file.
 #include "cli/CalTableFile.h"
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace hart::cli {
 
@@ -36,12 +38,13 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
 
 int ReadTable(VerbContext& context)
 {
-    const QString file = context.Args.OutputFile;
+    // "-o -" is standard output: the table file's own format there.
+    const bool toStdout = IsStandardStream(context.Args.OutputFile);
+    const QString file = toStdout ? QString() : context.Args.OutputFile;
+    context.StdoutIsData = toStdout;
     // A table of an earlier visit is a record: it is replaced only when asked to, before any exchange.
-    if (!file.isEmpty() && QFileInfo::exists(file) && !context.Args.Has(QStringLiteral("--force"))) {
-        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(file));
+    if (!file.isEmpty() && KeepsExistingRecord(context.Args, file))
         return ExitFile;
-    }
     int status = ExitOk;
     auto device = FindGauge(context, &status);
     if (!device)
@@ -65,9 +68,11 @@ int ReadTable(VerbContext& context)
             Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.")
                     .arg(points.size())
                     .arg(file));
+        PrintResult(context, outcome,
+            QJsonObject {{QStringLiteral("file"), file}, {QStringLiteral("points"), int(points.size())}});
         return ExitOk;
     }
-    if (context.Args.Format == OutputFormat::Human) {
+    if (context.Args.Format == OutputFormat::Human && !toStdout) {
         Out(QCoreApplication::translate("hartcli", "   №  Уровень  Код"));
         for (int i = 0; i < points.size(); ++i)
             Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
@@ -81,7 +86,7 @@ int ReadTable(VerbContext& context)
 int WriteTable(VerbContext& context, const QString& file)
 {
     // The file is read and checked whole before the line is touched.
-    const LoadedFile in = GuardedLoad(file);
+    const LoadedFile in = LoadOperand(file);
     if (!in.Ok()) {
         Err(in.Problem());
         return ExitFile;
@@ -89,7 +94,7 @@ int WriteTable(VerbContext& context, const QString& file)
     QString error;
     const std::optional<CalTableFile> table = ParseCalTable(in.Bytes, &error);
     if (!table) {
-        Err(file + QStringLiteral(": ") + error);
+        Err(in.Path + QStringLiteral(": ") + error);
         return ExitFile;
     }
     int status = ExitOk;
@@ -107,7 +112,9 @@ int WriteTable(VerbContext& context, const QString& file)
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?")
                                .arg(table->Points.size())))
         return context.UnconfirmedExit();
-    return context.Finish(device->WriteTable(table->Points));
+    const Outcome outcome = device->WriteTable(table->Points);
+    PrintResult(context, outcome, QJsonObject {{QStringLiteral("points"), int(table->Points.size())}});
+    return context.Finish(outcome);
 }
 
 }   // namespace

@@ -1,5 +1,6 @@
 // snapshot save / diff / restore: the device's configuration against a snapshot file, with the
 // same core code as the window's device menu.
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
@@ -32,10 +33,16 @@ std::unique_ptr<CliDevice> ReadDevice(const VerbContext& context, int* status)
 
 std::optional<Snapshot> LoadFile(const QString& path, int* status)
 {
+    const LoadedFile in = LoadOperand(path);
+    if (!in.Ok()) {
+        Err(in.Problem() + QLatin1Char('.'));
+        *status = ExitFile;
+        return std::nullopt;
+    }
     QString error;
-    std::optional<Snapshot> file = LoadSnapshot(path, &error);
+    std::optional<Snapshot> file = SnapshotFromJson(in.Bytes, &error);
     if (!file) {
-        Err(QStringLiteral("%1: %2").arg(path, error));
+        Err(QStringLiteral("%1: %2").arg(in.Path, error));
         *status = ExitFile;
     }
     return file;
@@ -88,16 +95,16 @@ std::optional<QVector<TCalPoint>> ReadTableFor(const Snapshot& file, CliDevice& 
 int Save(VerbContext& context, const QString& path)
 {
     // A file of an earlier visit is a record: it is replaced only when asked to.
-    if (QFileInfo::exists(path) && !context.Args.Has(QStringLiteral("--force"))) {
-        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(path));
+    if (KeepsExistingRecord(context.Args, path))
         return ExitFile;
-    }
+    const bool toStdout = IsStandardStream(path);
     int status = ExitOk;
     auto device = ReadDevice(context, &status);
     if (!device)
         return status;
     // The gauge's table belongs to its configuration: a file without it is saved, but the run fails.
     int tableStatus = ExitOk;
+    Outcome tableOutcome;
     if (device->IsOurGauge() && HasCalTable(device->Catalogue())) {
         QVector<TCalPoint> points;
         const Outcome table = device->ReadTable(points);
@@ -108,20 +115,34 @@ int Save(VerbContext& context, const QString& path)
             Err(QCoreApplication::translate(
                 "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
             tableStatus = context.Finish(table);
+            tableOutcome = table;
         }
     }
+    const Snapshot snapshot = SnapshotOfSession(device->Session(), context.Args.Note);
     QString error;
-    if (!SaveSnapshot(path, SnapshotOfSession(device->Session(), context.Args.Note), &error)) {
+    if (toStdout) {
+        // The snapshot itself is the data on standard output; what was done goes to standard error.
+        Out(QString::fromUtf8(SnapshotToJson(snapshot)).trimmed());
+    } else if (!SaveSnapshot(path, snapshot, &error)) {
         Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(path, error));
         return ExitFile;
     }
+    if (!toStdout)
+        PrintResult(context, tableOutcome,
+            QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("parameters"), int(snapshot.Entries.size())},
+                {QStringLiteral("table"), snapshot.CalTable.has_value()}});
     if (tableStatus != ExitOk) {
-        Err(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
-                .arg(path));
+        Err(toStdout ? QCoreApplication::translate(
+                "hartcli", "Конфигурация выведена на стандартный вывод без калибровочной таблицы.")
+                     : QCoreApplication::translate(
+                         "hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
+                           .arg(path));
         return tableStatus;
     }
-    if (context.Human())
+    if (context.Human() && !toStdout)
         Out(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1.").arg(path));
+    else if (toStdout && context.Human() && !context.Args.Quiet)
+        Err(QCoreApplication::translate("hartcli", "Конфигурация выведена на стандартный вывод."));
     return ExitOk;
 }
 
@@ -316,8 +337,10 @@ int RunSnapshot(VerbContext& context)
     if (context.Args.Has(QStringLiteral("--tolerance")) && verb != QLatin1String("diff"))
         throw UsageError(QCoreApplication::translate("hartcli", "--tolerance относится только к snapshot diff."));
     ToleranceOf(context.Args);   // a bad number is refused before the device is asked
-    if (operands.size() == 2 && verb == QLatin1String("save"))
+    if (operands.size() == 2 && verb == QLatin1String("save")) {
+        context.StdoutIsData = IsStandardStream(operands[1]);
         return Save(context, operands[1]);
+    }
     if (operands.size() == 2 && verb == QLatin1String("diff"))
         return RunAgainstDevice(context, operands[1], Diff);
     if (operands.size() == 2 && verb == QLatin1String("restore"))

@@ -168,10 +168,11 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
     const OutputFormat format = Args.Format;
     const bool verbose = Args.Verbose;
     const bool quiet = Args.Quiet;
-    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet](int kind, const QString& text) {
+    const bool dataOut = StdoutIsData;
+    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet, dataOut](int kind, const QString& text) {
         if (kind == rkError || kind == rkAborted)
             Err(text);
-        else if (format == OutputFormat::Human && kind == rkSuccess)
+        else if (format == OutputFormat::Human && kind == rkSuccess && !dataOut)
             Out(text);
         else if ((format == OutputFormat::Human && !quiet) || verbose)
             Err(text);
@@ -314,6 +315,31 @@ QJsonArray ErrorsJson(const Outcome& outcome)
 QJsonObject OutcomeJson(const Outcome& outcome)
 {
     return QJsonObject {{"outcome", QLatin1String(OutcomeName(outcome.Result.Result))}, {"errors", ErrorsJson(outcome)}};
+}
+
+void PrintResult(const VerbContext& context, const Outcome& outcome, const QJsonObject& fields)
+{
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonObject result = OutcomeJson(outcome);
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            result.insert(it.key(), it.value());
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        QStringList header {QStringLiteral("outcome")};
+        QStringList row {OutcomeJson(outcome).value(QLatin1String("outcome")).toString()};
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            header << it.key();
+            const QJsonValue v = it.value();
+            row << (v.isBool()     ? QString::fromLatin1(v.toBool() ? "true" : "false")
+                       : v.isDouble() ? QString::number(v.toDouble(), 'g', 17)
+                                      : v.toString());
+        }
+        header << QStringLiteral("message");
+        row << outcome.Errors.value(0);
+        Out(CsvLine(header + StatusCsvHeader()));
+        Out(CsvLine(row + StatusCsvFields(*context.Seen)));
+    }
 }
 
 uint8_t ParseCode(const QString& text)
