@@ -5,6 +5,7 @@
 
 #include "worker/EventText.h"
 #include "worker/Operation.h"
+#include "worker/Timing.h"
 
 #include <QCoreApplication>
 
@@ -185,12 +186,78 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
     return device;
 }
 
+namespace {
+
+// The device a selector names among the rows of a scan.
+bool Selected(const CliArguments& a, const ScanRow& row)
+{
+    if (row.ResponseCode != 0)
+        return false;
+    if (!a.LongAddress.isEmpty())
+        return row.Id.Rows[8] == a.LongAddress;
+    if (!a.Serial.isEmpty())
+        return row.Id.Rows[7] == a.Serial;
+    return !row.Incomplete && row.Id.Rows[11].trimmed().compare(a.Tag, Qt::CaseInsensitive) == 0;
+}
+
+QString SelectorText(const CliArguments& a)
+{
+    if (!a.LongAddress.isEmpty())
+        return QCoreApplication::translate("hartcli", "с полным адресом %1").arg(a.LongAddress);
+    if (!a.Serial.isEmpty())
+        return QCoreApplication::translate("hartcli", "с заводским номером %1").arg(a.Serial);
+    return QCoreApplication::translate("hartcli", "с тэгом «%1»").arg(a.Tag);
+}
+
+Outcome Failed(int exit, hart::Outcome result, const QString& line)
+{
+    Err(line);
+    Outcome outcome {exit, {line}, {}};
+    outcome.Result.Result = result;
+    return outcome;
+}
+
+}   // namespace
+
 Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
 {
-    const Outcome outcome = device.Locate(Args.Address, fullIdentity, [](int address) {
+    const auto progress = [](int address) {
         Progress(QCoreApplication::translate("hartcli", "Поиск устройства: адрес %1").arg(address));
-    });
+    };
+    if (!Args.HasSelector()) {
+        const Outcome outcome = device.Locate(Args.Address, fullIdentity, progress);
+        EndProgress();
+        return outcome;
+    }
+    // By what the device is: a scan of the short addresses, then the match by its long address, so
+    // that every exchange goes to that device and no other.
+    const int last = hart::timing::LastShortPollingAddress;
+    QVector<ScanRow> rows;
+    const bool unique = Args.Tag.isEmpty();   // a tag may be given to two devices; an address cannot
+    const Outcome scanned
+        = device.Scan(0, last, rows, progress, [this, unique](const ScanRow& row) { return unique && Selected(Args, row); });
     EndProgress();
+    if (scanned.Exit == ExitPort || scanned.Exit == ExitInterrupted)
+        return scanned;
+    QVector<ScanRow> matches;
+    for (const ScanRow& row : rows)
+        if (Selected(Args, row))
+            matches.append(row);
+    if (matches.isEmpty())
+        return Failed(ExitNoDevice, hart::Outcome::NoReply,
+            QCoreApplication::translate("hartcli", "Устройство %1 не найдено на адресах 0..%2.")
+                .arg(SelectorText(Args))
+                .arg(last));
+    if (matches.size() > 1) {
+        QStringList addresses;
+        for (const ScanRow& row : matches)
+            addresses << row.Id.Rows[8];
+        return Failed(ExitUsage, hart::Outcome::InvalidInput,
+            QCoreApplication::translate("hartcli", "Тэг «%1» у нескольких устройств (%2); укажите --long-address.")
+                .arg(Args.Tag, addresses.join(QStringLiteral(", "))));
+    }
+    const Outcome outcome
+        = device.Locate(-1, fullIdentity, {}, QByteArray::fromHex(matches.first().Id.Rows[8].toLatin1()));
     return outcome;
 }
 
@@ -287,6 +354,17 @@ const char* OutcomeName(hart::Outcome outcome)
 }
 }   // namespace
 
+QJsonObject EventJson(const hart::ExchangeEvent& event)
+{
+    QJsonObject error {{"outcome", QLatin1String(OutcomeName(hart::OutcomeOf(event)))},
+        {"command", event.Command >= 0 ? QJsonValue(event.Command) : QJsonValue(QJsonValue::Null)},
+        {"response_code", event.ResponseCode != 0 ? QJsonValue(event.ResponseCode) : QJsonValue(QJsonValue::Null)},
+        {"message", EventLine(event).Text}};
+    if (event.Parameter >= 0)
+        error.insert(QStringLiteral("parameter"), event.Parameter);
+    return error;
+}
+
 QJsonArray ErrorsJson(const Outcome& outcome)
 {
     // The events that failed, as values a script can act on; the words follow the language.
@@ -295,13 +373,7 @@ QJsonArray ErrorsJson(const Outcome& outcome)
         const hart::Outcome kind = hart::OutcomeOf(event);
         if (kind == hart::Outcome::Done)
             continue;
-        QJsonObject error {{"outcome", QLatin1String(OutcomeName(kind))},
-            {"command", event.Command >= 0 ? QJsonValue(event.Command) : QJsonValue(QJsonValue::Null)},
-            {"response_code", event.ResponseCode != 0 ? QJsonValue(event.ResponseCode) : QJsonValue(QJsonValue::Null)},
-            {"message", EventLine(event).Text}};
-        if (event.Parameter >= 0)
-            error.insert(QStringLiteral("parameter"), event.Parameter);
-        errors.append(error);
+        errors.append(EventJson(event));
     }
     // A failure before the worker ran (the port) has its lines only.
     if (errors.isEmpty() && outcome.Exit != ExitOk)

@@ -80,6 +80,8 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
 // "errors", each with its command, response code and parameter as numbers and the message apart.
 QJsonObject OutcomeJson(const Outcome& outcome);
 QJsonArray ErrorsJson(const Outcome& outcome);
+// One event as an item of "errors": outcome, command, response code, parameter, message.
+QJsonObject EventJson(const hart::ExchangeEvent& event);
 
 // The result of a verb whose data went to a file (or was sent): with --json one object of the
 // outcome, `fields` and the device status; with --csv a header and one row of the same; nothing

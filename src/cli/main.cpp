@@ -33,7 +33,9 @@ const QStringList VerbOptions
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {
     for (const QString& option : VerbOptions)
-        if (arguments.Has(option) && !verb.Options.contains(option))
+        // The scan that finds a device by --tag, --long-address or --serial takes the scan's wait.
+        if (arguments.Has(option) && !verb.Options.contains(option)
+            && !(option == QLatin1String("--scan-timeout") && arguments.HasSelector()))
             throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.")
                                  .arg(option, QString::fromUtf8(verb.Name)));
 }
