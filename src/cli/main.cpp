@@ -2,6 +2,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
 #include "cli/Console.h"
+#include "cli/FrameDump.h"
 #include "cli/Verbs.h"
 
 #include "Simulator.h"
@@ -144,8 +145,12 @@ int Run(const CliArguments& arguments)
         }
         trace = std::make_unique<TraceFile>(arguments.Trace);
     }
+    std::unique_ptr<FrameDump> frames;
+    if (arguments.Verbose)
+        frames = std::make_unique<FrameDump>();
     InstallInterruptHandler();
     int status = verb->Run(context);
+    frames.reset();
     if (const std::optional<uint8_t> seen = context.Seen->StatusByte) {
         if (*seen != 0 && (context.Human() || arguments.Verbose))
             Err(StatusHumanLine(*seen));

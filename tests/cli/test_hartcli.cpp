@@ -218,6 +218,7 @@ private slots:
     void selectorWithoutMatch();
     void portLostMidRun_data();
     void portLostMidRun();
+    void verboseDumpsEveryFrame();
     void scanListsIncompleteDevice_data();
     void scanListsIncompleteDevice();
 };
@@ -1930,7 +1931,7 @@ void TestHartCli::portLostMidRun_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("frames");   // the line goes away when this request arrives
     const QList<QPair<const char*, QStringList>> verbs = {{"identify", {"identify"}},
-        {"identify at an address", {"identify", "--address", "0"}}, {"read", {"read", "0"}},
+        {"identify at an address", {"identify", "--address", "0"}}, {"read", {"read"}},
         {"scan", {"scan", "--to", "2", "--scan-timeout", "100", "--json"}},
         {"snapshot save", {"snapshot", "save", "%dir/s.json"}}, {"caltable read", {"caltable", "read"}},
         {"monitor", {"monitor", "--count", "5"}}, {"by serial", {"read", "0", "--serial", "0a1000"}}};
@@ -1996,6 +1997,29 @@ void TestHartCli::scanListsIncompleteDevice()
     } else {
         QVERIFY2(run.out.contains(QStringLiteral("сведения неполны: Устройство не отвечает.")), qPrintable(Explain(run)));
     }
+}
+
+// -v: each frame on standard error with its time and direction, as many as crossed the line.
+void TestHartCli::verboseDumpsEveryFrame()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"read", "0", "140", "--address", "0", "-v", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QRegularExpression frame(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z (TX|RX) FF FF( [0-9A-F]{2})+$"),
+        QRegularExpression::MultilineOption);
+    int sent = 0, received = 0;
+    for (auto it = frame.globalMatch(run.err); it.hasNext();)
+        (it.next().captured(1) == QLatin1String("TX") ? sent : received)++;
+    int requests = 0, replies = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace()) {
+        requests += !e.out && e.kind == "request";
+        replies += e.out && e.kind == "reply";
+    }
+    QVERIFY2(requests > 0 && sent == requests && received == replies, qPrintable(Explain(run)));
+    // The data stays one JSON object.
+    QCOMPARE(run.out.count('\n'), 1);
+    QVERIFY(!JsonOf(run).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
