@@ -17,7 +17,7 @@ const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "-
     "--tolerance", "--tag", "--long-address", "--serial"};
 const QStringList FlagOptions
     = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
-    "--json-pretty", "-q", "--quiet"};
+    "--json-pretty", "-q", "--quiet", "--dry-run"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -188,6 +188,7 @@ CliArguments ParseArguments(const QStringList& arguments)
     a.Help = a.Has(QStringLiteral("--help"));
     a.Version = a.Has(QStringLiteral("--version"));
     a.Yes = a.Has(QStringLiteral("--yes"));
+    a.DryRun = a.Has(QStringLiteral("--dry-run"));
     a.Burst = a.Has(QStringLiteral("--burst"));
     a.Quiet = a.Has(QStringLiteral("-q"));
     a.Pretty = a.Has(QStringLiteral("--json-pretty"));

@@ -43,6 +43,7 @@ struct CliArguments {
     bool Help = false;
     bool Version = false;
     bool Yes = false;
+    bool DryRun = false;   // --dry-run: the plan of a write, nothing written
     // scan
     int From = 0;
     int To = 15;

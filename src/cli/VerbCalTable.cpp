@@ -109,6 +109,23 @@ int WriteTable(VerbContext& context, const QString& file)
                 .arg(type));
         return ExitFile;
     }
+    if (context.Args.DryRun) {
+        // The table as it would be sent; the device keeps its own.
+        if (context.Args.Format == OutputFormat::Human) {
+            Out(QCoreApplication::translate(
+                "hartcli", "Проверка без записи (--dry-run): была бы записана таблица из %1 точек.")
+                    .arg(table->Points.size()));
+            for (int i = 0; i < table->Points.size(); ++i)
+                Out(QStringLiteral("%1  %2  %3")
+                        .arg(i + 1, 4)
+                        .arg(CalLevelText(table->Points[i].Level), 7)
+                        .arg(table->Points[i].Code));
+        } else {
+            PrintResult(context, Outcome {},
+                QJsonObject {{QStringLiteral("dry_run"), true}, {QStringLiteral("points"), int(table->Points.size())}});
+        }
+        return ExitOk;
+    }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?")
                                .arg(table->Points.size())))
         return context.UnconfirmedExit();
@@ -122,8 +139,11 @@ int WriteTable(VerbContext& context, const QString& file)
 int RunCalTable(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
-    if (operands.value(0) == QLatin1String("read") && operands.size() == 1)
+    if (operands.value(0) == QLatin1String("read") && operands.size() == 1) {
+        if (context.Args.DryRun)
+            throw UsageError(QCoreApplication::translate("hartcli", "--dry-run относится к caltable write."));
         return ReadTable(context);
+    }
     if (operands.value(0) == QLatin1String("write") && operands.size() == 2) {
         if (context.Args.Has(QStringLiteral("-o")))
             throw UsageError(QCoreApplication::translate("hartcli", "-o относится к caltable read."));

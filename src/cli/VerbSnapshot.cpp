@@ -215,6 +215,35 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
     return c.Differs() ? ExitRefused : ExitOk;
 }
 
+// --dry-run: the rows of a restore in the order they would be written, and nothing written.
+void PrintRestorePlan(const VerbContext& context, const RestorePlan& plan)
+{
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonArray rows;
+        for (const RestoreRow& row : plan.Rows)
+            rows.append(QJsonObject {{QStringLiteral("code"), row.Code}, {QStringLiteral("name"), row.Name},
+                {QStringLiteral("device_text"), row.DeviceText}, {QStringLiteral("text"), row.Text},
+                {QStringLiteral("value"), RawJson(row.FileValue)},
+                {QStringLiteral("unit_code"),
+                    row.UnitCode != EmptyUnitCode ? QJsonValue(row.UnitCode) : QJsonValue(QJsonValue::Null)}});
+        QJsonObject result = OutcomeJson(Outcome {});
+        result.insert(QStringLiteral("dry_run"), true);
+        result.insert(QStringLiteral("plan"), rows);
+        result.insert(QStringLiteral("table_points"), plan.Table ? QJsonValue(int(plan.Table->size())) : QJsonValue());
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine(QStringList {"code", "name", "device_text", "text", "value", "unit_code"} + StatusCsvHeader()));
+        for (const RestoreRow& row : plan.Rows)
+            Out(CsvLine(QStringList {QString::number(row.Code), row.Name, row.DeviceText, row.Text,
+                            RawText(row.FileValue),
+                            row.UnitCode != EmptyUnitCode ? QString::number(row.UnitCode) : QString()}
+                + StatusCsvFields(*context.Seen)));
+    } else {
+        Out(QCoreApplication::translate("hartcli", "Проверка без записи (--dry-run): в устройство ничего не записано."));
+    }
+}
+
 int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
     int status = ExitOk;
@@ -227,7 +256,10 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
     if (plan.Empty()) {
         say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
-        PrintWriteResult(context, device, {}, {}, Outcome {});
+        if (context.Args.DryRun)
+            PrintRestorePlan(context, plan);
+        else
+            PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
     // A file saved without its table leaves the device's table as it is: said, not passed over.
@@ -244,6 +276,10 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         say(QCoreApplication::translate("hartcli", "Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла (%2 точек).")
                 .arg(plan.TableDifferences)
                 .arg(plan.Table->size()));
+    if (context.Args.DryRun) {
+        PrintRestorePlan(context, plan);
+        return ExitOk;
+    }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
                                .arg(plan.Rows.size() + (plan.Table ? 1 : 0))))
         return context.UnconfirmedExit();
@@ -337,6 +373,8 @@ int RunSnapshot(VerbContext& context)
     if (context.Args.Has(QStringLiteral("--tolerance")) && verb != QLatin1String("diff"))
         throw UsageError(QCoreApplication::translate("hartcli", "--tolerance относится только к snapshot diff."));
     ToleranceOf(context.Args);   // a bad number is refused before the device is asked
+    if (context.Args.DryRun && verb != QLatin1String("restore"))
+        throw UsageError(QCoreApplication::translate("hartcli", "--dry-run относится к snapshot restore."));
     if (operands.size() == 2 && verb == QLatin1String("save")) {
         context.StdoutIsData = IsStandardStream(operands[1]);
         return Save(context, operands[1]);

@@ -76,7 +76,7 @@ const QVector<Verb>& AllVerbs()
                 "Записывает значения так же, как страница параметров. Текст разбирается по правилам\n"
                 "окна (десятичный разделитель системы, элементы списка по тексту); текст, который\n"
                 "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"),
-            {}, true, RunWrite},
+            {"--dry-run"}, true, RunWrite},
         {"monitor", "[--codes 0,1,2,3] [--count N] [--burst] [--max-failures N]",
             QT_TRANSLATE_NOOP("hartcli", "непрерывное чтение переменных"),
             QT_TRANSLATE_NOOP("hartcli",
@@ -104,7 +104,7 @@ const QVector<Verb>& AllVerbs()
                 "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
                 "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
                 "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
-            {"-o", "--force"}, true, RunCalTable},
+            {"-o", "--force", "--dry-run"}, true, RunCalTable},
         {"snapshot",
             QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО]"),
             QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
@@ -117,7 +117,7 @@ const QVector<Verb>& AllVerbs()
                 "единицы и режимы, затем значения и таблицу, считывает их обратно и сверяет; запись\n"
                 "подтверждается или --yes. Файл устройства другого типа или версии отклоняется\n"
                 "без --force (код 2).\n"),
-            {"--note", "--force", "--tolerance"}, true, RunSnapshot},
+            {"--note", "--force", "--tolerance", "--dry-run"}, true, RunSnapshot},
         {"report",
             QT_TRANSLATE_NOOP(
                 "hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ] [--force]"),

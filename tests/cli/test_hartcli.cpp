@@ -219,6 +219,8 @@ private slots:
     void portLostMidRun_data();
     void portLostMidRun();
     void verboseDumpsEveryFrame();
+    void dryRunWritesNothing_data();
+    void dryRunWritesNothing();
     void scanListsIncompleteDevice_data();
     void scanListsIncompleteDevice();
 };
@@ -2020,6 +2022,53 @@ void TestHartCli::verboseDumpsEveryFrame()
     // The data stays one JSON object.
     QCOMPARE(run.out.count('\n'), 1);
     QVERIFY(!JsonOf(run).isEmpty());
+}
+
+void TestHartCli::dryRunWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // %snap: a snapshot from before a change; %table: the table read
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"--json", ""}) {
+        QTest::addRow("write %s", format) << QStringList {"write", "6=3.5", "144=1"} << format;
+        QTest::addRow("snapshot restore %s", format) << QStringList {"snapshot", "restore", "%snap"} << format;
+        QTest::addRow("caltable write %s", format) << QStringList {"caltable", "write", "%table"} << format;
+    }
+}
+
+// --dry-run says what would be written; the device's trace shows nothing but the reads.
+void TestHartCli::dryRunWritesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, format);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString snap = dir.filePath("before.json");
+    const QString table = dir.filePath("table.csv");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", snap})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"caltable", "read", "-o", table})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "full"}), WithPassword("1234")), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=2.5", "--yes"})), 0);
+    for (QString& a : arguments)
+        a.replace("%snap", snap).replace("%table", table);
+    if (!format.isEmpty())
+        arguments << format;
+    sim->ClearTrace();
+    // No --yes: a dry run asks nothing.
+    const CliRun run = Cli(WithPort(*sim, arguments << "--dry-run"));
+    CHECK_EXIT(run, 0);
+    for (int command : Requests(*sim))
+        QVERIFY2(command == 0 || command == 7 || command == 12 || command == 13 || command == 33 || command == 183,
+            qPrintable(QStringLiteral("command %1 sent\n").arg(command) + Explain(run)));
+    if (format.isEmpty()) {
+        QVERIFY2(run.out.contains(QStringLiteral("--dry-run")), qPrintable(Explain(run)));
+    } else {
+        const QJsonObject result = JsonOf(run);
+        QVERIFY2(result.value("dry_run").toBool(), qPrintable(Explain(run)));
+        QVERIFY(result.value("plan").toArray().size() > 0 || result.value("points").toInt() > 0);
+    }
+    const CliRun read = Cli(WithPort(*sim, {"read", "6", "--json"}));
+    QCOMPARE(JsonOf(read).value("values").toArray().first().toObject().value("value").toDouble(), 2.5);
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
