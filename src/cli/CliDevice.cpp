@@ -502,8 +502,12 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
     };
     Outcome outcome = d->Run(opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
     d->View.OnEvent = nullptr;
-    if (outcome.Exit == ExitInterrupted && answered)
+    // The loop's own stop after the answer is no interrupt: the command's result is the outcome.
+    if (outcome.Exit == ExitInterrupted && answered) {
         outcome.Exit = ExitOk;
+        if (outcome.Result.Result == hart::Outcome::Cancelled && !InterruptFlag)
+            outcome.Result.Result = hart::Outcome::Done;
+    }
     return outcome;
 }
 

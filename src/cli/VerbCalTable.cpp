@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace hart::cli {
@@ -78,7 +79,12 @@ int ReadTable(VerbContext& context)
             Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
     } else {
         const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
-        Out(QString::fromUtf8(bytes).trimmed());
+        // The table as a result is one line of JSON like every other (--json-pretty indents it);
+        // "-o -" gives the file itself.
+        if (json && !toStdout)
+            Out(JsonText(QJsonDocument::fromJson(bytes).object()));
+        else
+            Out(QString::fromUtf8(bytes).trimmed());
     }
     return ExitOk;
 }

@@ -147,7 +147,7 @@ void PrintWritePlan(const VerbContext& context, const CliDevice& device, const Q
         for (const Assignment& value : values) {
             const ParameterValue now = device.Value(value.Code);
             plan.append(QJsonObject {{"code", value.Code}, {"name", now.Name}, {"typed", value.Shown()},
-                {"text", value.Text}, {"device_text", now.Text}, {"unit", now.Unit},
+                {"text", value.Text}, {"unit", now.Unit},
                 {"unit_code", now.UnitCode >= 0 ? QJsonValue(now.UnitCode) : QJsonValue(QJsonValue::Null)}});
         }
         QJsonObject result = OutcomeJson(Outcome {});

@@ -219,6 +219,8 @@ private slots:
     void portLostMidRun_data();
     void portLostMidRun();
     void verboseDumpsEveryFrame();
+    void oneJsonLineEveryVerb_data();
+    void oneJsonLineEveryVerb();
     void dryRunWritesNothing_data();
     void dryRunWritesNothing();
     void scanListsIncompleteDevice_data();
@@ -2069,6 +2071,33 @@ void TestHartCli::dryRunWritesNothing()
     }
     const CliRun read = Cli(WithPort(*sim, {"read", "6", "--json"}));
     QCOMPARE(JsonOf(read).value("values").toArray().first().toObject().value("value").toDouble(), 2.5);
+}
+
+void TestHartCli::oneJsonLineEveryVerb_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("identify") << QStringList {"identify", "--address", "0"};
+    QTest::newRow("read") << QStringList {"read", "6"};
+    QTest::newRow("caltable read") << QStringList {"caltable", "read"};
+    QTest::newRow("command") << QStringList {"command", "reset-config-flag", "--yes"};
+    QTest::newRow("access") << QStringList {"access", "forbid"};
+    QTest::newRow("scan") << QStringList {"scan", "--to", "0"};
+    QTest::newRow("write, dry run") << QStringList {"write", "6=2", "--dry-run"};
+}
+
+// --json: one result object on one line, and a run that succeeded says "done".
+void TestHartCli::oneJsonLineEveryVerb()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments << "--json"));
+    CHECK_EXIT(run, 0);
+    QCOMPARE(run.out.count('\n'), 1);
+    const QJsonObject result = JsonOf(run);
+    QVERIFY2(!result.isEmpty(), qPrintable(Explain(run)));
+    if (result.contains("outcome"))
+        QCOMPARE(result.value("outcome").toString(), QStringLiteral("done"));
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
