@@ -1,5 +1,5 @@
-// The shell completion the package installs for hartcli, run in the real shells: it offers what
-// hartcli itself accepts.
+// What the package installs beside hartcli: the shell completion, run in the real shells, offers
+// what hartcli itself accepts, and the man pages describe every verb's machine output.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -71,6 +71,8 @@ private slots:
     void values_data();
     void values();
     void zshReadsItsFile();
+    void manPageShowsEveryVerbsJson_data();
+    void manPageShowsEveryVerbsJson();
 };
 
 void TestCompletion::everyVerb()
@@ -135,6 +137,35 @@ void TestCompletion::zshReadsItsFile()
     const QString text = QString::fromUtf8(file.readAll());
     for (const QString& verb : HelpVerbs())
         QVERIFY2(text.contains(QStringLiteral("'%1:").arg(verb)), qPrintable(verb));
+}
+
+void TestCompletion::manPageShowsEveryVerbsJson_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("English") << QStringLiteral(HART_SOURCE_ROOT "/packaging/hartcli.1.in");
+    QTest::newRow("Russian") << QStringLiteral(HART_SOURCE_ROOT "/packaging/ru/hartcli.1.in");
+}
+
+// An example of the JSON of each verb of the help, and the options scripts rely on.
+void TestCompletion::manPageShowsEveryVerbsJson()
+{
+    QFETCH(QString, page);
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype schema = text.indexOf(QStringLiteral(".ft CR"));
+    QVERIFY(schema > 0);
+    const QString examples = text.mid(schema, text.indexOf(QStringLiteral(".ft\n"), schema) - schema);
+    for (const QString& verb : HelpVerbs()) {
+        const QRegularExpression example(
+            QStringLiteral("^%1( [^\\n]*)?\\n?\\s*\\{\"").arg(QRegularExpression::escape(verb)),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(example.match(examples).hasMatch(), qPrintable(verb));
+    }
+    for (const char* option : {"timeout", "retries", "tag", "long\\-address", "serial", "dry\\-run", "scan\\-timeout"})
+        QVERIFY2(text.contains(QStringLiteral(".BI \\-\\-") + QLatin1String(option))
+                || text.contains(QStringLiteral(".B \\-\\-") + QLatin1String(option)),
+            option);
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)
