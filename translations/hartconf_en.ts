@@ -3405,6 +3405,14 @@ status_bits, response_code), in --csv as columns of the same names.
 &quot;-&quot; in place of a file name means standard input (for a file read) or standard output.
 </translation>
     </message>
+    <message>
+        <source>Файл %1 не создан: %2.</source>
+        <translation>The file %1 was not created: %2.</translation>
+    </message>
+    <message>
+        <source>стандартный вывод занят результатами</source>
+        <translation>standard output carries the results</translation>
+    </message>
 </context>
 <context>
     <name>hartreport</name>

@@ -23,6 +23,13 @@ LoadedFile LoadOperand(const QString& path);
 // Standard output is never one.
 bool KeepsExistingRecord(const CliArguments& arguments, const QString& path);
 
+// False, with the system's reason, when a file cannot be made at `path` (its folder missing or not
+// writable, or the file itself read-only): looked at before the first frame, never opened, so an
+// earlier file under the name stays whole. Standard output always can.
+bool CanWriteAt(const QString& path, QString* reason);
+// CanWriteAt, and when it cannot, "Файл … не создан: …" printed.
+bool CheckWritable(const QString& path);
+
 // Throws UsageError when more than one of `paths` is standard input: it can be read only once.
 void CheckOneStandardInput(const QStringList& paths);
 

@@ -44,7 +44,7 @@ int ReadTable(VerbContext& context)
     const QString file = toStdout ? QString() : context.Args.OutputFile;
     context.StdoutIsData = toStdout;
     // A table of an earlier visit is a record: it is replaced only when asked to, before any exchange.
-    if (!file.isEmpty() && KeepsExistingRecord(context.Args, file))
+    if (!file.isEmpty() && (KeepsExistingRecord(context.Args, file) || !CheckWritable(file)))
         return ExitFile;
     int status = ExitOk;
     auto device = FindGauge(context, &status);

@@ -98,7 +98,7 @@ int RunReport(VerbContext& context)
     if (!toStdout && !pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
         throw UsageError(QCoreApplication::translate("hartcli", "-o: имя отчета оканчивается на .pdf или .html."));
     // A report handed to a customer is a record: it is replaced only when asked to.
-    if (KeepsExistingRecord(a, a.OutputFile))
+    if (KeepsExistingRecord(a, a.OutputFile) || !CheckWritable(a.OutputFile))
         return ExitFile;
 
     ReportInput input;

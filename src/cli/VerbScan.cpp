@@ -26,10 +26,11 @@ int RunScan(VerbContext& context)
         throw UsageError(
             QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
     const int addresses = a.To - a.From + 1;
-    Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
-            .arg(a.From)
-            .arg(a.To)
-            .arg(std::ceil(addresses * hart::timing::SilentAddressSeconds())));
+    if (!a.Quiet)
+        Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
+                .arg(a.From)
+                .arg(a.To)
+                .arg(std::ceil(addresses * hart::timing::SilentAddressSeconds())));
 
     auto device = context.MakeDevice();
     QVector<ScanRow> rows;

@@ -95,7 +95,7 @@ std::optional<QVector<TCalPoint>> ReadTableFor(const Snapshot& file, CliDevice& 
 int Save(VerbContext& context, const QString& path)
 {
     // A file of an earlier visit is a record: it is replaced only when asked to.
-    if (KeepsExistingRecord(context.Args, path))
+    if (KeepsExistingRecord(context.Args, path) || !CheckWritable(path))
         return ExitFile;
     const bool toStdout = IsStandardStream(path);
     int status = ExitOk;
@@ -252,7 +252,12 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         return status;
     const RestorePlan plan = PlanRestore(device.Catalogue(), file, table);
     // With --json or --csv standard output carries the result alone; the texts go to standard error.
-    const auto say = [&context](const QString& line) { context.Human() ? Out(line) : Err(line); };
+    const auto say = [&context](const QString& line) {
+        if (context.Human())
+            Out(line);
+        else if (!context.Args.Quiet)
+            Err(line);
+    };
     if (plan.Empty()) {
         say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));

@@ -1,5 +1,6 @@
 // hartcli: the operations of hartconf on the command line, for scripts and batch commissioning.
 #include "cli/CliArguments.h"
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Console.h"
 #include "cli/FrameDump.h"
@@ -133,14 +134,13 @@ int Run(const CliArguments& arguments)
     if (arguments.Has(QStringLiteral("--trace"))) {
         // A capture that cannot be written is refused before the first frame goes out, not after the
         // work. Only looked at: an earlier capture under the name stays whole until the new one is saved.
-        const QFileInfo target(arguments.Trace);
-        const QByteArray folder = QFile::encodeName(target.absolutePath());
-        const QByteArray file = QFile::encodeName(target.absoluteFilePath());
-        const bool usable = ::access(folder.constData(), W_OK | X_OK) == 0
-            && (!target.exists() || ::access(file.constData(), W_OK) == 0);
-        if (!usable) {
+        QString reason;
+        if (IsStandardStream(arguments.Trace) || !CanWriteAt(arguments.Trace, &reason)) {
+            // Standard output carries the results: a capture does not go there.
+            if (reason.isEmpty())
+                reason = QCoreApplication::translate("hartcli", "стандартный вывод занят результатами");
             Err(QCoreApplication::translate("hartcli", "Файл трассировки %1 не создан: %2.")
-                    .arg(arguments.Trace, QString::fromLocal8Bit(std::strerror(errno))));
+                    .arg(arguments.Trace, reason));
             return ExitFile;
         }
         trace = std::make_unique<TraceFile>(arguments.Trace);

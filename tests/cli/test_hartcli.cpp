@@ -219,6 +219,8 @@ private slots:
     void portLostMidRun_data();
     void portLostMidRun();
     void verboseDumpsEveryFrame();
+    void unwritableOutputBeforeTheFirstFrame_data();
+    void unwritableOutputBeforeTheFirstFrame();
     void oneJsonLineEveryVerb_data();
     void oneJsonLineEveryVerb();
     void dryRunWritesNothing_data();
@@ -2098,6 +2100,27 @@ void TestHartCli::oneJsonLineEveryVerb()
     QVERIFY2(!result.isEmpty(), qPrintable(Explain(run)));
     if (result.contains("outcome"))
         QCOMPARE(result.value("outcome").toString(), QStringLiteral("done"));
+}
+
+void TestHartCli::unwritableOutputBeforeTheFirstFrame_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("caltable read -o") << QStringList {"caltable", "read", "-o", "/nonexistent-hart-dir/t.csv"};
+    QTest::newRow("snapshot save") << QStringList {"snapshot", "save", "/nonexistent-hart-dir/s.json"};
+    QTest::newRow("trace to standard output") << QStringList {"--trace", "-", "read", "0"};
+}
+
+// A file that cannot be made ends the run with 5 before anything is sent, not after the work.
+void TestHartCli::unwritableOutputBeforeTheFirstFrame()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("не создан")), qPrintable(Explain(run)));
+    QVERIFY(Requests(*sim).isEmpty());
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
