@@ -15,9 +15,8 @@ namespace {
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
     "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures",
     "--tolerance", "--tag", "--long-address", "--serial"};
-const QStringList FlagOptions
-    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
-    "--json-pretty", "-q", "--quiet", "--dry-run"};
+const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y",
+    "--burst", "--force", "--fail-on-status", "--json-pretty", "-q", "--quiet", "--dry-run"};
 
 bool LooksLikeNumber(const QString& argument)
 {

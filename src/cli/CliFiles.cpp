@@ -33,8 +33,8 @@ bool CanWriteAt(const QString& path, QString* reason)
     const QByteArray folder = QFile::encodeName(target.absolutePath());
     const QByteArray file = QFile::encodeName(target.absoluteFilePath());
     errno = 0;
-    const bool usable = ::access(folder.constData(), W_OK | X_OK) == 0
-        && (!target.exists() || ::access(file.constData(), W_OK) == 0);
+    const bool usable
+        = ::access(folder.constData(), W_OK | X_OK) == 0 && (!target.exists() || ::access(file.constData(), W_OK) == 0);
     if (!usable && reason)
         *reason = QString::fromLocal8Bit(std::strerror(errno ? errno : EACCES));
     return usable;

@@ -16,7 +16,7 @@ namespace {
 QString DumpLine(const TraceEvent& e)
 {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(e.UtcUs / 1000, Qt::UTC);
-    const QString stamp = time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.")) // notr: a time format
+    const QString stamp = time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss."))   // notr: a time format
         + QStringLiteral("%1Z").arg(e.UtcUs % 1000000, 6, 10, QLatin1Char('0'));
     const QString hex = QString::fromLatin1(e.Bytes.toHex(' ').toUpper());
     switch (e.What) {
@@ -40,11 +40,14 @@ FrameDump::FrameDump()
     recorder.Acquire();
     // On the recording thread, at once: the event just added is the last one, and the copy of the
     // list is dropped before the next frame, so the list is never copied in full.
-    connection_ = QObject::connect(&recorder, &FrameRecorder::EventAdded, &recorder, [&recorder] {
-        const QList<TraceEvent> events = recorder.Events();
-        if (!events.isEmpty())
-            Err(DumpLine(events.last()));
-    }, Qt::DirectConnection);
+    connection_ = QObject::connect(
+        &recorder, &FrameRecorder::EventAdded, &recorder,
+        [&recorder] {
+            const QList<TraceEvent> events = recorder.Events();
+            if (!events.isEmpty())
+                Err(DumpLine(events.last()));
+        },
+        Qt::DirectConnection);
 }
 
 FrameDump::~FrameDump()

@@ -137,8 +137,8 @@ const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
 }
 
 // --dry-run: what a write would send, and nothing sent.
-void PrintWritePlan(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
-    const QStringList& lines)
+void PrintWritePlan(
+    const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values, const QStringList& lines)
 {
     const clProperties& catalogue = device.Catalogue();
     switch (context.Args.Format) {

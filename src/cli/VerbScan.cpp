@@ -65,11 +65,12 @@ int RunScan(VerbContext& context)
     }
     case OutputFormat::Csv:
         Out(CsvLine(IdentityCsvHeader() << QStringLiteral("response_code") << QStringLiteral("status_byte")
-            << QStringLiteral("status_bits") << QStringLiteral("error_command") << QStringLiteral("error")));
+                                        << QStringLiteral("status_bits") << QStringLiteral("error_command")
+                                        << QStringLiteral("error")));
         for (const ScanRow& row : rows) {
             const uint8_t status = uint8_t(std::max(0, row.DeviceStatus));
-            Out(CsvLine(IdentityCsvRow(row.Id) << QString::number(row.ResponseCode)
-                << (row.DeviceStatus >= 0 ? QString::number(status) : QString())
+            Out(CsvLine(IdentityCsvRow(row.Id)
+                << QString::number(row.ResponseCode) << (row.DeviceStatus >= 0 ? QString::number(status) : QString())
                 << (row.DeviceStatus >= 0 ? StatusBitNames(status).join(QLatin1Char('|')) : QString())
                 << (row.Incomplete ? QString::number(row.Incomplete->Command) : QString())
                 << (row.Incomplete ? EventLine(*row.Incomplete).Text.simplified() : QString())));
@@ -119,8 +120,8 @@ int RunIdentify(VerbContext& context)
         throw UsageError(QCoreApplication::translate("hartcli", "Команда identify не принимает аргументов."));
     auto device = context.MakeDevice();
     // Without an address the window's own discovery runs, parameter read included.
-    const Outcome outcome = context.Args.Address >= 0 || context.Args.HasSelector() ? context.Locate(*device, true)
-                                                                                     : device->Discover();
+    const Outcome outcome
+        = context.Args.Address >= 0 || context.Args.HasSelector() ? context.Locate(*device, true) : device->Discover();
     const Identity& id = device->Summary();
     if (outcome.Exit == ExitNoDevice || outcome.Exit == ExitPort || id.Rows[8].isEmpty())
         return context.Finish(outcome);

@@ -132,11 +132,11 @@ int Save(VerbContext& context, const QString& path)
             QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("parameters"), int(snapshot.Entries.size())},
                 {QStringLiteral("table"), snapshot.CalTable.has_value()}});
     if (tableStatus != ExitOk) {
-        Err(toStdout ? QCoreApplication::translate(
-                "hartcli", "Конфигурация выведена на стандартный вывод без калибровочной таблицы.")
-                     : QCoreApplication::translate(
-                         "hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
-                           .arg(path));
+        Err(toStdout
+                ? QCoreApplication::translate(
+                    "hartcli", "Конфигурация выведена на стандартный вывод без калибровочной таблицы.")
+                : QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
+                      .arg(path));
         return tableStatus;
     }
     if (context.Human() && !toStdout)
@@ -235,12 +235,13 @@ void PrintRestorePlan(const VerbContext& context, const RestorePlan& plan)
     } else if (context.Args.Format == OutputFormat::Csv) {
         Out(CsvLine(QStringList {"code", "name", "device_text", "text", "value", "unit_code"} + StatusCsvHeader()));
         for (const RestoreRow& row : plan.Rows)
-            Out(CsvLine(QStringList {QString::number(row.Code), row.Name, row.DeviceText, row.Text,
-                            RawText(row.FileValue),
-                            row.UnitCode != EmptyUnitCode ? QString::number(row.UnitCode) : QString()}
+            Out(CsvLine(
+                QStringList {QString::number(row.Code), row.Name, row.DeviceText, row.Text, RawText(row.FileValue),
+                    row.UnitCode != EmptyUnitCode ? QString::number(row.UnitCode) : QString()}
                 + StatusCsvFields(*context.Seen)));
     } else {
-        Out(QCoreApplication::translate("hartcli", "Проверка без записи (--dry-run): в устройство ничего не записано."));
+        Out(QCoreApplication::translate(
+            "hartcli", "Проверка без записи (--dry-run): в устройство ничего не записано."));
     }
 }
 

@@ -58,7 +58,8 @@ const QVector<Verb>& AllVerbs()
                 "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
                 "почему он не годится. Код 4, если порт непригоден.\n"),
             {}, false, RunDoctor},
-        {"scan", "[--from 0] [--to 15] [--scan-timeout MS]", QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
+        {"scan", "[--from 0] [--to 15] [--scan-timeout MS]",
+            QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
                 "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
@@ -112,7 +113,8 @@ const QVector<Verb>& AllVerbs()
                 "--dry-run выводит таблицу, которая была бы записана, и ничего не записывает.\n"),
             {"-o", "--force", "--dry-run"}, true, RunCalTable},
         {"snapshot",
-            QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО] [--dry-run]"),
+            QT_TRANSLATE_NOOP(
+                "hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО] [--dry-run]"),
             QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
             QT_TRANSLATE_NOOP("hartcli",
                 "save читает все параметры и таблицу уровнемера и пишет файл JSON (существующий файл\n"
@@ -176,14 +178,15 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
     const bool verbose = Args.Verbose;
     const bool quiet = Args.Quiet;
     const bool dataOut = StdoutIsData;
-    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet, dataOut](int kind, const QString& text) {
-        if (kind == rkError || kind == rkAborted)
-            Err(text);
-        else if (format == OutputFormat::Human && kind == rkSuccess && !dataOut)
-            Out(text);
-        else if ((format == OutputFormat::Human && !quiet) || verbose)
-            Err(text);
-    });
+    auto device
+        = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet, dataOut](int kind, const QString& text) {
+              if (kind == rkError || kind == rkAborted)
+                  Err(text);
+              else if (format == OutputFormat::Human && kind == rkSuccess && !dataOut)
+                  Out(text);
+              else if ((format == OutputFormat::Human && !quiet) || verbose)
+                  Err(text);
+          });
     device->SetLimits(Args.TimeoutMs, Args.Retries, Args.ScanTimeoutMs);
     device->OnStatus([seen = Seen](uint8_t status, uint8_t code) {
         seen->StatusByte = status;
@@ -240,8 +243,8 @@ Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
     const int last = hart::timing::LastShortPollingAddress;
     QVector<ScanRow> rows;
     const bool unique = Args.Tag.isEmpty();   // a tag may be given to two devices; an address cannot
-    const Outcome scanned
-        = device.Scan(0, last, rows, progress, [this, unique](const ScanRow& row) { return unique && Selected(Args, row); });
+    const Outcome scanned = device.Scan(
+        0, last, rows, progress, [this, unique](const ScanRow& row) { return unique && Selected(Args, row); });
     EndProgress();
     if (scanned.Exit == ExitPort || scanned.Exit == ExitInterrupted)
         return scanned;
@@ -410,8 +413,8 @@ void PrintResult(const VerbContext& context, const Outcome& outcome, const QJson
             header << it.key();
             const QJsonValue v = it.value();
             row << (v.isBool()     ? QString::fromLatin1(v.toBool() ? "true" : "false")
-                       : v.isDouble() ? QString::number(v.toDouble(), 'g', 17)
-                                      : v.toString());
+                    : v.isDouble() ? QString::number(v.toDouble(), 'g', 17)
+                                   : v.toString());
         }
         header << QStringLiteral("message");
         row << outcome.Errors.value(0);

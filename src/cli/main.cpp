@@ -28,9 +28,8 @@ using namespace hart::cli;
 
 namespace {
 
-const QStringList VerbOptions
-    = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force",
-        "--scan-timeout", "--max-failures", "--dry-run"};
+const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found",
+    "--as-left", "--force", "--scan-timeout", "--max-failures", "--dry-run"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {

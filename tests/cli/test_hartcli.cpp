@@ -1852,9 +1852,12 @@ void TestHartCli::selectDeviceByWhatItIs_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("field");   // the scan's field that gives the option's value
-    QTest::newRow("long address") << "--long-address" << "long_address";
-    QTest::newRow("serial") << "--serial" << "serial_number";
-    QTest::newRow("tag") << "--tag" << "tag";
+    QTest::newRow("long address") << "--long-address"
+                                  << "long_address";
+    QTest::newRow("serial") << "--serial"
+                            << "serial_number";
+    QTest::newRow("tag") << "--tag"
+                         << "tag";
 }
 
 // The device a selector names is found by a scan and then asked by its long address, even when it
@@ -1903,8 +1906,8 @@ void TestHartCli::selectorWithoutMatch_data()
                                     << QStringLiteral("Устройство с заводским номером 0b1004 не найдено");
     QTest::newRow("no such tag") << QStringList {"read", "0", "--tag", "NONE"} << 3
                                  << QStringLiteral("Устройство с тэгом «NONE» не найдено");
-    QTest::newRow("a tag of two devices") << QStringList {"identify", "--tag", "%tag"} << 2
-                                          << QStringLiteral("у нескольких устройств");
+    QTest::newRow("a tag of two devices")
+        << QStringList {"identify", "--tag", "%tag"} << 2 << QStringLiteral("у нескольких устройств");
     QTest::newRow("not a long address") << QStringList {"identify", "--long-address", "26"} << 2
                                         << QStringLiteral("ожидается 10 шестнадцатеричных цифр");
     QTest::newRow("two selectors") << QStringList {"identify", "--serial", "0a1000", "--address", "0"} << 2
@@ -1926,7 +1929,9 @@ void TestHartCli::selectorWithoutMatch()
         arguments[tag] = JsonOf(scan).value("devices").toArray().first().toObject().value("tag").toString().trimmed();
         QVERIFY(!arguments[tag].isEmpty());
     }
-    const CliRun run = Cli(WithPort(*sim, arguments << "--scan-timeout" << "100"));
+    const CliRun run = Cli(WithPort(*sim,
+        arguments << "--scan-timeout"
+                  << "100"));
     CHECK_EXIT(run, status);
     QVERIFY2(run.err.contains(message), qPrintable(Explain(run)));
     QVERIFY(run.out.isEmpty());
@@ -1936,11 +1941,11 @@ void TestHartCli::portLostMidRun_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("frames");   // the line goes away when this request arrives
-    const QList<QPair<const char*, QStringList>> verbs = {{"identify", {"identify"}},
-        {"identify at an address", {"identify", "--address", "0"}}, {"read", {"read"}},
-        {"scan", {"scan", "--to", "2", "--scan-timeout", "100", "--json"}},
-        {"snapshot save", {"snapshot", "save", "%dir/s.json"}}, {"caltable read", {"caltable", "read"}},
-        {"monitor", {"monitor", "--count", "5"}}, {"by serial", {"read", "0", "--serial", "0a1000"}}};
+    const QList<QPair<const char*, QStringList>> verbs
+        = {{"identify", {"identify"}}, {"identify at an address", {"identify", "--address", "0"}}, {"read", {"read"}},
+            {"scan", {"scan", "--to", "2", "--scan-timeout", "100", "--json"}},
+            {"snapshot save", {"snapshot", "save", "%dir/s.json"}}, {"caltable read", {"caltable", "read"}},
+            {"monitor", {"monitor", "--count", "5"}}, {"by serial", {"read", "0", "--serial", "0a1000"}}};
     for (const auto& [name, arguments] : verbs)
         for (int frames : {1, 2, 3})
             QTest::addRow("%s, request %d", name, frames) << arguments << frames;
@@ -1959,7 +1964,9 @@ void TestHartCli::portLostMidRun()
     QTemporaryDir dir;
     for (QString& a : arguments)
         a.replace("%dir", dir.path());
-    const CliRun run = Cli(WithPort(*sim, arguments << "--timeout" << "300"));
+    const CliRun run = Cli(WithPort(*sim,
+        arguments << "--timeout"
+                  << "300"));
     CHECK_EXIT(run, 4);
     QVERIFY2(run.err.contains(QString::fromStdString(sim->SlavePath())), qPrintable(Explain(run)));
     QVERIFY(!QFile::exists(dir.filePath("s.json")));
@@ -2001,7 +2008,8 @@ void TestHartCli::scanListsIncompleteDevice()
         QVERIFY(column >= 0);
         QCOMPARE(lines[1].split(',').value(column), QStringLiteral("13"));
     } else {
-        QVERIFY2(run.out.contains(QStringLiteral("сведения неполны: Устройство не отвечает.")), qPrintable(Explain(run)));
+        QVERIFY2(
+            run.out.contains(QStringLiteral("сведения неполны: Устройство не отвечает.")), qPrintable(Explain(run)));
     }
 }
 
@@ -2012,7 +2020,8 @@ void TestHartCli::verboseDumpsEveryFrame()
     QVERIFY(sim);
     const CliRun run = Cli(WithPort(*sim, {"read", "0", "140", "--address", "0", "-v", "--json"}));
     CHECK_EXIT(run, 0);
-    const QRegularExpression frame(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z (TX|RX) FF FF( [0-9A-F]{2})+$"),
+    const QRegularExpression frame(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z (TX|RX) FF FF( [0-9A-F]{2})+$"),
         QRegularExpression::MultilineOption);
     int sent = 0, received = 0;
     for (auto it = frame.globalMatch(run.err); it.hasNext();)
