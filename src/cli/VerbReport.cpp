@@ -98,7 +98,8 @@ int RunReport(VerbContext& context)
     if (!toStdout && !pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
         throw UsageError(QCoreApplication::translate("hartcli", "-o: имя отчета оканчивается на .pdf или .html."));
     // A report handed to a customer is a record: it is replaced only when asked to.
-    if (KeepsExistingRecord(a, a.OutputFile) || !CheckWritable(a.OutputFile))
+    // No frame is sent here: the writer itself says why a file cannot be made (hartreport for a PDF).
+    if (KeepsExistingRecord(a, a.OutputFile))
         return ExitFile;
 
     ReportInput input;
