@@ -867,6 +867,10 @@
         <source>В файле %1 поле «%2» не является конечным числом одинарной точности</source>
         <translation>In file %1, field &quot;%2&quot; is not a finite single-precision number</translation>
     </message>
+    <message>
+        <source>(стандартный ввод)</source>
+        <translation>(standard input)</translation>
+    </message>
 </context>
 <context>
     <name>HartUnits</name>
@@ -3582,22 +3586,8 @@ and prints code, name, value, unit and the raw value.
 </translation>
     </message>
     <message>
-        <source>КОД=ТЕКСТ...</source>
-        <translation>CODE=TEXT…</translation>
-    </message>
-    <message>
         <source>запись параметров (команды 79 и 71)</source>
         <translation>parameter write (commands 79 and 71)</translation>
-    </message>
-    <message>
-        <source>Записывает значения так же, как страница параметров. Текст разбирается по правилам
-окна (десятичный разделитель системы, элементы списка по тексту); текст, который
-не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.
-</source>
-        <translation>Writes values as the parameter page does. The text is parsed by the window&apos;s rules
-(the system&apos;s decimal separator, list entries by their text); a text that does not
-convert is refused before the exchange. Asks for confirmation on a terminal unless --yes is given.
-</translation>
     </message>
     <message>
         <source>непрерывное чтение переменных</source>
@@ -3640,16 +3630,6 @@ variable HARTCLI_PASSWORD; the command line never takes a password.
     <message>
         <source>калибровочная таблица уровнемера (183, 184)</source>
         <translation>calibration table of the level gauge (183, 184)</translation>
-    </message>
-    <message>
-        <source>read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV
-с заголовком level,code и десятичной точкой). write записывает таблицу из файла;
-таблица другого типа устройства отклоняется. Запись подтверждается или --yes.
-</source>
-        <translation>read prints the table or writes it to FILE (.json: JSON with the device type, otherwise CSV
-with the header level,code and a decimal point). write writes the table of a file;
-a table of another device type is refused. Asks for confirmation unless --yes is given.
-</translation>
     </message>
     <message>
         <source>hartcli: операции hartconf из командной строки.
@@ -3945,30 +3925,6 @@ Verbs:
         <translation>--tolerance belongs to snapshot diff only.</translation>
     </message>
     <message>
-        <source>save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО]</source>
-        <translation>save|diff|restore FILE [--note TEXT] [--force] [--tolerance NUMBER]</translation>
-    </message>
-    <message>
-        <source>save читает все параметры и таблицу уровнемера и пишет файл JSON (существующий файл
-заменяется только с --force; без таблицы код ошибки); --note: оператор или примечание.
-diff сравнивает основные параметры по двоичному значению и единице и таблицу по точкам
-(--tolerance: допустимое отличие, по умолчанию точное совпадение), код 1, если отличие
-есть; состояние и идентификация выводятся для сведения. restore записывает сначала
-единицы и режимы, затем значения и таблицу, считывает их обратно и сверяет; запись
-подтверждается или --yes. Файл устройства другого типа или версии отклоняется
-без --force (код 2).
-</source>
-        <translation>save reads every parameter and the level gauge&apos;s table and writes a JSON file (an existing
-file is replaced only with --force; without the table the status is an error); --note: operator
-or note. diff compares the main parameters by their binary value and unit and the table point
-by point (--tolerance: the difference allowed, exact by default), status 1 when something
-differs; state and identity are shown for information. restore writes the units and modes
-first, then the values and the table, reads them back and checks them; asks for confirmation
-unless --yes is given. A file of another device type or revision is refused without
---force (status 2).
-</translation>
-    </message>
-    <message>
         <source>--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ] [--force]</source>
         <translation>--as-found A.json [--as-left B.json] -o REPORT.pdf|.html [--note TEXT] [--force]</translation>
     </message>
@@ -3990,10 +3946,141 @@ without --force (status 2).
         <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
     </message>
     <message>
+        <source>%1: «%2» — ожидается %3 шестнадцатеричных цифр.</source>
+        <translation>%1: &quot;%2&quot; — %3 hexadecimal digits expected.</translation>
+    </message>
+    <message>
+        <source>Укажите устройство одним способом: --address, --tag, --long-address или --serial.</source>
+        <translation>Name the device one way: --address, --tag, --long-address or --serial.</translation>
+    </message>
+    <message>
+        <source>Стандартный ввод (-) читается только один раз.</source>
+        <translation>Standard input (-) can be read only once.</translation>
+    </message>
+    <message>
+        <source>отброшено: %1</source>
+        <translation>dropped: %1</translation>
+    </message>
+    <message>
+        <source>попытка %1</source>
+        <translation>attempt %1</translation>
+    </message>
+    <message>
+        <source>Проверка без записи (--dry-run): была бы записана таблица из %1 точек.</source>
+        <translation>Dry run (--dry-run): a table of %1 points would be written.</translation>
+    </message>
+    <message>
+        <source>--dry-run относится к caltable write.</source>
+        <translation>--dry-run belongs to caltable write.</translation>
+    </message>
+    <message>
+        <source>Проверка без записи (--dry-run); были бы записаны:</source>
+        <translation>Dry run (--dry-run); these would be written:</translation>
+    </message>
+    <message>
+        <source>%1  %2  сведения неполны: %3</source>
+        <translation>%1  %2  identity incomplete: %3</translation>
+    </message>
+    <message>
+        <source>Конфигурация выведена на стандартный вывод без калибровочной таблицы.</source>
+        <translation>Configuration written to standard output without the calibration table.</translation>
+    </message>
+    <message>
+        <source>Конфигурация выведена на стандартный вывод.</source>
+        <translation>Configuration written to standard output.</translation>
+    </message>
+    <message>
+        <source>Проверка без записи (--dry-run): в устройство ничего не записано.</source>
+        <translation>Dry run (--dry-run): nothing was written to the device.</translation>
+    </message>
+    <message>
+        <source>--dry-run относится к snapshot restore.</source>
+        <translation>--dry-run belongs to snapshot restore.</translation>
+    </message>
+    <message>
+        <source>КОД=ТЕКСТ... [--dry-run]</source>
+        <translation>CODE=TEXT… [--dry-run]</translation>
+    </message>
+    <message>
+        <source>Записывает значения так же, как страница параметров. Текст разбирается по правилам
+окна (десятичный разделитель системы, элементы списка по тексту); текст, который
+не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.
+--dry-run выводит план записи и ничего не записывает.
+</source>
+        <translation>Writes values as the parameter page does. The text is parsed by the window&apos;s rules
+(the system&apos;s decimal separator, list entries by their text); a text that does not
+convert is refused before the exchange. Asks for confirmation on a terminal unless --yes is given.
+--dry-run prints the plan of the write and writes nothing.
+</translation>
+    </message>
+    <message>
+        <source>read [-o ФАЙЛ [--force]] | write ФАЙЛ [--dry-run]</source>
+        <translation>read [-o FILE [--force]] | write FILE [--dry-run]</translation>
+    </message>
+    <message>
+        <source>read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV
+с заголовком level,code и десятичной точкой). write записывает таблицу из файла;
+таблица другого типа устройства отклоняется. Запись подтверждается или --yes;
+--dry-run выводит таблицу, которая была бы записана, и ничего не записывает.
+</source>
+        <translation>read prints the table or writes it to FILE (.json: JSON with the device type, otherwise CSV
+with the header level,code and a decimal point). write writes the table of a file;
+a table of another device type is refused. Asks for confirmation unless --yes is given;
+--dry-run prints the table that would be written and writes nothing.
+</translation>
+    </message>
+    <message>
+        <source>save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО] [--dry-run]</source>
+        <translation>save|diff|restore FILE [--note TEXT] [--force] [--tolerance NUMBER] [--dry-run]</translation>
+    </message>
+    <message>
+        <source>save читает все параметры и таблицу уровнемера и пишет файл JSON (существующий файл
+заменяется только с --force; без таблицы код ошибки); --note: оператор или примечание.
+diff сравнивает основные параметры по двоичному значению и единице и таблицу по точкам
+(--tolerance: допустимое отличие, по умолчанию точное совпадение), код 1, если отличие
+есть; состояние и идентификация выводятся для сведения. restore записывает сначала
+единицы и режимы, затем значения и таблицу, считывает их обратно и сверяет; запись
+подтверждается или --yes; --dry-run выводит план и ничего не записывает. Файл
+устройства другого типа или версии отклоняется без --force (код 2).
+</source>
+        <translation>save reads every parameter and the level gauge&apos;s table and writes a JSON file (an existing
+file is replaced only with --force; without the table the status is an error); --note: operator
+or note. diff compares the main parameters by their binary value and unit and the table point
+by point (--tolerance: the difference allowed, exact by default), status 1 when something
+differs; state and identity are shown for information. restore writes the units and modes
+first, then the values and the table, reads them back and checks them; asks for confirmation
+unless --yes is given; --dry-run prints the plan and writes nothing. A file of another device
+type or revision is refused without --force (status 2).
+</translation>
+    </message>
+    <message>
+        <source>с полным адресом %1</source>
+        <translation>with the long address %1</translation>
+    </message>
+    <message>
+        <source>с заводским номером %1</source>
+        <translation>with the serial number %1</translation>
+    </message>
+    <message>
+        <source>с тэгом «%1»</source>
+        <translation>with the tag &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Устройство %1 не найдено на адресах 0..%2.</source>
+        <translation>No device %1 found at addresses 0..%2.</translation>
+    </message>
+    <message>
+        <source>Тэг «%1» у нескольких устройств (%2); укажите --long-address.</source>
+        <translation>The tag &quot;%1&quot; belongs to several devices (%2); give --long-address.</translation>
+    </message>
+    <message>
         <source>Общие параметры:
   --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
   --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
   --address N      короткий адрес устройства 0..63, без поиска
+  --tag ТЭГ, --long-address HEX, --serial HEX
+                   устройство по тэгу, полному адресу (10 цифр) или заводскому номеру
+                   (6 цифр): опрос адресов 0..15, затем обмен по полному адресу
   --json, --csv    вывод для программ: английские ключи, десятичная точка
   --json-pretty    то же в JSON с отступами, для чтения
   --timeout МС     ожидание ответа (по умолчанию 2000)
@@ -4001,7 +4088,7 @@ without --force (status 2).
   -q               на stderr только ошибки
   --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)
   --lang ru|en     язык сообщений (по умолчанию по локали)
-  -v               все сообщения обмена на stderr
+  -v               все сообщения обмена и каждая посылка (время, TX/RX, байты) на stderr
   --yes            не спрашивать подтверждения
   --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,
                    фиксированном токе в петле или изменении конфигурации
@@ -4009,11 +4096,15 @@ without --force (status 2).
 Состояние устройства из последнего ответа выводится в каждой команде: в тексте
 строкой на stderr (если оно не нулевое), в --json объектом device_status
 (status_byte, status_bits, response_code), в --csv столбцами с теми же именами.
+«-» вместо имени файла означает стандартный ввод (для читаемого файла) или стандартный вывод.
 </source>
         <translation>Common options:
   --port PATH      serial port (by default the port of the settings file)
   --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
   --address N      polling address of the device 0..63, no search
+  --tag TAG, --long-address HEX, --serial HEX
+                   the device by its tag, long address (10 digits) or serial number
+                   (6 digits): addresses 0..15 polled, then the exchange by long address
   --json, --csv    output for programs: English keys, a decimal point
   --json-pretty    the same JSON indented, for reading
   --timeout MS     reply wait (2000 by default)
@@ -4021,7 +4112,7 @@ without --force (status 2).
   -q               only errors on stderr
   --trace FILE     record the exchange to a pcapng file (Wireshark)
   --lang ru|en     language of the messages (by default from the locale)
-  -v               every message of the exchange on stderr
+  -v               every message of the exchange and every frame (time, TX/RX, bytes) on stderr
   --yes            do not ask for confirmation
   --fail-on-status end with status 6 when the device reports a malfunction,
                    a fixed loop current or a changed configuration
@@ -4029,11 +4120,16 @@ without --force (status 2).
 Every verb gives the device status of the last reply: in text as a line on stderr
 (when it is not zero), in --json as the object device_status (status_byte,
 status_bits, response_code), in --csv as columns of the same names.
+&quot;-&quot; in place of a file name means standard input (for a file read) or standard output.
 </translation>
     </message>
     <message>
-        <source>read [-o ФАЙЛ [--force]] | write ФАЙЛ</source>
-        <translation>read [-o FILE [--force]] | write FILE</translation>
+        <source>Файл %1 не создан: %2.</source>
+        <translation>The file %1 was not created: %2.</translation>
+    </message>
+    <message>
+        <source>стандартный вывод занят результатами</source>
+        <translation>standard output carries the results</translation>
     </message>
 </context>
 <context>

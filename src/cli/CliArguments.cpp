@@ -14,10 +14,9 @@ namespace {
 // --lang is taken, and its value checked, before the arguments are parsed.
 const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
     "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures",
-    "--tolerance"};
-const QStringList FlagOptions
-    = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y", "--burst", "--force", "--fail-on-status",
-    "--json-pretty", "-q", "--quiet"};
+    "--tolerance", "--tag", "--long-address", "--serial"};
+const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y",
+    "--burst", "--force", "--fail-on-status", "--json-pretty", "-q", "--quiet", "--dry-run"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -50,6 +49,26 @@ bool ParseDecimal(const QString& text, double* value)
         *value = parsed;
     return ok;
 }
+
+namespace {
+
+// A long address or serial number: `digits` hex digits, with or without 0x; lowercase.
+QString ParseHex(const QString& text, const QString& what, int digits)
+{
+    QString t = text.trimmed().toLower();
+    if (t.startsWith(QLatin1String("0x")))
+        t = t.mid(2);
+    bool ok = t.size() == digits;
+    for (const QChar c : t)
+        ok = ok && (c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')));
+    if (!ok)
+        throw UsageError(QCoreApplication::translate("hartcli", "%1: «%2» — ожидается %3 шестнадцатеричных цифр.")
+                             .arg(what, text)
+                             .arg(digits));
+    return t;
+}
+
+}   // namespace
 
 int ParseNumber(const QString& text, const QString& what, int low, int high)
 {
@@ -155,6 +174,12 @@ CliArguments ParseArguments(const QStringList& arguments)
             a.AsLeft = value;
         else if (name == QLatin1String("--tolerance"))
             a.Tolerance = value;
+        else if (name == QLatin1String("--tag"))
+            a.Tag = value = value.trimmed();
+        else if (name == QLatin1String("--long-address"))
+            a.LongAddress = ParseHex(value, name, 10);
+        else if (name == QLatin1String("--serial"))
+            a.Serial = ParseHex(value, name, 6);
         if (value.isEmpty())
             throw UsageError(QCoreApplication::translate("hartcli", "Параметру %1 нужно значение.").arg(name));
     }
@@ -162,6 +187,7 @@ CliArguments ParseArguments(const QStringList& arguments)
     a.Help = a.Has(QStringLiteral("--help"));
     a.Version = a.Has(QStringLiteral("--version"));
     a.Yes = a.Has(QStringLiteral("--yes"));
+    a.DryRun = a.Has(QStringLiteral("--dry-run"));
     a.Burst = a.Has(QStringLiteral("--burst"));
     a.Quiet = a.Has(QStringLiteral("-q"));
     a.Pretty = a.Has(QStringLiteral("--json-pretty"));
@@ -170,6 +196,11 @@ CliArguments ParseArguments(const QStringList& arguments)
     if (json && csv)
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --json или --csv."));
     a.Format = json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Human;
+    const int selectors = int(a.Has(QStringLiteral("--address"))) + int(a.Has(QStringLiteral("--tag")))
+        + int(a.Has(QStringLiteral("--long-address"))) + int(a.Has(QStringLiteral("--serial")));
+    if (selectors > 1)
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Укажите устройство одним способом: --address, --tag, --long-address или --serial."));
     if (a.Has(QStringLiteral("--port")) && !a.Demo.isEmpty())
         throw UsageError(QCoreApplication::translate("hartcli", "Укажите что-то одно: --port или --demo."));
     return a;

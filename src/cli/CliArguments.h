@@ -26,6 +26,11 @@ struct CliArguments {
     QString Port;   // empty: the settings file's port
     QString Demo;   // "gauge" or "gas"; empty without --demo
     int Address = -1;   // polling address; -1: discovery
+    // The device by what it is, found by a scan and then addressed by its long address:
+    // --tag (as command 13 gives it), --long-address (ten hex digits), --serial (six hex digits).
+    QString Tag;
+    QString LongAddress;   // lowercase hex, as the summary shows it
+    QString Serial;   // lowercase hex
     OutputFormat Format = OutputFormat::Human;
     bool Pretty = false;   // --json-pretty: indented JSON for people
     bool Quiet = false;   // -q: standard error carries errors only
@@ -38,6 +43,7 @@ struct CliArguments {
     bool Help = false;
     bool Version = false;
     bool Yes = false;
+    bool DryRun = false;   // --dry-run: the plan of a write, nothing written
     // scan
     int From = 0;
     int To = 15;
@@ -56,6 +62,7 @@ struct CliArguments {
     QString AsLeft;
 
     bool Has(const QString& option) const { return Given.contains(option); }
+    bool HasSelector() const { return !Tag.isEmpty() || !LongAddress.isEmpty() || !Serial.isEmpty(); }
 };
 
 // Throws UsageError.

@@ -176,6 +176,16 @@ struct CliDevice::Impl {
             finished(worker);
         Outcome outcome;
         outcome.Result = worker.Result();
+        // Discovery keeps quiet while it polls: a line that could not be written is still the
+        // reason it found nothing, not an empty line.
+        const std::optional<hart::ExchangeEvent>& last = outcome.Result.LastFailure;
+        if (outcome.Result.Result == hart::Outcome::NoReply && last && last->Type == hart::EventType::SendFailed
+            && !outcome.Result.Has(hart::EventType::SendFailed)) {
+            View.AddLogLine(rkError, EventLine(*last).Text);
+            hart::Record(outcome.Result, *last);
+            outcome.Result.Result = hart::Outcome::PortFailure;
+            outcome.Result.Reason = last->Reason;
+        }
         outcome.Exit = ExitFor(outcome.Result.Result);
         for (const auto& [kind, text] : View.Lines)
             if (kind == rkError)
@@ -216,19 +226,31 @@ void CliDevice::SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs)
     d->ScanReplyWaitMs = scanReplyWaitMs;
 }
 
-Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
+Outcome CliDevice::Locate(
+    int address, bool fullIdentity, const std::function<void(int)>& progress, const QByteArray& longAddress)
 {
-    const int first = address < 0 ? 0 : address;
-    const int last = address < 0 ? 15 : address;
+    const bool byLongAddress = longAddress.size() == 5;
+    const int first = address < 0 || byLongAddress ? 0 : address;
+    const int last = address < 0 && !byLongAddress ? 15 : first;
     Outcome outcome = d->Run(opDeviceFound, [&](CliWorker& w) {
         int16_t result = -1;
         for (int a = first; a <= last && result == -1; ++a) {
-            if (progress)
+            if (progress && !byLongAddress)
                 w.Synchronize([&] { progress(a); });
-            w.BuildShort(uint8_t(a), 0);
+            if (byLongAddress) {
+                std::array<uint8_t, 5> bytes {};
+                std::copy(longAddress.begin(), longAddress.end(), bytes.begin());
+                w.SetAddress(bytes);
+                w.BuildLong(0);
+            } else {
+                w.BuildShort(uint8_t(a), 0);
+            }
             result = w.TransactForShow();
-            // A device busy to the last ask is there all the same: the search ends at it.
-            if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy) {
+            // A device busy to the last ask is there all the same: the search ends at it; a line
+            // that cannot be written ends it too.
+            if (result == -1
+                && (w.LastFailure().Type == hart::EventType::DeviceBusy
+                    || w.LastFailure().Type == hart::EventType::SendFailed)) {
                 w.NoteLastFailure();
                 return;
             }
@@ -268,7 +290,8 @@ Outcome CliDevice::Discover()
     return d->Run(opDeviceFound);
 }
 
-Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int)>& progress)
+Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int)>& progress,
+    const std::function<bool(const ScanRow&)>& enough)
 {
     namespace decode = hart::decode;
     return d->Run(opDeviceFound, [&](CliWorker& w) {
@@ -284,6 +307,11 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             // Listed with its code: a device busy to the last ask is on the line.
             if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy)
                 result = int16_t(w.LastFailure().ResponseCode);
+            // The line itself has gone: no further address can answer.
+            if (result == -1 && w.LastFailure().Type == hart::EventType::SendFailed) {
+                w.NoteLastFailure();
+                return;
+            }
             if (result == -1)
                 continue;
             ScanRow row;
@@ -300,18 +328,38 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
                     w.SetAddress(ids->Address);
                 }
                 identity.Polling = decode::PollingAddress {uint8_t(a), 0};
-                w.BuildLong(12);
-                if (w.TransactForShow() == 0)
-                    identity.Message
-                        = decode::DecodeMessage(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
-                w.BuildLong(13);
-                if (w.TransactForShow() == 0)
-                    identity.Tag = decode::DecodeTagDescriptorDate(
-                        w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                // A device whose message or tag did not come is listed as incomplete, never as a
+                // device with an empty tag.
+                const auto ask = [&](uint8_t command) {
+                    w.BuildLong(command);
+                    const int16_t r = w.TransactForShow();
+                    if (r != 0 && !row.Incomplete)
+                        row.Incomplete = r > 0 ? hart::Refusal(command, r) : w.LastFailure();
+                    return r == 0;
+                };
+                if (!identity.Found) {
+                    hart::ExchangeEvent cut;
+                    cut.Type = hart::EventType::NoReply;
+                    cut.Command = 0;
+                    row.Incomplete = cut;
+                } else {
+                    if (ask(12))
+                        identity.Message
+                            = decode::DecodeMessage(w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                    if (ask(13))
+                        identity.Tag = decode::DecodeTagDescriptorDate(
+                            w.ReplySnapshot().Data(), int(w.ReplySnapshot().DataLength()));
+                }
             }
             row.Id = RowsOf(identity);
             row.Id.Rows[9] = QString::number(a);
             rows.append(row);
+            if (row.Incomplete && row.Incomplete->Type == hart::EventType::SendFailed) {
+                w.Note(*row.Incomplete);
+                return;
+            }
+            if (enough && enough(rows.last()))
+                return;
         }
         if (rows.isEmpty())
             w.Note(hart::EventType::DeviceNotFound);
@@ -454,8 +502,12 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
     };
     Outcome outcome = d->Run(opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
     d->View.OnEvent = nullptr;
-    if (outcome.Exit == ExitInterrupted && answered)
+    // The loop's own stop after the answer is no interrupt: the command's result is the outcome.
+    if (outcome.Exit == ExitInterrupted && answered) {
         outcome.Exit = ExitOk;
+        if (outcome.Result.Result == hart::Outcome::Cancelled && !InterruptFlag)
+            outcome.Result.Result = hart::Outcome::Done;
+    }
     return outcome;
 }
 

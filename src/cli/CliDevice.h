@@ -36,6 +36,8 @@ struct ScanRow {
     Identity Id;
     int ResponseCode = 0;   // nonzero: the device answered command 0 with an error
     int DeviceStatus = -1;   // the status byte of its command-0 reply
+    // Why its identity is incomplete (command 12 or 13 unanswered or refused); nullopt when whole.
+    std::optional<hart::ExchangeEvent> Incomplete;
 };
 
 // One catalogue entry with the value last read.
@@ -87,11 +89,15 @@ public:
 
     // Polls `address` (or 0..15 when negative; 0..63 are addresses) with command 0 and loads the device's catalogue;
     // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.
-    Outcome Locate(int address, bool fullIdentity, const std::function<void(int address)>& progress = {});
+    // With a `longAddress` (five bytes) command 0 goes to that device by its long address instead.
+    Outcome Locate(int address, bool fullIdentity, const std::function<void(int address)>& progress = {},
+        const QByteArray& longAddress = {});
     // Discovery exactly as the window runs it: polling, identity, catalogue and the parameter read.
     Outcome Discover();
     // Every device at `from`..`to`: command 0, then 12 and 13. `progress` is called before each address.
-    Outcome Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int address)>& progress);
+    // `enough` ends the scan after the first row it takes.
+    Outcome Scan(int from, int to, QVector<ScanRow>& rows, const std::function<void(int address)>& progress,
+        const std::function<bool(const ScanRow&)>& enough = {});
 
     // Command 33 in blocks of four for `codes` (the whole catalogue when empty).
     Outcome Read(const QVector<uint8_t>& codes);

@@ -1,5 +1,6 @@
 // caltable read / write: the level gauge's calibration table from and to a file.
 #include "cli/CalTableFile.h"
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace hart::cli {
 
@@ -36,12 +39,13 @@ std::unique_ptr<CliDevice> FindGauge(const VerbContext& context, int* status)
 
 int ReadTable(VerbContext& context)
 {
-    const QString file = context.Args.OutputFile;
+    // "-o -" is standard output: the table file's own format there.
+    const bool toStdout = IsStandardStream(context.Args.OutputFile);
+    const QString file = toStdout ? QString() : context.Args.OutputFile;
+    context.StdoutIsData = toStdout;
     // A table of an earlier visit is a record: it is replaced only when asked to, before any exchange.
-    if (!file.isEmpty() && QFileInfo::exists(file) && !context.Args.Has(QStringLiteral("--force"))) {
-        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(file));
+    if (!file.isEmpty() && (KeepsExistingRecord(context.Args, file) || !CheckWritable(file)))
         return ExitFile;
-    }
     int status = ExitOk;
     auto device = FindGauge(context, &status);
     if (!device)
@@ -65,15 +69,22 @@ int ReadTable(VerbContext& context)
             Out(QCoreApplication::translate("hartcli", "Таблица (%1 точек) записана в %2.")
                     .arg(points.size())
                     .arg(file));
+        PrintResult(context, outcome,
+            QJsonObject {{QStringLiteral("file"), file}, {QStringLiteral("points"), int(points.size())}});
         return ExitOk;
     }
-    if (context.Args.Format == OutputFormat::Human) {
+    if (context.Args.Format == OutputFormat::Human && !toStdout) {
         Out(QCoreApplication::translate("hartcli", "   №  Уровень  Код"));
         for (int i = 0; i < points.size(); ++i)
             Out(QStringLiteral("%1  %2  %3").arg(i + 1, 4).arg(CalLevelText(points[i].Level), 7).arg(points[i].Code));
     } else {
         const QByteArray bytes = json ? CalTableJson(table) : CalTableCsv(points);
-        Out(QString::fromUtf8(bytes).trimmed());
+        // The table as a result is one line of JSON like every other (--json-pretty indents it);
+        // "-o -" gives the file itself.
+        if (json && !toStdout)
+            Out(JsonText(QJsonDocument::fromJson(bytes).object()));
+        else
+            Out(QString::fromUtf8(bytes).trimmed());
     }
     return ExitOk;
 }
@@ -81,7 +92,7 @@ int ReadTable(VerbContext& context)
 int WriteTable(VerbContext& context, const QString& file)
 {
     // The file is read and checked whole before the line is touched.
-    const LoadedFile in = GuardedLoad(file);
+    const LoadedFile in = LoadOperand(file);
     if (!in.Ok()) {
         Err(in.Problem());
         return ExitFile;
@@ -89,7 +100,7 @@ int WriteTable(VerbContext& context, const QString& file)
     QString error;
     const std::optional<CalTableFile> table = ParseCalTable(in.Bytes, &error);
     if (!table) {
-        Err(file + QStringLiteral(": ") + error);
+        Err(in.Path + QStringLiteral(": ") + error);
         return ExitFile;
     }
     int status = ExitOk;
@@ -104,10 +115,29 @@ int WriteTable(VerbContext& context, const QString& file)
                 .arg(type));
         return ExitFile;
     }
+    if (context.Args.DryRun) {
+        // The table as it would be sent; the device keeps its own.
+        if (context.Args.Format == OutputFormat::Human) {
+            Out(QCoreApplication::translate(
+                "hartcli", "Проверка без записи (--dry-run): была бы записана таблица из %1 точек.")
+                    .arg(table->Points.size()));
+            for (int i = 0; i < table->Points.size(); ++i)
+                Out(QStringLiteral("%1  %2  %3")
+                        .arg(i + 1, 4)
+                        .arg(CalLevelText(table->Points[i].Level), 7)
+                        .arg(table->Points[i].Code));
+        } else {
+            PrintResult(context, Outcome {},
+                QJsonObject {{QStringLiteral("dry_run"), true}, {QStringLiteral("points"), int(table->Points.size())}});
+        }
+        return ExitOk;
+    }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать таблицу из %1 точек в устройство?")
                                .arg(table->Points.size())))
         return context.UnconfirmedExit();
-    return context.Finish(device->WriteTable(table->Points));
+    const Outcome outcome = device->WriteTable(table->Points);
+    PrintResult(context, outcome, QJsonObject {{QStringLiteral("points"), int(table->Points.size())}});
+    return context.Finish(outcome);
 }
 
 }   // namespace
@@ -115,8 +145,11 @@ int WriteTable(VerbContext& context, const QString& file)
 int RunCalTable(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
-    if (operands.value(0) == QLatin1String("read") && operands.size() == 1)
+    if (operands.value(0) == QLatin1String("read") && operands.size() == 1) {
+        if (context.Args.DryRun)
+            throw UsageError(QCoreApplication::translate("hartcli", "--dry-run относится к caltable write."));
         return ReadTable(context);
+    }
     if (operands.value(0) == QLatin1String("write") && operands.size() == 2) {
         if (context.Args.Has(QStringLiteral("-o")))
             throw UsageError(QCoreApplication::translate("hartcli", "-o относится к caltable read."));

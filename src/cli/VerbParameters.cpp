@@ -137,6 +137,44 @@ const Properties* EntryOf(const clProperties& catalogue, uint8_t code)
     return nullptr;
 }
 
+// --dry-run: what a write would send, and nothing sent.
+void PrintWritePlan(
+    const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values, const QStringList& lines)
+{
+    const clProperties& catalogue = device.Catalogue();
+    switch (context.Args.Format) {
+    case OutputFormat::Json: {
+        QJsonArray plan;
+        for (const Assignment& value : values) {
+            const ParameterValue now = device.Value(value.Code);
+            plan.append(QJsonObject {{"code", value.Code}, {"name", now.Name}, {"typed", value.Shown()},
+                {"text", value.Text}, {"unit", now.Unit},
+                {"unit_code", now.UnitCode >= 0 ? QJsonValue(now.UnitCode) : QJsonValue(QJsonValue::Null)}});
+        }
+        QJsonObject result = OutcomeJson(Outcome {});
+        result.insert(QStringLiteral("dry_run"), true);
+        result.insert(QStringLiteral("plan"), plan);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+        break;
+    }
+    case OutputFormat::Csv:
+        Out(CsvLine(QStringList {"code", "name", "typed", "text", "unit_code"} + StatusCsvHeader()));
+        for (const Assignment& value : values) {
+            const uint8_t unit = catalogue.FindUnitCode(value.Code);
+            Out(CsvLine(QStringList {QString::number(value.Code), device.Value(value.Code).Name, value.Shown(),
+                            value.Text, unit != EmptyUnitCode ? QString::number(unit) : QString()}
+                + StatusCsvFields(*context.Seen)));
+        }
+        break;
+    case OutputFormat::Human:
+        Out(QCoreApplication::translate("hartcli", "Проверка без записи (--dry-run); были бы записаны:"));
+        for (const QString& line : lines)
+            Out(QStringLiteral("  ") + line);
+        break;
+    }
+}
+
 }   // namespace
 
 void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,
@@ -228,6 +266,10 @@ int RunWrite(VerbContext& context)
         plan << QStringLiteral("  %1 %2 := %3 %4")
                     .arg(CodeText(value.Code), ShownName(*entry), value.Text, catalogue.UnitTextFor(value.Code))
                     .trimmed();
+    }
+    if (context.Args.DryRun) {
+        PrintWritePlan(context, *device, values, plan);
+        return ExitOk;
     }
     if (!context.Args.Yes) {
         Err(QCoreApplication::translate("hartcli", "Будут записаны:"));

@@ -1,5 +1,6 @@
 // report: the service report from snapshot files, as HTML written here or as PDF through the
 // hartreport helper, so hartcli itself needs no window system.
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -20,10 +22,15 @@ namespace {
 
 std::optional<Snapshot> Load(const QString& path)
 {
+    const LoadedFile in = LoadOperand(path);
+    if (!in.Ok()) {
+        Err(in.Problem() + QLatin1Char('.'));
+        return std::nullopt;
+    }
     QString error;
-    std::optional<Snapshot> file = LoadSnapshot(path, &error);
+    std::optional<Snapshot> file = SnapshotFromJson(in.Bytes, &error);
     if (!file)
-        Err(QStringLiteral("%1: %2").arg(path, error));
+        Err(QStringLiteral("%1: %2").arg(in.Path, error));
     return file;
 }
 
@@ -83,15 +90,17 @@ int RunReport(VerbContext& context)
     if (a.AsFound.isEmpty() || a.OutputFile.isEmpty() || !a.Operands.isEmpty())
         throw UsageError(QCoreApplication::translate(
             "hartcli", "Использование: hartcli report --as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html."));
+    CheckOneStandardInput({a.AsFound, a.AsLeft});
+    // "-o -": the HTML page on standard output.
+    const bool toStdout = IsStandardStream(a.OutputFile);
     const QString suffix = QFileInfo(a.OutputFile).suffix().toLower();
     const bool pdf = suffix == QLatin1String("pdf");
-    if (!pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
+    if (!toStdout && !pdf && suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
         throw UsageError(QCoreApplication::translate("hartcli", "-o: имя отчета оканчивается на .pdf или .html."));
     // A report handed to a customer is a record: it is replaced only when asked to.
-    if (QFileInfo::exists(a.OutputFile) && !a.Has(QStringLiteral("--force"))) {
-        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(a.OutputFile));
+    // No frame is sent here: the writer itself says why a file cannot be made (hartreport for a PDF).
+    if (KeepsExistingRecord(a, a.OutputFile))
         return ExitFile;
-    }
 
     ReportInput input;
     const std::optional<Snapshot> found = Load(a.AsFound);
@@ -114,6 +123,10 @@ int RunReport(VerbContext& context)
     }
     input.Operator = a.Note;
     const QString html = BuildReportHtml(input);
+    if (toStdout) {
+        Out(html.trimmed());
+        return ExitOk;
+    }
     QString error;
     if (!(pdf ? WritePdf(html, a.OutputFile, &error) : WriteBytes(a.OutputFile, html.toUtf8(), &error))) {
         Err(QCoreApplication::translate("hartcli", "Отчет не записан в файл %1: %2").arg(a.OutputFile, error));
@@ -121,6 +134,10 @@ int RunReport(VerbContext& context)
     }
     if (context.Human())
         Out(QCoreApplication::translate("hartcli", "Отчет записан в файл %1.").arg(a.OutputFile));
+    PrintResult(context, Outcome {},
+        QJsonObject {{QStringLiteral("file"), a.OutputFile},
+            {QStringLiteral("format"), pdf ? QStringLiteral("pdf") : QStringLiteral("html")},
+            {QStringLiteral("as_left"), input.AsLeft.has_value()}});
     return ExitOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/clProperties.h"
 #include "session/SummaryRows.h"
+#include "worker/EventText.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
@@ -18,17 +19,18 @@ int RunScan(VerbContext& context)
     const CliArguments& a = context.Args;
     if (!a.Operands.isEmpty())
         throw UsageError(QCoreApplication::translate("hartcli", "Команда scan не принимает аргументов."));
-    if (a.Has(QStringLiteral("--address")))
+    if (a.Has(QStringLiteral("--address")) || a.HasSelector())
         throw UsageError(QCoreApplication::translate(
             "hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));
     if (a.From > a.To)
         throw UsageError(
             QCoreApplication::translate("hartcli", "--from %1 больше, чем --to %2.").arg(a.From).arg(a.To));
     const int addresses = a.To - a.From + 1;
-    Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
-            .arg(a.From)
-            .arg(a.To)
-            .arg(std::ceil(addresses * hart::timing::SilentAddressSeconds())));
+    if (!a.Quiet)
+        Err(QCoreApplication::translate("hartcli", "Опрос адресов %1..%2 займет не более %3 с.")
+                .arg(a.From)
+                .arg(a.To)
+                .arg(std::ceil(addresses * hart::timing::SilentAddressSeconds())));
 
     auto device = context.MakeDevice();
     QVector<ScanRow> rows;
@@ -51,6 +53,8 @@ int RunScan(VerbContext& context)
             if (row.DeviceStatus >= 0)
                 seen = {uint8_t(row.DeviceStatus), uint8_t(row.ResponseCode)};
             object.insert(QStringLiteral("device_status"), StatusJson(seen));
+            if (row.Incomplete)
+                object.insert(QStringLiteral("error"), EventJson(*row.Incomplete));
             list.append(object);
         }
         // One result object per run, like every verb; a line without devices is an empty list.
@@ -61,12 +65,15 @@ int RunScan(VerbContext& context)
     }
     case OutputFormat::Csv:
         Out(CsvLine(IdentityCsvHeader() << QStringLiteral("response_code") << QStringLiteral("status_byte")
-            << QStringLiteral("status_bits")));
+                                        << QStringLiteral("status_bits") << QStringLiteral("error_command")
+                                        << QStringLiteral("error")));
         for (const ScanRow& row : rows) {
             const uint8_t status = uint8_t(std::max(0, row.DeviceStatus));
-            Out(CsvLine(IdentityCsvRow(row.Id) << QString::number(row.ResponseCode)
-                << (row.DeviceStatus >= 0 ? QString::number(status) : QString())
-                << (row.DeviceStatus >= 0 ? StatusBitNames(status).join(QLatin1Char('|')) : QString())));
+            Out(CsvLine(IdentityCsvRow(row.Id)
+                << QString::number(row.ResponseCode) << (row.DeviceStatus >= 0 ? QString::number(status) : QString())
+                << (row.DeviceStatus >= 0 ? StatusBitNames(status).join(QLatin1Char('|')) : QString())
+                << (row.Incomplete ? QString::number(row.Incomplete->Command) : QString())
+                << (row.Incomplete ? EventLine(*row.Incomplete).Text.simplified() : QString())));
         }
         break;
     case OutputFormat::Human:
@@ -79,6 +86,14 @@ int RunScan(VerbContext& context)
                 Out(QCoreApplication::translate("hartcli", "%1  код ошибки %2")
                         .arg(row.PollingAddress, 5)
                         .arg(row.ResponseCode));
+                continue;
+            }
+            // Not a row like the others: what is missing is said instead of empty columns.
+            if (row.Incomplete) {
+                Out(QCoreApplication::translate("hartcli", "%1  %2  сведения неполны: %3")
+                        .arg(row.PollingAddress, 5)
+                        .arg(id.Rows[8], -12)
+                        .arg(EventLine(*row.Incomplete).Text.simplified()));
                 continue;
             }
             Out(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
@@ -105,7 +120,8 @@ int RunIdentify(VerbContext& context)
         throw UsageError(QCoreApplication::translate("hartcli", "Команда identify не принимает аргументов."));
     auto device = context.MakeDevice();
     // Without an address the window's own discovery runs, parameter read included.
-    const Outcome outcome = context.Args.Address < 0 ? device->Discover() : device->Locate(context.Args.Address, true);
+    const Outcome outcome
+        = context.Args.Address >= 0 || context.Args.HasSelector() ? context.Locate(*device, true) : device->Discover();
     const Identity& id = device->Summary();
     if (outcome.Exit == ExitNoDevice || outcome.Exit == ExitPort || id.Rows[8].isEmpty())
         return context.Finish(outcome);

@@ -1,5 +1,6 @@
 // snapshot save / diff / restore: the device's configuration against a snapshot file, with the
 // same core code as the window's device menu.
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
@@ -32,10 +33,16 @@ std::unique_ptr<CliDevice> ReadDevice(const VerbContext& context, int* status)
 
 std::optional<Snapshot> LoadFile(const QString& path, int* status)
 {
+    const LoadedFile in = LoadOperand(path);
+    if (!in.Ok()) {
+        Err(in.Problem() + QLatin1Char('.'));
+        *status = ExitFile;
+        return std::nullopt;
+    }
     QString error;
-    std::optional<Snapshot> file = LoadSnapshot(path, &error);
+    std::optional<Snapshot> file = SnapshotFromJson(in.Bytes, &error);
     if (!file) {
-        Err(QStringLiteral("%1: %2").arg(path, error));
+        Err(QStringLiteral("%1: %2").arg(in.Path, error));
         *status = ExitFile;
     }
     return file;
@@ -88,16 +95,16 @@ std::optional<QVector<TCalPoint>> ReadTableFor(const Snapshot& file, CliDevice& 
 int Save(VerbContext& context, const QString& path)
 {
     // A file of an earlier visit is a record: it is replaced only when asked to.
-    if (QFileInfo::exists(path) && !context.Args.Has(QStringLiteral("--force"))) {
-        Err(QCoreApplication::translate("hartcli", "Файл %1 уже существует; --force заменяет его.").arg(path));
+    if (KeepsExistingRecord(context.Args, path) || !CheckWritable(path))
         return ExitFile;
-    }
+    const bool toStdout = IsStandardStream(path);
     int status = ExitOk;
     auto device = ReadDevice(context, &status);
     if (!device)
         return status;
     // The gauge's table belongs to its configuration: a file without it is saved, but the run fails.
     int tableStatus = ExitOk;
+    Outcome tableOutcome;
     if (device->IsOurGauge() && HasCalTable(device->Catalogue())) {
         QVector<TCalPoint> points;
         const Outcome table = device->ReadTable(points);
@@ -108,20 +115,34 @@ int Save(VerbContext& context, const QString& path)
             Err(QCoreApplication::translate(
                 "hartcli", "Калибровочная таблица не считана; файл будет сохранен без нее."));
             tableStatus = context.Finish(table);
+            tableOutcome = table;
         }
     }
+    const Snapshot snapshot = SnapshotOfSession(device->Session(), context.Args.Note);
     QString error;
-    if (!SaveSnapshot(path, SnapshotOfSession(device->Session(), context.Args.Note), &error)) {
+    if (toStdout) {
+        // The snapshot itself is the data on standard output; what was done goes to standard error.
+        Out(QString::fromUtf8(SnapshotToJson(snapshot)).trimmed());
+    } else if (!SaveSnapshot(path, snapshot, &error)) {
         Err(QCoreApplication::translate("hartcli", "Не удалось записать файл %1: %2").arg(path, error));
         return ExitFile;
     }
+    if (!toStdout)
+        PrintResult(context, tableOutcome,
+            QJsonObject {{QStringLiteral("file"), path}, {QStringLiteral("parameters"), int(snapshot.Entries.size())},
+                {QStringLiteral("table"), snapshot.CalTable.has_value()}});
     if (tableStatus != ExitOk) {
-        Err(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
-                .arg(path));
+        Err(toStdout
+                ? QCoreApplication::translate(
+                    "hartcli", "Конфигурация выведена на стандартный вывод без калибровочной таблицы.")
+                : QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1 без калибровочной таблицы.")
+                      .arg(path));
         return tableStatus;
     }
-    if (context.Human())
+    if (context.Human() && !toStdout)
         Out(QCoreApplication::translate("hartcli", "Конфигурация сохранена в файл %1.").arg(path));
+    else if (toStdout && context.Human() && !context.Args.Quiet)
+        Err(QCoreApplication::translate("hartcli", "Конфигурация выведена на стандартный вывод."));
     return ExitOk;
 }
 
@@ -194,6 +215,36 @@ int Diff(VerbContext& context, const QString& path, const Snapshot& file, CliDev
     return c.Differs() ? ExitRefused : ExitOk;
 }
 
+// --dry-run: the rows of a restore in the order they would be written, and nothing written.
+void PrintRestorePlan(const VerbContext& context, const RestorePlan& plan)
+{
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonArray rows;
+        for (const RestoreRow& row : plan.Rows)
+            rows.append(QJsonObject {{QStringLiteral("code"), row.Code}, {QStringLiteral("name"), row.Name},
+                {QStringLiteral("device_text"), row.DeviceText}, {QStringLiteral("text"), row.Text},
+                {QStringLiteral("value"), RawJson(row.FileValue)},
+                {QStringLiteral("unit_code"),
+                    row.UnitCode != EmptyUnitCode ? QJsonValue(row.UnitCode) : QJsonValue(QJsonValue::Null)}});
+        QJsonObject result = OutcomeJson(Outcome {});
+        result.insert(QStringLiteral("dry_run"), true);
+        result.insert(QStringLiteral("plan"), rows);
+        result.insert(QStringLiteral("table_points"), plan.Table ? QJsonValue(int(plan.Table->size())) : QJsonValue());
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        Out(CsvLine(QStringList {"code", "name", "device_text", "text", "value", "unit_code"} + StatusCsvHeader()));
+        for (const RestoreRow& row : plan.Rows)
+            Out(CsvLine(
+                QStringList {QString::number(row.Code), row.Name, row.DeviceText, row.Text, RawText(row.FileValue),
+                    row.UnitCode != EmptyUnitCode ? QString::number(row.UnitCode) : QString()}
+                + StatusCsvFields(*context.Seen)));
+    } else {
+        Out(QCoreApplication::translate(
+            "hartcli", "Проверка без записи (--dry-run): в устройство ничего не записано."));
+    }
+}
+
 int Restore(VerbContext& context, const QString& path, const Snapshot& file, CliDevice& device)
 {
     int status = ExitOk;
@@ -202,11 +253,19 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         return status;
     const RestorePlan plan = PlanRestore(device.Catalogue(), file, table);
     // With --json or --csv standard output carries the result alone; the texts go to standard error.
-    const auto say = [&context](const QString& line) { context.Human() ? Out(line) : Err(line); };
+    const auto say = [&context](const QString& line) {
+        if (context.Human())
+            Out(line);
+        else if (!context.Args.Quiet)
+            Err(line);
+    };
     if (plan.Empty()) {
         say(QCoreApplication::translate("hartcli", "Настраиваемые параметры устройства совпадают с файлом %1.")
                 .arg(path));
-        PrintWriteResult(context, device, {}, {}, Outcome {});
+        if (context.Args.DryRun)
+            PrintRestorePlan(context, plan);
+        else
+            PrintWriteResult(context, device, {}, {}, Outcome {});
         return ExitOk;
     }
     // A file saved without its table leaves the device's table as it is: said, not passed over.
@@ -223,6 +282,10 @@ int Restore(VerbContext& context, const QString& path, const Snapshot& file, Cli
         say(QCoreApplication::translate("hartcli", "Калибровочная таблица: отличающихся точек %1; будет записана таблица из файла (%2 точек).")
                 .arg(plan.TableDifferences)
                 .arg(plan.Table->size()));
+    if (context.Args.DryRun) {
+        PrintRestorePlan(context, plan);
+        return ExitOk;
+    }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство параметры из файла (%1)?")
                                .arg(plan.Rows.size() + (plan.Table ? 1 : 0))))
         return context.UnconfirmedExit();
@@ -316,8 +379,12 @@ int RunSnapshot(VerbContext& context)
     if (context.Args.Has(QStringLiteral("--tolerance")) && verb != QLatin1String("diff"))
         throw UsageError(QCoreApplication::translate("hartcli", "--tolerance относится только к snapshot diff."));
     ToleranceOf(context.Args);   // a bad number is refused before the device is asked
-    if (operands.size() == 2 && verb == QLatin1String("save"))
+    if (context.Args.DryRun && verb != QLatin1String("restore"))
+        throw UsageError(QCoreApplication::translate("hartcli", "--dry-run относится к snapshot restore."));
+    if (operands.size() == 2 && verb == QLatin1String("save")) {
+        context.StdoutIsData = IsStandardStream(operands[1]);
         return Save(context, operands[1]);
+    }
     if (operands.size() == 2 && verb == QLatin1String("diff"))
         return RunAgainstDevice(context, operands[1], Diff);
     if (operands.size() == 2 && verb == QLatin1String("restore"))

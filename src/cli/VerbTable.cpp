@@ -5,6 +5,7 @@
 
 #include "worker/EventText.h"
 #include "worker/Operation.h"
+#include "worker/Timing.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,9 @@ const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)\n"
     "  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема\n"
     "  --address N      короткий адрес устройства 0..63, без поиска\n"
+    "  --tag ТЭГ, --long-address HEX, --serial HEX\n"
+    "                   устройство по тэгу, полному адресу (10 цифр) или заводскому номеру\n"
+    "                   (6 цифр): опрос адресов 0..15, затем обмен по полному адресу\n"
     "  --json, --csv    вывод для программ: английские ключи, десятичная точка\n"
     "  --json-pretty    то же в JSON с отступами, для чтения\n"
     "  --timeout МС     ожидание ответа (по умолчанию 2000)\n"
@@ -24,14 +28,15 @@ const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "  -q               на stderr только ошибки\n"
     "  --trace ФАЙЛ     записать обмен в файл pcapng (Wireshark)\n"
     "  --lang ru|en     язык сообщений (по умолчанию по локали)\n"
-    "  -v               все сообщения обмена на stderr\n"
+    "  -v               все сообщения обмена и каждая посылка (время, TX/RX, байты) на stderr\n"
     "  --yes            не спрашивать подтверждения\n"
     "  --fail-on-status завершить с кодом 6, если устройство сообщает о неисправности,\n"
     "                   фиксированном токе в петле или изменении конфигурации\n"
     "  --help           эта справка\n"
     "Состояние устройства из последнего ответа выводится в каждой команде: в тексте\n"
     "строкой на stderr (если оно не нулевое), в --json объектом device_status\n"
-    "(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.\n");
+    "(status_byte, status_bits, response_code), в --csv столбцами с теми же именами.\n"
+    "«-» вместо имени файла означает стандартный ввод (для читаемого файла) или стандартный вывод.\n");
 
 const char* const ExitCodes = QT_TRANSLATE_NOOP("hartcli",
     "Коды завершения: 0 успех, 1 устройство отказало, 2 ошибка в командной строке,\n"
@@ -53,7 +58,8 @@ const QVector<Verb>& AllVerbs()
                 "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
                 "почему он не годится. Код 4, если порт непригоден.\n"),
             {}, false, RunDoctor},
-        {"scan", "[--from 0] [--to 15] [--scan-timeout MS]", QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
+        {"scan", "[--from 0] [--to 15] [--scan-timeout MS]",
+            QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
                 "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
@@ -69,13 +75,14 @@ const QVector<Verb>& AllVerbs()
                 "Читает параметры каталога устройства (или только указанные коды: 140 или 0x8c)\n"
                 "и выводит код, название, значение, единицу и необработанное значение.\n"),
             {}, true, RunRead},
-        {"write", QT_TRANSLATE_NOOP("hartcli", "КОД=ТЕКСТ..."),
+        {"write", QT_TRANSLATE_NOOP("hartcli", "КОД=ТЕКСТ... [--dry-run]"),
             QT_TRANSLATE_NOOP("hartcli", "запись параметров (команды 79 и 71)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Записывает значения так же, как страница параметров. Текст разбирается по правилам\n"
                 "окна (десятичный разделитель системы, элементы списка по тексту); текст, который\n"
-                "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"),
-            {}, true, RunWrite},
+                "не преобразуется, отклоняется до обмена. Запись подтверждается на терминале или --yes.\n"
+                "--dry-run выводит план записи и ничего не записывает.\n"),
+            {"--dry-run"}, true, RunWrite},
         {"monitor", "[--codes 0,1,2,3] [--count N] [--burst] [--max-failures N]",
             QT_TRANSLATE_NOOP("hartcli", "непрерывное чтение переменных"),
             QT_TRANSLATE_NOOP("hartcli",
@@ -97,15 +104,17 @@ const QVector<Verb>& AllVerbs()
                 "full: полный доступ (232). Пароль вводится без отображения или берется из переменной\n"
                 "окружения HARTCLI_PASSWORD; в командной строке пароль не принимается.\n"),
             {}, true, RunAccess},
-        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ [--force]] | write ФАЙЛ"),
+        {"caltable", QT_TRANSLATE_NOOP("hartcli", "read [-o ФАЙЛ [--force]] | write ФАЙЛ [--dry-run]"),
             QT_TRANSLATE_NOOP("hartcli", "калибровочная таблица уровнемера (183, 184)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "read выводит таблицу или пишет ее в ФАЙЛ (.json: JSON с типом устройства, иначе CSV\n"
                 "с заголовком level,code и десятичной точкой). write записывает таблицу из файла;\n"
-                "таблица другого типа устройства отклоняется. Запись подтверждается или --yes.\n"),
-            {"-o", "--force"}, true, RunCalTable},
+                "таблица другого типа устройства отклоняется. Запись подтверждается или --yes;\n"
+                "--dry-run выводит таблицу, которая была бы записана, и ничего не записывает.\n"),
+            {"-o", "--force", "--dry-run"}, true, RunCalTable},
         {"snapshot",
-            QT_TRANSLATE_NOOP("hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО]"),
+            QT_TRANSLATE_NOOP(
+                "hartcli", "save|diff|restore ФАЙЛ [--note ТЕКСТ] [--force] [--tolerance ЧИСЛО] [--dry-run]"),
             QT_TRANSLATE_NOOP("hartcli", "конфигурация устройства в файле"),
             QT_TRANSLATE_NOOP("hartcli",
                 "save читает все параметры и таблицу уровнемера и пишет файл JSON (существующий файл\n"
@@ -114,9 +123,9 @@ const QVector<Verb>& AllVerbs()
                 "(--tolerance: допустимое отличие, по умолчанию точное совпадение), код 1, если отличие\n"
                 "есть; состояние и идентификация выводятся для сведения. restore записывает сначала\n"
                 "единицы и режимы, затем значения и таблицу, считывает их обратно и сверяет; запись\n"
-                "подтверждается или --yes. Файл устройства другого типа или версии отклоняется\n"
-                "без --force (код 2).\n"),
-            {"--note", "--force", "--tolerance"}, true, RunSnapshot},
+                "подтверждается или --yes; --dry-run выводит план и ничего не записывает. Файл\n"
+                "устройства другого типа или версии отклоняется без --force (код 2).\n"),
+            {"--note", "--force", "--tolerance", "--dry-run"}, true, RunSnapshot},
         {"report",
             QT_TRANSLATE_NOOP(
                 "hartcli", "--as-found A.json [--as-left B.json] -o ОТЧЕТ.pdf|.html [--note ТЕКСТ] [--force]"),
@@ -168,14 +177,16 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
     const OutputFormat format = Args.Format;
     const bool verbose = Args.Verbose;
     const bool quiet = Args.Quiet;
-    auto device = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet](int kind, const QString& text) {
-        if (kind == rkError || kind == rkAborted)
-            Err(text);
-        else if (format == OutputFormat::Human && kind == rkSuccess)
-            Out(text);
-        else if ((format == OutputFormat::Human && !quiet) || verbose)
-            Err(text);
-    });
+    const bool dataOut = StdoutIsData;
+    auto device
+        = std::make_unique<CliDevice>(PortPath, [format, verbose, quiet, dataOut](int kind, const QString& text) {
+              if (kind == rkError || kind == rkAborted)
+                  Err(text);
+              else if (format == OutputFormat::Human && kind == rkSuccess && !dataOut)
+                  Out(text);
+              else if ((format == OutputFormat::Human && !quiet) || verbose)
+                  Err(text);
+          });
     device->SetLimits(Args.TimeoutMs, Args.Retries, Args.ScanTimeoutMs);
     device->OnStatus([seen = Seen](uint8_t status, uint8_t code) {
         seen->StatusByte = status;
@@ -184,12 +195,78 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
     return device;
 }
 
+namespace {
+
+// The device a selector names among the rows of a scan.
+bool Selected(const CliArguments& a, const ScanRow& row)
+{
+    if (row.ResponseCode != 0)
+        return false;
+    if (!a.LongAddress.isEmpty())
+        return row.Id.Rows[8] == a.LongAddress;
+    if (!a.Serial.isEmpty())
+        return row.Id.Rows[7] == a.Serial;
+    return !row.Incomplete && row.Id.Rows[11].trimmed().compare(a.Tag, Qt::CaseInsensitive) == 0;
+}
+
+QString SelectorText(const CliArguments& a)
+{
+    if (!a.LongAddress.isEmpty())
+        return QCoreApplication::translate("hartcli", "с полным адресом %1").arg(a.LongAddress);
+    if (!a.Serial.isEmpty())
+        return QCoreApplication::translate("hartcli", "с заводским номером %1").arg(a.Serial);
+    return QCoreApplication::translate("hartcli", "с тэгом «%1»").arg(a.Tag);
+}
+
+Outcome Failed(int exit, hart::Outcome result, const QString& line)
+{
+    Err(line);
+    Outcome outcome {exit, {line}, {}};
+    outcome.Result.Result = result;
+    return outcome;
+}
+
+}   // namespace
+
 Outcome VerbContext::Locate(CliDevice& device, bool fullIdentity) const
 {
-    const Outcome outcome = device.Locate(Args.Address, fullIdentity, [](int address) {
+    const auto progress = [](int address) {
         Progress(QCoreApplication::translate("hartcli", "Поиск устройства: адрес %1").arg(address));
-    });
+    };
+    if (!Args.HasSelector()) {
+        const Outcome outcome = device.Locate(Args.Address, fullIdentity, progress);
+        EndProgress();
+        return outcome;
+    }
+    // By what the device is: a scan of the short addresses, then the match by its long address, so
+    // that every exchange goes to that device and no other.
+    const int last = hart::timing::LastShortPollingAddress;
+    QVector<ScanRow> rows;
+    const bool unique = Args.Tag.isEmpty();   // a tag may be given to two devices; an address cannot
+    const Outcome scanned = device.Scan(
+        0, last, rows, progress, [this, unique](const ScanRow& row) { return unique && Selected(Args, row); });
     EndProgress();
+    if (scanned.Exit == ExitPort || scanned.Exit == ExitInterrupted)
+        return scanned;
+    QVector<ScanRow> matches;
+    for (const ScanRow& row : rows)
+        if (Selected(Args, row))
+            matches.append(row);
+    if (matches.isEmpty())
+        return Failed(ExitNoDevice, hart::Outcome::NoReply,
+            QCoreApplication::translate("hartcli", "Устройство %1 не найдено на адресах 0..%2.")
+                .arg(SelectorText(Args))
+                .arg(last));
+    if (matches.size() > 1) {
+        QStringList addresses;
+        for (const ScanRow& row : matches)
+            addresses << row.Id.Rows[8];
+        return Failed(ExitUsage, hart::Outcome::InvalidInput,
+            QCoreApplication::translate("hartcli", "Тэг «%1» у нескольких устройств (%2); укажите --long-address.")
+                .arg(Args.Tag, addresses.join(QStringLiteral(", "))));
+    }
+    const Outcome outcome
+        = device.Locate(-1, fullIdentity, {}, QByteArray::fromHex(matches.first().Id.Rows[8].toLatin1()));
     return outcome;
 }
 
@@ -286,6 +363,17 @@ const char* OutcomeName(hart::Outcome outcome)
 }
 }   // namespace
 
+QJsonObject EventJson(const hart::ExchangeEvent& event)
+{
+    QJsonObject error {{"outcome", QLatin1String(OutcomeName(hart::OutcomeOf(event)))},
+        {"command", event.Command >= 0 ? QJsonValue(event.Command) : QJsonValue(QJsonValue::Null)},
+        {"response_code", event.ResponseCode != 0 ? QJsonValue(event.ResponseCode) : QJsonValue(QJsonValue::Null)},
+        {"message", EventLine(event).Text}};
+    if (event.Parameter >= 0)
+        error.insert(QStringLiteral("parameter"), event.Parameter);
+    return error;
+}
+
 QJsonArray ErrorsJson(const Outcome& outcome)
 {
     // The events that failed, as values a script can act on; the words follow the language.
@@ -294,13 +382,7 @@ QJsonArray ErrorsJson(const Outcome& outcome)
         const hart::Outcome kind = hart::OutcomeOf(event);
         if (kind == hart::Outcome::Done)
             continue;
-        QJsonObject error {{"outcome", QLatin1String(OutcomeName(kind))},
-            {"command", event.Command >= 0 ? QJsonValue(event.Command) : QJsonValue(QJsonValue::Null)},
-            {"response_code", event.ResponseCode != 0 ? QJsonValue(event.ResponseCode) : QJsonValue(QJsonValue::Null)},
-            {"message", EventLine(event).Text}};
-        if (event.Parameter >= 0)
-            error.insert(QStringLiteral("parameter"), event.Parameter);
-        errors.append(error);
+        errors.append(EventJson(event));
     }
     // A failure before the worker ran (the port) has its lines only.
     if (errors.isEmpty() && outcome.Exit != ExitOk)
@@ -314,6 +396,31 @@ QJsonArray ErrorsJson(const Outcome& outcome)
 QJsonObject OutcomeJson(const Outcome& outcome)
 {
     return QJsonObject {{"outcome", QLatin1String(OutcomeName(outcome.Result.Result))}, {"errors", ErrorsJson(outcome)}};
+}
+
+void PrintResult(const VerbContext& context, const Outcome& outcome, const QJsonObject& fields)
+{
+    if (context.Args.Format == OutputFormat::Json) {
+        QJsonObject result = OutcomeJson(outcome);
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            result.insert(it.key(), it.value());
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+    } else if (context.Args.Format == OutputFormat::Csv) {
+        QStringList header {QStringLiteral("outcome")};
+        QStringList row {OutcomeJson(outcome).value(QLatin1String("outcome")).toString()};
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            header << it.key();
+            const QJsonValue v = it.value();
+            row << (v.isBool()     ? QString::fromLatin1(v.toBool() ? "true" : "false")
+                    : v.isDouble() ? QString::number(v.toDouble(), 'g', 17)
+                                   : v.toString());
+        }
+        header << QStringLiteral("message");
+        row << outcome.Errors.value(0);
+        Out(CsvLine(header + StatusCsvHeader()));
+        Out(CsvLine(row + StatusCsvFields(*context.Seen)));
+    }
 }
 
 uint8_t ParseCode(const QString& text)

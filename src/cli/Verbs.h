@@ -16,6 +16,8 @@ namespace hart::cli {
 struct VerbContext {
     CliArguments Args;
     QString PortPath;   // --port, the demo's pty, or the settings file's port
+    // Standard output carries a file's data ("-" as the output file): the log's lines go to standard error.
+    bool StdoutIsData = false;
     // The status of the last reply any device of the run gave.
     std::shared_ptr<DeviceStatusSeen> Seen = std::make_shared<DeviceStatusSeen>();
     QJsonObject StatusObject() const { return StatusJson(*Seen); }
@@ -78,6 +80,13 @@ void PrintWriteResult(const VerbContext& context, const CliDevice& device, const
 // "errors", each with its command, response code and parameter as numbers and the message apart.
 QJsonObject OutcomeJson(const Outcome& outcome);
 QJsonArray ErrorsJson(const Outcome& outcome);
+// One event as an item of "errors": outcome, command, response code, parameter, message.
+QJsonObject EventJson(const hart::ExchangeEvent& event);
+
+// The result of a verb whose data went to a file (or was sent): with --json one object of the
+// outcome, `fields` and the device status; with --csv a header and one row of the same; nothing
+// in the human format. `fields` hold numbers, texts and booleans only.
+void PrintResult(const VerbContext& context, const Outcome& outcome, const QJsonObject& fields);
 
 // A parameter code of the command line ("140", "0x8c"); throws UsageError.
 uint8_t ParseCode(const QString& text);

@@ -1,7 +1,9 @@
 // hartcli: the operations of hartconf on the command line, for scripts and batch commissioning.
 #include "cli/CliArguments.h"
+#include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "cli/Console.h"
+#include "cli/FrameDump.h"
 #include "cli/Verbs.h"
 
 #include "Simulator.h"
@@ -26,14 +28,15 @@ using namespace hart::cli;
 
 namespace {
 
-const QStringList VerbOptions
-    = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force",
-        "--scan-timeout", "--max-failures"};
+const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found",
+    "--as-left", "--force", "--scan-timeout", "--max-failures", "--dry-run"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {
     for (const QString& option : VerbOptions)
-        if (arguments.Has(option) && !verb.Options.contains(option))
+        // The scan that finds a device by --tag, --long-address or --serial takes the scan's wait.
+        if (arguments.Has(option) && !verb.Options.contains(option)
+            && !(option == QLatin1String("--scan-timeout") && arguments.HasSelector()))
             throw UsageError(QCoreApplication::translate("hartcli", "Параметр %1 не относится к команде %2.")
                                  .arg(option, QString::fromUtf8(verb.Name)));
 }
@@ -130,20 +133,23 @@ int Run(const CliArguments& arguments)
     if (arguments.Has(QStringLiteral("--trace"))) {
         // A capture that cannot be written is refused before the first frame goes out, not after the
         // work. Only looked at: an earlier capture under the name stays whole until the new one is saved.
-        const QFileInfo target(arguments.Trace);
-        const QByteArray folder = QFile::encodeName(target.absolutePath());
-        const QByteArray file = QFile::encodeName(target.absoluteFilePath());
-        const bool usable = ::access(folder.constData(), W_OK | X_OK) == 0
-            && (!target.exists() || ::access(file.constData(), W_OK) == 0);
-        if (!usable) {
+        QString reason;
+        if (IsStandardStream(arguments.Trace) || !CanWriteAt(arguments.Trace, &reason)) {
+            // Standard output carries the results: a capture does not go there.
+            if (reason.isEmpty())
+                reason = QCoreApplication::translate("hartcli", "стандартный вывод занят результатами");
             Err(QCoreApplication::translate("hartcli", "Файл трассировки %1 не создан: %2.")
-                    .arg(arguments.Trace, QString::fromLocal8Bit(std::strerror(errno))));
+                    .arg(arguments.Trace, reason));
             return ExitFile;
         }
         trace = std::make_unique<TraceFile>(arguments.Trace);
     }
+    std::unique_ptr<FrameDump> frames;
+    if (arguments.Verbose)
+        frames = std::make_unique<FrameDump>();
     InstallInterruptHandler();
     int status = verb->Run(context);
+    frames.reset();
     if (const std::optional<uint8_t> seen = context.Seen->StatusByte) {
         if (*seen != 0 && (context.Human() || arguments.Verbose))
             Err(StatusHumanLine(*seen));

@@ -10,6 +10,7 @@
 #include <limits>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +25,56 @@ QString LoadedFile::Problem() const
     case State::NotRegular:
         return QCoreApplication::translate("GuardedLoad", "Файл %1 не является обычным файлом").arg(file);
     case State::TooLarge:
-        return QCoreApplication::translate("GuardedLoad", "Файл %1 больше %2 МБ")
-            .arg(file)
-            .arg(Limit / (1024 * 1024));
+        return QCoreApplication::translate("GuardedLoad", "Файл %1 больше %2 МБ").arg(file).arg(Limit / (1024 * 1024));
     case State::Unreadable:
         return QCoreApplication::translate("GuardedLoad", "Файл %1 недоступен для чтения").arg(file);
     }
     return QString();
 }
+
+namespace {
+
+// Reads `fd` to its end, or to one byte past the file's limit. False, with the error in `loaded`,
+// when a read failed.
+bool ReadLimited(int fd, qint64 sizeHint, LoadedFile* loaded)
+{
+    const qint64 limit = loaded->Limit;
+    // A file that grows while it is read, or reports no size (/proc), is still held to the limit;
+    // the buffer grows with what arrives rather than being sized for the limit at once.
+    QByteArray bytes;
+    qint64 want = sizeHint + 1;   // one more than the size: a short read is the end
+    for (;;) {
+        const qint64 room = limit + 1 - bytes.size();
+        const qint64 ask = qMin(want, room);
+        const qsizetype at = bytes.size();
+        bytes.resize(at + ask);
+        const ssize_t n = ::read(fd, bytes.data() + at, size_t(ask));
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            // A pipe left non-blocking by the caller: wait for its writer.
+            bytes.resize(at);
+            pollfd p = {fd, POLLIN, 0};
+            ::poll(&p, 1, -1);
+            continue;
+        }
+        if (n < 0) {
+            loaded->Error = errno;
+            loaded->Status = LoadedFile::State::Unreadable;
+            return false;
+        }
+        bytes.resize(at + n);
+        if (n == 0 || bytes.size() > limit)
+            break;
+        want = 64 * 1024;
+    }
+    loaded->Bytes = bytes;
+    return true;
+}
+
+}   // namespace
 
 LoadedFile GuardedLoad(const QString& path, qint64 limit)
 {
@@ -43,8 +86,8 @@ LoadedFile GuardedLoad(const QString& path, qint64 limit)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         loaded.Error = errno;
-        loaded.Status = (errno == ENOENT || errno == ENOTDIR) ? LoadedFile::State::Missing
-                                                              : LoadedFile::State::Unreadable;
+        loaded.Status
+            = (errno == ENOENT || errno == ENOTDIR) ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
         return loaded;
     }
     struct stat st;
@@ -58,38 +101,15 @@ LoadedFile GuardedLoad(const QString& path, qint64 limit)
         loaded.Status = LoadedFile::State::TooLarge;
         return loaded;
     }
-    // A file that grows while it is read, or reports no size (/proc), is still held to the limit;
-    // the buffer grows with what arrives rather than being sized for the limit at once.
-    QByteArray bytes;
-    qint64 want = st.st_size + 1;   // one more than the size: a short read is the end
-    for (;;) {
-        const qint64 room = limit + 1 - bytes.size();
-        const qint64 ask = qMin(want, room);
-        const qsizetype at = bytes.size();
-        bytes.resize(at + ask);
-        const ssize_t n = ::read(fd, bytes.data() + at, size_t(ask));
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
-            continue;
-        }
-        if (n < 0) {
-            loaded.Error = errno;
-            ::close(fd);
-            loaded.Status = LoadedFile::State::Unreadable;
-            return loaded;
-        }
-        bytes.resize(at + n);
-        if (n == 0 || bytes.size() > limit)
-            break;
-        want = 64 * 1024;
-    }
+    const bool read = ReadLimited(fd, st.st_size, &loaded);
     ::close(fd);
-    if (bytes.size() > limit) {
+    if (read && loaded.Bytes.size() > limit) {
+        loaded.Bytes.clear();
         loaded.Status = LoadedFile::State::TooLarge;
         return loaded;
     }
-    loaded.Bytes = bytes;
-    loaded.Status = LoadedFile::State::Read;
+    if (read)
+        loaded.Status = LoadedFile::State::Read;
     return loaded;
 }
 
@@ -140,8 +160,26 @@ QString ReadJsonOfSingles(const LoadedFile& file, const char* arrayKey, QJsonObj
             .arg(name, QLatin1String(arrayKey));
     const QString outOfRange = OutOfRangeNumber(doc.object(), QString());
     if (!outOfRange.isEmpty())
-        return QCoreApplication::translate("GuardedLoad", "В файле %1 поле «%2» не является конечным числом одинарной точности")
+        return QCoreApplication::translate(
+            "GuardedLoad", "В файле %1 поле «%2» не является конечным числом одинарной точности")
             .arg(name, outOfRange);
     *object = doc.object();
     return QString();
+}
+
+LoadedFile GuardedLoadStandardInput(qint64 limit)
+{
+    LoadedFile loaded;
+    loaded.Path = QCoreApplication::translate("GuardedLoad", "(стандартный ввод)");
+    loaded.Limit = limit;
+    // A pipe or a redirected file: whatever the caller gave, held to the same limit as a file.
+    if (ReadLimited(STDIN_FILENO, 0, &loaded)) {
+        if (loaded.Bytes.size() > limit) {
+            loaded.Bytes.clear();
+            loaded.Status = LoadedFile::State::TooLarge;
+        } else {
+            loaded.Status = LoadedFile::State::Read;
+        }
+    }
+    return loaded;
 }

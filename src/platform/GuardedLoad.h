@@ -31,6 +31,8 @@ struct LoadedFile {
 };
 
 LoadedFile GuardedLoad(const QString& path, qint64 limit = DefaultLoadLimit);
+// Standard input read to its end ("-" in place of a file name), held to the same limit.
+LoadedFile GuardedLoadStandardInput(qint64 limit = DefaultLoadLimit);
 
 // The JSON object a loaded file holds, for files that keep singles as JSON numbers (the simulator's
 // state): it must have an array under `arrayKey`, and every number must be one a single can hold,

@@ -63,6 +63,31 @@ CliRun Cli(const QStringList& arguments, const QProcessEnvironment& env = CliEnv
     return run;
 }
 
+// Cli with `input` on its standard input.
+CliRun CliFed(const QStringList& arguments, const QByteArray& input, const QProcessEnvironment& env = CliEnvironment())
+{
+    QProcess p;
+    Prepare(p, env);
+    p.start(QStringLiteral(HARTCLI_PATH), arguments);
+    CliRun run;
+    if (!p.waitForStarted()) {
+        run.err = p.errorString();
+        return run;
+    }
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(90000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = QStringLiteral("timed out");
+        return run;
+    }
+    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
 std::unique_ptr<hartsim::Simulator> StartSim(std::vector<hartsim::DeviceOptions> devices = {hartsim::DeviceOptions()})
 {
     hartsim::Options options;
@@ -186,6 +211,24 @@ private slots:
     void inputUnderEveryLocale();
     void silentLine_data();
     void silentLine();
+    void standardStreamsForFiles();
+    void resultObjectOfFileVerbs_data();
+    void resultObjectOfFileVerbs();
+    void selectDeviceByWhatItIs_data();
+    void selectDeviceByWhatItIs();
+    void selectorWithoutMatch_data();
+    void selectorWithoutMatch();
+    void portLostMidRun_data();
+    void portLostMidRun();
+    void verboseDumpsEveryFrame();
+    void unwritableOutputBeforeTheFirstFrame_data();
+    void unwritableOutputBeforeTheFirstFrame();
+    void oneJsonLineEveryVerb_data();
+    void oneJsonLineEveryVerb();
+    void dryRunWritesNothing_data();
+    void dryRunWritesNothing();
+    void scanListsIncompleteDevice_data();
+    void scanListsIncompleteDevice();
 };
 
 void TestHartCli::linksNoWindowSystem()
@@ -1830,6 +1873,385 @@ void TestHartCli::silentLine()
     const CliRun run = Cli(WithPort(*sim, arguments));
     CHECK_EXIT(run, 3);
     QVERIFY2(run.out.isEmpty(), qPrintable(Explain(run)));
+}
+
+// "-" is standard output where a file is written and standard input where one is read; the log's
+// lines keep out of the data.
+void TestHartCli::standardStreamsForFiles()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    CliRun run = Cli(WithPort(*sim, {"snapshot", "save", "-"}));
+    CHECK_EXIT(run, 0);
+    const QByteArray snapshot = run.out.toUtf8();
+    QJsonParseError error {};
+    const QJsonObject saved = QJsonDocument::fromJson(snapshot, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError && !saved.isEmpty(), qPrintable(Explain(run)));
+    QVERIFY2(run.err.contains(QStringLiteral("Параметры успешно считаны.")), qPrintable(Explain(run)));
+
+    run = CliFed(WithPort(*sim, {"snapshot", "diff", "-", "--json"}), snapshot);
+    CHECK_EXIT(run, 0);
+    QCOMPARE(JsonOf(run).value("differences").toArray().size(), 0);
+    // The same file from standard input as from its name.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("s.json");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(snapshot);
+    out.close();
+    run = CliFed({"report", "--as-found", "-", "-o", "-"}, snapshot);
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("<!DOCTYPE html>")), qPrintable(Explain(run)));
+    QVERIFY(run.out.contains(QStringLiteral("260a0a1000")));
+    run = CliFed({"report", "--as-found", "-", "--as-left", "-", "-o", dir.filePath("r.html")}, snapshot);
+    CHECK_EXIT(run, 2);
+    QVERIFY(!QFile::exists(dir.filePath("r.html")));
+
+    run = Cli(WithPort(*sim, {"caltable", "read", "-o", "-"}));
+    CHECK_EXIT(run, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("level,code\n")), qPrintable(Explain(run)));
+    const QByteArray table = run.out.toUtf8();
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "full"}), WithPassword("1234")), 0);
+    sim->ClearTrace();
+    run = CliFed(WithPort(*sim, {"caltable", "write", "-", "--yes", "--json"}), table);
+    CHECK_EXIT(run, 0);
+    QCOMPARE(JsonOf(run).value("points").toInt(), int(table.count('\n')) - 1);
+    QVERIFY(Requests(*sim).contains(184));
+    // A table that is not one is refused from standard input too, naming it.
+    run = CliFed(WithPort(*sim, {"caltable", "write", "-", "--yes"}), "no table\n");
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("стандартный ввод")), qPrintable(Explain(run)));
+}
+
+void TestHartCli::resultObjectOfFileVerbs_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // %dir: a folder of the test; %snap: a saved snapshot
+    QTest::addColumn<QString>("key");   // a field the result carries
+    QTest::newRow("snapshot save") << QStringList {"snapshot", "save", "%dir/new.json"} << "parameters";
+    QTest::newRow("caltable read -o") << QStringList {"caltable", "read", "-o", "%dir/t.csv"} << "points";
+    QTest::newRow("caltable write") << QStringList {"caltable", "write", "%dir/table.csv", "--yes"} << "points";
+    QTest::newRow("report") << QStringList {"report", "--as-found", "%snap", "-o", "%dir/r.html"} << "format";
+}
+
+// A verb whose data goes to a file still says what it did, in one line of JSON or a row of CSV.
+void TestHartCli::resultObjectOfFileVerbs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, key);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString snap = dir.filePath("snap.json");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", snap})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"caltable", "read", "-o", dir.filePath("table.csv")})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "full"}), WithPassword("1234")), 0);
+    for (QString& a : arguments)
+        a.replace("%dir", dir.path()).replace("%snap", snap);
+    for (const char* format : {"--json", "--csv"}) {
+        QStringList line = WithPort(*sim, arguments) << QString::fromLatin1(format);
+        if (arguments.first() == QLatin1String("report"))
+            line = arguments + QStringList {QString::fromLatin1(format), "--force"};
+        else if (arguments.first() != QLatin1String("caltable") || arguments[1] != QLatin1String("write"))
+            line << "--force";
+        const CliRun run = Cli(line);
+        CHECK_EXIT(run, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        if (QLatin1String(format) == QLatin1String("--json")) {
+            QCOMPARE(lines.size(), 1);
+            const QJsonObject result = JsonOf(run);
+            QCOMPARE(result.value("outcome").toString(), QStringLiteral("done"));
+            QVERIFY2(result.contains(key), qPrintable(Explain(run)));
+        } else {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines[0].startsWith(QStringLiteral("outcome,")) && lines[0].split(',').contains(key),
+                qPrintable(Explain(run)));
+            QVERIFY(lines[1].startsWith(QStringLiteral("done,")));
+        }
+    }
+}
+
+void TestHartCli::selectDeviceByWhatItIs_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("field");   // the scan's field that gives the option's value
+    QTest::newRow("long address") << "--long-address"
+                                  << "long_address";
+    QTest::newRow("serial") << "--serial"
+                            << "serial_number";
+    QTest::newRow("tag") << "--tag"
+                         << "tag";
+}
+
+// The device a selector names is found by a scan and then asked by its long address, even when it
+// is not the first on the line.
+void TestHartCli::selectDeviceByWhatItIs()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, field);
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    gas.pollingAddress = 3;
+    auto sim = StartSim({hartsim::DeviceOptions(), gas});
+    QVERIFY(sim);
+    CliRun run = Cli(WithPort(*sim, {"scan", "--to", "3", "--scan-timeout", "100", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject second = JsonOf(run).value("devices").toArray().at(1).toObject();
+    const QString value = second.value(field).toString().trimmed();
+    QVERIFY(!value.isEmpty());
+    sim->ClearTrace();
+    run = Cli(WithPort(*sim, {"identify", option, value, "--scan-timeout", "100", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QJsonObject identity = JsonOf(run).value("identity").toObject();
+    QCOMPARE(identity.value("polling_address").toInt(), 3);
+    QCOMPARE(identity.value("long_address").toString(), QStringLiteral("260b0b1003"));
+    // After the scan, command 0 once more, to the long address of the match.
+    const std::vector<hartsim::TraceEntry> trace = sim->Trace();
+    int last = -1;
+    for (int i = 0; i < int(trace.size()); ++i)
+        if (!trace[i].out && trace[i].kind == "request" && trace[i].command == 0)
+            last = i;
+    QVERIFY(last >= 0);
+    QVERIFY2(QString::fromStdString(trace[last].hex).contains(QStringLiteral("82 A6 0B 0B 10 03 00")),
+        trace[last].hex.c_str());
+    run = Cli(WithPort(*sim, {"read", "0", option, value, "--scan-timeout", "100", "--json"}));
+    CHECK_EXIT(run, 0);
+    QCOMPARE(JsonOf(run).value("values").toArray().first().toObject().value("name").toString(),
+        QStringLiteral("Концентрация"));
+}
+
+void TestHartCli::selectorWithoutMatch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such serial") << QStringList {"identify", "--serial", "0b1004"} << 3
+                                    << QStringLiteral("Устройство с заводским номером 0b1004 не найдено");
+    QTest::newRow("no such tag") << QStringList {"read", "0", "--tag", "NONE"} << 3
+                                 << QStringLiteral("Устройство с тэгом «NONE» не найдено");
+    QTest::newRow("a tag of two devices")
+        << QStringList {"identify", "--tag", "%tag"} << 2 << QStringLiteral("у нескольких устройств");
+    QTest::newRow("not a long address") << QStringList {"identify", "--long-address", "26"} << 2
+                                        << QStringLiteral("ожидается 10 шестнадцатеричных цифр");
+    QTest::newRow("two selectors") << QStringList {"identify", "--serial", "0a1000", "--address", "0"} << 2
+                                   << QStringLiteral("Укажите устройство одним способом");
+}
+
+void TestHartCli::selectorWithoutMatch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    hartsim::DeviceOptions second;
+    second.pollingAddress = 1;
+    auto sim = StartSim({hartsim::DeviceOptions(), second});
+    QVERIFY(sim);
+    const int tag = int(arguments.indexOf(QLatin1String("%tag")));
+    if (tag >= 0) {
+        const CliRun scan = Cli(WithPort(*sim, {"scan", "--to", "1", "--json"}));
+        arguments[tag] = JsonOf(scan).value("devices").toArray().first().toObject().value("tag").toString().trimmed();
+        QVERIFY(!arguments[tag].isEmpty());
+    }
+    const CliRun run = Cli(WithPort(*sim,
+        arguments << "--scan-timeout"
+                  << "100"));
+    CHECK_EXIT(run, status);
+    QVERIFY2(run.err.contains(message), qPrintable(Explain(run)));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestHartCli::portLostMidRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("frames");   // the line goes away when this request arrives
+    const QList<QPair<const char*, QStringList>> verbs
+        = {{"identify", {"identify"}}, {"identify at an address", {"identify", "--address", "0"}}, {"read", {"read"}},
+            {"scan", {"scan", "--to", "2", "--scan-timeout", "100", "--json"}},
+            {"snapshot save", {"snapshot", "save", "%dir/s.json"}}, {"caltable read", {"caltable", "read"}},
+            {"monitor", {"monitor", "--count", "5"}}, {"by serial", {"read", "0", "--serial", "0a1000"}}};
+    for (const auto& [name, arguments] : verbs)
+        for (int frames : {1, 2, 3})
+            QTest::addRow("%s, request %d", name, frames) << arguments << frames;
+}
+
+// An adapter pulled at any point of a run is a port failure with its reason, never "no device".
+void TestHartCli::portLostMidRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, frames);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    hartsim::Faults faults;
+    faults.closeAfterFrames = frames;
+    sim->SetFaults(faults);
+    QTemporaryDir dir;
+    for (QString& a : arguments)
+        a.replace("%dir", dir.path());
+    const CliRun run = Cli(WithPort(*sim,
+        arguments << "--timeout"
+                  << "300"));
+    CHECK_EXIT(run, 4);
+    QVERIFY2(run.err.contains(QString::fromStdString(sim->SlavePath())), qPrintable(Explain(run)));
+    QVERIFY(!QFile::exists(dir.filePath("s.json")));
+    // A device of the scan whose identity the loss cut short is marked, not listed as whole.
+    for (const QJsonValue& device : JsonOf(run).value("devices").toArray())
+        QVERIFY2(!device.toObject().value("tag").isNull() || device.toObject().contains("error"), qPrintable(run.out));
+}
+
+void TestHartCli::scanListsIncompleteDevice_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << "--json";
+    QTest::newRow("csv") << "--csv";
+    QTest::newRow("human") << "";
+}
+
+// A device that answers command 0 but not 13 is listed with what is missing.
+void TestHartCli::scanListsIncompleteDevice()
+{
+    QFETCH(QString, format);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    hartsim::Faults faults;
+    faults.silentCommand = 13;
+    sim->SetFaults(faults);
+    QStringList arguments {"scan", "--to", "1", "--scan-timeout", "100", "--timeout", "200", "--retries", "1"};
+    if (!format.isEmpty())
+        arguments << format;
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 0);
+    if (format == QLatin1String("--json")) {
+        const QJsonObject device = JsonOf(run).value("devices").toArray().first().toObject();
+        QCOMPARE(device.value("error").toObject().value("command").toInt(), 13);
+        QCOMPARE(device.value("error").toObject().value("outcome").toString(), QStringLiteral("no_reply"));
+    } else if (format == QLatin1String("--csv")) {
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const int column = int(lines[0].split(',').indexOf(QStringLiteral("error_command")));
+        QVERIFY(column >= 0);
+        QCOMPARE(lines[1].split(',').value(column), QStringLiteral("13"));
+    } else {
+        QVERIFY2(
+            run.out.contains(QStringLiteral("сведения неполны: Устройство не отвечает.")), qPrintable(Explain(run)));
+    }
+}
+
+// -v: each frame on standard error with its time and direction, as many as crossed the line.
+void TestHartCli::verboseDumpsEveryFrame()
+{
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, {"read", "0", "140", "--address", "0", "-v", "--json"}));
+    CHECK_EXIT(run, 0);
+    const QRegularExpression frame(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z (TX|RX) FF FF( [0-9A-F]{2})+$"),
+        QRegularExpression::MultilineOption);
+    int sent = 0, received = 0;
+    for (auto it = frame.globalMatch(run.err); it.hasNext();)
+        (it.next().captured(1) == QLatin1String("TX") ? sent : received)++;
+    int requests = 0, replies = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace()) {
+        requests += !e.out && e.kind == "request";
+        replies += e.out && e.kind == "reply";
+    }
+    QVERIFY2(requests > 0 && sent == requests && received == replies, qPrintable(Explain(run)));
+    // The data stays one JSON object.
+    QCOMPARE(run.out.count('\n'), 1);
+    QVERIFY(!JsonOf(run).isEmpty());
+}
+
+void TestHartCli::dryRunWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // %snap: a snapshot from before a change; %table: the table read
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"--json", ""}) {
+        QTest::addRow("write %s", format) << QStringList {"write", "6=3.5", "144=1"} << format;
+        QTest::addRow("snapshot restore %s", format) << QStringList {"snapshot", "restore", "%snap"} << format;
+        QTest::addRow("caltable write %s", format) << QStringList {"caltable", "write", "%table"} << format;
+    }
+}
+
+// --dry-run says what would be written; the device's trace shows nothing but the reads.
+void TestHartCli::dryRunWritesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, format);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString snap = dir.filePath("before.json");
+    const QString table = dir.filePath("table.csv");
+    CHECK_EXIT(Cli(WithPort(*sim, {"snapshot", "save", snap})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"caltable", "read", "-o", table})), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"access", "full"}), WithPassword("1234")), 0);
+    CHECK_EXIT(Cli(WithPort(*sim, {"write", "6=2.5", "--yes"})), 0);
+    for (QString& a : arguments)
+        a.replace("%snap", snap).replace("%table", table);
+    if (!format.isEmpty())
+        arguments << format;
+    sim->ClearTrace();
+    // No --yes: a dry run asks nothing.
+    const CliRun run = Cli(WithPort(*sim, arguments << "--dry-run"));
+    CHECK_EXIT(run, 0);
+    for (int command : Requests(*sim))
+        QVERIFY2(command == 0 || command == 7 || command == 12 || command == 13 || command == 33 || command == 183,
+            qPrintable(QStringLiteral("command %1 sent\n").arg(command) + Explain(run)));
+    if (format.isEmpty()) {
+        QVERIFY2(run.out.contains(QStringLiteral("--dry-run")), qPrintable(Explain(run)));
+    } else {
+        const QJsonObject result = JsonOf(run);
+        QVERIFY2(result.value("dry_run").toBool(), qPrintable(Explain(run)));
+        QVERIFY(result.value("plan").toArray().size() > 0 || result.value("points").toInt() > 0);
+    }
+    const CliRun read = Cli(WithPort(*sim, {"read", "6", "--json"}));
+    QCOMPARE(JsonOf(read).value("values").toArray().first().toObject().value("value").toDouble(), 2.5);
+}
+
+void TestHartCli::oneJsonLineEveryVerb_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("identify") << QStringList {"identify", "--address", "0"};
+    QTest::newRow("read") << QStringList {"read", "6"};
+    QTest::newRow("caltable read") << QStringList {"caltable", "read"};
+    QTest::newRow("command") << QStringList {"command", "reset-config-flag", "--yes"};
+    QTest::newRow("access") << QStringList {"access", "forbid"};
+    QTest::newRow("scan") << QStringList {"scan", "--to", "0"};
+    QTest::newRow("write, dry run") << QStringList {"write", "6=2", "--dry-run"};
+}
+
+// --json: one result object on one line, and a run that succeeded says "done".
+void TestHartCli::oneJsonLineEveryVerb()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments << "--json"));
+    CHECK_EXIT(run, 0);
+    QCOMPARE(run.out.count('\n'), 1);
+    const QJsonObject result = JsonOf(run);
+    QVERIFY2(!result.isEmpty(), qPrintable(Explain(run)));
+    if (result.contains("outcome"))
+        QCOMPARE(result.value("outcome").toString(), QStringLiteral("done"));
+}
+
+void TestHartCli::unwritableOutputBeforeTheFirstFrame_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("caltable read -o") << QStringList {"caltable", "read", "-o", "/nonexistent-hart-dir/t.csv"};
+    QTest::newRow("snapshot save") << QStringList {"snapshot", "save", "/nonexistent-hart-dir/s.json"};
+    QTest::newRow("trace to standard output") << QStringList {"--trace", "-", "read", "0"};
+}
+
+// A file that cannot be made ends the run with 5 before anything is sent, not after the work.
+void TestHartCli::unwritableOutputBeforeTheFirstFrame()
+{
+    QFETCH(QStringList, arguments);
+    auto sim = StartSim();
+    QVERIFY(sim);
+    const CliRun run = Cli(WithPort(*sim, arguments));
+    CHECK_EXIT(run, 5);
+    QVERIFY2(run.err.contains(QStringLiteral("не создан")), qPrintable(Explain(run)));
+    QVERIFY(Requests(*sim).isEmpty());
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHartCli)
