@@ -388,6 +388,18 @@
         <source>Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2</source>
         <translation>Demo: gas detector simulator on %1; to allow writing: F8, password %2</translation>
     </message>
+    <message>
+        <source>Демо-режим</source>
+        <translation>Demo mode</translation>
+    </message>
+    <message>
+        <source>Открыть второе окно программы со встроенным имитатором уровнемера вместо модема.</source>
+        <translation>Open a second program window with the built-in level gauge simulator instead of a modem.</translation>
+    </message>
+    <message>
+        <source>Демо-режим не запущен: %1.</source>
+        <translation>Demo mode not started: %1.</translation>
+    </message>
 </context>
 <context>
     <name>DroppedReason</name>
@@ -2270,6 +2282,12 @@ Make a report of two different devices?</translation>
         <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
         <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
     </message>
+    <message>
+        <source>Положение окна не сохранено.
+</source>
+        <translation>The window position was not saved.
+</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -2481,10 +2499,6 @@ Make a report of two different devices?</translation>
         <translation>Polls per second: %1</translation>
     </message>
     <message>
-        <source>Тренд</source>
-        <translation>Trend</translation>
-    </message>
-    <message>
         <source>Запись в файл %1 остановлена: %2</source>
         <translation>Recording to file %1 stopped: %2</translation>
     </message>
@@ -2495,6 +2509,17 @@ Make a report of two different devices?</translation>
     <message>
         <source>Предупреждение</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TrendWindow</name>
+    <message>
+        <source>Тренд</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>График опроса прибора во времени.</source>
+        <translation>The device readout plotted against time.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "link/TComPort.h"
 #include "trend/gui/TrendChart.h"
 #include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Operation.h"
 #include "worker/Timing.h"
@@ -26,6 +27,7 @@ std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = fal
 {
     auto w = ReadoutWindow(sim, hartsim::DeviceKind::LevelGauge, service);
     w->show();
+    w->Trend()->Open();
     return w;
 }
 

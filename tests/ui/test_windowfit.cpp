@@ -9,6 +9,7 @@
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
 #include "ui/gui/QtRussian.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -298,12 +299,15 @@ private slots:
             VERIFY_WHOLE(header, HeaderRoom(header, c), header->model()->headerData(c, Qt::Horizontal).toString());
     }
 
-    // The trend floats beside the window where there is room, and stays on a screen that has none.
+    // The trend opens when asked, floating beside the window where there is room, and stays on a
+    // screen that has none.
     void trendDockStaysOnTheScreen()
     {
         TFHART w({"hartconf"});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.findChild<QDockWidget*>(QStringLiteral("TrendDock")));
+        w.Trend()->ToggleAction()->trigger();
         auto* dock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
         QVERIFY(dock && dock->isFloating());
         const QRect available = w.screen()->availableGeometry();
@@ -331,6 +335,7 @@ private slots:
             QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),
                 qPrintable(order.join(QLatin1Char(' '))));
         }
+        w.Trend()->Open();
         auto* trend = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
         QVERIFY(trend && trend->isFloating());
         const QStringList trendOrder = TabOrder(trend);
