@@ -1272,10 +1272,6 @@
         <translation>Level, m</translation>
     </message>
     <message>
-        <source>Журнал событий</source>
-        <translation>Event log</translation>
-    </message>
-    <message>
         <source>Журнал пуст.</source>
         <translation>The log is empty.</translation>
     </message>
@@ -1335,6 +1331,10 @@
     <message>
         <source>Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.</source>
         <translation>The snapshots come from different devices: long address %1 as found, %2 as left.</translation>
+    </message>
+    <message>
+        <source>Приложение. Журнал событий</source>
+        <translation>Appendix. Event log</translation>
     </message>
 </context>
 <context>
@@ -1531,6 +1531,10 @@ Make a report of two different devices?</translation>
     <message>
         <source>В файле нет калибровочной таблицы; таблица прибора не записывается.</source>
         <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
+    </message>
+    <message>
+        <source>Прибор не считан после работ; отчет не построен.</source>
+        <translation>The device was not read after the work; the report was not made.</translation>
     </message>
 </context>
 <context>

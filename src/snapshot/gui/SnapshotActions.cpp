@@ -172,8 +172,8 @@ bool SnapshotActions::MayReplace(const QString& caption, const QString& path) co
 {
     if (!QFileInfo::exists(path))
         return true;
-    return AskYesNo(window_, caption, tr("Файл %1 уже существует. Заменить его?").arg(path), QMessageBox::Warning,
-        QMessageBox::No);
+    return AskYesNo(
+        window_, caption, tr("Файл %1 уже существует. Заменить его?").arg(path), QMessageBox::Warning, QMessageBox::No);
 }
 
 hart::OperationResult SnapshotActions::RunOperation(int32_t operation, std::function<void(FindThread&)> setup)
@@ -246,8 +246,8 @@ void SnapshotActions::SaveExecute()
         return;
     }
     if (tableFailed) {
-        const QString line = tr("Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.")
-                                 .arg(path);
+        const QString line
+            = tr("Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.").arg(path);
         window_->AddLogLine(rkError, line);
         QMessageBox::warning(window_, caption, line);
         return;
@@ -393,7 +393,8 @@ void SnapshotActions::RestoreExecute()
     for (int row = 0; row < page->RowCount(); ++row) {
         const uint8_t code = RowCode(page->Row(row));
         if (planned.contains(code)
-            && std::none_of(differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
+            && std::none_of(
+                differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
             page->SetRowChecked(row, false);
     }
     if (plan.Table) {
@@ -415,6 +416,24 @@ void SnapshotActions::RestoreExecute()
         return;
     }
     window_->AddLogLine(rkSuccess, tr("Значения прибора считаны после записи и совпадают с файлом."));
+}
+
+std::optional<Snapshot> SnapshotActions::ReadAsLeft(const QString& caption)
+{
+    if (!DeviceReady(caption))
+        return std::nullopt;
+    DeviceSession& session = window_->Session();
+    bool tableFailed = false;
+    if (RunOperation(opDownload).Ok()) {
+        if (HasCalTable(session.Catalogue())) {
+            session.CalTable().CalReadCount = 0;   // the table too, as the device holds it now
+            DeviceTable(&tableFailed);
+        }
+        if (!tableFailed)
+            return SnapshotOfSession(session, QString());
+    }
+    QMessageBox::critical(window_, caption, tr("Прибор не считан после работ; отчет не построен."));
+    return std::nullopt;
 }
 
 QStringList SnapshotActions::LogLines() const
@@ -447,8 +466,13 @@ void SnapshotActions::ReportExecute()
         if (!file)
             return;
         input.AsFound = *file;
-        if (found)
-            input.AsLeft = SnapshotOfSession(session, QString());   // what the device holds now
+        if (found) {
+            // "After the work" is what the device holds at its end: read now, not the values last shown.
+            std::optional<Snapshot> left = ReadAsLeft(caption);
+            if (!left)
+                return;
+            input.AsLeft = *left;
+        }
     } else if (source.clickedButton() == current && found) {
         input.AsFound = SnapshotOfSession(session, QString());
     } else {
