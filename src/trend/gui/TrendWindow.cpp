@@ -76,22 +76,8 @@ void TrendWindow::Create()
     panel_ = panel;
     // Where the kept state of the window had it, else first opened.
     if (!window_->restoreDockWidget(dock)) {
-        window_->addDockWidget(Qt::RightDockWidgetArea, dock);
-        // First opened: floating beside the window where the screen has room, so that the pages keep
-        // the room they were laid out for; on a smaller screen in its lower corner, over the log.
-        dock->setFloating(true);
-        // Each read repaints the chart: its area is what the trend costs, so it starts no bigger
-        // than it needs to be read.
-        const QFontMetrics metrics = panel->fontMetrics();
-        dock->resize(panel->sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 90, metrics.height() * 20)));
-        const QRect frame = window_->frameGeometry();
-        QRect place(frame.topRight() + QPoint(1, 0), dock->size());
-        if (const QScreen* screen = window_->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (!room.contains(place))
-                place.moveBottomRight(room.bottomRight());
-        }
-        dock->move(place.topLeft());
+        window_->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        PlaceFirst(dock, panel);
     }
     // Closed by its own title bar button: the menu entry follows.
     connect(dock->toggleViewAction(), &QAction::toggled, action_, &QAction::setChecked);
@@ -99,6 +85,33 @@ void TrendWindow::Create()
         if (floating && dock_)
             KeepInsideScreen(dock_);
     });
+}
+
+void TrendWindow::PlaceFirst(QDockWidget* dock, const TrendPanel* panel)
+{
+    // Each read repaints the chart: its area is what the trend costs, so it starts no bigger than
+    // it needs to be read.
+    const QFontMetrics metrics = panel->fontMetrics();
+    const QSize size = panel->sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 90, metrics.height() * 20));
+    // Floating beside the window where the screen has room for it, so that the pages keep the room
+    // they were laid out for; on a screen without that room (a laptop's) docked below the pages,
+    // never over it or past the screen's edge.
+    const QScreen* screen = window_->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    const QRect right(frame.topRight() + QPoint(1, 0), size);
+    QRect left(QPoint(), size);
+    left.moveTopRight(frame.topLeft() - QPoint(1, 0));
+    for (const QRect& place : {right, left}) {
+        if (room.contains(place)) {
+            dock->setFloating(true);
+            dock->resize(size);
+            dock->move(place.topLeft());
+            return;
+        }
+    }
 }
 
 void TrendWindow::KeepInsideScreen(QDockWidget* dock)

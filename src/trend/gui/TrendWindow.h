@@ -37,6 +37,7 @@ public:
 
 private:
     void Create();
+    void PlaceFirst(QDockWidget* dock, const TrendPanel* panel);
     void SetShown(bool shown);
 
     QMainWindow* window_;

@@ -331,9 +331,12 @@ void TFHART::SavePlace()
 void TFHART::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && !sizedToPages_) {
-        sizedToPages_ = true;
-        GrowToShowPages();
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        if (!sizedToPages_) {
+            sizedToPages_ = true;
+            GrowToShowPages();
+        }
         KeepFrameOnScreen(this);
     }
 }

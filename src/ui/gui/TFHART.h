@@ -240,7 +240,8 @@ private:
     void SavePlace();
     int activePage_ = 0;
     bool pageGuard_ = false;
-    bool sizedToPages_ = false;
+    bool sizedToPages_ = false;   // or to the remembered place
+    bool shownOnce_ = false;
     const QKeyEvent* lastKey_ = nullptr;   // the key press the window has already looked at
     quint64 lastKeyTime_ = 0;
     QPointer<QWidget> lastKeyReceiver_;
