@@ -418,8 +418,7 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     for (const bench::TraceLine& t : lines)
         reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readout.start && t.us <= readout.end;
     const bench::Stats rc = bench::Summarize(readout.cpu);
-    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 % (goal 0.3 %)",
-        reads > 0 && rc.median <= 0.5,
+    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 % (goal 0.3 %)", reads > 0 && rc.median <= 0.5,
         std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", " + std::to_string(reads)
             + " reads" + (rc.median <= 0.3 ? ", goal met" : ", goal not met"));
     const bench::Stats rw = bench::Summarize(readout.wakeups);
@@ -512,14 +511,17 @@ int Startup(int runs)
         return 1;
     }
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_barewindow");
-    std::vector<double> startMs, shownMb, rssMb, bareMs, bareMb;
+    std::vector<double> startMs, shownMb, rssMb, bareMs, bareMb, textMs, textMb;
     bool found = true;
     for (int i = 0; i < runs; ++i) {
         const QList<QByteArray> b = StartChild(bare, {}, "BARE");
+        const QList<QByteArray> t = StartChild(bare, {QStringLiteral("--text")}, "BARE");
         const QList<QByteArray> f = StartChild(
             QCoreApplication::applicationFilePath(), {QStringLiteral("startup-child"), sim.Path()}, "STARTUP");
-        if (b.size() < 3 || f.size() < 6)
+        if (b.size() < 3 || t.size() < 3 || f.size() < 6)
             return 1;
+        textMs.push_back(t[1].toDouble());
+        textMb.push_back(t[2].toDouble() / 1024.0);
         bareMs.push_back(b[1].toDouble());
         bareMb.push_back(b[2].toDouble() / 1024.0);
         startMs.push_back(f[1].toDouble());
@@ -532,13 +534,20 @@ int Startup(int runs)
     const bench::Stats m = bench::Summarize(rssMb);
     const bench::Stats bs = bench::Summarize(bareMs);
     const bench::Stats bm = bench::Summarize(bareMb);
+    const bench::Stats ts = bench::Summarize(textMs);
+    const bench::Stats tm = bench::Summarize(textMb);
     const std::string runText = std::to_string(s.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
     const std::string besideText = runText + ", each beside a bare Qt window started in turn";
     bench::PrintRow("5. start-up, bare Qt window", "ms", bs, -1, -1, "(reference)", bs.n > 0, besideText);
     const double startRatio = bs.median > 0 ? s.median / bs.median : -1;
     bench::PrintRow("5. start-up to main window shown", "ms", s, bs.median, startRatio, "<= 400 ms, <= 1.25 x bare",
         s.median <= 400.0 && startRatio > 0 && startRatio <= 1.25, besideText);
+    // A window with one word in it: the font set-up no window with text goes without.
+    bench::PrintRow("5. start-up, Qt window with one label", "ms", ts, bs.median,
+        bs.median > 0 ? ts.median / bs.median : -1, "(reference)", ts.n > 0, besideText);
     bench::PrintRow("5. resident memory, bare Qt window shown", "MB", bm, -1, -1, "(reference)", bm.n > 0, besideText);
+    bench::PrintRow("5. resident memory, Qt window with one label", "MB", tm, bm.median,
+        bm.median > 0 ? tm.median / bm.median : -1, "(reference)", tm.n > 0, besideText);
     const double memoryRatio = bm.median > 0 ? shown.median / bm.median : -1;
     bench::PrintRow("5. resident memory, main window shown", "MB", shown, bm.median, memoryRatio, "<= 1.3 x bare",
         memoryRatio > 0 && memoryRatio <= 1.3, besideText);
@@ -648,7 +657,8 @@ int CliReadout(int seconds)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/hartcli"),
-        {QStringLiteral("monitor"), QStringLiteral("--port"), sim.Path(), QStringLiteral("--address"), QStringLiteral("0")});
+        {QStringLiteral("monitor"), QStringLiteral("--port"), sim.Path(), QStringLiteral("--address"),
+            QStringLiteral("0")});
     if (!p.waitForStarted(10000))
         return 1;
     const QString pid = QString::number(p.processId());
@@ -673,7 +683,8 @@ int CliReadout(int seconds)
         reads += t.out && t.kind == "reply" && t.command == 33;
     const bench::Stats w = bench::Summarize(wakeups);
     const bench::Stats c = bench::Summarize(cpu);
-    const std::string n = std::to_string(w.n) + " x " + Seconds(seconds * 1000 / windows) + ", " + std::to_string(reads) + " reads";
+    const std::string n
+        = std::to_string(w.n) + " x " + Seconds(seconds * 1000 / windows) + ", " + std::to_string(reads) + " reads";
     bench::PrintRow("9. hartcli monitor, wake-ups", "/s", w, -1, -1, "<= 10 /s", reads > 0 && w.median <= 10.0,
         n + ", voluntary context switches of every thread (/proc); with preemptions "
             + std::to_string(bench::Summarize(switches).median).substr(0, 5) + " /s");
