@@ -126,10 +126,10 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("second");
         QTest::newRow("plain") << QStringList {"hartconf"} << QStringList {"--demo"};
-        QTest::newRow("service switch and language")
-            << QStringList {"hartconf", "-qk", "--lang", "en", "--trace", "a.pcapng"}
-            << QStringList {"-qk", "--demo", "--lang", "en"};
-        QTest::newRow("language joined") << QStringList {"hartconf", "--lang=en"} << QStringList {"--demo", "--lang", "en"};
+        QTest::newRow("service switch and language") << QStringList {"hartconf", "-qk", "--lang", "en", "--trace",
+            "a.pcapng"} << QStringList {"-qk", "--demo", "--lang", "en"};
+        QTest::newRow("language joined") << QStringList {"hartconf", "--lang=en"}
+                                         << QStringList {"--demo", "--lang", "en"};
     }
     // The second copy keeps the service switch first and the language; the first copy's trace is its own.
     void secondInstanceArguments()

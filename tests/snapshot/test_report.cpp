@@ -143,7 +143,9 @@ void TestReport::deviceWithoutTable()
     clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/11-1.ini"));
     QVERIFY(c.Count() > 0);
     ReportInput in;
-    in.AsFound = TakeSnapshot(c, IdentityFromCommand0(QByteArray::fromHex("fee60b05050103080000""0aff")),
+    in.AsFound = TakeSnapshot(c,
+        IdentityFromCommand0(QByteArray::fromHex("fee60b05050103080000"
+                                                 "0aff")),
         std::nullopt, QString());
     in.AsLeft = in.AsFound;
     const QString html = BuildReportHtml(in);
@@ -201,12 +203,15 @@ void TestReport::pathsLeaveTheLog_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("home") << "10:00 - Конфигурация сохранена в файл /home/ivanov/отчеты/LT-101.json."
                           << "10:00 - Конфигурация сохранена в файл LT-101.json.";
-    QTest::newRow("tilde") << "Отчет сохранен в файл ~/work/report.pdf" << "Отчет сохранен в файл report.pdf";
+    QTest::newRow("tilde") << "Отчет сохранен в файл ~/work/report.pdf"
+                           << "Отчет сохранен в файл report.pdf";
     QTest::newRow("port and reason") << "Порт /dev/ttyUSB0 не открыт: доступ запрещен"
                                      << "Порт ttyUSB0 не открыт: доступ запрещен";
     // Cut at the blank: the folders before it are gone, the file's own name keeps its blank.
-    QTest::newRow("blank") << "Файл «/tmp/a b/c.csv» не записан" << "Файл «a b/c.csv» не записан";
-    QTest::newRow("no path") << "Ток 4/20 мА, 12.5 м" << "Ток 4/20 мА, 12.5 м";
+    QTest::newRow("blank") << "Файл «/tmp/a b/c.csv» не записан"
+                           << "Файл «a b/c.csv» не записан";
+    QTest::newRow("no path") << "Ток 4/20 мА, 12.5 м"
+                             << "Ток 4/20 мА, 12.5 м";
 }
 
 // A report goes to a customer: the engineer's folders stay on the engineer's machine.
@@ -226,7 +231,8 @@ void TestReport::logIsTheAppendix()
 {
     ReportInput in = SampleReport();
     for (int i = 0; i < 300; ++i)
-        in.EventLog.append(QStringLiteral("24.12.2026 10:%1:00 - Параметры успешно считаны.").arg(i % 60, 2, 10, QLatin1Char('0')));
+        in.EventLog.append(
+            QStringLiteral("24.12.2026 10:%1:00 - Параметры успешно считаны.").arg(i % 60, 2, 10, QLatin1Char('0')));
     QTextDocument doc;
     LayOutReport(BuildReportHtml(in), doc);
     const qreal pageHeight = doc.pageSize().height();

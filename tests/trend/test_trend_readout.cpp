@@ -144,6 +144,25 @@ private slots:
         dock->show();
         QCOMPARE(trend->Chart()->Line(0)->count(), trend->Model().Series(0).Points.size());
     }
+
+    // Never opened, the trend is not made, yet it keeps the reads and draws them when first opened.
+    void readsBeforeTheFirstOpeningAreKept()
+    {
+        auto sim = StartReadoutSimulator();
+        QVERIFY(sim);
+        auto w = ReadoutWindow(*sim, hartsim::DeviceKind::LevelGauge, false);
+        w->show();
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Trend()->Model().Series(0).Points.size() >= 3, 10000);
+        StopReadout(*w);
+        QVERIFY(!w->TrendPanelWidget());
+        QVERIFY(!w->findChild<QDockWidget*>(QStringLiteral("TrendDock")));
+        w->Trend()->Open();
+        TrendPanel* trend = w->TrendPanelWidget();
+        QVERIFY(trend && trend->isVisible());
+        QCOMPARE(trend->Model().Series(0).Points.size(), w->Trend()->Model().Series(0).Points.size());
+        QCOMPARE(trend->Chart()->Line(0)->count(), w->Trend()->Model().Series(0).Points.size());
+    }
 };
 
 QTEST_MAIN(TestTrendReadout)
