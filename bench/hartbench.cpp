@@ -418,7 +418,8 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
     for (const bench::TraceLine& t : lines)
         reads += t.out && t.kind == "reply" && t.command == 33 && t.us >= readout.start && t.us <= readout.end;
     const bench::Stats rc = bench::Summarize(readout.cpu);
-    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 % (goal 0.3 %)", reads > 0 && rc.median <= 0.5,
+    bench::PrintRow("4. CPU, readout running", "%", rc, -1, -1, "<= 0.5 % (goal 0.3 %)",
+        reads > 0 && rc.median <= 0.5,
         std::to_string(rc.n) + " x " + Seconds(readoutSeconds * 1000 / windows) + ", " + std::to_string(reads)
             + " reads" + (rc.median <= 0.3 ? ", goal met" : ", goal not met"));
     const bench::Stats rw = bench::Summarize(readout.wakeups);
@@ -657,8 +658,7 @@ int CliReadout(int seconds)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/hartcli"),
-        {QStringLiteral("monitor"), QStringLiteral("--port"), sim.Path(), QStringLiteral("--address"),
-            QStringLiteral("0")});
+        {QStringLiteral("monitor"), QStringLiteral("--port"), sim.Path(), QStringLiteral("--address"), QStringLiteral("0")});
     if (!p.waitForStarted(10000))
         return 1;
     const QString pid = QString::number(p.processId());
@@ -683,8 +683,7 @@ int CliReadout(int seconds)
         reads += t.out && t.kind == "reply" && t.command == 33;
     const bench::Stats w = bench::Summarize(wakeups);
     const bench::Stats c = bench::Summarize(cpu);
-    const std::string n
-        = std::to_string(w.n) + " x " + Seconds(seconds * 1000 / windows) + ", " + std::to_string(reads) + " reads";
+    const std::string n = std::to_string(w.n) + " x " + Seconds(seconds * 1000 / windows) + ", " + std::to_string(reads) + " reads";
     bench::PrintRow("9. hartcli monitor, wake-ups", "/s", w, -1, -1, "<= 10 /s", reads > 0 && w.median <= 10.0,
         n + ", voluntary context switches of every thread (/proc); with preemptions "
             + std::to_string(bench::Summarize(switches).median).substr(0, 5) + " /s");

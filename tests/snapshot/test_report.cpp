@@ -143,9 +143,7 @@ void TestReport::deviceWithoutTable()
     clProperties c(QCoreApplication::applicationDirPath() + QStringLiteral("/data/11-1.ini"));
     QVERIFY(c.Count() > 0);
     ReportInput in;
-    in.AsFound = TakeSnapshot(c,
-        IdentityFromCommand0(QByteArray::fromHex("fee60b05050103080000"
-                                                 "0aff")),
+    in.AsFound = TakeSnapshot(c, IdentityFromCommand0(QByteArray::fromHex("fee60b05050103080000""0aff")),
         std::nullopt, QString());
     in.AsLeft = in.AsFound;
     const QString html = BuildReportHtml(in);

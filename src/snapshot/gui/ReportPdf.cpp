@@ -134,9 +134,9 @@ bool WriteReportPdf(const QString& html, const QString& path, QString* error)
     if (SaveFileChecked(path, pdf, &reason, &step))
         return true;
     if (error)
-        *error
-            = (step == SaveStep::Create ? QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2")
-                                        : QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2"))
-                  .arg(path, reason);
+        *error = (step == SaveStep::Create
+                ? QCoreApplication::translate("ReportPdf", "Не удалось создать файл %1: %2")
+                : QCoreApplication::translate("ReportPdf", "Не удалось записать файл %1: %2"))
+                     .arg(path, reason);
     return false;
 }
