@@ -19,6 +19,7 @@
 #include "ui/gui/TFCommand.h"
 #include "trend/gui/TrendChart.h"
 #include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/FindThread.h"
 #include "worker/Operation.h"
@@ -438,6 +439,8 @@ int Gui(int runs, int readoutSeconds, int idleSeconds)
 
 // A child: the forms as at program start, timed to the main window's first paint, then one
 // search against the simulator and the resident memory after it.
+int64_t mainUs = 0;   // when main() began
+
 int StartupChild(const QString& simPath, int64_t spawnedUs)
 {
     int64_t paintedUs = 0;
@@ -455,10 +458,15 @@ int StartupChild(const QString& simPath, int64_t spawnedUs)
         }
     } filter(&paintedUs);
 
+    const int64_t beforeForms = MonoUs();
     Program program;
+    const int64_t afterForms = MonoUs();
     program.FHART.installEventFilter(&filter);
     program.FHART.show();
     DispatchUntil([&] { return paintedUs != 0; }, 5000);
+    std::fprintf(stderr, "startup: main %.1f ms, application %.1f ms, forms %.1f ms, first paint %.1f ms after spawn\n",
+        double(mainUs - spawnedUs) / 1000.0, double(beforeForms - spawnedUs) / 1000.0,
+        double(afterForms - spawnedUs) / 1000.0, double(paintedUs - spawnedUs) / 1000.0);
     const long rssShown = StatusKb("VmRSS");
     program.PointAt(simPath);
     program.FHART.DeviceFound->trigger();
@@ -468,6 +476,34 @@ int StartupChild(const QString& simPath, int64_t spawnedUs)
     return 0;
 }
 
+// One start of a child that prints a line beginning with `tag`: its fields, or none when it failed.
+QList<QByteArray> StartChild(const QString& program, QStringList arguments, const char* tag)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int64_t t0 = MonoUs();
+    arguments << QString::number(t0);
+    child.start(program, arguments);
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        std::fprintf(stderr, "hartbench: %s child hung\n", tag);
+        return {};
+    }
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    if (f.value(0) != tag) {
+        std::fprintf(stderr, "hartbench: %s child gave no figures\n", tag);
+        return {};
+    }
+    return f;
+}
+
+// The program's start-up and memory beside a bare Qt window's, the two started in turn in the same
+// run so that the machine's load weighs on both alike.
 int Startup(int runs)
 {
     bench::ExternalSim sim;
@@ -475,36 +511,47 @@ int Startup(int runs)
         std::fprintf(stderr, "hartbench: hart-devsim did not start\n");
         return 1;
     }
-    std::vector<double> startMs, rssMb;
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_barewindow");
+    std::vector<double> startMs, shownMb, rssMb, bareMs, bareMb, textMs, textMb;
     bool found = true;
     for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const int64_t t0 = MonoUs();
-        child.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("startup-child"), sim.Path(), QString::number(t0)});
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            std::fprintf(stderr, "hartbench: start-up child hung\n");
+        const QList<QByteArray> b = StartChild(bare, {}, "BARE");
+        const QList<QByteArray> t = StartChild(bare, {QStringLiteral("--text")}, "BARE");
+        const QList<QByteArray> f = StartChild(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("startup-child"), sim.Path()}, "STARTUP");
+        if (b.size() < 3 || t.size() < 3 || f.size() < 6)
             return 1;
-        }
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() < 6 || f[0] != "STARTUP") {
-            std::fprintf(stderr, "hartbench: start-up child gave no figures\n");
-            return 1;
-        }
+        textMs.push_back(t[1].toDouble());
+        textMb.push_back(t[2].toDouble() / 1024.0);
+        bareMs.push_back(b[1].toDouble());
+        bareMb.push_back(b[2].toDouble() / 1024.0);
         startMs.push_back(f[1].toDouble());
+        shownMb.push_back(f[2].toDouble() / 1024.0);
         rssMb.push_back(f[3].toDouble() / 1024.0);
         found = found && f[5] == "1";
     }
     const bench::Stats s = bench::Summarize(startMs);
+    const bench::Stats shown = bench::Summarize(shownMb);
     const bench::Stats m = bench::Summarize(rssMb);
+    const bench::Stats bs = bench::Summarize(bareMs);
+    const bench::Stats bm = bench::Summarize(bareMb);
+    const bench::Stats ts = bench::Summarize(textMs);
+    const bench::Stats tm = bench::Summarize(textMb);
     const std::string runText = std::to_string(s.n) + " runs" + (found ? "" : ", DEVICE NOT FOUND");
-    bench::PrintRow("5. start-up to main window shown", "ms", s, -1, -1, "<= 400 ms", s.median <= 400.0, runText);
+    const std::string besideText = runText + ", each beside a bare Qt window started in turn";
+    bench::PrintRow("5. start-up, bare Qt window", "ms", bs, -1, -1, "(reference)", bs.n > 0, besideText);
+    const double startRatio = bs.median > 0 ? s.median / bs.median : -1;
+    bench::PrintRow("5. start-up to main window shown", "ms", s, bs.median, startRatio, "<= 400 ms, <= 1.25 x bare",
+        s.median <= 400.0 && startRatio > 0 && startRatio <= 1.25, besideText);
+    // A window with one word in it: the font set-up no window with text goes without.
+    bench::PrintRow("5. start-up, Qt window with one label", "ms", ts, bs.median,
+        bs.median > 0 ? ts.median / bs.median : -1, "(reference)", ts.n > 0, besideText);
+    bench::PrintRow("5. resident memory, bare Qt window shown", "MB", bm, -1, -1, "(reference)", bm.n > 0, besideText);
+    bench::PrintRow("5. resident memory, Qt window with one label", "MB", tm, bm.median,
+        bm.median > 0 ? tm.median / bm.median : -1, "(reference)", tm.n > 0, besideText);
+    const double memoryRatio = bm.median > 0 ? shown.median / bm.median : -1;
+    bench::PrintRow("5. resident memory, main window shown", "MB", shown, bm.median, memoryRatio, "<= 1.3 x bare",
+        memoryRatio > 0 && memoryRatio <= 1.3, besideText);
     bench::PrintRow(
         "5. resident memory after first search", "MB", m, -1, -1, "<= 80 MB", found && m.median <= 80.0, runText);
     return 0;
@@ -525,6 +572,7 @@ int Trend(int readoutSeconds)
         std::fprintf(stderr, "hartbench: device not found\n");
         return 1;
     }
+    program.FHART.Trend()->Open();   // made when first opened
     auto* dock = program.FHART.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     TrendPanel* trend = program.FHART.TrendPanelWidget();
     std::vector<int64_t> shownText, shownChart;
@@ -681,6 +729,7 @@ int Cli(int runs)
 
 int main(int argc, char** argv)
 {
+    mainUs = MonoUs();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     auto arg = [&](int i, int fallback) { return argc > i ? std::atoi(argv[i]) : fallback; };
     if (mode == QLatin1String("transact")) {

@@ -403,6 +403,18 @@
         <source>Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2</source>
         <translation>Demo: gas detector simulator on %1; to allow writing: F8, password %2</translation>
     </message>
+    <message>
+        <source>Демо-режим</source>
+        <translation>Demo mode</translation>
+    </message>
+    <message>
+        <source>Открыть второе окно программы со встроенным имитатором уровнемера вместо модема.</source>
+        <translation>Open a second program window with the built-in level gauge simulator instead of a modem.</translation>
+    </message>
+    <message>
+        <source>Демо-режим не запущен: %1.</source>
+        <translation>Demo mode not started: %1.</translation>
+    </message>
 </context>
 <context>
     <name>DroppedReason</name>
@@ -1982,10 +1994,6 @@
         <translation>Level, m</translation>
     </message>
     <message>
-        <source>Журнал событий</source>
-        <translation>Event log</translation>
-    </message>
-    <message>
         <source>Журнал пуст.</source>
         <translation>The log is empty.</translation>
     </message>
@@ -2045,6 +2053,10 @@
     <message>
         <source>Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.</source>
         <translation>The snapshots come from different devices: long address %1 as found, %2 as left.</translation>
+    </message>
+    <message>
+        <source>Приложение. Журнал событий</source>
+        <translation>Appendix. Event log</translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2253,10 @@ Make a report of two different devices?</translation>
     <message>
         <source>В файле нет калибровочной таблицы; таблица прибора не записывается.</source>
         <translation>The file has no calibration table; the device&apos;s table is not written.</translation>
+    </message>
+    <message>
+        <source>Прибор не считан после работ; отчет не построен.</source>
+        <translation>The device was not read after the work; the report was not made.</translation>
     </message>
 </context>
 <context>
@@ -2992,6 +3008,12 @@ Make a report of two different devices?</translation>
         <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
         <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
     </message>
+    <message>
+        <source>Положение окна не сохранено.
+</source>
+        <translation>The window position was not saved.
+</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -3203,10 +3225,6 @@ Make a report of two different devices?</translation>
         <translation>Polls per second: %1</translation>
     </message>
     <message>
-        <source>Тренд</source>
-        <translation>Trend</translation>
-    </message>
-    <message>
         <source>Запись в файл %1 остановлена: %2</source>
         <translation>Recording to file %1 stopped: %2</translation>
     </message>
@@ -3217,6 +3235,17 @@ Make a report of two different devices?</translation>
     <message>
         <source>Предупреждение</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TrendWindow</name>
+    <message>
+        <source>Тренд</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>График опроса прибора во времени.</source>
+        <translation>The device readout plotted against time.</translation>
     </message>
 </context>
 <context>

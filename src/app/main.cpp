@@ -1,4 +1,5 @@
 // hartconf: HART primary master for the level gauge and the gas detector.
+#include "DemoEntry.h"
 #include "DemoMode.h"
 #include "Simulator.h"
 #include "catalogue/gui/TFParam.h"
@@ -172,8 +173,12 @@ int main(int argc, char** argv)
         FHART.SetForms(forms);
 
         // The frame monitor sits under "Подключение" beside the port settings.
-        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2")))
+        if (auto* connection = FHART.findChild<QMenu*>(QStringLiteral("N2"))) {
             AddFrameMonitor(connection, &FHART);
+            // Started on a modem: the simulated gauge is a second window away.
+            if (!demo)
+                AddDemoEntry(connection, &FHART, QApplication::applicationFilePath(), QApplication::arguments());
+        }
 
         if (demo) {
             QString error;
@@ -182,6 +187,8 @@ int main(int argc, char** argv)
                 throw std::runtime_error(error.toStdString());
         }
 
+        // The demo leaves the settings file as it is: the place is taken from it, not written.
+        FHART.UseRememberedPlace(!demo);
         FHART.show();
         const int status = app.exec();
         if (trace) {

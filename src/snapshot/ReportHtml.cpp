@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 QString Esc(const QString& text)
@@ -139,7 +140,10 @@ QString NoTableText(const Snapshot& s)
 
 QString TableSection(const Snapshot& found, const std::optional<Snapshot>& left)
 {
-    QString html = Heading(QCoreApplication::translate("ReportHtml", "Калибровочная таблица"));
+    // The anchor marks where the part printed with the signature begins.
+    QString html = QStringLiteral("<h2><a name=\"%1\"></a>%2</h2>")
+                       .arg(QLatin1String(SignedPartAnchor),
+                           Esc(QCoreApplication::translate("ReportHtml", "Калибровочная таблица")));
     const auto has = [](const Snapshot& s) { return s.CalTable && !s.CalTable->isEmpty(); };
     if (!left) {
         return html + (has(found) ? TableOf(*found.CalTable, {}) : Paragraph(NoTableText(found)));
@@ -162,18 +166,38 @@ QString TableSection(const Snapshot& found, const std::optional<Snapshot>& left)
     return html;
 }
 
-QString LogSection(const QStringList& lines)
+// The raw log follows the signed report as its appendix, on a page of its own.
+QString LogAppendix(const QStringList& lines)
 {
-    QString html = Heading(QCoreApplication::translate("ReportHtml", "Журнал событий"));
+    QString html = QStringLiteral("<h2 style=\"page-break-before: always\">%1</h2>")
+                       .arg(Esc(QCoreApplication::translate("ReportHtml", "Приложение. Журнал событий")));
     if (lines.isEmpty())
         return html + Paragraph(QCoreApplication::translate("ReportHtml", "Журнал пуст."));
     html += QStringLiteral("<p style=\"font-family:monospace\">");
     QStringList escaped;
     for (const QString& l : lines)
-        escaped.append(Esc(l));
+        escaped.append(Esc(WithoutLocalPaths(l)));
     return html + escaped.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
 }
+
+// Who did the work, the signature and the date: one table, which a page break does not split.
+QString SignatureBlock(const QString& who, const QString& date)
+{
+    return QStringLiteral(
+        "<table cellspacing=\"0\" cellpadding=\"3\" style=\"margin-top:12px\"><tr><td><a name=\"%1\"></a>%2<br/><br/>%3 &nbsp; %4</td></tr></table>")
+        .arg(QLatin1String(SignatureAnchor), Esc(QCoreApplication::translate("ReportHtml", "Исполнитель: %1").arg(who)),
+            Esc(QCoreApplication::translate("ReportHtml", "Подпись: ____________________")),
+            Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)));
+}
 }   // namespace
+
+QString WithoutLocalPaths(const QString& line)
+{
+    // A path of two or more parts, from the root or the home folder, up to a blank or a quote.
+    static const QRegularExpression path(QStringLiteral("(?<![\\w.~/])(?:~/|/)(?:[^\\s/«»\"'<>]+/)+([^\\s/«»\"'<>]*)"));
+    QString out = line;
+    return out.replace(path, QStringLiteral("\\1"));
+}
 
 bool ConfigurationChanged(const SnapshotEntry& found, const SnapshotEntry* left)
 {
@@ -222,12 +246,10 @@ QString BuildReportHtml(const ReportInput& in)
         in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
     html += ParameterSection(in.AsFound, in.AsLeft);
     html += TableSection(in.AsFound, in.AsLeft);
-    html += LogSection(in.EventLog);
     if (!last.Note.isEmpty())
         html += Heading(QCoreApplication::translate("ReportHtml", "Примечание")) + Paragraph(last.Note);
-    html += Paragraph(QCoreApplication::translate("ReportHtml", "Исполнитель: %1").arg(in.Operator))
-        + QStringLiteral("<p>%1 &nbsp; %2</p>")
-              .arg(Esc(QCoreApplication::translate("ReportHtml", "Подпись: ____________________")),
-                  Esc(QCoreApplication::translate("ReportHtml", "Дата: %1").arg(date)));
+    // The signature right below what it signs; the log after it, for whoever wants the detail.
+    html += SignatureBlock(in.Operator, date);
+    html += LogAppendix(in.EventLog);
     return html + QStringLiteral("</body></html>");
 }

@@ -2,10 +2,13 @@
 #include "TestSetup.h"
 #include "Harness.h"
 
+#include "DemoEntry.h"
 #include "DemoMode.h"
 #include "link/gui/TFCom.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <stdexcept>
@@ -116,6 +119,48 @@ private slots:
         QCOMPARE(w.Wait()->ComPort().Port, line);
         QCOMPARE(SettingsFile(), settings);
         QVERIFY(label->isVisible());
+    }
+
+    void secondInstanceArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("second");
+        QTest::newRow("plain") << QStringList {"hartconf"} << QStringList {"--demo"};
+        QTest::newRow("service switch and language") << QStringList {"hartconf", "-qk", "--lang", "en", "--trace",
+            "a.pcapng"} << QStringList {"-qk", "--demo", "--lang", "en"};
+        QTest::newRow("language joined") << QStringList {"hartconf", "--lang=en"}
+                                         << QStringList {"--demo", "--lang", "en"};
+    }
+    // The second copy keeps the service switch first and the language; the first copy's trace is its own.
+    void secondInstanceArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, second);
+        QCOMPARE(DemoInstanceArguments(arguments), second);
+    }
+
+    // "Демо-режим" starts the program again, with --demo, and the window started on a modem goes on.
+    void menuEntryStartsTheDemo()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("hartconf"));
+        const QString called = dir.filePath(QStringLiteral("called"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(called).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        TFHART w({"hartconf", "-qk"});
+        QMenu* connection = w.findChild<QMenu*>(QStringLiteral("N2"));
+        QVERIFY(connection);
+        QAction* entry = AddDemoEntry(connection, &w, program, {"hartconf", "-qk"});
+        QVERIFY(connection->actions().contains(entry));
+        QCOMPARE(entry->text(), QStringLiteral("Демо-режим"));
+        entry->trigger();
+        QTRY_VERIFY(QFile::exists(called));
+        QFile result(called);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll().trimmed(), QByteArray("-qk --demo"));
     }
 };
 

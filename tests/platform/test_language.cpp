@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/InterfaceLanguage.h"
 #include "ui/gui/TAboutBox.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/EventText.h"
 #include "worker/Operation.h"
@@ -284,6 +285,8 @@ void TestLanguage::pagesAndLog()
     QVERIFY(readTable);
     QTEST(readTable->text(), "readTable");
     QTEST(w.menuBar()->actions().first()->text(), "menu");
+    QTEST(w.Trend()->ToggleAction()->text(), "trend");
+    w.Trend()->Open();
     auto* trendDock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     QVERIFY(trendDock);
     QTEST(trendDock->windowTitle(), "trend");

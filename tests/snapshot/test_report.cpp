@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -55,6 +59,10 @@ private slots:
     void deviceWithoutTable();
     void pdfText();
     void englishReport();
+    void pathsLeaveTheLog_data();
+    void pathsLeaveTheLog();
+    void logIsTheAppendix();
+    void namesBreakBetweenWords();
 };
 
 void TestReport::htmlContent()
@@ -207,9 +215,88 @@ void TestReport::englishReport()
     for (const char* part : {"<html lang=\"en\">", "<h1>Device configuration report</h1>", "<th>As found</th>",
              "<td>Tag</td><td>LT&lt;101&gt;</td>", "<p>Parameters changed: 1.</p>",
              "<td>0x8c</td><td>Upper range value</td><td>m</td><td>7.5000</td><td>12.2500</td><td>changed</td>",
-             "<p>Performed by: Петров П. П.</p>", "font-size=\"11\">Level, m</text>"})
+             "</a>Performed by: Петров П. П.<br/>", "font-size=\"11\">Level, m</text>"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     QVERIFY(!html.contains(QStringLiteral("Отчет")));
+}
+
+void TestReport::pathsLeaveTheLog_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("home") << "10:00 - Конфигурация сохранена в файл /home/ivanov/отчеты/LT-101.json."
+                          << "10:00 - Конфигурация сохранена в файл LT-101.json.";
+    QTest::newRow("tilde") << "Отчет сохранен в файл ~/work/report.pdf"
+                           << "Отчет сохранен в файл report.pdf";
+    QTest::newRow("port and reason") << "Порт /dev/ttyUSB0 не открыт: доступ запрещен"
+                                     << "Порт ttyUSB0 не открыт: доступ запрещен";
+    // Cut at the blank: the folders before it are gone, the file's own name keeps its blank.
+    QTest::newRow("blank") << "Файл «/tmp/a b/c.csv» не записан"
+                           << "Файл «a b/c.csv» не записан";
+    QTest::newRow("no path") << "Ток 4/20 мА, 12.5 м"
+                             << "Ток 4/20 мА, 12.5 м";
+}
+
+// A report goes to a customer: the engineer's folders stay on the engineer's machine.
+void TestReport::pathsLeaveTheLog()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    QCOMPARE(WithoutLocalPaths(line), shown);
+    ReportInput in = SampleReport();
+    in.EventLog = QStringList {line};
+    const QString html = BuildReportHtml(in);
+    QVERIFY(html.contains(shown.toHtmlEscaped()));
+}
+
+// The signature follows the tables it signs on their page; the log is an appendix on pages of its own.
+void TestReport::logIsTheAppendix()
+{
+    ReportInput in = SampleReport();
+    for (int i = 0; i < 300; ++i)
+        in.EventLog.append(
+            QStringLiteral("24.12.2026 10:%1:00 - Параметры успешно считаны.").arg(i % 60, 2, 10, QLatin1Char('0')));
+    QTextDocument doc;
+    LayOutReport(BuildReportHtml(in), doc);
+    const qreal pageHeight = doc.pageSize().height();
+    auto pageOf = [&](const QString& text) {
+        const QTextCursor at = doc.find(text);
+        if (at.isNull())
+            return -1;
+        return int(doc.documentLayout()->blockBoundingRect(at.block()).top() / pageHeight);
+    };
+    const int signature = pageOf(QStringLiteral("Подпись:"));
+    const int appendix = pageOf(QStringLiteral("Приложение. Журнал событий"));
+    QVERIFY(signature >= 0 && appendix >= 0);
+    QCOMPARE(pageOf(QStringLiteral("Исполнитель: Петров П. П.")), signature);
+    QCOMPARE(pageOf(QStringLiteral("Замена зонда")), signature);   // the note just before it
+    QCOMPARE(pageOf(QStringLiteral("Таблица не изменилась.")), signature);   // and the table it signs
+    QVERIFY2(appendix > signature, qPrintable(QStringLiteral("%1 %2").arg(signature).arg(appendix)));
+}
+
+// A long name widens its column; no line of the laid-out page starts inside a word.
+void TestReport::namesBreakBetweenWords()
+{
+    ReportInput in = SampleReport();
+    for (SnapshotEntry& e : in.AsFound.Entries)
+        e.Name = QStringLiteral("Коэффициентмасштабированиясигнала после фильтрации и усреднения по времени");
+    for (SnapshotEntry& e : in.AsLeft->Entries)
+        e.Name = QStringLiteral("Коэффициентмасштабированиясигнала после фильтрации и усреднения по времени");
+    QTextDocument doc;
+    LayOutReport(BuildReportHtml(in), doc);
+    QVERIFY(doc.pageCount() > 0);   // laid out whole
+    int wrapped = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            ++wrapped;
+            QVERIFY2(start > 0 && (text.at(start - 1).isSpace() || text.at(start - 1) == QChar::LineSeparator),
+                qPrintable(QStringLiteral("«%1» broken at %2").arg(text).arg(start)));
+        }
+    }
+    QVERIFY(wrapped > 0);   // the names did wrap, between their words
 }
 
 QTEST_MAIN(TestReport)

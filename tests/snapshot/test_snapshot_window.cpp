@@ -194,6 +194,7 @@ private slots:
     void reportOfTwoDevicesAsks();
     void otherDeviceTypeIsRefusedUnlessInsisted();
     void reportFromFileAndCurrentValues();
+    void reportAfterTheWorkIsReadFromTheDevice();
     void tableExportAndImport();
     void englishWindowHoldsNoRussian_data();
     void englishWindowHoldsNoRussian();
@@ -497,6 +498,39 @@ void TestSnapshotWindow::reportFromFileAndCurrentValues()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(LogTexts(b.w).last().startsWith(QStringLiteral("Отчет сохранен в файл")));
+}
+
+// The as-left column is what the device holds when the report is made, read then: here another
+// master changed the damping after the window's last read.
+void TestSnapshotWindow::reportAfterTheWorkIsReadFromTheDevice()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("found.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved && saved->CalTable);
+    const QString shownBefore = b.RowOf(Damping).ValueText;
+    b.SetAccess(231);
+    b.Change(6, 7.25f);
+    QCOMPARE(b.RowOf(Damping).ValueText, shownBefore);   // the window has not seen it
+
+    b.pressNamed = QStringLiteral("Из файла…");
+    b.note = QStringLiteral("Сидоров");
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    QStringList files {b.nextFile, report};
+    snapshotgui::SetChooseFileOverride([&files](QWidget*, const QString&, const QString&, const QString&,
+                                           snapshotgui::FileUse) { return files.takeFirst(); });
+    b.Run([&] { b.actions->ReportExecute(); });
+    QFile html(report);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    QVERIFY2(
+        page.contains(QStringLiteral("<td>%1</td><td>7,2500</td><td>изменено</td>").arg(saved->Find(6)->ValueText)),
+        qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Таблица не изменилась.")));   // read again, as the device holds it
+    QCOMPARE(b.RowOf(Damping).ValueText, QStringLiteral("7,2500"));   // the read showed it in the window too
 }
 
 void TestSnapshotWindow::tableExportAndImport()

@@ -8,6 +8,7 @@
 #include "link/TComPort.h"
 #include "trend/gui/TrendChart.h"
 #include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Operation.h"
 #include "worker/Timing.h"
@@ -26,6 +27,7 @@ std::unique_ptr<TFHART> Window(const hartsim::Simulator& sim, bool service = fal
 {
     auto w = ReadoutWindow(sim, hartsim::DeviceKind::LevelGauge, service);
     w->show();
+    w->Trend()->Open();
     return w;
 }
 
@@ -141,6 +143,25 @@ private slots:
         QCOMPARE(trend->Chart()->Line(0)->count(), 0);
         dock->show();
         QCOMPARE(trend->Chart()->Line(0)->count(), trend->Model().Series(0).Points.size());
+    }
+
+    // Never opened, the trend is not made, yet it keeps the reads and draws them when first opened.
+    void readsBeforeTheFirstOpeningAreKept()
+    {
+        auto sim = StartReadoutSimulator();
+        QVERIFY(sim);
+        auto w = ReadoutWindow(*sim, hartsim::DeviceKind::LevelGauge, false);
+        w->show();
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Trend()->Model().Series(0).Points.size() >= 3, 10000);
+        StopReadout(*w);
+        QVERIFY(!w->TrendPanelWidget());
+        QVERIFY(!w->findChild<QDockWidget*>(QStringLiteral("TrendDock")));
+        w->Trend()->Open();
+        TrendPanel* trend = w->TrendPanelWidget();
+        QVERIFY(trend && trend->isVisible());
+        QCOMPARE(trend->Model().Series(0).Points.size(), w->Trend()->Model().Series(0).Points.size());
+        QCOMPARE(trend->Chart()->Line(0)->count(), w->Trend()->Model().Series(0).Points.size());
     }
 };
 

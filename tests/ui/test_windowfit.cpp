@@ -9,6 +9,9 @@
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
 #include "ui/gui/QtRussian.h"
+#include "trend/gui/TrendChart.h"
+#include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/TFHART.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -298,14 +301,23 @@ private slots:
             VERIFY_WHOLE(header, HeaderRoom(header, c), header->model()->headerData(c, Qt::Horizontal).toString());
     }
 
-    // The trend floats beside the window where there is room, and stays on a screen that has none.
+    // The trend opens when asked, on the screen: floating where there is room beside the window,
+    // docked in it where there is none (this screen).
     void trendDockStaysOnTheScreen()
     {
         TFHART w({"hartconf"});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.findChild<QDockWidget*>(QStringLiteral("TrendDock")));
+        w.Trend()->ToggleAction()->trigger();
         auto* dock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
-        QVERIFY(dock && dock->isFloating());
+        QVERIFY(dock && dock->isVisible());
+        QVERIFY(!dock->isFloating());
+        dock->setFloating(true);
+        dock->move(w.screen()->availableGeometry().bottomRight() - QPoint(10, 10));
+        w.Trend()->ToggleAction()->trigger();
+        QVERIFY(!dock->isVisible());
+        w.Trend()->ToggleAction()->trigger();
         const QRect available = w.screen()->availableGeometry();
         QTRY_VERIFY2(available.contains(dock->frameGeometry()),
             qPrintable(QStringLiteral("dock at %1,%2 %3x%4 on %5x%6")
@@ -331,8 +343,10 @@ private slots:
             QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),
                 qPrintable(order.join(QLatin1Char(' '))));
         }
+        w.Trend()->Open();
         auto* trend = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
-        QVERIFY(trend && trend->isFloating());
+        QVERIFY(trend);
+        trend->setFloating(true);
         const QStringList trendOrder = TabOrder(trend);
         QVERIFY2(trendOrder.indexOf(QLatin1String("TrendChart")) > trendOrder.lastIndexOf(QLatin1String("QPushButton")),
             qPrintable(trendOrder.join(QLatin1Char(' '))));
@@ -403,6 +417,46 @@ private slots:
         const int itemMargin = 2 * (w.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
         for (int row = 0; row < page->RowCount(); ++row)
             VERIFY_WHOLE(list, list->columnWidth(valueColumn) - itemMargin, page->RowItem(row)->text(valueColumn));
+    }
+
+    // A laptop's 1024x768 with the trend docked below the pages: every page, the log and the status
+    // rows keep room to be read, and the chart its own (screenshots for a reviewer, not checked in).
+    void trendDockedOnASmallScreen()
+    {
+        InstallQtRussian(*qApp);
+        auto sim = StartSimulator();
+        QVERIFY(sim);
+        TFHART w({"hartconf", "-qk"});
+        w.UsePortPath(QString::fromStdString(sim->SlavePath()));
+        w.DeviceFound->setEnabled(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_F3);
+        QTRY_COMPARE_WITH_TIMEOUT(w.SummaryText(1), QStringLiteral("10"), 20000);
+        w.resize(1024, 768);
+        w.Trend()->Open();
+        auto* dock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
+        QVERIFY(dock);
+        dock->setFloating(false);
+        QApplication::processEvents();
+
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QFontMetrics metrics = w.fontMetrics();
+        for (int page = 0; page < w.PageControl1->count(); ++page) {
+            ShowPage(w, page);
+            QCOMPARE(w.size(), QSize(1024, 768));
+            QVERIFY(dock->isVisible() && !dock->isFloating());
+            const QWidget* shown = w.PageControl1->currentWidget();
+            QVERIFY2(shown->width() >= metrics.averageCharWidth() * 60 && shown->height() >= metrics.height() * 12,
+                qPrintable(QStringLiteral("page %1: %2x%3").arg(page).arg(shown->width()).arg(shown->height())));
+            QVERIFY(w.RELog->viewport()->height() >= 2 * w.RELog->fontMetrics().height());
+            for (int row = 0; row < 5; ++row)
+                QVERIFY(w.LVStatus->viewport()->rect().contains(w.LVStatus->visualItemRect(w.LVStatus->item(row))));
+            const QString name = folder.filePath(QStringLiteral("page%1-1024x768-trend.png").arg(page));
+            QVERIFY2(w.grab().save(name), qPrintable(name));
+        }
+        QVERIFY(w.TrendPanelWidget()->Chart()->height() >= metrics.height() * 10);
     }
 
 private:

@@ -417,6 +417,24 @@ void SnapshotActions::RestoreExecute()
     window_->AddLogLine(rkSuccess, tr("Значения прибора считаны после записи и совпадают с файлом."));
 }
 
+std::optional<Snapshot> SnapshotActions::ReadAsLeft(const QString& caption)
+{
+    if (!DeviceReady(caption))
+        return std::nullopt;
+    DeviceSession& session = window_->Session();
+    bool tableFailed = false;
+    if (RunOperation(opDownload).Ok()) {
+        if (HasCalTable(session.Catalogue())) {
+            session.CalTable().CalReadCount = 0;   // the table too, as the device holds it now
+            DeviceTable(&tableFailed);
+        }
+        if (!tableFailed)
+            return SnapshotOfSession(session, QString());
+    }
+    QMessageBox::critical(window_, caption, tr("Прибор не считан после работ; отчет не построен."));
+    return std::nullopt;
+}
+
 QStringList SnapshotActions::LogLines() const
 {
     QStringList lines;
@@ -447,8 +465,13 @@ void SnapshotActions::ReportExecute()
         if (!file)
             return;
         input.AsFound = *file;
-        if (found)
-            input.AsLeft = SnapshotOfSession(session, QString());   // what the device holds now
+        if (found) {
+            // "After the work" is what the device holds at its end: read now, not the values last shown.
+            std::optional<Snapshot> left = ReadAsLeft(caption);
+            if (!left)
+                return;
+            input.AsLeft = *left;
+        }
     } else if (source.clickedButton() == current && found) {
         input.AsFound = SnapshotOfSession(session, QString());
     } else {

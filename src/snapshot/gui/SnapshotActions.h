@@ -60,6 +60,9 @@ private:
     bool WriteRows(const QVector<RestoreRow>& rows);
     void MarkRows(const QVector<uint8_t>& codes);
     QStringList LogLines() const;
+    // The device read whole now, its table included, as the report's "after the work"; nullopt
+    // after a box said why not.
+    std::optional<Snapshot> ReadAsLeft(const QString& caption);
 
     TFHART* window_;
     QAction* save_;

@@ -56,11 +56,60 @@ void SetCodeRange(QValueAxis* axis, double low, double high)
     axis->setTickType(QValueAxis::TicksDynamic);
 }
 
+const QColor GoodColour(0, 90, 200);
+const QColor BadColour(Qt::red);
+const QColor MarkerColour(0, 140, 60);
+
+QString BadName()
+{
+    return CalCurveView::tr("Нарушение монотонности");
+}
+
 }   // namespace
 
 CalCurveView::CalCurveView(QWidget* parent)
     : QWidget(parent)
 {
+    badRows_ = new QLabel(this);
+    badRows_->setWordWrap(true);
+    QPalette red = badRows_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    badRows_->setPalette(red);
+    markerText_ = new QLabel(this);
+    auto* legend = new QLabel(this);
+    legend->setObjectName(QStringLiteral("LCurveLegend"));
+    legend->setWordWrap(true);
+    QStringList names;
+    for (const auto& [colour, name] : {std::pair {GoodColour, tr("Точки")}, std::pair {BadColour, BadName()},
+             std::pair {MarkerColour, tr("Текущий код")}})
+        names << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
+                     .arg(colour.name(), name.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    legend->setText(names.join(QStringLiteral(" &nbsp; ")));
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(QMargins());
+    layout_->addWidget(legend);
+    layout_->addWidget(badRows_);
+    layout_->addWidget(markerText_);
+    // The chart takes its room now, so that the page is laid out as it will be drawn.
+    const QSize chartRoom(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 16);
+    placeholder_ = new QWidget(this);
+    placeholder_->setMinimumSize(chartRoom);
+    layout_->insertWidget(0, placeholder_, 1);
+    Redraw();
+}
+
+void CalCurveView::showEvent(QShowEvent* event)
+{
+    MakeChart();
+    QWidget::showEvent(event);
+}
+
+// Made when first shown: a table page never opened costs no chart.
+void CalCurveView::MakeChart()
+{
+    if (view_)
+        return;
     auto* chart = new QChart;
     chart->setLocale(QLocale());
     chart->setLocalizeNumbers(true);
@@ -80,13 +129,13 @@ CalCurveView::CalCurveView(QWidget* parent)
     good_ = new QScatterSeries;
     good_->setName(tr("Точки"));
     bad_ = new QScatterSeries;
-    bad_->setName(tr("Нарушение монотонности"));
-    bad_->setColor(Qt::red);
-    bad_->setBorderColor(Qt::red);
+    bad_->setName(BadName());
+    bad_->setColor(BadColour);
+    bad_->setBorderColor(BadColour);
     marker_ = new QScatterSeries;
     marker_->setName(tr("Текущий код"));
     marker_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    marker_->setColor(QColor(0, 140, 60));
+    marker_->setColor(MarkerColour);
     const int dot = fontMetrics().height() / 2 + 2;
     good_->setMarkerSize(dot);
     bad_->setMarkerSize(dot + 2);
@@ -97,44 +146,57 @@ CalCurveView::CalCurveView(QWidget* parent)
         series->attachAxis(levelAxis_);
     }
     line_->setColor(palette().color(QPalette::Mid));
-    good_->setColor(QColor(0, 90, 200));
-    good_->setBorderColor(QColor(0, 90, 200));
+    good_->setColor(GoodColour);
+    good_->setBorderColor(GoodColour);
     // Qt Charts cuts a legend name short where its row has no room ("Нарушение монот…"); a label
     // below the chart wraps instead. The line only joins the points and is not named.
     chart->legend()->hide();
 
     view_ = new QChartView(chart, this);
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 16);
-    badRows_ = new QLabel(this);
-    badRows_->setWordWrap(true);
-    QPalette red = badRows_->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    badRows_->setPalette(red);
-    markerText_ = new QLabel(this);
-    auto* legend = new QLabel(this);
-    legend->setObjectName(QStringLiteral("LCurveLegend"));
-    legend->setWordWrap(true);
-    QStringList names;
-    for (const QScatterSeries* series : {good_, bad_, marker_})
-        names << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
-                     .arg(series->color().name(),
-                         series->name().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
-    legend->setText(names.join(QStringLiteral(" &nbsp; ")));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(QMargins());
-    layout->addWidget(view_, 1);
-    layout->addWidget(legend);
-    layout->addWidget(badRows_);
-    layout->addWidget(markerText_);
+    view_->setMinimumSize(placeholder_->minimumSize());
+    layout_->replaceWidget(placeholder_, view_);
+    // Into the focus chain where it would have been, had it been made with the view.
+    // Qt orders only widgets that take the focus: the first such one before this view leads.
+    QWidget* before = previousInFocusChain();
+    while (before != this && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    QList<QWidget*> chain {view_};
+    chain += view_->findChildren<QWidget*>();
+    for (QWidget* widget : chain) {
+        if (before == this || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        setTabOrder(before, widget);
+        before = widget;
+    }
+    delete placeholder_;
+    placeholder_ = nullptr;
     Redraw();
+}
+
+QChartView* CalCurveView::ChartView() const
+{
+    const_cast<CalCurveView*>(this)->MakeChart();
+    return view_;
+}
+
+QScatterSeries* CalCurveView::BadPoints() const
+{
+    const_cast<CalCurveView*>(this)->MakeChart();
+    return bad_;
+}
+
+QScatterSeries* CalCurveView::Marker() const
+{
+    const_cast<CalCurveView*>(this)->MakeChart();
+    return marker_;
 }
 
 // The view does not free its chart (Qt 6.4, seen by LeakSanitizer).
 CalCurveView::~CalCurveView()
 {
-    delete view_->chart();
+    if (view_)
+        delete view_->chart();
 }
 
 void CalCurveView::Watch(QTableWidget* grid, QLineEdit* currentCode)
@@ -189,10 +251,12 @@ void CalCurveView::Redraw()
         levelLow = std::min(levelLow, at.y());
         levelHigh = std::max(levelHigh, at.y());
     }
-    line_->replace(all);
-    good_->replace(good);
-    bad_->replace(bad);
-    if (!all.isEmpty()) {
+    if (view_) {
+        line_->replace(all);
+        good_->replace(good);
+        bad_->replace(bad);
+    }
+    if (view_ && !all.isEmpty()) {
         const QPair<double, double> codes = Spread(codeLow, codeHigh);
         SetCodeRange(codeAxis_, codes.first, codes.second);
         const QPair<double, double> levels = Spread(levelLow, levelHigh);
@@ -224,7 +288,8 @@ void CalCurveView::ShowMarker()
             // Not a code (yet): no marker.
         }
     }
-    marker_->replace(at);
+    if (view_)
+        marker_->replace(at);
     markerText_->setText(text);
     markerText_->setVisible(!text.isEmpty());
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QLineSeries;
 class QScatterSeries;
 class QTableWidget;
+class QVBoxLayout;
 class QValueAxis;
 
 class CalCurveView : public QWidget {
@@ -25,18 +26,21 @@ public:
     void Watch(QTableWidget* grid, QLineEdit* currentCode);
 
     const CalCurve& Curve() const { return curve_; }
-    QChartView* ChartView() const { return view_; }
-    QScatterSeries* BadPoints() const { return bad_; }
-    QScatterSeries* Marker() const { return marker_; }
+    // The chart is made when the view is first shown, or here when asked for before.
+    QChartView* ChartView() const;
+    QScatterSeries* BadPoints() const;
+    QScatterSeries* Marker() const;
     QString BadRowsText() const;
     QString MarkerText() const;
 
     void Redraw();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeChart();
     void ScheduleRedraw();
     void ShowMarker();
 
@@ -44,6 +48,8 @@ private:
     QLineEdit* currentCode_ = nullptr;
     bool redrawPending_ = false;
     CalCurve curve_;
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* placeholder_ = nullptr;   // the chart's room until it is made
     QChartView* view_ = nullptr;
     QLineSeries* line_ = nullptr;
     QScatterSeries* good_ = nullptr;

@@ -4,16 +4,12 @@
 #include "trend/gui/TrendChart.h"
 
 #include <QComboBox>
-#include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -40,54 +36,23 @@ QString CsvFilter()
     return TrendPanel::tr("Файлы CSV (*.csv);;Все файлы (*)");
 }
 
-// Puts the floating dock beside the window when the window is first shown.
-class DockPlacer : public QObject {
-public:
-    DockPlacer(QMainWindow* window, QDockWidget* dock)
-        : QObject(window)
-        , window_(window)
-        , dock_(dock)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            if (dock_->isFloating()) {
-                const QRect frame = window_->frameGeometry();
-                QRect place(frame.topRight() + QPoint(1, 0), dock_->frameGeometry().size());
-                // On a small screen the dock stays on it, in the lower corner where it hides the least
-                // of the window: beside it, most of the dock would be out of reach.
-                if (const QScreen* screen = window_->screen()) {
-                    const QRect room = screen->availableGeometry();
-                    if (!room.contains(place)) {
-                        place.moveBottomRight(room.bottomRight());
-                        place.moveTopLeft(
-                            QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
-                    }
-                }
-                dock_->move(place.topLeft());
-            }
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QMainWindow* window_;
-    QDockWidget* dock_;
-};
-
 }   // namespace
 
 TrendPanel::TrendPanel(QWidget* parent)
+    : TrendPanel(nullptr, parent)
+{
+}
+
+TrendPanel::TrendPanel(TrendModel* model, QWidget* parent)
     : QWidget(parent)
 {
+    if (model)
+        model_ = model;
     chart_ = new TrendChart(this);
     window_ = new QComboBox(this);
     for (int minutes : TrendModel::WindowChoices())
         window_->addItem(tr("%1 мин").arg(minutes), minutes);
-    window_->setCurrentIndex(window_->findData(model_.WindowMinutes()));
+    window_->setCurrentIndex(window_->findData(model_->WindowMinutes()));
     pause_ = new QPushButton(PauseText(), this);
     pause_->setCheckable(true);
     record_ = new QPushButton(RecordText(), this);
@@ -126,30 +91,9 @@ TrendPanel::TrendPanel(QWidget* parent)
     connect(chart_, &TrendChart::cursorMoved, this, &TrendPanel::ShowCursorValues);
 }
 
-TrendPanel* TrendPanel::AddDock(QMainWindow* window, QDockWidget** dockOut)
-{
-    auto* dock = new QDockWidget(tr("Тренд"), window);
-    dock->setObjectName(QStringLiteral("TrendDock"));
-    auto* panel = new TrendPanel(dock);
-    dock->setWidget(panel);
-    window->addDockWidget(Qt::RightDockWidgetArea, dock);
-    // Floating beside the window at first, so that the pages keep the room they were laid out
-    // for; the user may dock it into the window.
-    dock->setFloating(true);
-    // Each read repaints the chart: its area is what the trend costs, so it starts no bigger than
-    // it needs to be read.
-    const QFontMetrics metrics = panel->fontMetrics();
-    dock->resize(panel->sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 90, metrics.height() * 20)));
-    auto* placer = new DockPlacer(window, dock);
-    window->installEventFilter(placer);
-    if (dockOut)
-        *dockOut = dock;
-    return panel;
-}
-
 void TrendPanel::AddRead(const QDateTime& when, const QVector<TrendReading>& readings)
 {
-    model_.AddRead(when, readings);
+    model_->AddRead(when, readings);
     if (recorder_.IsOpen() && !recorder_.Write(when, readings)) {
         const QString text = tr("Запись в файл %1 остановлена: %2").arg(recorder_.Path(), recorder_.ErrorText());
         StopRecording();
@@ -163,7 +107,7 @@ void TrendPanel::AddRead(const QDateTime& when, const QVector<TrendReading>& rea
 
 void TrendPanel::Redraw()
 {
-    chart_->ShowModel(model_);
+    chart_->ShowModel(*model_);
 }
 
 void TrendPanel::showEvent(QShowEvent* event)
@@ -189,15 +133,15 @@ bool TrendPanel::Paused() const
 
 void TrendPanel::SetWindowMinutes(int minutes)
 {
-    model_.SetWindowMinutes(minutes);
-    window_->setCurrentIndex(window_->findData(model_.WindowMinutes()));
+    model_->SetWindowMinutes(minutes);
+    window_->setCurrentIndex(window_->findData(model_->WindowMinutes()));
     if (!Paused())
         Redraw();
 }
 
 QString TrendPanel::RateText() const
 {
-    return tr("Опросов в секунду: %1").arg(QLocale().toString(model_.ReadsPerSecond(), 'f', 2));
+    return tr("Опросов в секунду: %1").arg(QLocale().toString(model_->ReadsPerSecond(), 'f', 2));
 }
 
 QString TrendPanel::CursorText() const
@@ -207,10 +151,10 @@ QString TrendPanel::CursorText() const
 
 void TrendPanel::ShowCursorValues(qint64 msecs)
 {
-    const QVector<double> values = model_.ValuesAt(msecs);
+    const QVector<double> values = model_->ValuesAt(msecs);
     QStringList parts {QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("HH:mm:ss.zzz"))};
     for (int slot = 0; slot < TrendSlots; ++slot) {
-        const TrendSeries& series = model_.Series(slot);
+        const TrendSeries& series = model_->Series(slot);
         if (!series.Active || std::isnan(values[slot]))
             continue;
         parts << QStringLiteral("%1: %2 %3")
@@ -259,7 +203,7 @@ void TrendPanel::RecordClicked(bool checked)
 bool TrendPanel::SaveTrend(const QString& path)
 {
     QString reason;
-    if (SaveFileChecked(path, (model_.CsvLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &reason))
+    if (SaveFileChecked(path, (model_->CsvLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &reason))
         return true;
     Warn(tr("Невозможно записать файл %1: %2").arg(path, reason));
     return false;

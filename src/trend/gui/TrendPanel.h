@@ -8,9 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDockWidget;
 class QLabel;
-class QMainWindow;
 class QPushButton;
 class TrendChart;
 
@@ -18,9 +16,8 @@ class TrendPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TrendPanel(QWidget* parent = nullptr);
-
-    // The panel in a dock "Тренд", floating beside the window at first.
-    static TrendPanel* AddDock(QMainWindow* window, QDockWidget** dock = nullptr);
+    // Draws and adds to `model`, which outlives the panel (reads taken before it was made).
+    explicit TrendPanel(TrendModel* model, QWidget* parent = nullptr);
 
     // One read of the readout, on the window thread; drawn at once unless paused or hidden.
     void AddRead(const QDateTime& when, const QVector<TrendReading>& readings);
@@ -34,7 +31,7 @@ public:
     bool Paused() const;
     void SetWindowMinutes(int minutes);
 
-    const TrendModel& Model() const { return model_; }
+    const TrendModel& Model() const { return *model_; }
     TrendChart* Chart() const { return chart_; }
     QString RateText() const;
     QString CursorText() const;
@@ -50,7 +47,8 @@ private:
     void SaveClicked();
     void Warn(const QString& text);
 
-    TrendModel model_;
+    TrendModel ownModel_;
+    TrendModel* model_ = &ownModel_;
     TrendRecorder recorder_;
     TrendChart* chart_ = nullptr;
     QComboBox* window_ = nullptr;

@@ -11,7 +11,7 @@
 #include "platform/AppPaths.h"
 #include "session/SummaryRows.h"
 #include "trend/TrendSource.h"
-#include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "ui/gui/Icons.h"
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
@@ -21,6 +21,7 @@
 
 #include "ui/gui/FrameOnScreen.h"
 #include "ui/gui/TextFit.h"
+#include "ui/gui/WindowPlace.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -109,10 +110,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     VLayoutTabSheet2->addWidget(paramPage_);
     calTablePage_ = new CalTablePage(TabSheet4);
     VLayoutTabSheet4->addWidget(calTablePage_);
-    QDockWidget* trendDock = nullptr;
-    trendPanel_ = TrendPanel::AddDock(this, &trendDock);
+    // The trend is made when first opened; until then its reads are kept.
+    trend_ = new TrendWindow(this);
     N1->addSeparator();
-    N1->addAction(trendDock->toggleViewAction());
+    N1->addAction(trend_->ToggleAction());
     // Addresses 16..63 exist from revision 6 on; polling them makes a search of a silent loop
     // four times as long, so the short range stays the default.
     WideScan = N2->addAction(tr("Опрашивать адреса 0–63"));
@@ -229,7 +230,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     connect(&session_, &DeviceSession::TablePointWritten, this, [this](int index) { SetCalGridCurrentRow(index + 1); });
     // Once per successful read: the moment the trend takes the slots' values.
     connect(&session_, &DeviceSession::ReadoutUpdated, this, [this] {
-        trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
+        trend_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
     });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
     calTablePage_->SetCalibrIdle();
@@ -298,12 +299,44 @@ void TFHART::GrowToShowPages()
     }
 }
 
+TrendPanel* TFHART::TrendPanelWidget() const
+{
+    return trend_->Panel();
+}
+
+void TFHART::UseRememberedPlace(bool saveOnClose)
+{
+    savePlace_ = saveOnClose;
+    const WindowPlace place = ReadWindowPlace(SettingsFilePath());
+    keptState_ = place.State;
+    if (!place.Geometry.isEmpty() && restoreGeometry(place.Geometry)) {
+        sizedToPages_ = true;   // the user's size, not the pages'
+        KeepWindowInsideScreen(this);
+    }
+    // The trend's place waits in the main window until the trend is made.
+    if (!place.State.isEmpty())
+        restoreState(place.State);
+}
+
+void TFHART::SavePlace()
+{
+    WindowPlace place;
+    place.Geometry = saveGeometry();
+    place.State = trend_->Dock() ? saveState() : keptState_;
+    QString error;
+    if (!SaveWindowPlace(SettingsFilePath(), place, &error))
+        QMessageBox::warning(this, tr("Закрытие программы"), tr("Положение окна не сохранено.\n") + error);
+}
+
 void TFHART::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && !sizedToPages_) {
-        sizedToPages_ = true;
-        GrowToShowPages();
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        if (!sizedToPages_) {
+            sizedToPages_ = true;
+            GrowToShowPages();
+        }
         KeepFrameOnScreen(this);
     }
 }
@@ -405,6 +438,8 @@ void TFHART::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
     FormCloseQuery(canClose);
+    if (canClose && savePlace_)
+        SavePlace();
     if (canClose)
         event->accept();
     else

@@ -25,6 +25,7 @@ struct PortSettings;
 class ParamPage;
 class CalTablePage;
 class TrendPanel;
+class TrendWindow;
 class FindThread;
 class clProperties;
 
@@ -119,8 +120,10 @@ public:
     // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
     CalTablePage* CalTablePageWidget() const { return calTablePage_; }
-    // The readout's trend, in a dock of the window.
-    TrendPanel* TrendPanelWidget() const { return trendPanel_; }
+    // The readout's trend, in a dock of the window made when first opened.
+    TrendWindow* Trend() const { return trend_; }
+    // Null until the trend is first opened.
+    TrendPanel* TrendPanelWidget() const;
 
     // The dialogs the start-up code creates after the window; each is created on first use when not set.
     struct Forms {
@@ -141,6 +144,9 @@ public:
     const std::shared_ptr<PortSettings>& SharedPortSettings() const { return portSettings_; }
     // Both exchange ports on `path` (the demo's simulated line).
     void UsePortPath(const QString& path);
+    // Takes the window's and the trend's place from the settings file, kept inside the screen;
+    // with `saveOnClose` they are written back there when the window closes.
+    void UseRememberedPlace(bool saveOnClose);
 
     bool LoopRunning = false;
     bool ClosePending = false;
@@ -228,10 +234,14 @@ private:
     ParamPage* paramPage_ = nullptr;
     Forms forms_;   // Param stays null: the parameter page holds its dialog
     CalTablePage* calTablePage_ = nullptr;
-    TrendPanel* trendPanel_ = nullptr;
+    TrendWindow* trend_ = nullptr;
+    bool savePlace_ = false;
+    QByteArray keptState_;   // the docks' place as read, kept when the trend was not opened
+    void SavePlace();
     int activePage_ = 0;
     bool pageGuard_ = false;
-    bool sizedToPages_ = false;
+    bool sizedToPages_ = false;   // or to the remembered place
+    bool shownOnce_ = false;
     const QKeyEvent* lastKey_ = nullptr;   // the key press the window has already looked at
     quint64 lastKeyTime_ = 0;
     QPointer<QWidget> lastKeyReceiver_;
