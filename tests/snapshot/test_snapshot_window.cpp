@@ -10,6 +10,7 @@
 #include "platform/InterfaceLanguage.h"
 #include "trend/gui/TrendChart.h"
 #include "trend/gui/TrendPanel.h"
+#include "trend/gui/TrendWindow.h"
 #include "snapshot/SessionSnapshot.h"
 #include "snapshot/SnapshotJson.h"
 #include "snapshot/gui/CalTableFiles.h"
@@ -636,6 +637,7 @@ void TestSnapshotWindow::englishWindowHoldsNoRussian()
 
     // The trend of a running readout: legend, axes and the variable selectors.
     b.w.PageControl1->setCurrentIndex(2);
+    b.w.Trend()->Open();
     QTest::mouseClick(b.w.BRunStop, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(b.w.TrendPanelWidget()->Model().Series(0).Points.size() >= 2, 10000);
     walk(&b.w, QStringLiteral("readout"));
