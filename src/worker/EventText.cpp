@@ -173,6 +173,8 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     switch (e.Type) {
     case EventType::DeviceFound: return {rkSuccess, QCoreApplication::translate("OpDiscovery", "Устройство найдено.")};
     case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
+    case EventType::DevicesListed:
+        return {rkSuccess, QCoreApplication::translate("OpDeviceScan", "Найдено устройств: %1.").arg(e.Parameter)};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::ForeignDevice:

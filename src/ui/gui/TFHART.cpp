@@ -119,6 +119,11 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     WideScan->setObjectName(QStringLiteral("WideScan"));
     WideScan->setCheckable(true);
     WideScan->setStatusTip(tr("Адреса 16–63 бывают у приборов HART 6 и 7."));
+    // Beside the search, which stops at the first device of a multidrop loop.
+    FindAll = new QAction(tr("Найти все устройства"), this);
+    FindAll->setObjectName(QStringLiteral("FindAll"));
+    FindAll->setStatusTip(tr("Опросить все адреса и выбрать устройство из списка"));
+    N1->insertAction(Download, FindAll);
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
@@ -142,6 +147,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 
     // Actions.
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
+    connect(FindAll, &QAction::triggered, this, &TFHART::FindAllExecute);
+    connect(DeviceFound, &QAction::enabledChanged, FindAll, &QAction::setEnabled);
     connect(WideScan, &QAction::toggled, this, [this] { AddLogLine(rkInfo, ScanDurationText()); });
     connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
     connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);

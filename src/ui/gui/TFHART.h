@@ -100,6 +100,9 @@ public:
 
     // Action handlers
     void DeviceFoundExecute();
+    // "Найти все устройства": every address of the search's range, the list of the devices that
+    // answered, then the one the user picks is read as a search reads the first.
+    void FindAllExecute();
     void DownloadExecute();
     void UploadExecute();
     void RunStopExecute();
@@ -147,6 +150,9 @@ public:
     bool ZeroAllowed = true;
     // "Опрашивать адреса 0–63": the search polls the addresses of revisions 6 and 7 too.
     QAction* WideScan = nullptr;
+    QAction* FindAll = nullptr;
+    // The polling address of the device picked from the list, for this run of the program; -1 none.
+    int ChosenPollingAddress = -1;
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.

@@ -11,6 +11,7 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "ui/gui/TFDeviceList.h"
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -67,6 +68,33 @@ void TFHART::DeviceFoundExecute()
     Wait()->SetOperation(opDeviceFound, [last](FindThread& worker) { worker.LastPollingAddress = uint32_t(last); });
     Wait()->exec();
     // Whatever the outcome of the search.
+    SetDeviceActionsEnabled(true);
+    RunStop->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
+}
+
+void TFHART::FindAllExecute()
+{
+    const int last = LastScanAddress();
+    LastResult = hart::OperationResult();
+    Wait()->SetOperation(opDeviceScan, [last](FindThread& worker) {
+        worker.FirstPollingAddress = 0;
+        worker.LastPollingAddress = uint32_t(last);
+    });
+    Wait()->exec();
+    if (LastResult.Operation != opDeviceScan || LastResult.Devices.isEmpty())
+        return;
+    TFDeviceList list(LastResult.Devices, ChosenPollingAddress, this);
+    if (list.exec() != QDialog::Accepted || !list.Chosen())
+        return;
+    const int chosen = list.Chosen()->PollingAddress;
+    ChosenPollingAddress = chosen;
+    // The search at the chosen address alone: its identity, catalogue and parameters.
+    Wait()->SetOperation(opDeviceFound, [chosen](FindThread& worker) {
+        worker.FirstPollingAddress = uint32_t(chosen);
+        worker.LastPollingAddress = uint32_t(chosen);
+    });
+    Wait()->exec();
     SetDeviceActionsEnabled(true);
     RunStop->setEnabled(true);
     btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
