@@ -153,6 +153,8 @@ public:
     QAction* FindAll = nullptr;
     // The polling address of the device picked from the list, for this run of the program; -1 none.
     int ChosenPollingAddress = -1;
+    // The address the device the window talks to answers at (its command 7), else the one chosen, else 0.
+    int RememberedPollingAddress() const;
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.

@@ -73,6 +73,13 @@ void TFHART::DeviceFoundExecute()
     btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
 }
 
+int TFHART::RememberedPollingAddress() const
+{
+    if (const DeviceIdentity& identity = session_.Identity(); identity.Found && identity.Polling)
+        return identity.Polling->Address;
+    return ChosenPollingAddress >= 0 ? ChosenPollingAddress : 0;
+}
+
 void TFHART::FindAllExecute()
 {
     const int last = LastScanAddress();
@@ -150,6 +157,7 @@ void TFHART::ComSetExecute()
         forms_.Com = new TFCom(this);
         forms_.Com->SharePortSettings(portSettings_);
     }
+    forms_.Com->SetPollingAddress(RememberedPollingAddress());
     forms_.Com->exec();
     if (const QString note = forms_.Com->PortReplacementNote(); !note.isEmpty())
         AddLogLine(rkInfo, note);
