@@ -239,6 +239,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
         trendPanel_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
     });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
+    SetUpConnectionLabel();
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
     ZeroAllowed = true;

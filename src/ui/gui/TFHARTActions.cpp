@@ -158,10 +158,13 @@ void TFHART::ComSetExecute()
         forms_.Com->SharePortSettings(portSettings_);
     }
     forms_.Com->SetPollingAddress(RememberedPollingAddress());
+    const QString before = comPort_->Port;
     forms_.Com->exec();
     if (const QString note = forms_.Com->PortReplacementNote(); !note.isEmpty())
         AddLogLine(rkInfo, note);
     SharePortSettings();
+    if (comPort_->Port != before)
+        LinePortChanged();
 }
 
 void TFHART::SharePortSettings()
@@ -176,6 +179,8 @@ void TFHART::UsePortPath(const QString& path)
 {
     portSettings_->Port = path;
     SharePortSettings();
+    if (ConnectionLabel)
+        ConnectionLabel->setText(ConnectionText());
 }
 
 void TFHART::ModeChangeExecute()

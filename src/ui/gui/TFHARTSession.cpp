@@ -73,6 +73,7 @@ void TFHART::ShowTablePoint(int index)
 void TFHART::OperationEvent(const hart::ExchangeEvent& event, int kind, const QString& line)
 {
     AddLogLine(kind, line);
+    NoteLineEvent(event);
     // The meaning of a refusal and its remedy, on a line of its own after the device's words.
     if (const QString meaning = EventExplanation(event, !ForeignDevice()); !meaning.isEmpty())
         AddLogLine(rkInfo, meaning);
