@@ -13,7 +13,7 @@ enum OperationCode : int32_t {
     opCommand = 7,
     opCalibr = 8,
     // Every polling address of the range with command 0: the devices on a multidrop loop.
-    opDeviceScan = 9,
+    opDeviceScan = 40,
     opReadCalTable = 22,
     opWriteCalTable = 33,
 };
