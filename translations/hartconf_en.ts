@@ -471,7 +471,7 @@
     </message>
     <message>
         <source>Значение вне допустимого диапазона прибора: введите другое значение.</source>
-        <translation>The value is outside the device's range: enter another value.</translation>
+        <translation>The value is outside the device&apos;s range: enter another value.</translation>
     </message>
 </context>
 <context>
@@ -2359,20 +2359,12 @@ Make a report of two different devices?</translation>
         <translation>No</translation>
     </message>
     <message>
-        <source>Опрашивать адреса 0–63</source>
-        <translation>Poll addresses 0–63</translation>
-    </message>
-    <message>
         <source>Адреса 16–63 бывают у приборов HART 6 и 7.</source>
         <translation>Addresses 16–63 exist on HART 6 and 7 devices.</translation>
     </message>
     <message>
         <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
         <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
-    </message>
-    <message>
-        <source>Найти все устройства</source>
-        <translation>Find all devices</translation>
     </message>
     <message>
         <source>Опросить все адреса и выбрать устройство из списка</source>
@@ -2393,6 +2385,50 @@ Make a report of two different devices?</translation>
     <message>
         <source>Порт %1: устройство не выбрано</source>
         <translation>Port %1: no device chosen</translation>
+    </message>
+    <message>
+        <source>&amp;Устройство</source>
+        <translation>&amp;Device</translation>
+    </message>
+    <message>
+        <source>&amp;Подключение</source>
+        <translation>&amp;Connection</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Найти устройство</source>
+        <translation>&amp;Find device</translation>
+    </message>
+    <message>
+        <source>&amp;Считать параметры</source>
+        <translation>&amp;Read parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Записать параметры</source>
+        <translation>&amp;Write parameters</translation>
+    </message>
+    <message>
+        <source>Запустить/&amp;остановить калибровку</source>
+        <translation>&amp;Start/stop readout</translation>
+    </message>
+    <message>
+        <source>&amp;Разрешить/запретить изменение метрологических параметров</source>
+        <translation>&amp;Allow/prohibit changing metrological parameters…</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>A&amp;bout…</translation>
+    </message>
+    <message>
+        <source>&amp;Опрашивать адреса 0–63</source>
+        <translation>&amp;Poll addresses 0–63</translation>
+    </message>
+    <message>
+        <source>Найти &amp;все устройства</source>
+        <translation>Find a&amp;ll devices</translation>
     </message>
 </context>
 <context>

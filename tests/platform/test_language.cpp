@@ -283,7 +283,8 @@ void TestLanguage::pagesAndLog()
     auto* readTable = w.CalTablePageWidget()->findChild<QPushButton*>(QStringLiteral("btnReadCalTable"));
     QVERIFY(readTable);
     QTEST(readTable->text(), "readTable");
-    QTEST(w.menuBar()->actions().first()->text(), "menu");
+    // The title carries its Alt letter; the words are the same.
+    QTEST(w.menuBar()->actions().first()->text().remove(QLatin1Char('&')), "menu");
     auto* trendDock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     QVERIFY(trendDock);
     QTEST(trendDock->windowTitle(), "trend");

@@ -115,12 +115,12 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     N1->addAction(trendDock->toggleViewAction());
     // Addresses 16..63 exist from revision 6 on; polling them makes a search of a silent loop
     // four times as long, so the short range stays the default.
-    WideScan = N2->addAction(tr("Опрашивать адреса 0–63"));
+    WideScan = N2->addAction(tr("&Опрашивать адреса 0–63"));
     WideScan->setObjectName(QStringLiteral("WideScan"));
     WideScan->setCheckable(true);
     WideScan->setStatusTip(tr("Адреса 16–63 бывают у приборов HART 6 и 7."));
     // Beside the search, which stops at the first device of a multidrop loop.
-    FindAll = new QAction(tr("Найти все устройства"), this);
+    FindAll = new QAction(tr("Найти &все устройства"), this);
     FindAll->setObjectName(QStringLiteral("FindAll"));
     FindAll->setStatusTip(tr("Опросить все адреса и выбрать устройство из списка"));
     N1->insertAction(Download, FindAll);
@@ -217,6 +217,13 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
         // Shown to be used: burst mode can be asked for before the first readout.
         chbBurst->setEnabled(true);
     }
+
+    // F10 opens the menu bar, as it does on the desktops service engineers know.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
 
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
