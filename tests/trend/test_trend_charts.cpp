@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -231,6 +234,33 @@ private slots:
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines, panel.Model().CsvLines());
         QCOMPARE(lines.size(), 1 + 3 * 4);
+    }
+
+    // A name typed without an extension is saved as a CSV file by its name.
+    void savedTrendGetsTheCsvExtension()
+    {
+        QTemporaryDir dir;
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 3);
+        auto* save = panel.findChild<QPushButton*>(QStringLiteral("BSaveTrend"));
+        QVERIFY(save);
+        // The real file dialog, as the user meets it: a name without an extension typed in.
+        QTimer typing;
+        typing.setInterval(5);
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            typing.stop();
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(QStringLiteral("trend"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        typing.start();
+        save->click();
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("trend.csv"))), qPrintable(QDir(dir.path()).entryList().join(' ')));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("trend"))));
     }
 
     void curveMarksBadPointsRed()
