@@ -1,6 +1,17 @@
 // The window by keyboard: Alt letters on the menus and their items, F10 to the menu bar.
 #include "TestSetup.h"
+#include "caltable/gui/TFormSCalibr.h"
+#include "catalogue/gui/TFParam.h"
+#include "link/gui/TFCom.h"
+#include "ui/gui/TAboutBox.h"
+#include "ui/gui/TFAccess.h"
+#include "ui/gui/TFCommand.h"
+#include "ui/gui/TFDeviceList.h"
 #include "ui/gui/TFHART.h"
+
+#include <QMessageBox>
+#include <QStyle>
+#include <functional>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +35,9 @@ QChar Mnemonic(const QString& text)
 }
 
 }   // namespace
+
+using MakeDialog = std::function<QDialog*(QWidget* parent)>;
+Q_DECLARE_METATYPE(MakeDialog)
 
 class TestWindowKeys : public QObject {
     Q_OBJECT
@@ -79,6 +93,41 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(letter.unicode()), QString(letter.toLower()), Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.N3));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+
+    void dialogTitlesAreWhole_data()
+    {
+        QTest::addColumn<MakeDialog>("make");
+        QTest::newRow("calibration start") << MakeDialog([](QWidget* p) { return new TFormSCalibr(p); });
+        QTest::newRow("access") << MakeDialog([](QWidget* p) { return new TFAccess(false, p); });
+        QTest::newRow("command") << MakeDialog([](QWidget* p) { return new TFCommand(p); });
+        QTest::newRow("about") << MakeDialog([](QWidget* p) { return new TAboutBox(p); });
+        QTest::newRow("parameter") << MakeDialog([](QWidget* p) { return new TFParam(p); });
+        QTest::newRow("port") << MakeDialog([](QWidget* p) { return new TFCom(p); });
+        QTest::newRow("device list") << MakeDialog([](QWidget* p) { return new TFDeviceList({}, -1, p); });
+        QTest::newRow("question") << MakeDialog([](QWidget* p) {
+            return new QMessageBox(QMessageBox::Question, QStringLiteral("Записать калибровочную таблицу в прибор"),
+                QStringLiteral("Да?"), QMessageBox::Yes | QMessageBox::No, p);
+        });
+    }
+
+    // A dialog of the window is wide enough for its whole title beside the title bar's buttons.
+    void dialogTitlesAreWhole()
+    {
+        QFETCH(MakeDialog, make);
+        TFHART w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QDialog* dialog = make(&w);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // The icon and the three buttons of a title bar, each about as wide as the bar is high.
+        const int needed = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle())
+            + 4 * dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
+        QTRY_VERIFY2(dialog->width() >= needed,
+            qPrintable(QStringLiteral("%1: %2 < %3").arg(dialog->windowTitle()).arg(dialog->width()).arg(needed)));
+        dialog->close();
+        delete dialog;
     }
 };
 

@@ -48,6 +48,7 @@
 #include <QTextCursor>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -460,6 +461,12 @@ void TFHART::FormKeyDown(QKeyEvent* event)
 // Key preview for the whole window and the key filter of the number boxes, in that order.
 bool TFHART::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every dialog of the window shows its whole title; after the dialog's own sizing on show.
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched);
+            dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+            QTimer::singleShot(0, dialog, [dialog] { FitWindowTitle(dialog); });
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QMainWindow::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
