@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStatusTipEvent>
 #include <QTableWidget>
 
 using namespace harness;
@@ -46,6 +47,21 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F3);
         QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт %1: устройство отвечает").arg(line));
         QVERIFY(!Greyed(w.LVSummary));
+
+        // A hint for the status bar takes the line's place for a while; the demo's hint stays whole.
+        const auto* demoHint = w.StatusBar->findChild<QLabel*>(QStringLiteral("DemoLabel"));
+        QVERIFY(demoHint);
+        const QImage demoBefore = w.StatusBar->grab(demoHint->geometry()).toImage();
+        QStatusTipEvent hover(QStringLiteral("Разрешить/запретить изменение метрологических параметров"));
+        QApplication::sendEvent(&w, &hover);
+        QCOMPARE(w.StatusBar->currentMessage(), hover.tip());
+        QVERIFY(!w.ConnectionLabel->isVisible());
+        QVERIFY(demoHint->isVisible());
+        QVERIFY(demoHint->width() >= demoHint->sizeHint().width());
+        QCOMPARE(w.StatusBar->grab(demoHint->geometry()).toImage(), demoBefore);
+        QStatusTipEvent left {QString()};
+        QApplication::sendEvent(&w, &left);
+        QVERIFY(w.ConnectionLabel->isVisible());
         QVERIFY(!Greyed(w.ParamPageWidget()));
 
         // The device goes quiet: its data stay, greyed.

@@ -12,7 +12,9 @@ void TFHART::SetUpConnectionLabel()
 {
     ConnectionLabel = new QLabel(StatusBar);
     ConnectionLabel->setObjectName(QStringLiteral("LConnection"));
-    StatusBar->addPermanentWidget(ConnectionLabel);
+    // Not permanent: a hint the status bar shows takes its place for a while and leaves the
+    // permanent ones at the right (the demo's) as they are.
+    StatusBar->addWidget(ConnectionLabel, 1);
     connect(&session_, &DeviceSession::StatusReceived, this, [this] { SetLineState(LineState::Answering); });
     SetLineState(LineState::Unknown);
 }
