@@ -4,6 +4,7 @@
 
 #include "ui/gui/TFDeviceList.h"
 
+#include <QDir>
 #include <QTreeWidget>
 
 using namespace harness;
@@ -72,6 +73,9 @@ private slots:
         QStringList listed;
         OnNextDialog<TFDeviceList>([&](TFDeviceList* dialog) {
             listed = Rows(dialog->List());
+            // For a person to look at: the list as the user meets it.
+            QDir().mkpath(QStringLiteral("screenshots"));
+            dialog->grab().save(QStringLiteral("screenshots/device-list.png"));
             dialog->List()->setCurrentItem(dialog->List()->topLevelItem(1));
             dialog->accept();
         });
