@@ -278,7 +278,8 @@ QString EventExplanation(const hart::ExchangeEvent& e, bool familyDevice)
     case 16:
         return familyDevice
             ? QCoreApplication::translate("EventText", "Доступ ограничен: уровень доступа недостаточен — нажмите F8.")
-            : QCoreApplication::translate("EventText", "Доступ ограничен: прибор не выполняет команду при этом уровне доступа.");
+            : QCoreApplication::translate(
+                "EventText", "Доступ ограничен: прибор не выполняет команду при этом уровне доступа.");
     case 3:
     case 4:
     case 21:

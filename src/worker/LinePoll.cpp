@@ -51,7 +51,8 @@ QList<PortFinding> LinePollFindings(const LinePollResult& poll, const QString& p
         findings.append({PortFinding::Level::Fatal, text});
         return findings;
     }
-    findings.append({PortFinding::Level::Good, QCoreApplication::translate("LinePoll", "Порт %1 открывается.").arg(path)});
+    findings.append(
+        {PortFinding::Level::Good, QCoreApplication::translate("LinePoll", "Порт %1 открывается.").arg(path)});
     if (!poll.Device) {
         findings.append({PortFinding::Level::Warning,
             QCoreApplication::translate("LinePoll",

@@ -81,8 +81,7 @@ private slots:
         });
         w.FindAll->trigger();   // returns once the chosen device has been read
 
-        QCOMPARE(listed,
-            (QStringList {QStringLiteral("0|LT-101|230|10"), QStringLiteral("3|GD-201|230|11")}));
+        QCOMPARE(listed, (QStringList {QStringLiteral("0|LT-101|230|10"), QStringLiteral("3|GD-201|230|11")}));
         // Every address of the range was polled: the scan does not stop at the first; then the
         // chosen device alone, at its own address.
         QList<int> polled;

@@ -344,8 +344,9 @@ void TestTFCom::checkAsksTheLine_data()
         << false << 0
         << QStringLiteral(
                "По адресу 0 ничего не ответило: проверьте подключение модема, питание петли и адрес прибора.");
-    QTest::newRow("gauge at 0")
-        << true << 0 << QStringLiteral("По адресу 0 отвечает устройство: тэг LT-101, производитель 230, тип 10.");
+    QTest::newRow("gauge at 0") << true << 0
+                                << QStringLiteral(
+                                       "По адресу 0 отвечает устройство: тэг LT-101, производитель 230, тип 10.");
     // The device the window talks to is asked, not the first of the loop.
     QTest::newRow("gauge at 0, address 2 remembered")
         << true << 2

@@ -259,7 +259,8 @@ private slots:
         });
         typing.start();
         save->click();
-        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("trend.csv"))), qPrintable(QDir(dir.path()).entryList().join(' ')));
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("trend.csv"))),
+            qPrintable(QDir(dir.path()).entryList().join(' ')));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("trend"))));
     }
 

@@ -67,8 +67,8 @@ private slots:
                 letters << letter;
             }
         }
-        for (QAction* own : {w.DeviceFound, w.FindAll, w.Download, w.Upload, w.RunStop, w.ModeChange, w.ComSet,
-                 w.WideScan, w.About})
+        for (QAction* own :
+            {w.DeviceFound, w.FindAll, w.Download, w.Upload, w.RunStop, w.ModeChange, w.ComSet, w.WideScan, w.About})
             QVERIFY2(!Mnemonic(own->text()).isNull(), qPrintable(own->text()));
         // The words the user reads stay the same.
         QCOMPARE(w.N1->title().remove(QLatin1Char('&')), QStringLiteral("Устройство"));

@@ -497,18 +497,17 @@ void TestTransact::eventExplanation_data()
         = QStringLiteral("Запись запрещена: уровень доступа недостаточен — нажмите F8 и разрешите изменение.");
     QTest::newRow("79 write protected") << int(EventType::ParameterNotWritten) << 79 << 7 << true << forbidden;
     QTest::newRow("35 write protected") << int(EventType::Refused) << 35 << 7 << true << forbidden;
-    QTest::newRow("another maker's device")
-        << int(EventType::Refused) << 35 << 7 << false
-        << QStringLiteral("Прибор защищен от записи: снимите защиту на приборе.");
+    QTest::newRow("another maker's device") << int(EventType::Refused) << 35 << 7 << false
+                                            << QStringLiteral("Прибор защищен от записи: снимите защиту на приборе.");
     QTest::newRow("wrong password")
         << int(EventType::AccessNotChanged) << 182 << 16 << true
         << QStringLiteral("Неверный пароль: уровень доступа не изменен. Проверьте пароль и повторите (F8).");
-    QTest::newRow("access restricted")
-        << int(EventType::Refused) << 184 << 16 << true
-        << QStringLiteral("Доступ ограничен: уровень доступа недостаточен — нажмите F8.");
-    QTest::newRow("too large")
-        << int(EventType::ParameterNotWritten) << 79 << 3 << true
-        << QStringLiteral("Значение вне допустимого диапазона прибора: введите другое значение.");
+    QTest::newRow("access restricted") << int(EventType::Refused) << 184 << 16 << true
+                                       << QStringLiteral(
+                                              "Доступ ограничен: уровень доступа недостаточен — нажмите F8.");
+    QTest::newRow("too large") << int(EventType::ParameterNotWritten) << 79 << 3 << true
+                               << QStringLiteral(
+                                      "Значение вне допустимого диапазона прибора: введите другое значение.");
     // The line already says all the code tells.
     QTest::newRow("wrong byte count") << int(EventType::Refused) << 33 << 5 << true << QString();
     QTest::newRow("no reply") << int(EventType::NoReply) << 33 << 0 << true << QString();

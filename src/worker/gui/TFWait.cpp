@@ -99,8 +99,7 @@ QString TFWait::PollingText() const
     const int address = int(worker_->PollingAddress.load());
     if (address - first < steps_ || address > last)
         return {};
-    const qint64 leftMs
-        = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
+    const qint64 leftMs = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
     const QString left
         = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);
