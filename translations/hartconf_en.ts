@@ -475,6 +475,33 @@
     </message>
 </context>
 <context>
+    <name>EventText</name>
+    <message>
+        <source>Неверный пароль: уровень доступа не изменен. Проверьте пароль и повторите (F8).</source>
+        <translation>Wrong password: the access level is not changed. Check the password and try again (F8).</translation>
+    </message>
+    <message>
+        <source>Запись запрещена: уровень доступа недостаточен — нажмите F8 и разрешите изменение.</source>
+        <translation>Writing is not allowed: the access level is too low — press F8 and allow changes.</translation>
+    </message>
+    <message>
+        <source>Прибор защищен от записи: снимите защиту на приборе.</source>
+        <translation>The device is write-protected: remove the protection on the device.</translation>
+    </message>
+    <message>
+        <source>Доступ ограничен: уровень доступа недостаточен — нажмите F8.</source>
+        <translation>Access restricted: the access level is too low — press F8.</translation>
+    </message>
+    <message>
+        <source>Доступ ограничен: прибор не выполняет команду при этом уровне доступа.</source>
+        <translation>Access restricted: the device does not carry out the command at this access level.</translation>
+    </message>
+    <message>
+        <source>Значение вне допустимого диапазона прибора: введите другое значение.</source>
+        <translation>The value is outside the device&apos;s range: enter another value.</translation>
+    </message>
+</context>
+<context>
     <name>FindThread</name>
     <message>
         <source>Возникло исключение. %1</source>
@@ -1610,6 +1637,29 @@
     </message>
 </context>
 <context>
+    <name>LinePoll</name>
+    <message>
+        <source>Порт %1 не открывается.</source>
+        <translation>Port %1 does not open.</translation>
+    </message>
+    <message>
+        <source>Порт %1 открывается.</source>
+        <translation>Port %1 opens.</translation>
+    </message>
+    <message>
+        <source>По адресу %1 ничего не ответило: проверьте подключение модема, питание петли и адрес прибора.</source>
+        <translation>Nothing answered at address %1: check the modem connection, the loop power and the device address.</translation>
+    </message>
+    <message>
+        <source>По адресу %1 ответило устройство с кодом ошибки %2.</source>
+        <translation>A device answered at address %1 with error code %2.</translation>
+    </message>
+    <message>
+        <source>По адресу %1 отвечает устройство: тэг %2, производитель %3, тип %4.</source>
+        <translation>A device answers at address %1: tag %2, manufacturer %3, type %4.</translation>
+    </message>
+</context>
+<context>
     <name>OpAccess</name>
     <message>
         <source>Уровень доступа изменен.</source>
@@ -1657,6 +1707,13 @@
     <message>
         <source>Минимумы отраженного сигнала сохранены.</source>
         <translation>Reflected signal minima saved.</translation>
+    </message>
+</context>
+<context>
+    <name>OpDeviceScan</name>
+    <message>
+        <source>Найдено устройств: %1.</source>
+        <translation>Devices found: %1.</translation>
     </message>
 </context>
 <context>
@@ -2570,6 +2627,10 @@ Make a report of two different devices?</translation>
         <source>Запомненный порт %1 не найден; сохранен порт %2.</source>
         <translation>The remembered port %1 was not found; port %2 is saved.</translation>
     </message>
+    <message>
+        <source>Проверяется порт %1...</source>
+        <translation>Checking port %1...</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
@@ -2596,6 +2657,45 @@ Make a report of two different devices?</translation>
     <message>
         <source>Некорректно введена команда!</source>
         <translation>Invalid command entered!</translation>
+    </message>
+</context>
+<context>
+    <name>TFDeviceList</name>
+    <message>
+        <source>Устройства на линии</source>
+        <translation>Devices on the line</translation>
+    </message>
+    <message>
+        <source>Выберите устройство для работы:</source>
+        <translation>Choose the device to work with:</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>код ошибки %1</source>
+        <translation>error code %1</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2997,10 +3097,6 @@ Make a report of two different devices?</translation>
         <translation>No</translation>
     </message>
     <message>
-        <source>Опрашивать адреса 0–63</source>
-        <translation>Poll addresses 0–63</translation>
-    </message>
-    <message>
         <source>Адреса 16–63 бывают у приборов HART 6 и 7.</source>
         <translation>Addresses 16–63 exist on HART 6 and 7 devices.</translation>
     </message>
@@ -3013,6 +3109,70 @@ Make a report of two different devices?</translation>
 </source>
         <translation>The window position was not saved.
 </translation>
+    </message>
+    <message>
+        <source>Опросить все адреса и выбрать устройство из списка</source>
+        <translation>Poll every address and choose a device from the list</translation>
+    </message>
+    <message>
+        <source>не выбран</source>
+        <translation>not chosen</translation>
+    </message>
+    <message>
+        <source>Порт %1: устройство отвечает</source>
+        <translation>Port %1: the device answers</translation>
+    </message>
+    <message>
+        <source>Порт %1: устройство не отвечает</source>
+        <translation>Port %1: the device does not answer</translation>
+    </message>
+    <message>
+        <source>Порт %1: устройство не выбрано</source>
+        <translation>Port %1: no device chosen</translation>
+    </message>
+    <message>
+        <source>&amp;Устройство</source>
+        <translation>&amp;Device</translation>
+    </message>
+    <message>
+        <source>&amp;Подключение</source>
+        <translation>&amp;Connection</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Найти устройство</source>
+        <translation>&amp;Find device</translation>
+    </message>
+    <message>
+        <source>&amp;Считать параметры</source>
+        <translation>&amp;Read parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Записать параметры</source>
+        <translation>&amp;Write parameters</translation>
+    </message>
+    <message>
+        <source>Запустить/&amp;остановить калибровку</source>
+        <translation>&amp;Start/stop readout</translation>
+    </message>
+    <message>
+        <source>&amp;Разрешить/запретить изменение метрологических параметров</source>
+        <translation>&amp;Allow/prohibit changing metrological parameters…</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>A&amp;bout…</translation>
+    </message>
+    <message>
+        <source>&amp;Опрашивать адреса 0–63</source>
+        <translation>&amp;Poll addresses 0–63</translation>
+    </message>
+    <message>
+        <source>Найти &amp;все устройства</source>
+        <translation>Find a&amp;ll devices</translation>
     </message>
 </context>
 <context>
@@ -3112,16 +3272,20 @@ Make a report of two different devices?</translation>
         <translation>%1 s</translation>
     </message>
     <message>
-        <source>Опрашивается адрес %1 из 0–15, осталось не более %2</source>
-        <translation>Polling address %1 of 0–15, at most %2 left</translation>
-    </message>
-    <message>
         <source>Невозможно открыть порт %1.</source>
         <translation>Cannot open port %1.</translation>
     </message>
     <message>
         <source>Невозможно закрыть порт %1.</source>
         <translation>Cannot close port %1.</translation>
+    </message>
+    <message>
+        <source>Ждите, выполняется опрос всех адресов...</source>
+        <translation>Please wait, polling every address...</translation>
+    </message>
+    <message>
+        <source>Опрашивается адрес %1 из %2–%3, осталось не более %4</source>
+        <translation>Polling address %1 of %2–%3, at most %4 left</translation>
     </message>
 </context>
 <context>

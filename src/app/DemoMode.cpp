@@ -61,6 +61,7 @@ std::unique_ptr<hartsim::Simulator> StartDemo(
             "DemoMode", "Демо: имитатор газоанализатора на %1; разрешить запись: F8, пароль %2");
     auto* label = new QLabel(hint.arg(line, password), window.StatusBar);
     label->setObjectName(QStringLiteral("DemoLabel"));
+    label->setProperty("port", line);   // the window hides it on another port
     window.StatusBar->addPermanentWidget(label);
     return simulator;
 }

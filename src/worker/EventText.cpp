@@ -173,6 +173,8 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     switch (e.Type) {
     case EventType::DeviceFound: return {rkSuccess, QCoreApplication::translate("OpDiscovery", "Устройство найдено.")};
     case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
+    case EventType::DevicesListed:
+        return {rkSuccess, QCoreApplication::translate("OpDeviceScan", "Найдено устройств: %1.").arg(e.Parameter)};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::ForeignDevice:
@@ -249,4 +251,40 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::MinimaSaved: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
     }
     return {rkError, QString()};
+}
+
+QString EventExplanation(const hart::ExchangeEvent& e, bool familyDevice)
+{
+    using hart::EventType;
+    switch (e.Type) {
+    case EventType::Refused:
+    case EventType::ParameterNotWritten:
+    case EventType::AccessNotChanged:
+    case EventType::CommandNotDone:
+    case EventType::BurstStartFailed: break;
+    default: return {};
+    }
+    const int code = e.ResponseCode;
+    // Command 182 refuses a level change with 16 when the password does not match.
+    if (e.Type == EventType::AccessNotChanged && code == 16)
+        return QCoreApplication::translate(
+            "EventText", "Неверный пароль: уровень доступа не изменен. Проверьте пароль и повторите (F8).");
+    switch (code) {
+    case 7:
+        return familyDevice
+            ? QCoreApplication::translate(
+                "EventText", "Запись запрещена: уровень доступа недостаточен — нажмите F8 и разрешите изменение.")
+            : QCoreApplication::translate("EventText", "Прибор защищен от записи: снимите защиту на приборе.");
+    case 16:
+        return familyDevice
+            ? QCoreApplication::translate("EventText", "Доступ ограничен: уровень доступа недостаточен — нажмите F8.")
+            : QCoreApplication::translate(
+                "EventText", "Доступ ограничен: прибор не выполняет команду при этом уровне доступа.");
+    case 3:
+    case 4:
+    case 21:
+        return QCoreApplication::translate(
+            "EventText", "Значение вне допустимого диапазона прибора: введите другое значение.");
+    default: return {};
+    }
 }

@@ -10,6 +10,10 @@ struct LogLine {
 };
 
 LogLine EventLine(const hart::ExchangeEvent& event);
+// What a refusal means and what the user can do about it, said after the event's own line; empty
+// when the code tells nothing more than its line. `familyDevice`: the device is ours, whose write
+// protection is the access level of the access dialog (F8).
+QString EventExplanation(const hart::ExchangeEvent& event, bool familyDevice = true);
 
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);

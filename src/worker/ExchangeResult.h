@@ -4,6 +4,7 @@
 // the text of a log line.
 #include <QString>
 #include <QVector>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,7 @@ enum class EventType {
     CatalogueProblem,   // Detail: the catalogue's path, Reason: the loader's line
     CatalogueNote,   // Reason: what the loader chose instead (another catalogue)
     ForeignDevice,   // another manufacturer's device or type: the universal commands only
+    DevicesListed,   // the scan's end, Parameter: how many devices answered
     // any exchange
     Refused,   // Command, ResponseCode
     NoReply,   // Command, Attempts
@@ -76,6 +78,16 @@ struct ExchangeEvent {
     QString Reason;
 };
 
+// A device that answered command 0 during a scan of the loop.
+struct FoundDevice {
+    int PollingAddress = 0;
+    int ResponseCode = 0;   // of its command-0 reply; the other fields are known only for 0
+    uint16_t Manufacturer = 0;
+    uint16_t DeviceType = 0;
+    std::array<uint8_t, 5> Address {};   // its long address
+    QString Tag;   // command 13; empty when it did not give it
+};
+
 // One row of a write: what was sent and what the device said.
 struct RowResult {
     int Tag = -1;
@@ -99,6 +111,8 @@ struct OperationResult {
     std::optional<uint8_t> LastResponseCode;
     QVector<RowResult> Rows;
     QVector<ExchangeEvent> Events;
+    // opDeviceScan: every device that answered, in address order.
+    QVector<FoundDevice> Devices;
     // Why the last exchange got no reply, whether the operation said so (discovery keeps quiet
     // while it polls) or not.
     std::optional<ExchangeEvent> LastFailure;

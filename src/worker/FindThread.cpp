@@ -230,6 +230,7 @@ void FindThread::RunOperation(int32_t code)
     case opWriteCalTable: WriteCalTable(); break;
     case opCalibr: Calibr(); break;
     case opDeviceFound: RunDeviceFound(); break;
+    case opDeviceScan: RunDeviceScan(); break;
     case opDownload: RunDownload(); break;
     case opUpload: RunUpload(); break;
     case opRunStop: RunReadout(); break;

@@ -173,7 +173,9 @@ public:
     std::atomic<uint32_t> PollingAddress {0};   // the progress dialog shows it while discovery polls
     // The device may take the family's commands and catalogue writes (see familyDevice_).
     bool FamilyDevice() const { return familyDevice_; }
-    // Discovery: the last polling address asked (0..15 by default, up to 63 when set).
+    // Discovery and the scan: the first and the last polling address asked (0..15 by default, up to
+    // 63 when set; the device chosen from a scan's list is looked for at its own address alone).
+    uint32_t FirstPollingAddress = 0;
     uint32_t LastPollingAddress = 15;
     std::atomic<bool> BurstFlag {false};
     // Calibration table exchange and run.
@@ -237,6 +239,8 @@ private:
     void EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure);
     // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
     void RunDeviceFound();
+    // opDeviceScan: every address of the range, each device's identity and tag; the session is left as it was.
+    void RunDeviceScan();
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
     void RunDownload();
     void RunUpload();

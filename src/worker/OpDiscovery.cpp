@@ -10,7 +10,7 @@ void FindThread::RunDeviceFound()
 {
     // Sixteen addresses fill most of the bar; sixty-four take one percent each.
     ProgressStep = LastPollingAddress > uint32_t(hart::timing::LastShortPollingAddress) ? 1 : 5;
-    PollingAddress = 0;
+    PollingAddress = FirstPollingAddress;
     int16_t result = -1;
     do {
         BuildShort(uint8_t(PollingAddress), 0);

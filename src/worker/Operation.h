@@ -12,6 +12,8 @@ enum OperationCode : int32_t {
     opModeChange = 5,
     opCommand = 7,
     opCalibr = 8,
+    // Every polling address of the range with command 0: the devices on a multidrop loop.
+    opDeviceScan = 40,
     opReadCalTable = 22,
     opWriteCalTable = 33,
 };

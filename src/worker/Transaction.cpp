@@ -140,8 +140,8 @@ int16_t FindThread::Transact()
         lastFailure_.Reason = QString::fromLocal8Bit(e.what());
     }
     result_.LastFailure = lastFailure_;
-    // Discovery polls silent addresses: it says what matters itself.
-    if (operation_ != opDeviceFound)
+    // Discovery and the scan poll silent addresses: they say what matters themselves.
+    if (operation_ != opDeviceFound && operation_ != opDeviceScan)
         Note(lastFailure_);
     return -1;
 }

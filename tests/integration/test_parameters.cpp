@@ -94,14 +94,23 @@ public:
 };
 
 // The log of a write the device did not take whole: the reason in red, then the verdict in olive.
-void CompareFailedWriteLog(const QList<LogLine>& log, const QString& reason)
+// The device's refusal, what it means when the code says more (in black), then the write's end.
+void CompareFailedWriteLog(const QList<LogLine>& log, const QString& reason, const QString& meaning = {})
 {
-    QCOMPARE(log.size(), 2);
+    const int end = meaning.isEmpty() ? 1 : 2;
+    QCOMPARE(log.size(), end + 1);
     QCOMPARE(log[0].text, reason);
     QCOMPARE(log[0].colour, Red);
-    QCOMPARE(log[1].text, QStringLiteral("Возникла ошибка при записи параметров."));
-    QCOMPARE(log[1].colour, Olive);
+    if (!meaning.isEmpty()) {
+        QCOMPARE(log[1].text, meaning);
+        QCOMPARE(log[1].colour, QColor(Qt::black));
+    }
+    QCOMPARE(log[end].text, QStringLiteral("Возникла ошибка при записи параметров."));
+    QCOMPARE(log[end].colour, Olive);
 }
+
+const QString WriteForbidden
+    = QStringLiteral("Запись запрещена: уровень доступа недостаточен — нажмите F8 и разрешите изменение.");
 
 }   // namespace
 
@@ -146,17 +155,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("meaning");
         QTest::addColumn<QString>("shown");
         // The cell keeps what the user entered: nothing is stored from a refusal.
         QTest::newRow("write protected")
             << false << hartsim::kOff << "0x06" << DampingTwoAndAHalf
             << QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]")
-            << QStringLiteral("2,5");
+            << WriteForbidden << QStringLiteral("2,5");
         QTest::newRow("echo without its byte")
             << true << 71 << "0x90" << LockOn
             << QStringLiteral(
                    "Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
-            << QStringLiteral("Заблокировано");
+            << QString() << QStringLiteral("Заблокировано");
     }
     void refusedWriteKeepsTheRowChecked()
     {
@@ -165,6 +175,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, sent);
         QFETCH(QString, line);
+        QFETCH(QString, meaning);
         QFETCH(QString, shown);
         Session s;
         QVERIFY(s.found);
@@ -182,7 +193,7 @@ private slots:
 
         QVERIFY(s.RowOf(code).Checked);
         QCOMPARE(s.RowOf(code).ValueText, shown);
-        CompareFailedWriteLog(s.NewLog(), line);
+        CompareFailedWriteLog(s.NewLog(), line, meaning);
     }
 
     // A refusal before a row that goes through still fails the write; the refused row keeps the
@@ -197,7 +208,8 @@ private slots:
         QCOMPARE(s.Write(), (QStringList {DampingTwoAndAHalf, LockOff}));
 
         CompareFailedWriteLog(s.NewLog(),
-            QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"));
+            QStringLiteral("Параметр 0x06 не записан; команда: 79; код ошибки: 7 [Включена защита от записи]"),
+            WriteForbidden);
         QVERIFY(s.RowOf(QStringLiteral("0x06")).Checked);
         QCOMPARE(s.RowOf(QStringLiteral("0x06")).ValueText, QStringLiteral("2,5"));
         QVERIFY(!s.RowOf(QStringLiteral("0x90")).Checked);

@@ -7,7 +7,9 @@
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
 #include "ui/gui/TFHART.h"
+#include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
+#include "SimulatorStart.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,6 +42,8 @@ private slots:
     void windowSharesOneReadOfTheSettings();
     void checkExplainsBusyAndForbiddenPorts_data();
     void checkExplainsBusyAndForbiddenPorts();
+    void checkAsksTheLine_data();
+    void checkAsksTheLine();
 
 private:
     void writeSettings(const QByteArray& text);
@@ -328,6 +332,61 @@ void TestTFCom::checkExplainsBusyAndForbiddenPorts()
     QTest::mouseClick(form.findChild<QPushButton*>("btnCheckPort"), Qt::LeftButton);
     const QString shown = form.findChild<QLabel*>("LFindings")->text();
     QVERIFY2(shown.contains(expected), qPrintable(shown));
+    form.close();
+}
+
+void TestTFCom::checkAsksTheLine_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bare port")
+        << false << 0
+        << QStringLiteral(
+               "По адресу 0 ничего не ответило: проверьте подключение модема, питание петли и адрес прибора.");
+    QTest::newRow("gauge at 0") << true << 0
+                                << QStringLiteral(
+                                       "По адресу 0 отвечает устройство: тэг LT-101, производитель 230, тип 10.");
+    // The device the window talks to is asked, not the first of the loop.
+    QTest::newRow("gauge at 0, address 2 remembered")
+        << true << 2
+        << QStringLiteral(
+               "По адресу 2 ничего не ответило: проверьте подключение модема, питание петли и адрес прибора.");
+}
+
+void TestTFCom::checkAsksTheLine()
+{
+    QFETCH(bool, device);
+    QFETCH(int, address);
+    QFETCH(QString, expected);
+    hart::timing::Values quick;
+    quick.RequestPauseMs = 1;
+    quick.ReplyWaitMs = 300;
+    hart::timing::OverrideForTests(quick);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    std::unique_ptr<hartsim::Simulator> sim;
+    if (device) {
+        sim = StartFastSimulator();
+        QVERIFY(sim);
+    }
+    const QString path = device ? QString::fromStdString(sim->SlavePath()) : pty.path;
+    writeSettings("[ComPort]\nPort=" + path.toLocal8Bit() + "\n");
+    TFCom form;
+    form.SetPollingAddress(address);
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("btnCheckPort"), Qt::LeftButton);
+    const QStringList shown = form.findChild<QLabel*>("LFindings")->text().split(QLatin1Char('\n'));
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(QLatin1Char('\n'))));
+    QCOMPARE(shown[0], QStringLiteral("Порт %1 открывается.").arg(path));
+    QCOMPARE(shown[1], expected);
+    QVERIFY2(!shown.join(QLatin1Char(' ')).contains(QStringLiteral("готов к работе")), qPrintable(shown.join('\n')));
+    if (sim) {
+        int polls = 0;
+        for (const hartsim::TraceEntry& e : sim->Trace())
+            polls += !e.out && e.kind == "request" && e.command == 0;
+        QCOMPARE(polls, 1);   // one command-0 request, not the four attempts of an exchange
+    }
     form.close();
 }
 

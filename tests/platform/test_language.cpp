@@ -284,8 +284,9 @@ void TestLanguage::pagesAndLog()
     auto* readTable = w.CalTablePageWidget()->findChild<QPushButton*>(QStringLiteral("btnReadCalTable"));
     QVERIFY(readTable);
     QTEST(readTable->text(), "readTable");
-    QTEST(w.menuBar()->actions().first()->text(), "menu");
-    QTEST(w.Trend()->ToggleAction()->text(), "trend");
+    // The title carries its Alt letter; the words are the same.
+    QTEST(w.menuBar()->actions().first()->text().remove(QLatin1Char('&')), "menu");
+    QTEST(w.Trend()->ToggleAction()->text().remove(QLatin1Char('&')), "trend");
     w.Trend()->Open();
     auto* trendDock = w.findChild<QDockWidget*>(QStringLiteral("TrendDock"));
     QVERIFY(trendDock);

@@ -658,8 +658,10 @@ private slots:
         STOP_READOUT(*w);
 
         ChangeAccess(*w, 231, QStringLiteral("4321"));
-        QCOMPARE(LogTexts(*w).last(),
-            QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16 [Доступ ограничен]"));
+        // The device's words, then what they mean here: a wrong password.
+        QCOMPARE(LogTexts(*w).mid(LogTexts(*w).size() - 2),
+            (QStringList {QStringLiteral("Уровень доступа не изменен; команда: 182; код ошибки: 16 [Доступ ограничен]"),
+                QStringLiteral("Неверный пароль: уровень доступа не изменен. Проверьте пароль и повторите (F8).")}));
         QCOMPARE(sim->AccessLevel(0), 230);
 
         ChangeAccess(*w, 231, QStringLiteral("1234"));

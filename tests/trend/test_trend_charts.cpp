@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -233,6 +236,34 @@ private slots:
         QCOMPARE(lines.size(), 1 + 3 * 4);
     }
 
+    // A name typed without an extension is saved as a CSV file by its name.
+    void savedTrendGetsTheCsvExtension()
+    {
+        QTemporaryDir dir;
+        TrendPanel panel;
+        panel.show();
+        FeedPanel(panel, 3);
+        auto* save = panel.findChild<QPushButton*>(QStringLiteral("BSaveTrend"));
+        QVERIFY(save);
+        // The real file dialog, as the user meets it: a name without an extension typed in.
+        QTimer typing;
+        typing.setInterval(5);
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            typing.stop();
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(QStringLiteral("trend"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        typing.start();
+        save->click();
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("trend.csv"))),
+            qPrintable(QDir(dir.path()).entryList().join(' ')));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("trend"))));
+    }
+
     void curveMarksBadPointsRed()
     {
         CurveOnGrid curve(
@@ -273,6 +304,42 @@ private slots:
         const QStringList labels = CodeAxisLabels(curve.view);
         QVERIFY2(labels.size() >= 2 && labels.size() <= 12, qPrintable(labels.join(QLatin1Char(' '))));
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    }
+
+    void curveCodeLabelsFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<GridRows>("rows");
+        const GridRows table {{"0,0000", "6200"}, {"2,0000", "30000"}, {"6,0000", "65000"}};
+        QTest::newRow("narrow, five-digit codes") << 260 << table;
+        QTest::newRow("wide, five-digit codes") << 700 << table;
+        QTest::newRow("narrow, whole timer range") << 260 << GridRows {{"0,0000", "1"}, {"6,0000", "65535"}};
+        QTest::newRow("narrow, close codes") << 260 << GridRows {{"1,0000", "1000"}, {"2,0000", "1002"}};
+    }
+
+    // Each code label has the room of its interval on the plot: none runs into the next or is cut
+    // short, whatever the width of the page.
+    void curveCodeLabelsFit()
+    {
+        QFETCH(int, width);
+        QFETCH(GridRows, rows);
+        CurveOnGrid curve(rows);
+        curve.view.resize(width, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(&curve.view));
+        curve.view.Redraw();
+        QApplication::processEvents();
+        const QChart* chart = curve.view.ChartView()->chart();
+        const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis && axis->tickType() == QValueAxis::TicksDynamic);
+        const QStringList labels = CodeAxisLabels(curve.view);
+        QVERIFY2(!labels.isEmpty(), qPrintable(labels.join(QLatin1Char(' '))));
+        const double room = chart->plotArea().width() * axis->tickInterval() / (axis->max() - axis->min());
+        const QFontMetricsF metrics(axis->labelsFont());
+        for (const QString& label : labels) {
+            const QString shown = chart->locale().toString(label.toDouble(), 'f', 0);
+            QVERIFY2(metrics.horizontalAdvance(shown) < room,
+                qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(room)));
+        }
     }
 
     // The level axis ticks on round levels: a 1-2-5 step, the ends on whole steps.

@@ -27,6 +27,7 @@ private slots:
     void comment();
     void progressStopsAtEnd();
     void discoveryShowsAddressAndTimeLeft();
+    void scanShowsItsRangeAndTimeLeft();
 
 private:
     RecordingView view_;
@@ -186,6 +187,37 @@ void TestTFWait::discoveryShowsAddressAndTimeLeft()
     QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
     QTRY_VERIFY(!wait.isVisible());
     QVERIFY(!polling->isVisible());
+}
+
+// The scan of every address shows the range it polls and the time it can still take, to its end.
+void TestTFWait::scanShowsItsRangeAndTimeLeft()
+{
+    timing::Values v;
+    v.RequestPauseMs = 2;
+    v.ReplyWaitMs = 100;
+    timing::OverrideForTests(v);
+    Responder responder(*pty, [](Request&, int) { return QByteArray(); });
+    TFWait wait(&view_);
+    wait.ComPort().Port = pty->path;
+    wait.SetOperation(opDeviceScan, [](FindThread& worker) {
+        worker.FirstPollingAddress = 0;
+        worker.LastPollingAddress = 63;
+    });
+    wait.open();
+    auto* polling = wait.findChild<QLabel*>("LPolling");
+    const QRegularExpression line(QStringLiteral("^Опрашивается адрес (\\d+) из 0–63, осталось не более (.+)$"));
+    auto seen = [&] { return line.match(polling->text()); };
+    QVERIFY2(seen().hasMatch(), qPrintable(polling->text()));
+    // 64 addresses of four attempts, each a pause, a 10-character request and the full wait.
+    const int worst = 64 * 4 * (2 + 91 + 100);
+    const QString left = seen().captured(2);
+    QVERIFY2(left.endsWith(QStringLiteral(" с")) && left.chopped(2).toInt() <= (worst + 999) / 1000
+            && left.chopped(2).toInt() >= worst / 1000 - 1,
+        qPrintable(left));
+    QCOMPARE(wait.findChild<QLabel*>("LComment")->text(), QStringLiteral("Ждите, выполняется опрос всех адресов..."));
+    QTRY_COMPARE_WITH_TIMEOUT(seen().captured(1), QStringLiteral("2"), 10000);
+    QTest::mouseClick(wait.findChild<QPushButton*>("BCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!wait.isVisible());
 }
 
 QTEST_MAIN(TestTFWait)

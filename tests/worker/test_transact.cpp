@@ -74,6 +74,8 @@ private slots:
     void loopAbort();
     void responseCodeText_data();
     void responseCodeText();
+    void eventExplanation_data();
+    void eventExplanation();
 
 private:
     // Runs `body` (or, without one, the real operation) on a worker over a fresh pseudo-terminal until it ends.
@@ -481,6 +483,48 @@ void TestTransact::responseCodeText()
 {
     QFETCH(int, code);
     QTEST(ResponseCodeText(code), "text");
+}
+
+void TestTransact::eventExplanation_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<QString>("meaning");
+    using hart::EventType;
+    const QString forbidden
+        = QStringLiteral("Запись запрещена: уровень доступа недостаточен — нажмите F8 и разрешите изменение.");
+    QTest::newRow("79 write protected") << int(EventType::ParameterNotWritten) << 79 << 7 << true << forbidden;
+    QTest::newRow("35 write protected") << int(EventType::Refused) << 35 << 7 << true << forbidden;
+    QTest::newRow("another maker's device") << int(EventType::Refused) << 35 << 7 << false
+                                            << QStringLiteral("Прибор защищен от записи: снимите защиту на приборе.");
+    QTest::newRow("wrong password")
+        << int(EventType::AccessNotChanged) << 182 << 16 << true
+        << QStringLiteral("Неверный пароль: уровень доступа не изменен. Проверьте пароль и повторите (F8).");
+    QTest::newRow("access restricted") << int(EventType::Refused) << 184 << 16 << true
+                                       << QStringLiteral(
+                                              "Доступ ограничен: уровень доступа недостаточен — нажмите F8.");
+    QTest::newRow("too large") << int(EventType::ParameterNotWritten) << 79 << 3 << true
+                               << QStringLiteral(
+                                      "Значение вне допустимого диапазона прибора: введите другое значение.");
+    // The line already says all the code tells.
+    QTest::newRow("wrong byte count") << int(EventType::Refused) << 33 << 5 << true << QString();
+    QTest::newRow("no reply") << int(EventType::NoReply) << 33 << 0 << true << QString();
+    QTest::newRow("success line") << int(EventType::ParametersWritten) << -1 << 7 << true << QString();
+}
+
+void TestTransact::eventExplanation()
+{
+    QFETCH(int, type);
+    QFETCH(int, command);
+    QFETCH(int, code);
+    QFETCH(bool, family);
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType(type);
+    event.Command = command;
+    event.ResponseCode = code;
+    QTEST(EventExplanation(event, family), "meaning");
 }
 
 QTEST_GUILESS_MAIN(TestTransact)

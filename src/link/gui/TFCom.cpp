@@ -7,6 +7,7 @@
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "ui_TFCom.h"
+#include "worker/LinePoll.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 const int DeviceRole = Qt::UserRole + 1;   // the node behind an entry, "/dev/ttyUSB0"
@@ -91,7 +93,18 @@ void TFCom::btnRefreshClick()
 
 void TFCom::btnCheckPortClick()
 {
-    const PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), comPort_->Settings(), environment_);
+    PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), comPort_->Settings(), environment_);
+    // A port the system lets us use is opened and asked once: a bare port is not a working line.
+    if (diagnosis.Usable() && !SelectedPath().isEmpty()) {
+        diagnosis.Findings.erase(std::remove_if(diagnosis.Findings.begin(), diagnosis.Findings.end(),
+                                     [](const PortFinding& f) { return f.Severity == PortFinding::Level::Good; }),
+            diagnosis.Findings.end());
+        ui->LFindings->setText(tr("Проверяется порт %1...").arg(SelectedPath()));
+        ui->btnCheckPort->setEnabled(false);
+        const LinePollResult poll = PollLine(comPort_->Settings(), SelectedPath(), pollingAddress_);
+        ui->btnCheckPort->setEnabled(true);
+        diagnosis.Findings = LinePollFindings(poll, SelectedPath(), pollingAddress_) + diagnosis.Findings;
+    }
     ui->LFindings->setText(diagnosis.Text());
     ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
 }

@@ -35,6 +35,9 @@ public:
     // tree and user); the running process and "/" by default.
     void SetSystemEnvironment(const DiagnosisEnvironment& environment);
 
+    // The polling address the port check asks with command 0: the device the window talks to.
+    void SetPollingAddress(int address) { pollingAddress_ = address; }
+
     void done(int result) override;
 
     // After a close that stored another port than the settings named because that one was not
@@ -64,4 +67,5 @@ private:
     QString missingPort_;   // the settings' port, not found at the last show
     QString replacementNote_;
     std::shared_ptr<PortSettings> shared_;
+    int pollingAddress_ = 0;
 };

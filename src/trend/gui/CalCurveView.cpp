@@ -4,6 +4,7 @@
 
 #include <QChartView>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,29 +33,13 @@ QPair<double, double> Spread(double low, double high)
 }
 
 // Codes are whole numbers: ticks at multiples of a 1-2-5 step of at least 1, so no two labels
-// read the same however narrow the range.
-double WholeNumberStep(double span)
+// read the same however narrow the range; the step is at least `least`.
+double WholeNumberStep(double least)
 {
-    double step = 1;
-    for (double decade = 1; span / step > 8; decade *= 10) {
-        for (double multiple : {1.0, 2.0, 5.0}) {
-            step = multiple * decade;
-            if (span / step <= 8)
-                break;
-        }
-    }
-    return step;
-}
-
-void SetCodeRange(QValueAxis* axis, double low, double high)
-{
-    // Fixed ticks while the range moves: a dynamic axis would lay out a label per old interval
-    // across the new range first, thousands of them when the range widens.
-    axis->setTickType(QValueAxis::TicksFixed);
-    axis->setRange(low, high);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(WholeNumberStep(high - low));
-    axis->setTickType(QValueAxis::TicksDynamic);
+    for (double decade = 1;; decade *= 10)
+        for (double multiple : {1.0, 2.0, 5.0})
+            if (multiple * decade >= least)
+                return multiple * decade;
 }
 
 const QColor GoodColour(0, 90, 200);
@@ -118,7 +104,7 @@ void CalCurveView::MakeChart()
     codeAxis_ = new QValueAxis;
     codeAxis_->setTitleText(tr("Код"));
     codeAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    SetCodeRange(codeAxis_, codeAxis_->min(), codeAxis_->max());
+    SetCodeRange(codeAxis_->min(), codeAxis_->max());
     levelAxis_ = new QValueAxis;
     levelAxis_->setTitleText(tr("Уровень, м"));
     chart->addAxis(codeAxis_, Qt::AlignBottom);
@@ -153,6 +139,8 @@ void CalCurveView::MakeChart()
     chart->legend()->hide();
 
     view_ = new QChartView(chart, this);
+    // The labels' room changes with the plot's width: the step follows it.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { FitCodeTicks(); });
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setMinimumSize(placeholder_->minimumSize());
     layout_->replaceWidget(placeholder_, view_);
@@ -190,6 +178,50 @@ QScatterSeries* CalCurveView::Marker() const
 {
     const_cast<CalCurveView*>(this)->MakeChart();
     return marker_;
+}
+
+void CalCurveView::SetCodeRange(double low, double high)
+{
+    // Fixed ticks while the range moves: a dynamic axis would lay out a label per old interval
+    // across the new range first, thousands of them when the range widens.
+    codeAxis_->setTickType(QValueAxis::TicksFixed);
+    codeAxis_->setRange(low, high);
+    codeAxis_->setTickAnchor(0);
+    codeAxis_->setTickInterval(CodeStep());
+    codeAxis_->setTickType(QValueAxis::TicksDynamic);
+}
+
+double CalCurveView::CodeLabelRoom() const
+{
+    // The axis prints whole numbers in the chart's locale; the widest is at one of the ends.
+    const QFontMetricsF metrics(codeAxis_->labelsFont());
+    const QLocale locale = view_ ? view_->chart()->locale() : QLocale();
+    double widest = 0;
+    for (double end : {codeAxis_->min(), codeAxis_->max()})
+        widest = std::max(widest, metrics.horizontalAdvance(locale.toString(std::round(end), 'f', 0)));
+    return widest + 2 * metrics.horizontalAdvance(QLatin1Char('0'));   // a gap of two digits
+}
+
+double CalCurveView::CodeStep() const
+{
+    constexpr double MostIntervals = 8;   // more labels than this tell nothing more
+    const double span = codeAxis_->max() - codeAxis_->min();
+    double least = span / MostIntervals;
+    if (view_) {
+        double width = view_->chart()->plotArea().width();
+        if (width <= 0)
+            width = view_->width() * 0.8;
+        // Qt Charts gives each label the width of its interval and cuts a longer one short.
+        if (width > 0)
+            least = std::max(least, span * CodeLabelRoom() / width);
+    }
+    return WholeNumberStep(least);
+}
+
+void CalCurveView::FitCodeTicks()
+{
+    if (CodeStep() != codeAxis_->tickInterval())
+        SetCodeRange(codeAxis_->min(), codeAxis_->max());
 }
 
 // The view does not free its chart (Qt 6.4, seen by LeakSanitizer).
@@ -258,7 +290,7 @@ void CalCurveView::Redraw()
     }
     if (view_ && !all.isEmpty()) {
         const QPair<double, double> codes = Spread(codeLow, codeHigh);
-        SetCodeRange(codeAxis_, codes.first, codes.second);
+        SetCodeRange(codes.first, codes.second);
         const QPair<double, double> levels = Spread(levelLow, levelHigh);
         levelAxis_->setRange(levels.first, levels.second);
         levelAxis_->applyNiceNumbers();   // ticks on round levels, not on the padded ends

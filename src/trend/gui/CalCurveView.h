@@ -42,6 +42,12 @@ protected:
 private:
     void MakeChart();
     void ScheduleRedraw();
+    // The code axis's range, its ticks on a whole-number step whose labels fit the plot's width.
+    void SetCodeRange(double low, double high);
+    void FitCodeTicks();
+    // Width of one code label with the gap to the next, and the step whose interval holds it.
+    double CodeLabelRoom() const;
+    double CodeStep() const;
     void ShowMarker();
 
     QTableWidget* grid_ = nullptr;

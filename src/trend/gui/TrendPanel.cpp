@@ -36,6 +36,17 @@ QString CsvFilter()
     return TrendPanel::tr("Файлы CSV (*.csv);;Все файлы (*)");
 }
 
+// A name typed without an extension gets ".csv": the trend is opened by what its name says.
+QString ChooseCsvPath(QWidget* parent, const QString& caption)
+{
+    QFileDialog dialog(parent, caption, QString(), CsvFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 }   // namespace
 
 TrendPanel::TrendPanel(QWidget* parent)
@@ -58,6 +69,7 @@ TrendPanel::TrendPanel(TrendModel* model, QWidget* parent)
     record_ = new QPushButton(RecordText(), this);
     record_->setCheckable(true);
     save_ = new QPushButton(tr("Сохранить тренд…"), this);
+    save_->setObjectName(QStringLiteral("BSaveTrend"));
     rate_ = new QLabel(this);
     cursor_ = new QLabel(this);
     cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -192,7 +204,7 @@ void TrendPanel::RecordClicked(bool checked)
         StopRecording();
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, RecordText(), QString(), CsvFilter());
+    const QString path = ChooseCsvPath(this, RecordText());
     if (path.isEmpty()) {
         record_->setChecked(false);
         return;
@@ -211,7 +223,7 @@ bool TrendPanel::SaveTrend(const QString& path)
 
 void TrendPanel::SaveClicked()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить тренд…"), QString(), CsvFilter());
+    const QString path = ChooseCsvPath(this, tr("Сохранить тренд…"));
     if (!path.isEmpty())
         SaveTrend(path);
 }

@@ -49,6 +49,7 @@
 #include <QTextCursor>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -116,10 +117,15 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     N1->addAction(trend_->ToggleAction());
     // Addresses 16..63 exist from revision 6 on; polling them makes a search of a silent loop
     // four times as long, so the short range stays the default.
-    WideScan = N2->addAction(tr("Опрашивать адреса 0–63"));
+    WideScan = N2->addAction(tr("&Опрашивать адреса 0–63"));
     WideScan->setObjectName(QStringLiteral("WideScan"));
     WideScan->setCheckable(true);
     WideScan->setStatusTip(tr("Адреса 16–63 бывают у приборов HART 6 и 7."));
+    // Beside the search, which stops at the first device of a multidrop loop.
+    FindAll = new QAction(tr("Найти &все устройства"), this);
+    FindAll->setObjectName(QStringLiteral("FindAll"));
+    FindAll->setStatusTip(tr("Опросить все адреса и выбрать устройство из списка"));
+    N1->insertAction(Download, FindAll);
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
@@ -143,6 +149,8 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 
     // Actions.
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
+    connect(FindAll, &QAction::triggered, this, &TFHART::FindAllExecute);
+    connect(DeviceFound, &QAction::enabledChanged, FindAll, &QAction::setEnabled);
     connect(WideScan, &QAction::toggled, this, [this] { AddLogLine(rkInfo, ScanDurationText()); });
     connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
     connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);
@@ -212,6 +220,13 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
         chbBurst->setEnabled(true);
     }
 
+    // F10 opens the menu bar, as it does on the desktops service engineers know.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] { MainMenu1->setActiveAction(N1->menuAction()); });
+
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
 
@@ -233,6 +248,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
         trend_->AddRead(QDateTime::currentDateTime(), ReadingsFromSlots(session_.Catalogue(), session_.Slots()));
     });
     LoadCatalogue(CatalogueFile(QStringLiteral("param.ini")));
+    SetUpConnectionLabel();
     calTablePage_->SetCalibrIdle();
     PageControl1->setTabVisible(TablePage, false);
     ZeroAllowed = true;
@@ -480,6 +496,12 @@ void TFHART::FormKeyDown(QKeyEvent* event)
 // Key preview for the whole window and the key filter of the number boxes, in that order.
 bool TFHART::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every dialog of the window shows its whole title; after the dialog's own sizing on show.
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched);
+            dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+            QTimer::singleShot(0, dialog, [dialog] { FitWindowTitle(dialog); });
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QMainWindow::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);

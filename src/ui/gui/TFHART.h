@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <memory>
 
+class QLabel;
 class QListWidgetItem;
 class QKeyEvent;
 class TAboutBox;
@@ -101,6 +102,9 @@ public:
 
     // Action handlers
     void DeviceFoundExecute();
+    // "Найти все устройства": every address of the search's range, the list of the devices that
+    // answered, then the one the user picks is read as a search reads the first.
+    void FindAllExecute();
     void DownloadExecute();
     void UploadExecute();
     void RunStopExecute();
@@ -153,6 +157,16 @@ public:
     bool ZeroAllowed = true;
     // "Опрашивать адреса 0–63": the search polls the addresses of revisions 6 and 7 too.
     QAction* WideScan = nullptr;
+    QAction* FindAll = nullptr;
+    // The polling address of the device picked from the list, for this run of the program; -1 none.
+    int ChosenPollingAddress = -1;
+    // The address the device the window talks to answers at (its command 7), else the one chosen, else 0.
+    int RememberedPollingAddress() const;
+    // The status bar's line: the port and whether the device on it answers.
+    enum class LineState { Unknown, Answering, Silent };
+    QLabel* ConnectionLabel = nullptr;
+    LineState CurrentLineState() const { return lineState_; }
+    QString ConnectionText() const;
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.
@@ -199,6 +213,14 @@ private:
     void BSetHClick();
     void BSetLClick();
     void btnRunCommandClick();
+
+    void SetUpConnectionLabel();
+    void SetLineState(LineState state);
+    // An event that says the device did not answer.
+    void NoteLineEvent(const hart::ExchangeEvent& event);
+    // The user chose another port: no device is chosen on it yet.
+    void LinePortChanged();
+    LineState lineState_ = LineState::Unknown;
 
     void FitToFont();
     void ChooseStartSize();

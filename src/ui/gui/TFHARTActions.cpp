@@ -11,6 +11,7 @@
 #include "ui/gui/TAboutBox.h"
 #include "ui/gui/TFAccess.h"
 #include "ui/gui/TFCommand.h"
+#include "ui/gui/TFDeviceList.h"
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
 #include "worker/gui/TFWait.h"
@@ -72,6 +73,40 @@ void TFHART::DeviceFoundExecute()
     btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
 }
 
+int TFHART::RememberedPollingAddress() const
+{
+    if (const DeviceIdentity& identity = session_.Identity(); identity.Found && identity.Polling)
+        return identity.Polling->Address;
+    return ChosenPollingAddress >= 0 ? ChosenPollingAddress : 0;
+}
+
+void TFHART::FindAllExecute()
+{
+    const int last = LastScanAddress();
+    LastResult = hart::OperationResult();
+    Wait()->SetOperation(opDeviceScan, [last](FindThread& worker) {
+        worker.FirstPollingAddress = 0;
+        worker.LastPollingAddress = uint32_t(last);
+    });
+    Wait()->exec();
+    if (LastResult.Operation != opDeviceScan || LastResult.Devices.isEmpty())
+        return;
+    TFDeviceList list(LastResult.Devices, ChosenPollingAddress, this);
+    if (list.exec() != QDialog::Accepted || !list.Chosen())
+        return;
+    const int chosen = list.Chosen()->PollingAddress;
+    ChosenPollingAddress = chosen;
+    // The search at the chosen address alone: its identity, catalogue and parameters.
+    Wait()->SetOperation(opDeviceFound, [chosen](FindThread& worker) {
+        worker.FirstPollingAddress = uint32_t(chosen);
+        worker.LastPollingAddress = uint32_t(chosen);
+    });
+    Wait()->exec();
+    SetDeviceActionsEnabled(true);
+    RunStop->setEnabled(true);
+    btnRunCommand->setEnabled(!ForeignDevice());   // command 182 is the family's
+}
+
 void TFHART::DownloadExecute()
 {
     if (PageControl1->currentIndex() == TablePage) {
@@ -122,10 +157,14 @@ void TFHART::ComSetExecute()
         forms_.Com = new TFCom(this);
         forms_.Com->SharePortSettings(portSettings_);
     }
+    forms_.Com->SetPollingAddress(RememberedPollingAddress());
+    const QString before = comPort_->Port;
     forms_.Com->exec();
     if (const QString note = forms_.Com->PortReplacementNote(); !note.isEmpty())
         AddLogLine(rkInfo, note);
     SharePortSettings();
+    if (comPort_->Port != before)
+        LinePortChanged();
 }
 
 void TFHART::SharePortSettings()
@@ -140,6 +179,8 @@ void TFHART::UsePortPath(const QString& path)
 {
     portSettings_->Port = path;
     SharePortSettings();
+    if (ConnectionLabel)
+        ConnectionLabel->setText(ConnectionText());
 }
 
 void TFHART::ModeChangeExecute()

@@ -73,6 +73,10 @@ void TFHART::ShowTablePoint(int index)
 void TFHART::OperationEvent(const hart::ExchangeEvent& event, int kind, const QString& line)
 {
     AddLogLine(kind, line);
+    NoteLineEvent(event);
+    // The meaning of a refusal and its remedy, on a line of its own after the device's words.
+    if (const QString meaning = EventExplanation(event, !ForeignDevice()); !meaning.isEmpty())
+        AddLogLine(rkInfo, meaning);
     // A refused first read of the readout leaves the trim points and the range unknown.
     if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_ && event.Type == hart::EventType::Refused
         && event.Command == 33) {

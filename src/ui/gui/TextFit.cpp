@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
@@ -79,8 +81,23 @@ void FitWindowTitle(QWidget* window)
 {
     // Room for the caption and the title bar's buttons, whatever the window manager draws.
     const int buttons = 4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    window->setMinimumWidth(
-        qMax(window->minimumWidth(), window->fontMetrics().horizontalAdvance(window->windowTitle()) + buttons));
+    int width = window->fontMetrics().horizontalAdvance(window->windowTitle()) + buttons;
+    if (const QScreen* screen = window->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    // A layout that fixes the size to its contents would take the width back: the size stays
+    // fixed, at the contents' height and a width with room for the title.
+    if (QLayout* layout = window->layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+        const QSize contents = window->sizeHint();
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        window->setFixedSize(qMax(contents.width(), width), contents.height());
+        return;
+    }
+    // A dialog of fixed size (a message box) grows too.
+    if (window->maximumWidth() < width)
+        window->setMaximumWidth(width);
+    window->setMinimumWidth(qMax(window->minimumWidth(), width));
+    if (window->width() < width)
+        window->resize(width, window->height());
 }
 
 QString DecimalSample(double value, int decimals)

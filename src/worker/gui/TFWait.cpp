@@ -65,6 +65,7 @@ void TFWait::FormShow()
     QString text;
     switch (operation_) {
     case opDeviceFound: text = tr("Ждите, выполняется поиск устройств..."); break;
+    case opDeviceScan: text = tr("Ждите, выполняется опрос всех адресов..."); break;
     case opDownload: text = tr("Ждите, выполняется чтение параметров..."); break;
     case opUpload: text = tr("Ждите, выполняется запись параметров..."); break;
     case opReadCalTable: text = tr("Ждите, выполняется чтение калибровочной таблицы..."); break;
@@ -72,7 +73,7 @@ void TFWait::FormShow()
     }
     ui->LComment->setText(text);
     ShowPolling();
-    if (operation_ == opDeviceFound)
+    if (operation_ == opDeviceFound || operation_ == opDeviceScan)
         pollingTimer_.start();
 }
 
@@ -85,19 +86,24 @@ int TFWait::PollingAddressWorstMs()
 
 QString TFWait::PollingText() const
 {
-    constexpr int Addresses = 16;
-    if (operation_ != opDeviceFound || !worker_ || steps_ >= Addresses)
+    const bool polling = operation_ == opDeviceFound || operation_ == opDeviceScan;
+    if (!polling || !worker_)
+        return {};
+    const int first = int(worker_->FirstPollingAddress);
+    const int last = int(worker_->LastPollingAddress);
+    const int addresses = last - first + 1;
+    if (addresses <= 0 || steps_ >= addresses)
         return {};
     // Discovery steps the bar once per address polled; once a device answered, the steps run ahead
-    // of the address and the polling is over.
+    // of the address and the polling is over. The scan steps once per address to the end.
     const int address = int(worker_->PollingAddress.load());
-    if (address < steps_ || address >= Addresses)
+    if (address - first < steps_ || address > last)
         return {};
-    const qint64 leftMs = qMax<qint64>(0, qint64(Addresses - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
+    const qint64 leftMs = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
     const QString left
         = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);
-    return tr("Опрашивается адрес %1 из 0–15, осталось не более %2").arg(address).arg(left);
+    return tr("Опрашивается адрес %1 из %2–%3, осталось не более %4").arg(address).arg(first).arg(last).arg(left);
 }
 
 void TFWait::ShowPolling()

@@ -1,0 +1,23 @@
+#pragma once
+// The devices a scan of the loop found: the user picks the one the window talks to.
+#include "worker/ExchangeResult.h"
+
+#include <QDialog>
+#include <QVector>
+
+class QTreeWidget;
+
+class TFDeviceList : public QDialog {
+    Q_OBJECT
+public:
+    // `current`: the polling address of the device chosen before (selected again), -1 for none.
+    TFDeviceList(const QVector<hart::FoundDevice>& devices, int current, QWidget* parent = nullptr);
+
+    // The device selected; null when the list is empty.
+    const hart::FoundDevice* Chosen() const;
+    QTreeWidget* List() const { return list_; }
+
+private:
+    QVector<hart::FoundDevice> devices_;
+    QTreeWidget* list_;
+};

@@ -1,0 +1,52 @@
+// The devices of a multidrop loop: every polling address of the range with command 0, and the tag
+// of each device that answers. Nothing goes into the session: the user picks one from the list.
+#include "session/ReplyDecoders.h"
+#include "worker/FindThread.h"
+
+#include <algorithm>
+
+void FindThread::RunDeviceScan()
+{
+    namespace decode = hart::decode;
+    const uint32_t first = std::min(FirstPollingAddress, LastPollingAddress);
+    const uint32_t last = LastPollingAddress;
+    ProgressStep = std::max(1, 100 / int(last - first + 1));
+    for (uint32_t address = first; address <= last; ++address) {
+        PollingAddress = address;
+        BuildShort(uint8_t(address), 0);
+        int16_t result = TransactForShow();
+        // A device busy to the last ask is on the loop all the same.
+        if (result == -1 && LastFailure().Type == hart::EventType::DeviceBusy)
+            result = int16_t(LastFailure().ResponseCode);
+        if (result != -1) {
+            hart::FoundDevice device;
+            device.PollingAddress = int(address);
+            device.ResponseCode = result;
+            const clReceive& reply = ReplySnapshot();
+            const auto ids = result == 0 ? decode::DecodeIdentity(reply.Data(), int(reply.DataLength())) : std::nullopt;
+            if (ids) {
+                device.Manufacturer = ids->Manufacturer;
+                device.DeviceType = ids->DeviceType;
+                device.Address = ids->Address;
+                SetAddress(ids->Address);
+                BuildLong(13);
+                if (TransactForShow() == 0) {
+                    const clReceive& tagReply = ReplySnapshot();
+                    if (const auto tag = decode::DecodeTagDescriptorDate(tagReply.Data(), int(tagReply.DataLength())))
+                        device.Tag = tag->Tag.trimmed();
+                }
+            }
+            result_.Devices.append(device);
+        }
+        PollingAddress = address + 1;
+        Step();
+    }
+    if (result_.Devices.isEmpty()) {
+        Note(hart::EventType::DeviceNotFound);
+        return;
+    }
+    hart::ExchangeEvent listed;
+    listed.Type = hart::EventType::DevicesListed;
+    listed.Parameter = int(result_.Devices.size());
+    Note(listed);
+}
