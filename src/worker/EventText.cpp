@@ -17,7 +17,9 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::Refused:
     case EventType::ParameterNotWritten:
     case EventType::AccessNotChanged:
-    case EventType::CommandNotDone: return Outcome::Refused;
+    case EventType::CommandNotDone:
+    case EventType::UniversalNotWritten: return Outcome::Refused;
+    case EventType::UniversalNotSupported: return Outcome::NotSupported;
     case EventType::BurstStartFailed: return event.ResponseCode < 0 ? Outcome::NoReply : Outcome::Refused;
     case EventType::CatalogueProblem: return Outcome::FileFailure;
     case EventType::NotForThisDevice: return Outcome::NotSupported;
@@ -30,7 +32,9 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::ParametersReadFailed:
     case EventType::ParametersWriteFailed:
     case EventType::TableReadFailed:
-    case EventType::TableWriteFailed: return Outcome::Error;   // only when nothing before said why
+    case EventType::TableWriteFailed:
+    case EventType::UniversalReadFailed:
+    case EventType::UniversalWriteFailed: return Outcome::Error;   // only when nothing before said why
     default: return Outcome::Done;
     }
 }
@@ -247,6 +251,27 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::TableWriteFailed:
         return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы.")};
     case EventType::MinimaSaved: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
+    case EventType::UniversalUnread:
+        return {rkInfo,
+            QCoreApplication::translate("OpUniversal", "Команда %1 не прочитана; код ошибки: %2 %3")
+                .arg(e.Command)
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))};
+    case EventType::UniversalRead:
+        return {rkSuccess, QCoreApplication::translate("OpUniversal", "Универсальные параметры считаны.")};
+    case EventType::UniversalReadFailed:
+        return {rkAborted, QCoreApplication::translate("OpUniversal", "Возникла ошибка при чтении универсальных параметров.")};
+    case EventType::UniversalWritten:
+        return {rkInfo, QCoreApplication::translate("OpUniversal", "Команда %1 выполнена.").arg(e.Command)};
+    case EventType::UniversalNotWritten: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
+    case EventType::UniversalNotSupported:
+        return {rkError,
+            QCoreApplication::translate("OpUniversal", "Команда %1: изменение не поддерживается версией протокола устройства.")
+                .arg(e.Command)};
+    case EventType::UniversalWriteDone:
+        return {rkSuccess, QCoreApplication::translate("OpUniversal", "Изменения записаны.")};
+    case EventType::UniversalWriteFailed:
+        return {rkAborted, QCoreApplication::translate("OpUniversal", "Возникла ошибка при записи изменений.")};
     }
     return {rkError, QString()};
 }

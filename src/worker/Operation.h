@@ -14,6 +14,8 @@ enum OperationCode : int32_t {
     opCalibr = 8,
     opReadCalTable = 22,
     opWriteCalTable = 33,
+    opUniversalRead = 40,   // the universal page: identity, values, range, status
+    opUniversalWrite = 41,   // one change of the universal page (a UniversalPlan)
 };
 
 // The event log's colours, also the kind of every line an operation logs.
