@@ -6,6 +6,7 @@
 #include "cli/Verbs.h"
 
 #include "session/DeviceSession.h"
+#include "session/UniversalRows.h"
 #include "session/UniversalPlan.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@
 namespace hart::cli {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("hartcli", text);
-}
 
 void PrintUniversal(const VerbContext& context, CliDevice& device, const Outcome& outcome)
 {
@@ -99,7 +95,7 @@ void AwaitEnd()
 int RunUniversal(VerbContext& context)
 {
     if (!context.Args.Operands.isEmpty())
-        throw UsageError(Tr("Команда universal не принимает аргументов."));
+        throw UsageError(QCoreApplication::translate("hartcli", "Команда universal не принимает аргументов."));
     int status = ExitOk;
     auto device = context.FindDevice(&status);
     if (!device)
@@ -114,24 +110,26 @@ int RunSet(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.isEmpty())
-        throw UsageError(Tr("Укажите изменения: hartcli set КЛЮЧ=ЗНАЧЕНИЕ... (ключи: %1).")
-                             .arg(QStringList(UniversalPlanKeys().toList()).join(QStringLiteral(", "))));
+        throw UsageError(
+            QCoreApplication::translate("hartcli", "Укажите изменения: hartcli set КЛЮЧ=ЗНАЧЕНИЕ... (ключи: %1).")
+                .arg(QStringList(UniversalPlanKeys().toList()).join(QStringLiteral(", "))));
     UniversalPlan plan;
     for (const QString& operand : operands) {
         const int equals = operand.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            throw UsageError(Tr("«%1» не КЛЮЧ=ЗНАЧЕНИЕ.").arg(operand));
+            throw UsageError(QCoreApplication::translate("hartcli", "«%1» не КЛЮЧ=ЗНАЧЕНИЕ.").arg(operand));
         QString error;
         const QString key = operand.left(equals);
         if (!UniversalPlanKeys().contains(key) || !TakeUniversalValue(key, operand.mid(equals + 1), plan, &error))
-            throw UsageError(error.isEmpty() ? Tr("Неизвестный ключ «%1».").arg(key) : error);
+            throw UsageError(
+                error.isEmpty() ? QCoreApplication::translate("hartcli", "Неизвестный ключ «%1».").arg(key) : error);
     }
     int status = ExitOk;
     auto device = context.FindDevice(&status);
     if (!device)
         return status;
-    if (!context.Confirmed(
-            Tr("Записать в устройство?\n%1\n[д/н] ").arg(DescribeUniversalPlan(plan).join(QLatin1Char('\n')))))
+    if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство?\n%1\n[д/н] ")
+                               .arg(DescribeUniversalPlan(plan).join(QLatin1Char('\n')))))
         return context.UnconfirmedExit();
     const Outcome outcome = device->UniversalWrite(plan);
     PrintChange(context, plan.Commands(), outcome);
@@ -142,7 +140,8 @@ int RunLoopTest(VerbContext& context)
 {
     const QStringList& operands = context.Args.Operands;
     if (operands.size() != 1)
-        throw UsageError(Tr("Укажите ток: hartcli loop-test МА (или end, чтобы вернуть измеряемый ток)."));
+        throw UsageError(QCoreApplication::translate(
+            "hartcli", "Укажите ток: hartcli loop-test МА (или end, чтобы вернуть измеряемый ток)."));
     UniversalPlan plan;
     const bool endOnly = operands.first() == QLatin1String("end");
     QString error;
@@ -155,7 +154,8 @@ int RunLoopTest(VerbContext& context)
     if (!device)
         return status;
     if (!endOnly && *plan.LoopCurrent != 0.0f) {
-        if (!context.Confirmed(Tr("Зафиксировать ток в петле на %1 мА? Регулирование по петле будет нарушено. [д/н] ")
+        if (!context.Confirmed(QCoreApplication::translate(
+                "hartcli", "Зафиксировать ток в петле на %1 мА? Регулирование по петле будет нарушено. [д/н] ")
                                    .arg(QLocale().toString(double(*plan.LoopCurrent), 'g', 7))))
             return context.UnconfirmedExit();
     }
@@ -164,7 +164,7 @@ int RunLoopTest(VerbContext& context)
         PrintChange(context, plan.Commands(), outcome);
         return context.Finish(outcome);
     }
-    Err(Tr("Ток в петле фиксирован. Enter (или Ctrl+C) — окончание проверки."));
+    Err(QCoreApplication::translate("hartcli", "Ток в петле фиксирован. Enter (или Ctrl+C) — окончание проверки."));
     AwaitEnd();
     // The end always goes out, even after Ctrl+C: a loop left at a fixed current misleads the
     // control system.
@@ -174,7 +174,7 @@ int RunLoopTest(VerbContext& context)
     end.LoopCurrent = 0.0f;
     const Outcome ended = device->UniversalWrite(end);
     if (ended.ok())
-        Err(Tr("Проверка окончена: ток в петле снова измеряемый."));
+        Err(QCoreApplication::translate("hartcli", "Проверка окончена: ток в петле снова измеряемый."));
     PrintChange(context, {40}, ended);
     return context.Finish(ended);
 }

@@ -44,7 +44,8 @@ bool PackedText(const QString& text, int bytes, const char* what, std::optional<
 {
     uint8_t packed[24];
     if (!PackAscii(text, bytes, packed)) {
-        *error = Tr("%1: не более %2 знаков из латинских заглавных букв, цифр и знаков препинания.")
+        *error = QCoreApplication::translate(
+            "UniversalPlan", "%1: не более %2 знаков из латинских заглавных букв, цифр и знаков препинания.")
                      .arg(Tr(what))
                      .arg(bytes / 3 * 4);
         return false;
@@ -107,7 +108,7 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
         for (QChar c : text)
             latin = latin && c.unicode() >= 0x20 && c.unicode() <= 0xFF && c.unicode() != 0x7F;
         if (!latin) {
-            *error = Tr("Длинный тэг: не более 32 знаков ISO Latin-1.");
+            *error = QCoreApplication::translate("UniversalPlan", "Длинный тэг: не более 32 знаков ISO Latin-1.");
             return false;
         }
         plan.LongTag = text;
@@ -118,7 +119,9 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
         if (!date.isValid())
             date = QDate::fromString(text.trimmed(), Qt::ISODate);
         if (!date.isValid() || date.year() < 1900 || date.year() > 2155) {
-            *error = Tr("Дата «%1» не распознана: ДД.ММ.ГГГГ, годы 1900–2155.").arg(text);
+            *error
+                = QCoreApplication::translate("UniversalPlan", "Дата «%1» не распознана: ДД.ММ.ГГГГ, годы 1900–2155.")
+                      .arg(text);
             return false;
         }
         plan.Date = std::array<uint8_t, 3> {uint8_t(date.day()), uint8_t(date.month()), uint8_t(date.year() - 1900)};
@@ -127,7 +130,7 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
     if (key == QLatin1String("poll-address")) {
         const std::optional<int> v = WholeNumber(text, 0, 63);
         if (!v) {
-            *error = Tr("Адрес опроса «%1» не число от 0 до 63.").arg(text);
+            *error = QCoreApplication::translate("UniversalPlan", "Адрес опроса «%1» не число от 0 до 63.").arg(text);
             return false;
         }
         plan.PollingAddress = uint8_t(*v);
@@ -140,7 +143,7 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
         else if (t == QLatin1String("off") || t == QLatin1String("0"))
             plan.LoopCurrentMode = 0;
         else {
-            *error = Tr("Режим тока в петле «%1»: on или off.").arg(text);
+            *error = QCoreApplication::translate("UniversalPlan", "Режим тока в петле «%1»: on или off.").arg(text);
             return false;
         }
         return true;
@@ -148,7 +151,8 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
     if (key == QLatin1String("damping")) {
         const std::optional<float> v = Number(text);
         if (!v || *v < 0) {
-            *error = Tr("Демпфирование «%1» не число секунд не меньше 0.").arg(text);
+            *error = QCoreApplication::translate("UniversalPlan", "Демпфирование «%1» не число секунд не меньше 0.")
+                         .arg(text);
             return false;
         }
         plan.Damping = *v;
@@ -159,7 +163,8 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
         const std::optional<float> low = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
         const std::optional<float> high = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
         if (!low || !high || *low == *high) {
-            *error = Tr("Диапазон «%1»: НИЖНИЙ:ВЕРХНИЙ, два разных числа.").arg(text);
+            *error = QCoreApplication::translate("UniversalPlan", "Диапазон «%1»: НИЖНИЙ:ВЕРХНИЙ, два разных числа.")
+                         .arg(text);
             return false;
         }
         plan.Range = std::array<float, 2> {*low, *high};
@@ -173,7 +178,9 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
                 code = bySymbol;
         }
         if (!code || *code >= 250) {
-            *error = Tr("Единица «%1» не код 0–249 и не обозначение из таблицы единиц.").arg(text);
+            *error = QCoreApplication::translate(
+                "UniversalPlan", "Единица «%1» не код 0–249 и не обозначение из таблицы единиц.")
+                         .arg(text);
             return false;
         }
         plan.PvUnit = uint8_t(*code);
@@ -182,7 +189,7 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
     if (key == QLatin1String("trim-4ma") || key == QLatin1String("trim-20ma") || key == QLatin1String("loop-current")) {
         const std::optional<float> v = Number(text);
         if (!v || *v < 0 || *v > 25) {
-            *error = Tr("Ток «%1» не число миллиампер от 0 до 25.").arg(text);
+            *error = QCoreApplication::translate("UniversalPlan", "Ток «%1» не число миллиампер от 0 до 25.").arg(text);
             return false;
         }
         (key == QLatin1String("trim-4ma")           ? plan.Trim4
@@ -191,7 +198,7 @@ bool TakeUniversalValue(const QString& key, const QString& text, UniversalPlan& 
             = *v;
         return true;
     }
-    *error = Tr("Неизвестный параметр «%1».").arg(key);
+    *error = QCoreApplication::translate("UniversalPlan", "Неизвестный параметр «%1».").arg(key);
     return false;
 }
 
@@ -201,35 +208,43 @@ QStringList DescribeUniversalPlan(const UniversalPlan& plan)
     const auto number = [&](float v) { return locale.toString(double(v), 'g', 7); };
     QStringList lines;
     if (plan.Tag)
-        lines << Tr("Тэг: %1").arg(*plan.Tag);
+        lines << QCoreApplication::translate("UniversalPlan", "Тэг: %1").arg(*plan.Tag);
     if (plan.Descriptor)
-        lines << Tr("Дескриптор: %1").arg(*plan.Descriptor);
+        lines << QCoreApplication::translate("UniversalPlan", "Дескриптор: %1").arg(*plan.Descriptor);
     if (plan.Date)
-        lines << Tr("Дата: %1").arg(HartDateText(plan.Date->data()));
+        lines << QCoreApplication::translate("UniversalPlan", "Дата: %1").arg(HartDateText(plan.Date->data()));
     if (plan.Message)
-        lines << Tr("Сообщение: %1").arg(*plan.Message);
+        lines << QCoreApplication::translate("UniversalPlan", "Сообщение: %1").arg(*plan.Message);
     if (plan.LongTag)
-        lines << Tr("Длинный тэг: %1").arg(*plan.LongTag);
+        lines << QCoreApplication::translate("UniversalPlan", "Длинный тэг: %1").arg(*plan.LongTag);
     if (plan.PollingAddress)
-        lines << Tr("Адрес опроса: %1").arg(*plan.PollingAddress);
+        lines << QCoreApplication::translate("UniversalPlan", "Адрес опроса: %1").arg(*plan.PollingAddress);
     if (plan.LoopCurrentMode)
-        lines
-            << Tr("Ток в петле: %1").arg(*plan.LoopCurrentMode ? Tr("по первичной переменной") : Tr("не используется"));
+        lines << QCoreApplication::translate("UniversalPlan", "Ток в петле: %1")
+                     .arg(*plan.LoopCurrentMode
+                             ? QCoreApplication::translate("UniversalPlan", "по первичной переменной")
+                             : QCoreApplication::translate("UniversalPlan", "не используется"));
     if (plan.Damping)
-        lines << Tr("Демпфирование: %1 с").arg(number(*plan.Damping));
+        lines << QCoreApplication::translate("UniversalPlan", "Демпфирование: %1 с").arg(number(*plan.Damping));
     if (plan.Range)
-        lines << Tr("Диапазон: %1 … %2").arg(number((*plan.Range)[0]), number((*plan.Range)[1]));
+        lines << QCoreApplication::translate("UniversalPlan", "Диапазон: %1 … %2")
+                     .arg(number((*plan.Range)[0]), number((*plan.Range)[1]));
     if (plan.PvUnit)
-        lines << Tr("Единица первичной переменной: %1").arg(UnitSymbolOrCode(*plan.PvUnit));
+        lines << QCoreApplication::translate("UniversalPlan", "Единица первичной переменной: %1")
+                     .arg(UnitSymbolOrCode(*plan.PvUnit));
     if (plan.Trim4)
-        lines << Tr("Подстройка 4 мА: измерено %1 мА").arg(number(*plan.Trim4));
+        lines
+            << QCoreApplication::translate("UniversalPlan", "Подстройка 4 мА: измерено %1 мА").arg(number(*plan.Trim4));
     if (plan.Trim20)
-        lines << Tr("Подстройка 20 мА: измерено %1 мА").arg(number(*plan.Trim20));
+        lines << QCoreApplication::translate("UniversalPlan", "Подстройка 20 мА: измерено %1 мА")
+                     .arg(number(*plan.Trim20));
     if (plan.ResetConfigChanged)
-        lines << Tr("Сброс флага изменения конфигурации");
+        lines << QCoreApplication::translate("UniversalPlan", "Сброс флага изменения конфигурации");
     if (plan.LoopCurrent)
-        lines << (*plan.LoopCurrent == 0.0f ? Tr("Ток в петле: измеряемый")
-                                            : Tr("Ток в петле: фиксированный %1 мА").arg(number(*plan.LoopCurrent)));
+        lines << (*plan.LoopCurrent == 0.0f
+                ? QCoreApplication::translate("UniversalPlan", "Ток в петле: измеряемый")
+                : QCoreApplication::translate("UniversalPlan", "Ток в петле: фиксированный %1 мА")
+                      .arg(number(*plan.LoopCurrent)));
     return lines;
 }
 
