@@ -159,7 +159,8 @@ void TestUniversalDecoders::shortReplies()
 
 void TestUniversalDecoders::longTagAndCounter()
 {
-    QByteArray tag("PT-301 \xfc" "ber");
+    QByteArray tag("PT-301 \xfc"
+                   "ber");
     tag.append(QByteArray(32 - tag.size(), '\0'));
     QCOMPARE(*DecodeLongTag(Bytes(tag), 32), QString::fromUtf8("PT-301 über"));
     // Revision 7's identity carries the counter in bytes 14-15; an older one has none.
@@ -177,8 +178,8 @@ void TestUniversalDecoders::additionalStatus_data()
     QTest::addColumn<int>("revision");
     QTest::addColumn<QStringList>("keys");
     // Bytes 0-5 are the manufacturer's: never decoded, whatever their bits.
-    QTest::newRow("revision 5, device-specific only") << Hex("ff ff ff ff ff ff 00 00 00 00 00 00 00 00") << 5
-                                                      << QStringList();
+    QTest::newRow("revision 5, device-specific only")
+        << Hex("ff ff ff ff ff ff 00 00 00 00 00 00 00 00") << 5 << QStringList();
     QTest::newRow("revision 5, saturated and fixed") << Hex("00 00 00 00 00 00 00 00 01 00 00 01 00 00") << 5
                                                      << QStringList {"pv_output_saturated", "pv_output_fixed"};
     // The same bytes mean other things from revision 6 on.
@@ -187,8 +188,8 @@ void TestUniversalDecoders::additionalStatus_data()
     QTest::newRow("revision 7, failure, locked, saturated, fixed")
         << Hex("00 00 00 00 00 00 08 00 80 00 01 00 00 01") << 7
         << QStringList {"failure", "configuration_locked", "pv_output_saturated", "pv_output_fixed"};
-    QTest::newRow("revision 7, a short reply") << Hex("00 00 00 00 00 00 09") << 7
-                                               << QStringList {"maintenance_required", "failure"};
+    QTest::newRow("revision 7, a short reply")
+        << Hex("00 00 00 00 00 00 09") << 7 << QStringList {"maintenance_required", "failure"};
 }
 
 void TestUniversalDecoders::additionalStatus()
@@ -231,23 +232,37 @@ void TestUniversalDecoders::plan_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("tag") << "tag" << "PT-1" << true;
-    QTest::newRow("tag too long") << "tag" << "PT-123456" << false;
-    QTest::newRow("date") << "date" << "29.02.2024" << true;
-    QTest::newRow("no such date") << "date" << "29.02.2023" << false;
-    QTest::newRow("date beyond a year byte") << "date" << "01.01.2156" << false;
-    QTest::newRow("address 63") << "poll-address" << "63" << true;
-    QTest::newRow("address 64") << "poll-address" << "64" << false;
-    QTest::newRow("negative damping") << "damping" << "-1" << false;
-    QTest::newRow("range") << "range" << "-1.5:9" << true;
-    QTest::newRow("range of one value") << "range" << "5:5" << false;
-    QTest::newRow("range not a number") << "range" << "a:9" << false;
-    QTest::newRow("unit by code") << "pv-unit" << "12" << true;
-    QTest::newRow("unit code 250 is none") << "pv-unit" << "250" << false;
+    QTest::newRow("tag") << "tag"
+                         << "PT-1" << true;
+    QTest::newRow("tag too long") << "tag"
+                                  << "PT-123456" << false;
+    QTest::newRow("date") << "date"
+                          << "29.02.2024" << true;
+    QTest::newRow("no such date") << "date"
+                                  << "29.02.2023" << false;
+    QTest::newRow("date beyond a year byte") << "date"
+                                             << "01.01.2156" << false;
+    QTest::newRow("address 63") << "poll-address"
+                                << "63" << true;
+    QTest::newRow("address 64") << "poll-address"
+                                << "64" << false;
+    QTest::newRow("negative damping") << "damping"
+                                      << "-1" << false;
+    QTest::newRow("range") << "range"
+                           << "-1.5:9" << true;
+    QTest::newRow("range of one value") << "range"
+                                        << "5:5" << false;
+    QTest::newRow("range not a number") << "range"
+                                        << "a:9" << false;
+    QTest::newRow("unit by code") << "pv-unit"
+                                  << "12" << true;
+    QTest::newRow("unit code 250 is none") << "pv-unit"
+                                           << "250" << false;
     QTest::newRow("unit by symbol") << "pv-unit" << QString::fromUtf8("кПа") << true;
     QTest::newRow("long tag Latin-1") << "long-tag" << QString::fromUtf8("Tank über 7") << true;
     QTest::newRow("long tag Cyrillic") << "long-tag" << QString::fromUtf8("Бак") << false;
-    QTest::newRow("unknown key") << "colour" << "red" << false;
+    QTest::newRow("unknown key") << "colour"
+                                 << "red" << false;
 }
 
 void TestUniversalDecoders::plan()
@@ -266,8 +281,8 @@ void TestUniversalDecoders::planOrder()
 {
     hart::UniversalPlan p;
     QString error;
-    for (const auto& [key, text] : {std::pair {"range", "0:10"}, {"tag", "A"}, {"damping", "2"}, {"date", "01.02.2025"},
-             {"pv-unit", "7"}})
+    for (const auto& [key, text] :
+        {std::pair {"range", "0:10"}, {"tag", "A"}, {"damping", "2"}, {"date", "01.02.2025"}, {"pv-unit", "7"}})
         QVERIFY2(hart::TakeUniversalValue(key, text, p, &error), qPrintable(error));
     // Tag and date go in one command 18, before the range, whatever order the user gave.
     QCOMPARE(p.Commands(), (QVector<int> {18, 34, 35, 44}));

@@ -44,8 +44,8 @@ std::unique_ptr<hartsim::Simulator> StartDevice(bool foreign)
     return StartFastSimulator(options);
 }
 
-hart::OperationResult Run(hartsim::Simulator& sim, RecordingView& view, int32_t operation,
-    const hart::UniversalPlan& plan = {})
+hart::OperationResult Run(
+    hartsim::Simulator& sim, RecordingView& view, int32_t operation, const hart::UniversalPlan& plan = {})
 {
     TComPort port;
     port.Port = QString::fromStdString(sim.SlavePath());
@@ -138,8 +138,7 @@ void TestUniversalSim::writesAndReadsBack()
         QVERIFY2(hart::TakeUniversalValue(key, text, plan, &error), qPrintable(error));
     // The gauge keeps its metrological values behind its access level; the stranger has none.
     if (foreign)
-        for (const auto& [key, text] :
-            {std::pair {"long-tag", "Line 7 feed"}, {"damping", "2.5"}, {"range", "0.5:4"}})
+        for (const auto& [key, text] : {std::pair {"long-tag", "Line 7 feed"}, {"damping", "2.5"}, {"range", "0.5:4"}})
             QVERIFY2(hart::TakeUniversalValue(key, text, plan, &error), qPrintable(error));
     hart::OperationResult result = Run(*sim, view, opUniversalWrite, plan);
     QVERIFY2(result.Ok(), qPrintable(view.log.isEmpty() ? QString() : view.log.last().second));

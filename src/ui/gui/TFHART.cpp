@@ -245,6 +245,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     tableScroll->setWidget(calTablePage_);
     VLayoutTabSheet4->addWidget(tableScroll);
     VLayoutTabSheet4->setContentsMargins(0, 0, 0, 0);
+    AddUniversalPage();
     // The pages built here joined the tab order last; the log and the status rows below them follow them.
     setTabOrder(previousInFocusChain(), RELog);
     setTabOrder(RELog, LVStatus);

@@ -24,6 +24,7 @@ class TComPort;
 struct PortSettings;
 class ParamPage;
 class CalTablePage;
+class UniversalPage;
 class TrendPanel;
 class FindThread;
 class clProperties;
@@ -119,6 +120,8 @@ public:
     // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
     CalTablePage* CalTablePageWidget() const { return calTablePage_; }
+    // The page "Универсальные параметры", shown for every device (TFHARTUniversal.cpp).
+    UniversalPage* UniversalPageWidget() const { return universalPage_; }
     // The readout's trend, in a dock of the window.
     TrendPanel* TrendPanelWidget() const { return trendPanel_; }
 
@@ -228,6 +231,8 @@ private:
     ParamPage* paramPage_ = nullptr;
     Forms forms_;   // Param stays null: the parameter page holds its dialog
     CalTablePage* calTablePage_ = nullptr;
+    UniversalPage* universalPage_ = nullptr;
+    void AddUniversalPage();
     TrendPanel* trendPanel_ = nullptr;
     int activePage_ = 0;
     bool pageGuard_ = false;
