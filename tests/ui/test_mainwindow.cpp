@@ -245,9 +245,12 @@ private slots:
         TFHART w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Настройка HART"));
         QCOMPARE(w.size(), QSize(806, 751));
-        QCOMPARE(w.PageControl1->count(), 4);
+        QCOMPARE(w.PageControl1->count(), 5);
         QVERIFY(!w.PageControl1->isTabVisible(3));
         QCOMPARE(w.PageControl1->tabText(3), QStringLiteral("Калибровочная таблица"));
+        // The universal page serves every device, before any has answered too.
+        QVERIFY(w.PageControl1->isTabVisible(4));
+        QCOMPARE(w.PageControl1->tabText(4), QStringLiteral("Универсальные параметры"));
         QCOMPARE(w.LVSummary->rowCount(), 14);
         QCOMPARE(w.LVSummary->item(13, 0)->text(), QStringLiteral("Заметки"));
         QVERIFY(w.SummaryText(0).isEmpty());
@@ -585,8 +588,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("question");
-        const QString table = QStringLiteral("Не записано в прибор: калибровочная таблица изменена. Закрыть программу?");
-        const QString rows = QStringLiteral("Не записано в прибор: отмеченные параметры не записаны. Закрыть программу?");
+        const QString table
+            = QStringLiteral("Не записано в прибор: калибровочная таблица изменена. Закрыть программу?");
+        const QString rows
+            = QStringLiteral("Не записано в прибор: отмеченные параметры не записаны. Закрыть программу?");
         QTest::newRow("edited table, no") << "table" << int(QMessageBox::No) << false << table;
         QTest::newRow("edited table, yes") << "table" << int(QMessageBox::Yes) << true << table;
         QTest::newRow("checked rows, no") << "rows" << int(QMessageBox::No) << false << rows;
