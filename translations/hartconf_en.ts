@@ -821,6 +821,34 @@
         <source>[Зарезервированный код ошибки]</source>
         <translation>[Reserved error code]</translation>
     </message>
+    <message>
+        <source>установлено ближайшее возможное значение</source>
+        <translation>set to the nearest possible value</translation>
+    </message>
+    <message>
+        <source>нижняя граница диапазона слишком мала</source>
+        <translation>lower range value too low</translation>
+    </message>
+    <message>
+        <source>верхняя граница диапазона слишком мала</source>
+        <translation>upper range value too low</translation>
+    </message>
+    <message>
+        <source>неверный код единицы</source>
+        <translation>invalid units code</translation>
+    </message>
+    <message>
+        <source>неверный режим тока в петле</source>
+        <translation>invalid loop current mode</translation>
+    </message>
+    <message>
+        <source>слишком малый диапазон</source>
+        <translation>span too small</translation>
+    </message>
+    <message>
+        <source>верхняя граница сдвинута за предел датчика</source>
+        <translation>upper range value pushed over the sensor limit</translation>
+    </message>
 </context>
 <context>
     <name>GuardedLoad</name>
@@ -3007,6 +3035,10 @@ Make a report of two different devices?</translation>
     <message>
         <source>Универсальные параметры</source>
         <translation>Universal parameters</translation>
+    </message>
+    <message>
+        <source>Настройка поиска не сохранена. %1</source>
+        <translation>The search setting is not saved. %1</translation>
     </message>
 </context>
 <context>

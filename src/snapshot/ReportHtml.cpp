@@ -1,6 +1,7 @@
 #include "snapshot/ReportHtml.h"
 
 #include "caltable/CalLevelText.h"
+#include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
@@ -34,7 +35,13 @@ QString Row(const QString& caption, const QString& value)
 
 QVector<QPair<int, QString>> IdentityRows(const SnapshotIdentity& id)
 {
-    return {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
+    // The file names the device by its long address's one-byte codes; a reader of the report
+    // wants the whole codes, as the window's summary shows them, which command 0 still carries.
+    const auto decoded = hart::decode::DecodeIdentity(
+        reinterpret_cast<const uint8_t*>(id.Command0Data.constData()), int(id.Command0Data.size()));
+    const int manufacturer = decoded ? decoded->Manufacturer : id.Manufacturer;
+    const int deviceType = decoded ? decoded->DeviceType : id.DeviceType;
+    return {{0, QString::number(manufacturer)}, {1, QString::number(deviceType)},
         {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
         {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
         {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, id.Date}, {11, id.Tag.trimmed()},
@@ -185,7 +192,8 @@ QString ReportDeviceMismatch(const ReportInput& in)
 {
     if (!in.AsLeft || in.AsLeft->Identity.LongAddress == in.AsFound.Identity.LongAddress)
         return QString();
-    return QCoreApplication::translate("ReportHtml", "Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.")
+    return QCoreApplication::translate(
+        "ReportHtml", "Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.")
         .arg(in.AsFound.Identity.LongAddress, in.AsLeft->Identity.LongAddress);
 }
 
@@ -213,8 +221,8 @@ QString BuildReportHtml(const ReportInput& in)
     const QString mismatch = ReportDeviceMismatch(in);
     if (!mismatch.isEmpty())
         html += QStringLiteral("<p style=\"color:#c00000; font-weight:bold\">%1</p>").arg(Esc(mismatch));
-    html += IdentitySection(in.AsFound.Identity,
-        in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
+    html += IdentitySection(
+        in.AsFound.Identity, in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
     html += ParameterSection(in.AsFound, in.AsLeft);
     html += TableSection(in.AsFound, in.AsLeft);
     html += LogSection(in.EventLog);

@@ -3,6 +3,7 @@
 #include "link/Encodings.h"
 #include "session/UniversalDecoders.h"
 #include "session/UniversalPlan.h"
+#include "worker/EventText.h"
 
 #include <QtTest>
 #include <cmath>
@@ -40,6 +41,8 @@ private slots:
     void plan_data();
     void plan();
     void planOrder();
+    void explanations_data();
+    void explanations();
 };
 
 void TestUniversalDecoders::values()
@@ -290,6 +293,39 @@ void TestUniversalDecoders::planOrder()
     QCOMPARE((*p.Range)[1], 10.0f);
     QCOMPARE(*p.Date, (std::array<uint8_t, 3> {1, 2, 125}));
     QCOMPARE(hart::DescribeUniversalPlan(p).size(), 5);
+}
+
+void TestUniversalDecoders::explanations_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("range, lower too low") << 35 << 10 << QString::fromUtf8("нижняя граница диапазона слишком мала");
+    QTest::newRow("range, upper too low") << 35 << 12 << QString::fromUtf8("верхняя граница диапазона слишком мала");
+    QTest::newRow("units") << 44 << 12 << QString::fromUtf8("неверный код единицы");
+    QTest::newRow("damping set to nearest") << 34 << 8 << QString::fromUtf8("установлено ближайшее возможное значение");
+    QTest::newRow("span") << 35 << 14 << QString::fromUtf8("слишком малый диапазон");
+    // A device-specific command's codes are its manufacturer's: nothing is guessed.
+    QTest::newRow("device-specific") << 130 << 12 << QString();
+    QTest::newRow("a tag has no 10") << 18 << 10 << QString();
+}
+
+void TestUniversalDecoders::explanations()
+{
+    QFETCH(int, command);
+    QFETCH(int, code);
+    QFETCH(QString, explanation);
+    QCOMPARE(ResponseCodeExplanation(command, code), explanation);
+    // The refusal's own line stays as it is; the universal page's line adds the meaning.
+    QCOMPARE(DeviceErrorText(command, code),
+        QStringLiteral("Команда: %1; Код ошибки: %2 [Неизвестный код ошибки]").arg(command).arg(code));
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::UniversalNotWritten;
+    event.Command = command;
+    event.ResponseCode = code;
+    QCOMPARE(EventLine(event).Text,
+        explanation.isEmpty() ? DeviceErrorText(command, code)
+                              : QStringLiteral("%1 (%2)").arg(DeviceErrorText(command, code), explanation));
 }
 
 QTEST_GUILESS_MAIN(TestUniversalDecoders)

@@ -4,6 +4,8 @@
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
+#include "catalogue/IniFile.h"
+#include "platform/AppPaths.h"
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
 #include "ui/gui/TAboutBox.h"
@@ -238,6 +240,34 @@ private slots:
         // The status bar shows the long part of the hint.
         action->showStatusText(w.RELog);
         QCOMPARE(w.StatusBar->currentMessage(), statusTip);
+    }
+
+    void wideScanIsKeptForTheNextStart()
+    {
+        // A settings file of the test's own, holding what the program's holds.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        if (QFile::exists(SettingsFilePath()))
+            QVERIFY(QFile::copy(SettingsFilePath(), path));
+        SetSettingsFileOverride(path);
+        const auto restore = qScopeGuard([] { SetSettingsFileOverride(QString()); });
+        {
+            TFHART w;
+            auto* wide = w.findChild<QAction*>(QStringLiteral("WideScan"));
+            QVERIFY(!wide->isChecked());
+            wide->trigger();
+            QVERIFY(wide->isChecked());
+        }
+        QCOMPARE(IniFile(path).ReadString(QStringLiteral("Search"), QStringLiteral("WideScan"), QString()),
+            QStringLiteral("1"));
+        {
+            TFHART w;
+            auto* wide = w.findChild<QAction*>(QStringLiteral("WideScan"));
+            QVERIFY(wide->isChecked());
+            wide->trigger();
+        }
+        TFHART w;
+        QVERIFY(!w.findChild<QAction*>(QStringLiteral("WideScan"))->isChecked());
     }
 
     void windowAtStart()

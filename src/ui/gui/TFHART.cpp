@@ -142,7 +142,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
 
     // Actions.
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
+    LoadWideScan();
     connect(WideScan, &QAction::toggled, this, [this] { AddLogLine(rkInfo, ScanDurationText()); });
+    // What the user chose from the menu is kept for the next start.
+    connect(WideScan, &QAction::triggered, this, &TFHART::StoreWideScan);
     connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
     connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);
     connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);

@@ -233,6 +233,9 @@ private:
     CalTablePage* calTablePage_ = nullptr;
     UniversalPage* universalPage_ = nullptr;
     void AddUniversalPage();
+    // WideScan from and to the settings file (TFHARTSearch.cpp).
+    void LoadWideScan();
+    void StoreWideScan();
     TrendPanel* trendPanel_ = nullptr;
     int activePage_ = 0;
     bool pageGuard_ = false;
