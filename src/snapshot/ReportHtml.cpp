@@ -192,8 +192,7 @@ QString ReportDeviceMismatch(const ReportInput& in)
 {
     if (!in.AsLeft || in.AsLeft->Identity.LongAddress == in.AsFound.Identity.LongAddress)
         return QString();
-    return QCoreApplication::translate(
-        "ReportHtml", "Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.")
+    return QCoreApplication::translate("ReportHtml", "Снимки сняты с разных приборов: полный адрес до работ %1, после работ %2.")
         .arg(in.AsFound.Identity.LongAddress, in.AsLeft->Identity.LongAddress);
 }
 
@@ -221,8 +220,8 @@ QString BuildReportHtml(const ReportInput& in)
     const QString mismatch = ReportDeviceMismatch(in);
     if (!mismatch.isEmpty())
         html += QStringLiteral("<p style=\"color:#c00000; font-weight:bold\">%1</p>").arg(Esc(mismatch));
-    html += IdentitySection(
-        in.AsFound.Identity, in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
+    html += IdentitySection(in.AsFound.Identity,
+        in.AsLeft ? std::optional<SnapshotIdentity>(in.AsLeft->Identity) : std::nullopt);
     html += ParameterSection(in.AsFound, in.AsLeft);
     html += TableSection(in.AsFound, in.AsLeft);
     html += LogSection(in.EventLog);

@@ -207,8 +207,7 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     using hart::EventType;
     switch (e.Type) {
     case EventType::DeviceFound: return {rkSuccess, QCoreApplication::translate("OpDiscovery", "Устройство найдено.")};
-    case EventType::DeviceNotFound:
-        return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
+    case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::ForeignDevice:
@@ -238,28 +237,21 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::SendFailed:
         // Nothing gives a stack trace here; the line keeps its place for one.
         return {rkError,
-            QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.")
-                    .arg(e.Detail)
+            QCoreApplication::translate("Transaction", "Не удалось отправить посылку, возможно, ошибка %1.").arg(e.Detail)
                 + QStringLiteral("\r\n") + e.Reason + QStringLiteral("\r\n")};
-    case EventType::BurstSilent:
-        return {rkError, QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме.")};
-    case EventType::Exception:
-        return {rkError, QCoreApplication::translate("FindThread", "Возникло исключение. %1").arg(e.Detail)};
+    case EventType::BurstSilent: return {rkError, QCoreApplication::translate("Transaction", "Устройство не шлет посылки в пакетном режиме.")};
+    case EventType::Exception: return {rkError, QCoreApplication::translate("FindThread", "Возникло исключение. %1").arg(e.Detail)};
     case EventType::Aborted: return {rkAborted, QCoreApplication::translate("FindThread", "Операция прервана.")};
     case EventType::BurstOff: return {rkInfo, QCoreApplication::translate("FindThread", "Пакетный режим выключен.")};
-    case EventType::PortCloseFailed:
-        return {rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(e.Detail)};
-    case EventType::ParametersRead:
-        return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно считаны.")};
+    case EventType::PortCloseFailed: return {rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(e.Detail)};
+    case EventType::ParametersRead: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно считаны.")};
     case EventType::ParametersReadFailed:
         return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров.")};
     case EventType::ParameterNotWritten: return {rkError, WriteErrorText(e.Parameter, e.Command, e.ResponseCode)};
-    case EventType::ParametersWritten:
-        return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно записаны.")};
+    case EventType::ParametersWritten: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно записаны.")};
     case EventType::ParametersWriteFailed:
         return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при записи параметров.")};
-    case EventType::AccessChanged:
-        return {rkSuccess, QCoreApplication::translate("OpAccess", "Уровень доступа изменен.")};
+    case EventType::AccessChanged: return {rkSuccess, QCoreApplication::translate("OpAccess", "Уровень доступа изменен.")};
     case EventType::AccessNotChanged:
         return {rkError,
             QCoreApplication::translate("OpAccess", "Уровень доступа не изменен; команда: 182; код ошибки: %1 %2")
@@ -271,13 +263,11 @@ LogLine EventLine(const hart::ExchangeEvent& e)
             QCoreApplication::translate("OpAccess", "Не выполнено; команда: 182; код ошибки: %1 %2")
                 .arg(e.ResponseCode)
                 .arg(ResponseCodeText(e.ResponseCode))};
-    case EventType::BurstStartFailed:
-        return {rkError, QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим.")};
+    case EventType::BurstStartFailed: return {rkError, QCoreApplication::translate("OpReadout", "Невозможно запустить пакетный режим.")};
     case EventType::LoopCommandDone: return {rkSuccess, LoopCommandDoneText(e.Command)};
     case EventType::TableBadCount:
         return {rkError,
-            QCoreApplication::translate(
-                "OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
+            QCoreApplication::translate("OpCalTable", "Команда: %1; Неверное количество точек калибровочной таблицы: %2.")
                 .arg(e.Command)
                 .arg(e.Parameter)};
     case EventType::TableBadIndex:
@@ -285,18 +275,13 @@ LogLine EventLine(const hart::ExchangeEvent& e)
             QCoreApplication::translate("OpCalTable", "Команда: %1; Неверный номер точки калибровочной таблицы: %2.")
                 .arg(e.Command)
                 .arg(e.Parameter)};
-    case EventType::TableRead:
-        return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана.")};
+    case EventType::TableRead: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно считана.")};
     case EventType::TableReadFailed:
-        return {
-            rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы.")};
-    case EventType::TableWritten:
-        return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")};
+        return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при чтении калибровочной таблицы.")};
+    case EventType::TableWritten: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Калибровочная таблица успешно записана.")};
     case EventType::TableWriteFailed:
-        return {
-            rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы.")};
-    case EventType::MinimaSaved:
-        return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
+        return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы.")};
+    case EventType::MinimaSaved: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
     case EventType::UniversalUnread:
         return {rkInfo,
             QCoreApplication::translate("OpUniversal", "Команда %1 не прочитана; код ошибки: %2 %3")
@@ -306,8 +291,7 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::UniversalRead:
         return {rkSuccess, QCoreApplication::translate("OpUniversal", "Универсальные параметры считаны.")};
     case EventType::UniversalReadFailed:
-        return {rkAborted,
-            QCoreApplication::translate("OpUniversal", "Возникла ошибка при чтении универсальных параметров.")};
+        return {rkAborted, QCoreApplication::translate("OpUniversal", "Возникла ошибка при чтении универсальных параметров.")};
     case EventType::UniversalWritten:
         return {rkInfo, QCoreApplication::translate("OpUniversal", "Команда %1 выполнена.").arg(e.Command)};
     case EventType::UniversalNotWritten: {
@@ -319,8 +303,7 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     }
     case EventType::UniversalNotSupported:
         return {rkError,
-            QCoreApplication::translate(
-                "OpUniversal", "Команда %1: изменение не поддерживается версией протокола устройства.")
+            QCoreApplication::translate("OpUniversal", "Команда %1: изменение не поддерживается версией протокола устройства.")
                 .arg(e.Command)};
     case EventType::UniversalWriteDone:
         return {rkSuccess, QCoreApplication::translate("OpUniversal", "Изменения записаны.")};
