@@ -16,6 +16,8 @@ PACKAGES=(
   poppler-utils
   dpkg-dev fakeroot lintian desktop-file-utils appstream
   tshark
+  # the foreign slave pyhartsim (a checkout named by PYHARTSIM_DIR) runs on these
+  python3-serial python3-attr
 )
 
 missing=()

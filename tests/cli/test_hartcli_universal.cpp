@@ -1,14 +1,17 @@
 // hartcli universal, set and loop-test as a user runs them: the real binary against the simulated
 // family gauge and a foreign revision-7 transmitter on a pty, the line read from the simulator's
 // trace.
+#include "../link/PtyPair.h"
 #include "Simulator.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +133,7 @@ private slots:
     void loopTestEndsAtZero_data();
     void loopTestEndsAtZero();
     void humanAndCsv();
+    void pyhartsimForeignDevice();
 };
 
 void TestHartCliUniversal::universalJson_data()
@@ -284,6 +288,114 @@ void TestHartCliUniversal::humanAndCsv()
     CHECK_EXIT(run, 0);
     QVERIFY2(run.out.contains(QStringLiteral("Upper range value")), qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("1000 kPa")), qPrintable(run.out));
+}
+
+namespace {
+
+// Bytes from one pty master to the other; what went from `from` is appended to `seen`.
+void Relay(int from, int to, QByteArray* seen)
+{
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(from, buffer, sizeof buffer)) > 0) {
+        if (seen)
+            seen->append(buffer, int(n));
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, size_t(n - done));
+            if (w > 0)
+                done += w;
+            else if (errno != EAGAIN && errno != EINTR)
+                return;
+        }
+    }
+}
+
+// The command numbers of the requests in what a master sent (long frames, delimiter 0x82).
+QList<int> RequestCommands(const QByteArray& line)
+{
+    QList<int> commands;
+    for (int i = 0; i + 7 < line.size(); ++i) {
+        const bool afterPreamble = i > 0 && uint8_t(line[i - 1]) == 0xFF;
+        if (afterPreamble && uint8_t(line[i]) == 0x82) {
+            commands << uint8_t(line[i + 6]);
+            i += 7;
+        }
+    }
+    return commands;
+}
+
+}   // namespace
+
+void TestHartCliUniversal::pyhartsimForeignDevice()
+{
+    // pyhartsim (a public HART 7 slave written by others) from a scratch checkout outside the
+    // tree, named by PYHARTSIM_DIR; it needs Debian's python3-serial and python3-attr.
+    const QString dir = qEnvironmentVariable("PYHARTSIM_DIR");
+    if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/hartsim/hartsim.py")))
+        QSKIP("pyhartsim is not here: set PYHARTSIM_DIR to a checkout of github.com/gr0ker/pyhartsim");
+    // Debian's interpreter, which python3-serial installs into.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    if (QProcess::execute(python, {"-c", "import serial, attr"}) != 0)
+        QSKIP("python3-serial or python3-attr is not installed");
+    // Two pty pairs joined by the test: pyhartsim on one slave, hartcli on the other.
+    PtyPair device;
+    PtyPair master;
+    QVERIFY(device.ok() && master.ok());
+    QProcess sim;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HARTSIM_PORT", device.path);
+    env.insert("PYTHONUNBUFFERED", "1");
+    sim.setProcessEnvironment(env);
+    sim.setWorkingDirectory(dir);
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(python, {QStringLiteral(HART_TEST_SOURCE_DIR "/pyhartsim_on_pty.py"), dir});
+    QVERIFY(sim.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += sim.readAll()).contains("Listening") || sim.state() != QProcess::Running, 20000);
+    QVERIFY2(sim.state() == QProcess::Running, said.constData());
+    const auto stop = qScopeGuard([&] {
+        sim.kill();
+        sim.waitForFinished();
+    });
+
+    QByteArray sent;
+    const auto run = [&](const QStringList& arguments) {
+        QProcess cli;
+        QProcessEnvironment cliEnv = QProcessEnvironment::systemEnvironment();
+        cliEnv.insert("LC_ALL", "C.UTF-8");
+        cli.setProcessEnvironment(cliEnv);
+        cli.setChildProcessModifier([] { ::setsid(); });
+        cli.start(QStringLiteral(HARTCLI_PATH), arguments + QStringList {"--port", master.path, "--address", "0"});
+        cli.waitForStarted();
+        while (!cli.waitForFinished(5)) {
+            Relay(master.master, device.master, &sent);
+            Relay(device.master, master.master, nullptr);
+        }
+        CliRun r;
+        r.exit = cli.exitCode();
+        r.out = QString::fromUtf8(cli.readAllStandardOutput());
+        r.err = QString::fromUtf8(cli.readAllStandardError());
+        return r;
+    };
+    const CliRun read = run({"universal", "--json", "--timeout", "1000"});
+    CHECK_EXIT(read, 0);
+    const QJsonObject o = QJsonDocument::fromJson(read.out.toUtf8()).object();
+    QCOMPARE(o.value("universal_revision").toInt(), 7);
+    QCOMPARE(o.value("dynamic_variables").toObject().value("pv").toObject().value("unit_code").toInt(), 12);
+    QCOMPARE(o.value("dynamic_variables").toObject().value("pv").toObject().value("unit").toString(),
+        QString::fromUtf8("кПа"));
+    QVERIFY(o.value("loop_current").isDouble());
+    QVERIFY(o.value("range").isObject());
+    QVERIFY(o.value("long_tag").toString().startsWith(QStringLiteral("This is M150")));
+    // What it lacks is said per command, and the rest still read.
+    QVERIFY2(!o.value("unread").toArray().isEmpty(), qPrintable(read.out));
+    // A change it does not implement is its refusal, said and nothing else sent for it.
+    const CliRun set = run({"set", "tag=PEER1", "--yes"});
+    CHECK_EXIT(set, 1);
+    const QList<int> commands = RequestCommands(sent);
+    QVERIFY(commands.contains(18));
+    QCOMPARE(FamilyCommandIn(commands), QString());
 }
 
 QTEST_GUILESS_MAIN(TestHartCliUniversal)
