@@ -6,6 +6,7 @@
 
 #include "link/TComPort.h"
 #include "session/DeviceSession.h"
+#include "ui/gui/TFHART.h"
 #include "universal/gui/UniversalPage.h"
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
@@ -70,6 +71,7 @@ private slots:
     void changesAskFirst();
     void badTextIsRefusedBeforeTheQuestion();
     void loopTest();
+    void inTheWindow();
 };
 
 void TestUniversalPage::showsTheForeignDevice()
@@ -191,6 +193,45 @@ void TestUniversalPage::loopTest()
     QCOMPARE(handed.size(), 2);
     QCOMPARE(*handed[0].LoopCurrent, 12.0f);
     QCOMPARE(*handed[1].LoopCurrent, 0.0f);
+}
+
+void TestUniversalPage::inTheWindow()
+{
+    // The foreign device found by the window's search, then read and changed from the page: the
+    // page's buttons run the worker on the progress dialog's port, and nothing of the family's
+    // own reaches the line.
+    hartsim::DeviceOptions foreign;
+    foreign.kind = hartsim::DeviceKind::Foreign;
+    foreign.pollingAddress = 3;
+    hartsim::Options options;
+    options.devices = {foreign};
+    auto sim = StartFastSimulator(options);
+    QVERIFY(sim);
+    // The search asks addresses 0..2 before the device: short waits for their silence.
+    hart::timing::Values quick;
+    quick.RequestPauseMs = 1;
+    quick.ReplyWaitMs = 200;
+    hart::timing::OverrideForTests(quick);
+    const auto restore = qScopeGuard([] { hart::timing::OverrideForTests(hart::timing::Values()); });
+    TFHART w;
+    w.UsePortPath(QString::fromStdString(sim->SlavePath()));
+    w.DeviceFoundExecute();
+    UniversalPage* page = w.UniversalPageWidget();
+    QVERIFY(page);
+    QVERIFY(w.PageControl1->isTabVisible(w.PageControl1->indexOf(page->parentWidget()->parentWidget())));
+    page->ReadButton()->click();
+    QCOMPARE(Shown(*page, "long_tag"), QStringLiteral("PT-301 PRESSURE TRANSMITTER"));
+    QStringList questions;
+    page->confirm = [&](const QString& question) { return questions << question, true; };
+    page->Field("descriptor")->setText(QStringLiteral("TANK 9"));
+    page->WriteButton("descriptor")->click();
+    QCOMPARE(questions.size(), 1);
+    // Read again after the write: the page shows what the device holds now.
+    QCOMPARE(Shown(*page, "descriptor"), QStringLiteral("TANK 9"));
+    QCOMPARE(Shown(*page, "tag"), QStringLiteral("PT-301"));
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (!e.out && e.kind == "request")
+            QVERIFY2(e.command < 128 && e.command != 79 && e.command != 71, e.hex.c_str());
 }
 
 QTEST_MAIN(TestUniversalPage)
