@@ -1,6 +1,7 @@
 // The universal and common-practice replies to values, from hex as they travel, and the plan a
 // user's texts make.
 #include "link/Encodings.h"
+#include "session/DeviceSession.h"
 #include "session/UniversalDecoders.h"
 #include "session/UniversalPlan.h"
 #include "worker/EventText.h"
@@ -43,6 +44,7 @@ private slots:
     void planOrder();
     void explanations_data();
     void explanations();
+    void anotherDeviceForgetsTheValues();
 };
 
 void TestUniversalDecoders::values()
@@ -326,6 +328,24 @@ void TestUniversalDecoders::explanations()
     QCOMPARE(EventLine(event).Text,
         explanation.isEmpty() ? DeviceErrorText(command, code)
                               : QStringLiteral("%1 (%2)").arg(DeviceErrorText(command, code), explanation));
+}
+
+void TestUniversalDecoders::anotherDeviceForgetsTheValues()
+{
+    DeviceSession session;
+    const QByteArray gauge = Hex("fe e6 0a 05 05 01 03 08 00 0a 10 00");
+    const QByteArray other = Hex("fe e6 0a 05 05 01 03 08 00 0a 10 01");
+    session.ApplyReply(0, Bytes(gauge), int(gauge.size()));
+    hart::UniversalValues values;
+    values.Read = true;
+    values.FinalAssembly = 7;
+    session.SetUniversal(values);
+    // The same device again (the read itself begins with command 0): the values stay.
+    session.ApplyReply(0, Bytes(gauge), int(gauge.size()));
+    QVERIFY(session.Universal().Read);
+    session.ApplyReply(0, Bytes(other), int(other.size()));
+    QVERIFY(!session.Universal().Read);
+    QVERIFY(!session.Universal().FinalAssembly);
 }
 
 QTEST_GUILESS_MAIN(TestUniversalDecoders)
