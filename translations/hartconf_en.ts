@@ -3357,6 +3357,22 @@ Make a report of two different devices?</translation>
         <source>Записать в устройство?</source>
         <translation>Write to the device?</translation>
     </message>
+    <message>
+        <source>Режим тока в петле</source>
+        <translation>Loop current mode</translation>
+    </message>
+    <message>
+        <source>по первичной переменной</source>
+        <translation>follows the primary variable</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Сбросить флаг изменения конфигурации</source>
+        <translation>Reset the configuration changed flag</translation>
+    </message>
 </context>
 <context>
     <name>UniversalPlan</name>

@@ -11,6 +11,7 @@
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -193,6 +194,16 @@ void TestUniversalPage::loopTest()
     QCOMPARE(handed.size(), 2);
     QCOMPARE(*handed[0].LoopCurrent, 12.0f);
     QCOMPARE(*handed[1].LoopCurrent, 0.0f);
+    // The loop current's mode and the flag's reset ask too.
+    page.LoopModeBox()->setCurrentIndex(1);
+    QTest::mouseClick(page.LoopModeButton(), Qt::LeftButton);
+    QTest::mouseClick(page.ResetConfigButton(), Qt::LeftButton);
+    QCOMPARE(questions.size(), 3);
+    QVERIFY2(questions[1].contains(QStringLiteral("Ток в петле: не используется")), qPrintable(questions[1]));
+    QVERIFY2(questions[2].contains(QStringLiteral("Сброс флага изменения конфигурации")), qPrintable(questions[2]));
+    QCOMPARE(handed.size(), 4);
+    QCOMPARE(*handed[2].LoopCurrentMode, uint8_t(0));
+    QCOMPARE(handed[3].Commands(), QVector<int> {38});
 }
 
 void TestUniversalPage::inTheWindow()

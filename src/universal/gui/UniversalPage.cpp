@@ -3,6 +3,7 @@
 #include "session/DeviceSession.h"
 #include "session/UniversalRows.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,6 +51,24 @@ UniversalPage::UniversalPage(DeviceSession& session, QWidget* parent)
     AddRow(grid, tr("Сообщение"), {"message"});
     AddRow(grid, tr("Длинный тэг"), {"long-tag"});
     AddRow(grid, tr("Адрес опроса"), {"poll-address"});
+    {
+        // The loop current's mode has two values: a list, not a field.
+        const int r = grid->rowCount();
+        grid->addWidget(new QLabel(tr("Режим тока в петле"), changes), r, 0);
+        loopMode_ = new QComboBox(changes);
+        loopMode_->setObjectName(QStringLiteral("UniversalLoopMode"));
+        loopMode_->addItem(tr("по первичной переменной"), 1);
+        loopMode_->addItem(tr("не используется"), 0);
+        grid->addWidget(loopMode_, r, 1);
+        loopModeWrite_ = new QPushButton(tr("Записать"), changes);
+        loopModeWrite_->setObjectName(QStringLiteral("UniversalWrite_loop-current-mode"));
+        grid->addWidget(loopModeWrite_, r, 2);
+        connect(loopModeWrite_, &QPushButton::clicked, this, [this] {
+            hart::UniversalPlan plan;
+            plan.LoopCurrentMode = uint8_t(loopMode_->currentData().toInt());
+            Submit(plan);
+        });
+    }
     AddRow(grid, tr("Демпфирование, с"), {"damping"});
     AddRow(grid, tr("Диапазон: нижняя, верхняя граница"), {"range-low", "range-high"});
     AddRow(grid, tr("Единица первичной переменной"), {"pv-unit"});
@@ -84,8 +103,17 @@ UniversalPage::UniversalPage(DeviceSession& session, QWidget* parent)
             onWrite(plan);
     });
 
+    resetConfig_ = new QPushButton(tr("Сбросить флаг изменения конфигурации"), this);
+    resetConfig_->setObjectName(QStringLiteral("UniversalResetConfig"));
+    connect(resetConfig_, &QPushButton::clicked, this, [this] {
+        hart::UniversalPlan plan;
+        plan.ResetConfigChanged = true;
+        Submit(plan);
+    });
+
     auto* right = new QVBoxLayout;
     right->addWidget(changes);
+    right->addWidget(resetConfig_, 0, Qt::AlignLeft);
     right->addWidget(loop);
     right->addStretch(1);
     layout->addLayout(right, 2);
@@ -180,6 +208,6 @@ void UniversalPage::UpdateEnabled()
     const bool found = session_.Identity().Found;
     for (const Row& row : rows_)
         row.Button->setEnabled(found);
-    loopStart_->setEnabled(found);
-    loopEnd_->setEnabled(found);
+    for (QPushButton* button : {loopStart_, loopEnd_, loopModeWrite_, resetConfig_})
+        button->setEnabled(found);
 }

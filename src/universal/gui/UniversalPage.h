@@ -8,6 +8,7 @@
 #include <functional>
 
 class DeviceSession;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -32,6 +33,9 @@ public:
     QPushButton* ReadButton() const { return read_; }
     QPushButton* LoopTestButton() const { return loopStart_; }
     QPushButton* LoopEndButton() const { return loopEnd_; }
+    QComboBox* LoopModeBox() const { return loopMode_; }
+    QPushButton* LoopModeButton() const { return loopModeWrite_; }
+    QPushButton* ResetConfigButton() const { return resetConfig_; }
 
     // Redraws the rows from the session.
     void ShowValues();
@@ -54,5 +58,8 @@ private:
     QPushButton* loopStart_ = nullptr;
     QPushButton* loopEnd_ = nullptr;
     QLineEdit* loopCurrent_ = nullptr;
+    QComboBox* loopMode_ = nullptr;
+    QPushButton* loopModeWrite_ = nullptr;
+    QPushButton* resetConfig_ = nullptr;
     QVector<Row> rows_;
 };
