@@ -74,6 +74,7 @@ private slots:
     void refusalEndsThePlan();
     void loopTestEndsAtTheMeasuredCurrent();
     void shortReplyIsAWrongByteCount();
+    void configChangedFlagIsReset();
 };
 
 void TestUniversalSim::readsAnyDevice_data()
@@ -235,6 +236,25 @@ void TestUniversalSim::shortReplyIsAWrongByteCount()
     QCOMPARE(u.Unread.size(), 1);
     QCOMPARE(u.Unread[0].Command, 14);
     QCOMPARE(u.Unread[0].ResponseCode, 5);
+}
+
+void TestUniversalSim::configChangedFlagIsReset()
+{
+    // A revision-7 device resets the flag only for a master that names the latest change.
+    auto sim = StartDevice(true);
+    QVERIFY(sim);
+    RecordingView view;
+    hart::UniversalPlan tag;
+    tag.Tag = QStringLiteral("CHANGED");
+    QVERIFY(Run(*sim, view, opUniversalWrite, tag).Ok());
+    QVERIFY(Run(*sim, view, opUniversalRead).Ok());
+    QVERIFY(*view.Session().DeviceStatus() & 0x40);
+    hart::UniversalPlan reset;
+    reset.ResetConfigChanged = true;
+    const hart::OperationResult result = Run(*sim, view, opUniversalWrite, reset);
+    QVERIFY2(result.Ok(), qPrintable(view.log.last().second));
+    QVERIFY(Run(*sim, view, opUniversalRead).Ok());
+    QVERIFY(!(*view.Session().DeviceStatus() & 0x40));
 }
 
 QTEST_GUILESS_MAIN(TestUniversalSim)
