@@ -3676,7 +3676,7 @@ Make a report of two different devices?</translation>
     </message>
     <message>
         <source>Вне технических условий</source>
-        <translation>Out of specification</translation>
+        <translation>Outside rated conditions</translation>
     </message>
     <message>
         <source>Проверка функционирования</source>

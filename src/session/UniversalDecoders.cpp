@@ -131,7 +131,7 @@ QVector<StatusFlag> AdditionalStatusFlags(const QByteArray& status, int universa
         {6, 0x02, {"device_variable_alert", QT_TRANSLATE_NOOP("UniversalStatus", "Тревога переменной устройства")}},
         {6, 0x04, {"critical_power_failure", QT_TRANSLATE_NOOP("UniversalStatus", "Критический сбой питания")}},
         {6, 0x08, {"failure", QT_TRANSLATE_NOOP("UniversalStatus", "Отказ")}},
-        {6, 0x10, {"out_of_specification", QT_TRANSLATE_NOOP("UniversalStatus", "Вне технических условий")}},
+        {6, 0x10, {"outside_rated_conditions", QT_TRANSLATE_NOOP("UniversalStatus", "Вне технических условий")}},
         {6, 0x20, {"function_check", QT_TRANSLATE_NOOP("UniversalStatus", "Проверка функционирования")}},
         {8, 0x01, {"simulation_active", QT_TRANSLATE_NOOP("UniversalStatus", "Включена имитация")}},
         {8, 0x02,

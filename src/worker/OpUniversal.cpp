@@ -158,21 +158,20 @@ void FindThread::RunUniversalWrite()
     const auto length = [this] { return ReplySnapshot().DataLength(); };
     QVector<hart::UnreadCommand> unread;
     bool lost = false;
-    // A read the write needs (what the device holds beside the change) failed: the write ends.
-    const auto readFailed = [&] { Note(hart::EventType::UniversalWriteFailed); };
+    // A refusal ends the write; so does a failed read of what the device holds beside a change.
+    const auto fail = [&] { Note(hart::EventType::UniversalWriteFailed); };
     // The revision decides the layouts of 6 and 38.
     if (!UniversalRequest(0, nullptr, 0, 12, unread, lost))
-        return readFailed();
+        return fail();
     Synchronize([this] { ShowReply(); });
     const decode::Identity identity = *decode::DecodeIdentity(data(), length());
     const std::optional<uint16_t> counter = decode::DecodeConfigCounterOfIdentity(data(), length());
     const int revision = identity.UniversalRevision;
 
-    const auto fail = [&] { Note(hart::EventType::UniversalWriteFailed); };
     if (plan.Tag || plan.Descriptor || plan.Date) {
         // Command 18 sets all three: the ones not changed go back as the device holds them.
         if (!UniversalRequest(13, nullptr, 0, 21, unread, lost))
-            return readFailed();
+            return fail();
         const decode::TagDescriptorDate held = *decode::DecodeTagDescriptorDate(data(), length());
         uint8_t block[21];
         if (!PackAscii(plan.Tag.value_or(held.Tag.trimmed()), 6, block)
@@ -222,7 +221,7 @@ void FindThread::RunUniversalWrite()
         uint8_t block[2] = {plan.PollingAddress.value_or(0), plan.LoopCurrentMode.value_or(1)};
         if (!plan.PollingAddress || (revision >= 6 && !plan.LoopCurrentMode)) {
             if (!UniversalRequest(7, nullptr, 0, 2, unread, lost))
-                return readFailed();
+                return fail();
             const decode::PollingAddress held = *decode::DecodePollingAddress(data(), length());
             block[0] = plan.PollingAddress.value_or(held.Address);
             block[1] = plan.LoopCurrentMode.value_or(held.LoopCurrentMode);
@@ -239,7 +238,7 @@ void FindThread::RunUniversalWrite()
     if (plan.Range) {
         // The range travels in its own unit, which command 15 gives.
         if (!UniversalRequest(15, nullptr, 0, 16, unread, lost))
-            return readFailed();
+            return fail();
         uint8_t block[9];
         block[0] = decode::DecodeRangeInfo(data(), length())->UnitCode;
         FloatToBigEndian((*plan.Range)[1], block + 1);
