@@ -17,6 +17,8 @@ PACKAGES=(
   dpkg-dev fakeroot lintian desktop-file-utils appstream
   tshark
   zsh
+  # the foreign slave pyhartsim (a checkout named by PYHARTSIM_DIR) runs on these
+  python3-serial python3-attr
 )
 
 missing=()

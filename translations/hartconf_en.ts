@@ -875,6 +875,34 @@
         <source>[Зарезервированный код ошибки]</source>
         <translation>[Reserved error code]</translation>
     </message>
+    <message>
+        <source>установлено ближайшее возможное значение</source>
+        <translation>set to the nearest possible value</translation>
+    </message>
+    <message>
+        <source>нижняя граница диапазона слишком мала</source>
+        <translation>lower range value too low</translation>
+    </message>
+    <message>
+        <source>верхняя граница диапазона слишком мала</source>
+        <translation>upper range value too low</translation>
+    </message>
+    <message>
+        <source>неверный код единицы</source>
+        <translation>invalid units code</translation>
+    </message>
+    <message>
+        <source>неверный режим тока в петле</source>
+        <translation>invalid loop current mode</translation>
+    </message>
+    <message>
+        <source>слишком малый диапазон</source>
+        <translation>span too small</translation>
+    </message>
+    <message>
+        <source>верхняя граница сдвинута за предел датчика</source>
+        <translation>upper range value pushed over the sensor limit</translation>
+    </message>
 </context>
 <context>
     <name>GuardedLoad</name>
@@ -1811,6 +1839,37 @@
     <message>
         <source>Нижний предельный уровень установлен</source>
         <translation>Lower calibration point set</translation>
+    </message>
+</context>
+<context>
+    <name>OpUniversal</name>
+    <message>
+        <source>Команда %1 не прочитана; код ошибки: %2 %3</source>
+        <translation>Command %1 not read; error code: %2 %3</translation>
+    </message>
+    <message>
+        <source>Универсальные параметры считаны.</source>
+        <translation>Universal parameters read.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при чтении универсальных параметров.</source>
+        <translation>An error occurred while reading the universal parameters.</translation>
+    </message>
+    <message>
+        <source>Команда %1 выполнена.</source>
+        <translation>Command %1 done.</translation>
+    </message>
+    <message>
+        <source>Команда %1: изменение не поддерживается версией протокола устройства.</source>
+        <translation>Command %1: the device&apos;s protocol revision does not support this change.</translation>
+    </message>
+    <message>
+        <source>Изменения записаны.</source>
+        <translation>Changes written.</translation>
+    </message>
+    <message>
+        <source>Возникла ошибка при записи изменений.</source>
+        <translation>An error occurred while writing the changes.</translation>
     </message>
 </context>
 <context>
@@ -3174,6 +3233,14 @@ Make a report of two different devices?</translation>
         <source>Найти &amp;все устройства</source>
         <translation>Find a&amp;ll devices</translation>
     </message>
+    <message>
+        <source>Универсальные параметры</source>
+        <translation>Universal parameters</translation>
+    </message>
+    <message>
+        <source>Настройка поиска не сохранена. %1</source>
+        <translation>The search setting is not saved. %1</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -3410,6 +3477,505 @@ Make a report of two different devices?</translation>
     <message>
         <source>График опроса прибора во времени.</source>
         <translation>The device readout plotted against time.</translation>
+    </message>
+    <message>
+    <name>UniversalPage</name>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Изменение</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Дескриптор</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Дата (ДД.ММ.ГГГГ)</source>
+        <translation>Date (DD.MM.YYYY)</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Длинный тэг</source>
+        <translation>Long tag</translation>
+    </message>
+    <message>
+        <source>Адрес опроса</source>
+        <translation>Polling address</translation>
+    </message>
+    <message>
+        <source>Демпфирование, с</source>
+        <translation>Damping, s</translation>
+    </message>
+    <message>
+        <source>Диапазон: нижняя, верхняя граница</source>
+        <translation>Range: lower, upper value</translation>
+    </message>
+    <message>
+        <source>Единица первичной переменной</source>
+        <translation>Primary variable unit</translation>
+    </message>
+    <message>
+        <source>Подстройка 4 мА: измеренный ток</source>
+        <translation>4 mA trim: measured current</translation>
+    </message>
+    <message>
+        <source>Подстройка 20 мА: измеренный ток</source>
+        <translation>20 mA trim: measured current</translation>
+    </message>
+    <message>
+        <source>Проверка петли</source>
+        <translation>Loop test</translation>
+    </message>
+    <message>
+        <source>Фиксировать ток, мА</source>
+        <translation>Fix current, mA</translation>
+    </message>
+    <message>
+        <source>Завершить проверку</source>
+        <translation>End the test</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Записать в устройство?</source>
+        <translation>Write to the device?</translation>
+    </message>
+    <message>
+        <source>Режим тока в петле</source>
+        <translation>Loop current mode</translation>
+    </message>
+    <message>
+        <source>по первичной переменной</source>
+        <translation>follows the primary variable</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Сбросить флаг изменения конфигурации</source>
+        <translation>Reset the configuration changed flag</translation>
+    </message>
+</context>
+<context>
+    <name>UniversalPlan</name>
+    <message>
+        <source>%1: не более %2 знаков из латинских заглавных букв, цифр и знаков препинания.</source>
+        <translation>%1: at most %2 characters of Latin capital letters, digits and punctuation.</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Дескриптор</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Длинный тэг: не более 32 знаков ISO Latin-1.</source>
+        <translation>Long tag: at most 32 ISO Latin-1 characters.</translation>
+    </message>
+    <message>
+        <source>Дата «%1» не распознана: ДД.ММ.ГГГГ, годы 1900–2155.</source>
+        <translation>Date &quot;%1&quot; not recognised: DD.MM.YYYY, years 1900–2155.</translation>
+    </message>
+    <message>
+        <source>Адрес опроса «%1» не число от 0 до 63.</source>
+        <translation>Polling address &quot;%1&quot; is not a number from 0 to 63.</translation>
+    </message>
+    <message>
+        <source>Режим тока в петле «%1»: on или off.</source>
+        <translation>Loop current mode &quot;%1&quot;: on or off.</translation>
+    </message>
+    <message>
+        <source>Демпфирование «%1» не число секунд не меньше 0.</source>
+        <translation>Damping &quot;%1&quot; is not a number of seconds not less than 0.</translation>
+    </message>
+    <message>
+        <source>Диапазон «%1»: НИЖНИЙ:ВЕРХНИЙ, два разных числа.</source>
+        <translation>Range &quot;%1&quot;: LOWER:UPPER, two different numbers.</translation>
+    </message>
+    <message>
+        <source>Единица «%1» не код 0–249 и не обозначение из таблицы единиц.</source>
+        <translation>Unit &quot;%1&quot; is neither a code 0–249 nor a symbol of the unit table.</translation>
+    </message>
+    <message>
+        <source>Ток «%1» не число миллиампер от 0 до 25.</source>
+        <translation>Current &quot;%1&quot; is not a number of milliamperes from 0 to 25.</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр «%1».</source>
+        <translation>Unknown parameter &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Тэг: %1</source>
+        <translation>Tag: %1</translation>
+    </message>
+    <message>
+        <source>Дескриптор: %1</source>
+        <translation>Descriptor: %1</translation>
+    </message>
+    <message>
+        <source>Дата: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Сообщение: %1</source>
+        <translation>Message: %1</translation>
+    </message>
+    <message>
+        <source>Длинный тэг: %1</source>
+        <translation>Long tag: %1</translation>
+    </message>
+    <message>
+        <source>Адрес опроса: %1</source>
+        <translation>Polling address: %1</translation>
+    </message>
+    <message>
+        <source>Ток в петле: %1</source>
+        <translation>Loop current: %1</translation>
+    </message>
+    <message>
+        <source>по первичной переменной</source>
+        <translation>follows the primary variable</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Демпфирование: %1 с</source>
+        <translation>Damping: %1 s</translation>
+    </message>
+    <message>
+        <source>Диапазон: %1 … %2</source>
+        <translation>Range: %1 … %2</translation>
+    </message>
+    <message>
+        <source>Единица первичной переменной: %1</source>
+        <translation>Primary variable unit: %1</translation>
+    </message>
+    <message>
+        <source>Подстройка 4 мА: измерено %1 мА</source>
+        <translation>4 mA trim: %1 mA measured</translation>
+    </message>
+    <message>
+        <source>Подстройка 20 мА: измерено %1 мА</source>
+        <translation>20 mA trim: %1 mA measured</translation>
+    </message>
+    <message>
+        <source>Сброс флага изменения конфигурации</source>
+        <translation>Reset of the configuration changed flag</translation>
+    </message>
+    <message>
+        <source>Ток в петле: измеряемый</source>
+        <translation>Loop current: measured</translation>
+    </message>
+    <message>
+        <source>Ток в петле: фиксированный %1 мА</source>
+        <translation>Loop current: fixed at %1 mA</translation>
+    </message>
+</context>
+<context>
+    <name>UniversalRows</name>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Тип устройства</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Версия протокола</source>
+        <translation>Protocol revision</translation>
+    </message>
+    <message>
+        <source>Тэг</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Дескриптор</source>
+        <translation>Descriptor</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Длинный тэг</source>
+        <translation>Long tag</translation>
+    </message>
+    <message>
+        <source>Адрес опроса</source>
+        <translation>Polling address</translation>
+    </message>
+    <message>
+        <source>Режим тока в петле</source>
+        <translation>Loop current mode</translation>
+    </message>
+    <message>
+        <source>по первичной переменной</source>
+        <translation>follows the primary variable</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Первичная переменная</source>
+        <translation>Primary variable</translation>
+    </message>
+    <message>
+        <source>Ток в петле, мА</source>
+        <translation>Loop current, mA</translation>
+    </message>
+    <message>
+        <source>Процент диапазона</source>
+        <translation>Percent of range</translation>
+    </message>
+    <message>
+        <source>PV</source>
+        <translation>PV</translation>
+    </message>
+    <message>
+        <source>SV</source>
+        <translation>SV</translation>
+    </message>
+    <message>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <source>QV</source>
+        <translation>QV</translation>
+    </message>
+    <message>
+        <source>Переменная устройства %1</source>
+        <translation>Device variable %1</translation>
+    </message>
+    <message>
+        <source>%1; состояние 0x%2</source>
+        <translation>%1; status 0x%2</translation>
+    </message>
+    <message>
+        <source>Верхний предел датчика</source>
+        <translation>Upper sensor limit</translation>
+    </message>
+    <message>
+        <source>Нижний предел датчика</source>
+        <translation>Lower sensor limit</translation>
+    </message>
+    <message>
+        <source>Минимальный диапазон</source>
+        <translation>Minimum span</translation>
+    </message>
+    <message>
+        <source>Заводской номер датчика</source>
+        <translation>Sensor serial number</translation>
+    </message>
+    <message>
+        <source>Верхняя граница диапазона</source>
+        <translation>Upper range value</translation>
+    </message>
+    <message>
+        <source>Нижняя граница диапазона</source>
+        <translation>Lower range value</translation>
+    </message>
+    <message>
+        <source>Демпфирование, с</source>
+        <translation>Damping, s</translation>
+    </message>
+    <message>
+        <source>Передаточная функция</source>
+        <translation>Transfer function</translation>
+    </message>
+    <message>
+        <source>Ток сигнализации</source>
+        <translation>Alarm current</translation>
+    </message>
+    <message>
+        <source>Защита от записи</source>
+        <translation>Write protection</translation>
+    </message>
+    <message>
+        <source>Номер сборки</source>
+        <translation>Final assembly number</translation>
+    </message>
+    <message>
+        <source>Счетчик изменений конфигурации</source>
+        <translation>Configuration change counter</translation>
+    </message>
+    <message>
+        <source>Дополнительное состояние</source>
+        <translation>Additional status</translation>
+    </message>
+    <message>
+        <source>Биты состояния</source>
+        <translation>Status bits</translation>
+    </message>
+    <message>
+        <source>Не прочитано: команда %1</source>
+        <translation>Not read: command %1</translation>
+    </message>
+    <message>
+        <source>код ошибки %1</source>
+        <translation>error code %1</translation>
+    </message>
+</context>
+<context>
+    <name>UniversalStatus</name>
+    <message>
+        <source>Выход первичной переменной в насыщении</source>
+        <translation>Primary variable output saturated</translation>
+    </message>
+    <message>
+        <source>Выход первичной переменной фиксирован</source>
+        <translation>Primary variable output fixed</translation>
+    </message>
+    <message>
+        <source>Требуется обслуживание</source>
+        <translation>Maintenance required</translation>
+    </message>
+    <message>
+        <source>Тревога переменной устройства</source>
+        <translation>Device variable alert</translation>
+    </message>
+    <message>
+        <source>Критический сбой питания</source>
+        <translation>Critical power failure</translation>
+    </message>
+    <message>
+        <source>Отказ</source>
+        <translation>Failure</translation>
+    </message>
+    <message>
+        <source>Вне технических условий</source>
+        <translation>Outside rated conditions</translation>
+    </message>
+    <message>
+        <source>Проверка функционирования</source>
+        <translation>Function check</translation>
+    </message>
+    <message>
+        <source>Включена имитация</source>
+        <translation>Simulation active</translation>
+    </message>
+    <message>
+        <source>Неисправна энергонезависимая память</source>
+        <translation>Non-volatile memory defect</translation>
+    </message>
+    <message>
+        <source>Неисправна оперативная память</source>
+        <translation>Volatile memory defect</translation>
+    </message>
+    <message>
+        <source>Сброс сторожевым таймером</source>
+        <translation>Watchdog reset executed</translation>
+    </message>
+    <message>
+        <source>Напряжение питания вне допуска</source>
+        <translation>Supply voltage out of range</translation>
+    </message>
+    <message>
+        <source>Условия окружающей среды вне допуска</source>
+        <translation>Environmental conditions out of range</translation>
+    </message>
+    <message>
+        <source>Неисправность электроники</source>
+        <translation>Electronic defect</translation>
+    </message>
+    <message>
+        <source>Конфигурация заблокирована</source>
+        <translation>Configuration locked</translation>
+    </message>
+    <message>
+        <source>линейная</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>квадратный корень</source>
+        <translation>square root</translation>
+    </message>
+    <message>
+        <source>квадратный корень третьей степени</source>
+        <translation>square root of the third power</translation>
+    </message>
+    <message>
+        <source>квадратный корень пятой степени</source>
+        <translation>square root of the fifth power</translation>
+    </message>
+    <message>
+        <source>специальная кривая</source>
+        <translation>special curve</translation>
+    </message>
+    <message>
+        <source>квадратичная</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>код %1</source>
+        <translation>code %1</translation>
+    </message>
+    <message>
+        <source>высокий ток</source>
+        <translation>high current</translation>
+    </message>
+    <message>
+        <source>низкий ток</source>
+        <translation>low current</translation>
+    </message>
+    <message>
+        <source>сохранение последнего значения</source>
+        <translation>hold last output value</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>не поддерживается</source>
+        <translation>not supported</translation>
     </message>
 </context>
 <context>
@@ -4323,6 +4889,96 @@ status_bits, response_code), in --csv as columns of the same names.
     <message>
         <source>стандартный вывод занят результатами</source>
         <translation>standard output carries the results</translation>
+    </message>
+    <message>
+        <source>универсальные параметры любого устройства HART</source>
+        <translation>universal parameters of any HART device</translation>
+    </message>
+    <message>
+        <source>Читает универсальными командами (0, 7, 12, 13, 20, 1, 2, 3, 9, 14, 15, 16, 48) сведения,
+переменные PV, SV, TV, QV с единицами, ток и процент диапазона, пределы датчика,
+диапазон, демпфирование и дополнительное состояние. Годится для любого производителя.
+</source>
+        <translation>Reads with universal commands (0, 7, 12, 13, 20, 1, 2, 3, 9, 14, 15, 16, 48) the identity,
+the variables PV, SV, TV, QV with their units, the current and percent of range, the sensor
+limits, the range, damping and the additional status. Serves any manufacturer&apos;s device.
+</translation>
+    </message>
+    <message>
+        <source>КЛЮЧ=ЗНАЧЕНИЕ...</source>
+        <translation>KEY=VALUE...</translation>
+    </message>
+    <message>
+        <source>изменение универсальных параметров</source>
+        <translation>change of universal parameters</translation>
+    </message>
+    <message>
+        <source>Ключи: tag, descriptor, message, date (ДД.ММ.ГГГГ), long-tag, poll-address (0..63),
+loop-current-mode (on|off), damping (с), range (НИЖНИЙ:ВЕРХНИЙ), pv-unit (код или
+обозначение), trim-4ma и trim-20ma (измеренный ток, мА). Только универсальные команды
+(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.
+</source>
+        <translation>Keys: tag, descriptor, message, date (DD.MM.YYYY), long-tag, poll-address (0..63),
+loop-current-mode (on|off), damping (s), range (LOWER:UPPER), pv-unit (code or
+symbol), trim-4ma and trim-20ma (measured current, mA). Universal commands only
+(18, 17, 22, 6, 34, 35, 44, 45, 46). The write is confirmed at the terminal or by --yes.
+</translation>
+    </message>
+    <message>
+        <source>МА|end</source>
+        <translation>MA|end</translation>
+    </message>
+    <message>
+        <source>проверка петли фиксированным током (команда 40)</source>
+        <translation>loop test with a fixed current (command 40)</translation>
+    </message>
+    <message>
+        <source>Фиксирует ток в петле (подтверждение или --yes) и ждет Enter, конца ввода или Ctrl+C,
+затем возвращает измеряемый ток (40 с нулем). end только возвращает измеряемый ток.
+</source>
+        <translation>Fixes the loop current (confirmed, or --yes) and waits for Enter, the end of input or Ctrl+C,
+then returns to the measured current (40 with zero). end only returns to the measured current.
+</translation>
+    </message>
+    <message>
+        <source>Команда universal не принимает аргументов.</source>
+        <translation>The universal verb takes no arguments.</translation>
+    </message>
+    <message>
+        <source>Укажите изменения: hartcli set КЛЮЧ=ЗНАЧЕНИЕ... (ключи: %1).</source>
+        <translation>Give the changes: hartcli set KEY=VALUE... (keys: %1).</translation>
+    </message>
+    <message>
+        <source>«%1» не КЛЮЧ=ЗНАЧЕНИЕ.</source>
+        <translation>&quot;%1&quot; is not KEY=VALUE.</translation>
+    </message>
+    <message>
+        <source>Неизвестный ключ «%1».</source>
+        <translation>Unknown key &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Записать в устройство?
+%1
+[д/н] </source>
+        <translation>Write to the device?
+%1
+[y/n] </translation>
+    </message>
+    <message>
+        <source>Укажите ток: hartcli loop-test МА (или end, чтобы вернуть измеряемый ток).</source>
+        <translation>Give the current: hartcli loop-test MA (or end to return to the measured current).</translation>
+    </message>
+    <message>
+        <source>Зафиксировать ток в петле на %1 мА? Регулирование по петле будет нарушено. [д/н] </source>
+        <translation>Fix the loop current at %1 mA? Control through the loop will be disturbed. [y/n] </translation>
+    </message>
+    <message>
+        <source>Ток в петле фиксирован. Enter (или Ctrl+C) — окончание проверки.</source>
+        <translation>Loop current fixed. Enter (or Ctrl+C) ends the test.</translation>
+    </message>
+    <message>
+        <source>Проверка окончена: ток в петле снова измеряемый.</source>
+        <translation>Test ended: the loop current is measured again.</translation>
     </message>
 </context>
 <context>

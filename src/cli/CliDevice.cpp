@@ -517,6 +517,16 @@ Outcome CliDevice::Command182(uint8_t subCommand, float number, bool accessChang
         [&](CliWorker& w) { w.SetCommand182({subCommand, number}); });
 }
 
+Outcome CliDevice::UniversalRead()
+{
+    return d->Run(opUniversalRead);
+}
+
+Outcome CliDevice::UniversalWrite(const hart::UniversalPlan& plan)
+{
+    return d->Run(opUniversalWrite, {}, [&](CliWorker& w) { w.SetUniversalPlan(plan); });
+}
+
 Outcome CliDevice::ReadTable(QVector<TCalPoint>& points)
 {
     CalTableState& table = d->View.Model.CalTable();
@@ -624,6 +634,11 @@ QVector<ParameterValue> CliDevice::Values(const QVector<uint8_t>& codes) const
     for (uint8_t code : codes)
         values.append(Value(code));
     return values;
+}
+
+void CliDevice::ClearInterrupt()
+{
+    InterruptFlag = false;
 }
 
 void CliDevice::InterruptCurrent()

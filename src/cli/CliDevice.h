@@ -17,6 +17,9 @@
 
 class clProperties;
 class DeviceSession;
+namespace hart {
+struct UniversalPlan;
+}
 class TComPort;
 
 namespace hart::cli {
@@ -118,6 +121,10 @@ public:
     Outcome LoopCommand(::LoopCommand command, QString* successText);
     // Command 182 with a sub-command and a number.
     Outcome Command182(uint8_t subCommand, float number, bool accessChange);
+    // The universal page's read (any device); the values are in Session().Universal().
+    Outcome UniversalRead();
+    // One confirmed change of the universal page, universal and common-practice commands only.
+    Outcome UniversalWrite(const hart::UniversalPlan& plan);
     Outcome ReadTable(QVector<TCalPoint>& points);
     Outcome WriteTable(const QVector<TCalPoint>& points);
 
@@ -145,6 +152,9 @@ public:
     // Asks the running exchange to stop (Ctrl+C); a loop ends as the window's Stop ends it.
     static void InterruptCurrent();
     static bool Interrupted();
+    // Takes back an interrupt that has been dealt with, so that the exchange that undoes what the
+    // interrupted one left (a fixed loop current) still runs.
+    static void ClearInterrupt();
 
     struct Impl;
 

@@ -136,6 +136,26 @@ const QVector<Verb>& AllVerbs()
                 "и место для подписи. Формат по расширению -o: .html или .pdf (через hartreport).\n"
                 "Снимки разных приборов (другой полный адрес) отклоняются без --force (код 2).\n"),
             {"-o", "--note", "--as-found", "--as-left", "--force"}, false, RunReport},
+        {"universal", "", QT_TRANSLATE_NOOP("hartcli", "универсальные параметры любого устройства HART"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Читает универсальными командами (0, 7, 12, 13, 20, 1, 2, 3, 9, 14, 15, 16, 48) сведения,\n"
+                "переменные PV, SV, TV, QV с единицами, ток и процент диапазона, пределы датчика,\n"
+                "диапазон, демпфирование и дополнительное состояние. Годится для любого производителя.\n"),
+            {}, true, RunUniversal},
+        {"set", QT_TRANSLATE_NOOP("hartcli", "КЛЮЧ=ЗНАЧЕНИЕ..."),
+            QT_TRANSLATE_NOOP("hartcli", "изменение универсальных параметров"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Ключи: tag, descriptor, message, date (ДД.ММ.ГГГГ), long-tag, poll-address (0..63),\n"
+                "loop-current-mode (on|off), damping (с), range (НИЖНИЙ:ВЕРХНИЙ), pv-unit (код или\n"
+                "обозначение), trim-4ma и trim-20ma (измеренный ток, мА). Только универсальные команды\n"
+                "(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.\n"),
+            {}, true, RunSet},
+        {"loop-test", QT_TRANSLATE_NOOP("hartcli", "МА|end"),
+            QT_TRANSLATE_NOOP("hartcli", "проверка петли фиксированным током (команда 40)"),
+            QT_TRANSLATE_NOOP("hartcli",
+                "Фиксирует ток в петле (подтверждение или --yes) и ждет Enter, конца ввода или Ctrl+C,\n"
+                "затем возвращает измеряемый ток (40 с нулем). end только возвращает измеряемый ток.\n"),
+            {}, true, RunLoopTest},
     };
     return verbs;
 }

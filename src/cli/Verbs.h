@@ -71,6 +71,9 @@ int RunAccess(VerbContext& context);
 int RunCalTable(VerbContext& context);
 int RunSnapshot(VerbContext& context);
 int RunReport(VerbContext& context);
+int RunUniversal(VerbContext& context);
+int RunSet(VerbContext& context);
+int RunLoopTest(VerbContext& context);
 
 // The values of a write, taken or refused, in the machine formats; nothing in the human one.
 void PrintWriteResult(const VerbContext& context, const CliDevice& device, const QVector<Assignment>& values,

@@ -79,3 +79,31 @@ QString HartDateText(const uint8_t bytes[3])
     const QDate date(1900 + bytes[2], bytes[1], bytes[0]);
     return LocaleDateText(date);
 }
+
+bool IsPackedAsciiCharacter(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    return u >= 0x20 && u <= 0x5F;
+}
+
+bool PackAscii(const QString& text, int n, uint8_t* bytes)
+{
+    const int characters = (n / 3) * 4;
+    if (n <= 0 || n % 3 != 0 || text.size() > characters)
+        return false;
+    for (QChar c : text)
+        if (!IsPackedAsciiCharacter(c))
+            return false;
+    for (int g = 0; g < n / 3; ++g) {
+        uint8_t six[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * g + k;
+            const char16_t u = i < text.size() ? text[i].toUpper().unicode() : u' ';
+            six[k] = uint8_t(u & 0x3F);
+        }
+        bytes[3 * g] = uint8_t(six[0] << 2 | six[1] >> 4);
+        bytes[3 * g + 1] = uint8_t((six[1] & 0x0F) << 4 | six[2] >> 2);
+        bytes[3 * g + 2] = uint8_t((six[2] & 0x03) << 6 | six[3]);
+    }
+    return true;
+}

@@ -13,3 +13,8 @@ void FloatToBigEndian(float value, uint8_t bytes[4]);
 QString UnpackAscii(const uint8_t* bytes, int n);
 bool IsValidHartDate(uint8_t day, uint8_t month, uint8_t yearByte);
 QString HartDateText(const uint8_t bytes[3]);   // short date format of QLocale()
+// Packed ASCII: four 6-bit characters in three bytes, `text` padded with blanks to fill `n` bytes.
+// Only the characters packed ASCII holds (' ' to '_', lower case taken as upper); false otherwise.
+bool PackAscii(const QString& text, int n, uint8_t* bytes);
+// A character packed ASCII can carry (after upper-casing).
+bool IsPackedAsciiCharacter(QChar c);

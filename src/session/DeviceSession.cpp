@@ -67,13 +67,21 @@ bool DeviceSession::ApplyReply(uint8_t command, const uint8_t* data, int length)
     if (length < decode::NeededLength(command, data, length))
         return false;
     switch (command) {
-    case 0:
+    case 0: {
+        const decode::Identity ids = *decode::DecodeIdentity(data, length);
+        // Another device's universal values are not this one's.
+        const bool otherDevice = !identity_.Found || identity_.Ids.Address != ids.Address;
         identity_ = DeviceIdentity();
         identity_.Found = true;
-        identity_.Ids = *decode::DecodeIdentity(data, length);
+        identity_.Ids = ids;
         identity_.Command0Data = QByteArray(reinterpret_cast<const char*>(data), length);
         emit IdentityChanged();
+        if (otherDevice && universal_.Read) {
+            universal_ = hart::UniversalValues();
+            emit UniversalRead();
+        }
         return true;
+    }
     case 7:
         identity_.Polling = decode::DecodePollingAddress(data, length);
         emit IdentityChanged();

@@ -6,6 +6,7 @@
 #include "caltable/TCalPoint.h"
 #include "catalogue/clProperties.h"
 #include "session/ReplyDecoders.h"
+#include "session/UniversalValues.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -73,6 +74,13 @@ public:
     void NoteTablePointWritten(int index) { emit TablePointWritten(index); }
     // A readout cycle has read the selected variables: their values in the catalogue are the latest.
     void NoteReadoutCycle() { emit ReadoutUpdated(); }
+    // What the last universal read brought; a new device starts empty.
+    const hart::UniversalValues& Universal() const { return universal_; }
+    void SetUniversal(const hart::UniversalValues& values)
+    {
+        universal_ = values;
+        emit UniversalRead();
+    }
 
 signals:
     void IdentityChanged();
@@ -87,6 +95,8 @@ signals:
     void ReadoutUpdated();
     // The status of a reply has come (each reply, whether it changed or not).
     void StatusReceived();
+    // A universal read has ended: Universal() holds what it brought.
+    void UniversalRead();
 
 private:
     void SetValue(uint8_t code, float value, uint8_t unitCode);
@@ -101,4 +111,5 @@ private:
     std::optional<uint8_t> deviceStatus_;
     std::optional<uint8_t> responseCode_;
     std::optional<QByteArray> additionalStatus_;
+    hart::UniversalValues universal_;
 };

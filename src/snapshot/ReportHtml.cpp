@@ -2,6 +2,7 @@
 
 #include "caltable/CalLevelText.h"
 #include "platform/DateText.h"
+#include "session/ReplyDecoders.h"
 #include "session/SummaryRows.h"
 #include "snapshot/CalCurveSvg.h"
 #include "snapshot/SnapshotCompare.h"
@@ -37,7 +38,13 @@ QString Row(const QString& caption, const QString& value)
 
 QVector<QPair<int, QString>> IdentityRows(const SnapshotIdentity& id)
 {
-    return {{0, QString::number(id.Manufacturer)}, {1, QString::number(id.DeviceType)},
+    // The file names the device by its long address's one-byte codes; a reader of the report
+    // wants the whole codes, as the window's summary shows them, which command 0 still carries.
+    const auto decoded = hart::decode::DecodeIdentity(
+        reinterpret_cast<const uint8_t*>(id.Command0Data.constData()), int(id.Command0Data.size()));
+    const int manufacturer = decoded ? decoded->Manufacturer : id.Manufacturer;
+    const int deviceType = decoded ? decoded->DeviceType : id.DeviceType;
+    return {{0, QString::number(manufacturer)}, {1, QString::number(deviceType)},
         {2, QStringLiteral("HART Revision %1").arg(id.HartRevision)}, {3, QString::number(id.CommandRevision)},
         {4, QString::number(id.SoftwareRevision)}, {5, QString::number(id.HardwareRevision)}, {7, id.SerialNumber},
         {8, id.LongAddress}, {9, QString::number(id.PollingAddress)}, {10, ShownStoredDate(id.Date)}, {11, id.Tag.trimmed()},

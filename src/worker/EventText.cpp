@@ -17,7 +17,9 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::Refused:
     case EventType::ParameterNotWritten:
     case EventType::AccessNotChanged:
-    case EventType::CommandNotDone: return Outcome::Refused;
+    case EventType::CommandNotDone:
+    case EventType::UniversalNotWritten: return Outcome::Refused;
+    case EventType::UniversalNotSupported: return Outcome::NotSupported;
     case EventType::BurstStartFailed: return event.ResponseCode < 0 ? Outcome::NoReply : Outcome::Refused;
     case EventType::CatalogueProblem: return Outcome::FileFailure;
     case EventType::NotForThisDevice: return Outcome::NotSupported;
@@ -30,7 +32,9 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::ParametersReadFailed:
     case EventType::ParametersWriteFailed:
     case EventType::TableReadFailed:
-    case EventType::TableWriteFailed: return Outcome::Error;   // only when nothing before said why
+    case EventType::TableWriteFailed:
+    case EventType::UniversalReadFailed:
+    case EventType::UniversalWriteFailed: return Outcome::Error;   // only when nothing before said why
     default: return Outcome::Done;
     }
 }
@@ -122,6 +126,37 @@ QString ResponseCodeText(int code)
     if (code >= 0 && code < 22)
         return QCoreApplication::translate("Globals", texts[code]);
     return QCoreApplication::translate("Globals", CommonCodeText(code, unknown));
+}
+
+QString ResponseCodeExplanation(int command, int code)
+{
+    const char* text = nullptr;
+    switch (code) {
+    case 8:
+        if (command == 34 || command == 40 || command == 45 || command == 46)
+            text = QT_TRANSLATE_NOOP("Globals", "установлено ближайшее возможное значение");
+        break;
+    case 10:
+        if (command == 35)
+            text = QT_TRANSLATE_NOOP("Globals", "нижняя граница диапазона слишком мала");
+        break;
+    case 12:
+        if (command == 35)
+            text = QT_TRANSLATE_NOOP("Globals", "верхняя граница диапазона слишком мала");
+        else if (command == 44)
+            text = QT_TRANSLATE_NOOP("Globals", "неверный код единицы");
+        else if (command == 6)
+            text = QT_TRANSLATE_NOOP("Globals", "неверный режим тока в петле");
+        break;
+    case 14:
+        if (command == 35 || command == 36)
+            text = QT_TRANSLATE_NOOP("Globals", "слишком малый диапазон");
+        else if (command == 37)
+            text = QT_TRANSLATE_NOOP("Globals", "верхняя граница сдвинута за предел датчика");
+        break;
+    default: break;
+    }
+    return text ? QCoreApplication::translate("Globals", text) : QString();
 }
 
 QString DeviceErrorText(int command, int code)
@@ -249,6 +284,33 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::TableWriteFailed:
         return {rkAborted, QCoreApplication::translate("OpCalTable", "Возникла ошибка при записи калибровочной таблицы.")};
     case EventType::MinimaSaved: return {rkSuccess, QCoreApplication::translate("OpCalTable", "Минимумы отраженного сигнала сохранены.")};
+    case EventType::UniversalUnread:
+        return {rkInfo,
+            QCoreApplication::translate("OpUniversal", "Команда %1 не прочитана; код ошибки: %2 %3")
+                .arg(e.Command)
+                .arg(e.ResponseCode)
+                .arg(ResponseCodeText(e.ResponseCode))};
+    case EventType::UniversalRead:
+        return {rkSuccess, QCoreApplication::translate("OpUniversal", "Универсальные параметры считаны.")};
+    case EventType::UniversalReadFailed:
+        return {rkAborted, QCoreApplication::translate("OpUniversal", "Возникла ошибка при чтении универсальных параметров.")};
+    case EventType::UniversalWritten:
+        return {rkInfo, QCoreApplication::translate("OpUniversal", "Команда %1 выполнена.").arg(e.Command)};
+    case EventType::UniversalNotWritten: {
+        const QString explanation = ResponseCodeExplanation(e.Command, e.ResponseCode);
+        return {rkError,
+            explanation.isEmpty()
+                ? DeviceErrorText(e.Command, e.ResponseCode)
+                : QStringLiteral("%1 (%2)").arg(DeviceErrorText(e.Command, e.ResponseCode), explanation)};
+    }
+    case EventType::UniversalNotSupported:
+        return {rkError,
+            QCoreApplication::translate("OpUniversal", "Команда %1: изменение не поддерживается версией протокола устройства.")
+                .arg(e.Command)};
+    case EventType::UniversalWriteDone:
+        return {rkSuccess, QCoreApplication::translate("OpUniversal", "Изменения записаны.")};
+    case EventType::UniversalWriteFailed:
+        return {rkAborted, QCoreApplication::translate("OpUniversal", "Возникла ошибка при записи изменений.")};
     }
     return {rkError, QString()};
 }

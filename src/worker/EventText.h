@@ -17,6 +17,9 @@ QString EventExplanation(const hart::ExchangeEvent& event, bool familyDevice = t
 
 // Text of a HART response code (the low byte of the status word).
 QString ResponseCodeText(int code);
+// What a code whose meaning is each command's own says for `command`, when the command's class
+// gives it one (range, damping, units, loop current …); empty otherwise.
+QString ResponseCodeExplanation(int command, int code);
 // The event log's line for a device that refused `command` with response code `code`.
 QString DeviceErrorText(int command, int code);
 // The success line of a one-shot command the readout sent (its loop number: 35, 400, 821 …).

@@ -66,6 +66,15 @@ enum class EventType {
     TableWritten,
     TableWriteFailed,
     MinimaSaved,
+    // universal page
+    UniversalUnread,   // Command, ResponseCode: a command of the read the device did not answer with data
+    UniversalRead,
+    UniversalReadFailed,
+    UniversalWritten,   // Command: the device took the change
+    UniversalNotWritten,   // Command, ResponseCode
+    UniversalNotSupported,   // Command: the device's revision has no place for the change
+    UniversalWriteDone,
+    UniversalWriteFailed,
 };
 
 struct ExchangeEvent {

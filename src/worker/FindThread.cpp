@@ -236,6 +236,8 @@ void FindThread::RunOperation(int32_t code)
     case opRunStop: RunReadout(); break;
     case opModeChange:
     case opCommand: RunCommand182(); break;
+    case opUniversalRead: RunUniversalRead(); break;
+    case opUniversalWrite: RunUniversalWrite(); break;
     default: break;
     }
 }

@@ -24,6 +24,8 @@
 //    is re-thrown on the worker. Only inside fn may the session and the observers be touched.
 //  - Pause(ms) waits, reading the line, and ends at once on Abort(); CheckAbort() throws when aborted.
 #include "link/Frame.h"
+#include "session/UniversalPlan.h"
+#include "session/UniversalValues.h"
 #include "worker/AutoResetEvent.h"
 #include "worker/ExchangeObserver.h"
 #include "worker/Operation.h"
@@ -81,6 +83,8 @@ public:
     void SetWritePlan(const QVector<WriteItem>& plan) { writePlan_ = plan; }
     // opModeChange / opCommand: the sub-command and number.
     void SetCommand182(const Command182& request) { command182_ = request; }
+    // opUniversalWrite: the changes, confirmed by the user before the worker starts.
+    void SetUniversalPlan(const hart::UniversalPlan& plan) { universalPlan_ = plan; }
     // Another observer of this worker (a front end beside the one that owns the session).
     void AddObserver(ExchangeObserver* observer);
 
@@ -258,6 +262,18 @@ private:
     bool skipRequestPause_ = false;   // the loop has paused for the next request already
     // opModeChange and opCommand: one command-182 exchange.
     void RunCommand182();
+    // opUniversalRead / opUniversalWrite (OpUniversal.cpp): universal and common-practice
+    // commands only, so that they serve any device.
+    void RunUniversalRead();
+    void RunUniversalWrite();
+    // One request of the universal read: true with the reply in the snapshot, false with the
+    // refusal noted in `unread` (a device may lack a command); throws nothing on no reply but
+    // sets `lost`.
+    bool UniversalRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed,
+        QVector<hart::UnreadCommand>& unread, bool& lost);
+    // One write request of a plan: true when the device took it; the refusal noted otherwise.
+    bool UniversalWriteRequest(uint8_t command, const uint8_t* data, uint8_t count, int needed);
+    hart::UniversalPlan universalPlan_;
 
     FrameAssembler assembler_;
     clReceive reply_;   // the last valid frame cut from the line

@@ -12,10 +12,12 @@ enum OperationCode : int32_t {
     opModeChange = 5,
     opCommand = 7,
     opCalibr = 8,
-    // Every polling address of the range with command 0: the devices on a multidrop loop.
-    opDeviceScan = 40,
     opReadCalTable = 22,
     opWriteCalTable = 33,
+    // Every polling address of the range with command 0: the devices on a multidrop loop.
+    opDeviceScan = 39,
+    opUniversalRead = 40,   // the universal page: identity, values, range, status
+    opUniversalWrite = 41,   // one change of the universal page (a UniversalPlan)
 };
 
 // The event log's colours, also the kind of every line an operation logs.

@@ -238,7 +238,8 @@ void TestLanguage::pagesAndLog_data()
     QTest::addColumn<QString>("responseCode");
     QTest::addColumn<QString>("frameNote");
     const QString port = QStringLiteral("/nonexistent/hart-line");
-    QTest::newRow("en") << "en" << QStringList {"Device information", "Parameters", "Calibration", "Calibration table"}
+    QTest::newRow("en") << "en" << QStringList {"Device information", "Parameters", "Calibration", "Calibration table",
+                                        "Universal parameters"}
                         << "Manufacturer code"
                         << "Name"
                         << "Set zero"
@@ -250,7 +251,8 @@ void TestLanguage::pagesAndLog_data()
                         << "[In write-protect mode]"
                         << "dropped: bad checksum";
     QTest::newRow("ru") << "ru"
-                        << QStringList {"Сведения об устройстве", "Параметры", "Калибровка", "Калибровочная таблица"}
+                        << QStringList {"Сведения об устройстве", "Параметры", "Калибровка", "Калибровочная таблица",
+                               "Универсальные параметры"}
                         << "Код производителя"
                         << "Название"
                         << "Установить ноль"

@@ -72,6 +72,8 @@ void TestReport::htmlContent()
     doc.setHtml(html);
     const QString text = doc.toPlainText();
     QVERIFY(text.contains(QStringLiteral("Тэг")));
+    // The manufacturer's whole code (0xE6), not the six bits the long address keeps of it.
+    QVERIFY2(html.contains(QStringLiteral("<td>Код производителя</td><td>230</td>")), qPrintable(html.left(1200)));
     QVERIFY(text.contains(QStringLiteral("LT<101>")));   // escaped in the page, plain in the text
     QVERIFY(text.contains(QStringLiteral("Параметр <b> & записан")));
     QVERIFY(text.contains(QStringLiteral("Изменено параметров: 1.")));

@@ -4,6 +4,8 @@
 #include "Simulator.h"
 #include "caltable/gui/CalTablePage.h"
 #include "caltable/gui/TFormSCalibr.h"
+#include "catalogue/IniFile.h"
+#include "platform/AppPaths.h"
 #include "catalogue/clProperties.h"
 #include "link/TComPort.h"
 #include "platform/InterfaceLanguage.h"
@@ -270,14 +272,45 @@ private slots:
         QCOMPARE(w.StatusBar->currentMessage(), statusTip);
     }
 
+    void wideScanIsKeptForTheNextStart()
+    {
+        // A settings file of the test's own, holding what the program's holds.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        if (QFile::exists(SettingsFilePath()))
+            QVERIFY(QFile::copy(SettingsFilePath(), path));
+        SetSettingsFileOverride(path);
+        const auto restore = qScopeGuard([] { SetSettingsFileOverride(QString()); });
+        {
+            TFHART w;
+            auto* wide = w.findChild<QAction*>(QStringLiteral("WideScan"));
+            QVERIFY(!wide->isChecked());
+            wide->trigger();
+            QVERIFY(wide->isChecked());
+        }
+        QCOMPARE(IniFile(path).ReadString(QStringLiteral("Search"), QStringLiteral("WideScan"), QString()),
+            QStringLiteral("1"));
+        {
+            TFHART w;
+            auto* wide = w.findChild<QAction*>(QStringLiteral("WideScan"));
+            QVERIFY(wide->isChecked());
+            wide->trigger();
+        }
+        TFHART w;
+        QVERIFY(!w.findChild<QAction*>(QStringLiteral("WideScan"))->isChecked());
+    }
+
     void windowAtStart()
     {
         TFHART w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Настройка HART"));
         QCOMPARE(w.size(), QSize(806, 751));
-        QCOMPARE(w.PageControl1->count(), 4);
+        QCOMPARE(w.PageControl1->count(), 5);
         QVERIFY(!w.PageControl1->isTabVisible(3));
         QCOMPARE(w.PageControl1->tabText(3), QStringLiteral("Калибровочная таблица"));
+        // The universal page serves every device, before any has answered too.
+        QVERIFY(w.PageControl1->isTabVisible(4));
+        QCOMPARE(w.PageControl1->tabText(4), QStringLiteral("Универсальные параметры"));
         QCOMPARE(w.LVSummary->rowCount(), 14);
         QCOMPARE(w.LVSummary->item(13, 0)->text(), QStringLiteral("Заметки"));
         QVERIFY(w.SummaryText(0).isEmpty());
@@ -615,8 +648,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("question");
-        const QString table = QStringLiteral("Не записано в прибор: калибровочная таблица изменена. Закрыть программу?");
-        const QString rows = QStringLiteral("Не записано в прибор: отмеченные параметры не записаны. Закрыть программу?");
+        const QString table
+            = QStringLiteral("Не записано в прибор: калибровочная таблица изменена. Закрыть программу?");
+        const QString rows
+            = QStringLiteral("Не записано в прибор: отмеченные параметры не записаны. Закрыть программу?");
         QTest::newRow("edited table, no") << "table" << int(QMessageBox::No) << false << table;
         QTest::newRow("edited table, yes") << "table" << int(QMessageBox::Yes) << true << table;
         QTest::newRow("checked rows, no") << "rows" << int(QMessageBox::No) << false << rows;

@@ -151,7 +151,10 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     connect(DeviceFound, &QAction::triggered, this, &TFHART::DeviceFoundExecute);
     connect(FindAll, &QAction::triggered, this, &TFHART::FindAllExecute);
     connect(DeviceFound, &QAction::enabledChanged, FindAll, &QAction::setEnabled);
+    LoadWideScan();
     connect(WideScan, &QAction::toggled, this, [this] { AddLogLine(rkInfo, ScanDurationText()); });
+    // What the user chose from the menu is kept for the next start.
+    connect(WideScan, &QAction::triggered, this, &TFHART::StoreWideScan);
     connect(Download, &QAction::triggered, this, &TFHART::DownloadExecute);
     connect(Upload, &QAction::triggered, this, &TFHART::UploadExecute);
     connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);
@@ -262,6 +265,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     tableScroll->setWidget(calTablePage_);
     VLayoutTabSheet4->addWidget(tableScroll);
     VLayoutTabSheet4->setContentsMargins(0, 0, 0, 0);
+    AddUniversalPage();
     // The pages built here joined the tab order last; the log and the status rows below them follow them.
     setTabOrder(previousInFocusChain(), RELog);
     setTabOrder(RELog, LVStatus);

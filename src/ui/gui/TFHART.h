@@ -25,6 +25,7 @@ class TComPort;
 struct PortSettings;
 class ParamPage;
 class CalTablePage;
+class UniversalPage;
 class TrendPanel;
 class TrendWindow;
 class FindThread;
@@ -124,6 +125,8 @@ public:
     // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
     CalTablePage* CalTablePageWidget() const { return calTablePage_; }
+    // The page "Универсальные параметры", shown for every device (TFHARTUniversal.cpp).
+    UniversalPage* UniversalPageWidget() const { return universalPage_; }
     // The readout's trend, in a dock of the window made when first opened.
     TrendWindow* Trend() const { return trend_; }
     // Null until the trend is first opened.
@@ -260,6 +263,11 @@ private:
     bool savePlace_ = false;
     QByteArray keptState_;   // the docks' place as read, kept when the trend was not opened
     void SavePlace();
+    UniversalPage* universalPage_ = nullptr;
+    void AddUniversalPage();
+    // WideScan from and to the settings file (TFHARTSearch.cpp).
+    void LoadWideScan();
+    void StoreWideScan();
     int activePage_ = 0;
     bool pageGuard_ = false;
     bool sizedToPages_ = false;   // or to the remembered place
