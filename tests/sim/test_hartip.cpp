@@ -155,8 +155,9 @@ QString Hex(const QByteArray& b)
     return QString::fromLatin1(b.toHex(' ').toUpper());
 }
 
-// Command 31 carrying 533 to the gauge: publish its burst frames to this client (flag 0x0001).
-const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 04 02 15 00 01";
+// Command 31 carrying 533 to the gauge: publish the burst frames of the device with the unique ID
+// 26 0A 0A 10 00 (the gauge) to this client (flag 0x0001).
+const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 09 02 15 26 0A 0A 10 00 00 01";
 
 const char* const kIdentityPrimary = "82 A6 0A 0A 10 00 00 00 34";
 // "??": the status byte (cold start only in a device's first reply) and the checksum that follows
@@ -193,6 +194,8 @@ private slots:
     void everyCommandFromBothMasters();
     void burstFramesArePublished();
     void publishOnlyToSubscribers();
+    void subscriptionCommands_data();
+    void subscriptionCommands();
     void hostileMessages_data();
     void hostileMessages();
     void statusCodes_data();
@@ -302,10 +305,10 @@ void TestHartIp::burstFramesArePublished()
     Client c(false, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // Subscribed to the gauge's burst frames; 532 reads the flags back.
-    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(8, 14),
-        hex("86 A6 0A 0A 10 00 1F 06 00 20 02 15 00 01"));
-    QCOMPARE(c.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 02 02 14"))).mid(8, 14),
-        hex("86 A6 0A 0A 10 00 1F 06 00 00 02 14 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(8, 19),
+        hex("86 A6 0A 0A 10 00 1F 0B 00 20 02 15 26 0A 0A 10 00 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 07 02 14 26 0A 0A 10 00"))).mid(8, 19),
+        hex("86 A6 0A 0A 10 00 1F 0B 00 00 02 14 26 0A 0A 10 00 00 01"));
     // Burst mode on: its own reply already carries the burst bit.
     QCOMPARE(c.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11),
         hex("86 E6 0A 0A 10 00 6D 03 00 40 01"));
@@ -327,10 +330,12 @@ void TestHartIp::publishOnlyToSubscribers()
     QCOMPARE(subscriber.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
     // Subscribed and then unsubscribed (flags 0): no publish PDUs either.
     QCOMPARE(unsubscribed.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
-    QCOMPARE(unsubscribed.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 04 02 15 00 00"))).mid(18, 4),
-        hex("02 15 00 00"));
+    QCOMPARE(unsubscribed.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 09 02 15 26 0A 0A 10 00 00 00")))
+                 .mid(18, 9),
+        hex("02 15 26 0A 0A 10 00 00 00"));
     // A write of 533 too short for its flags changes nothing.
-    QCOMPARE(other.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 1F 03 02 15 00"))).mid(16, 1), hex("05"));
+    QCOMPARE(other.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 1F 08 02 15 26 0A 0A 10 00 00"))).mid(16, 1),
+        hex("05"));
     // Burst mode switched on by the client that did not subscribe.
     QCOMPARE(other.Exchange(Request(3, 3, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(16, 1), hex("00"));
     for (int i = 0; i < 2; ++i)
@@ -343,6 +348,64 @@ void TestHartIp::publishOnlyToSubscribers()
         publishes += e.kind == "ip-publish";
     QVERIFY(publishes >= 2);
     QCOMPARE(other.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 00 58"))).mid(16, 1), hex("00"));
+}
+
+void TestHartIp::subscriptionCommands_data()
+{
+    // Command 31's data after its command number; requests go to the gauge.
+    QTest::addColumn<QByteArray>("before");   // a 533 sent first, its reply not looked at
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("reply");   // the reply's data after response code and status
+    const QByteArray none;
+    const QList<std::tuple<const char*, QByteArray, QByteArray, int, QByteArray>> rows = {
+        {"532 every device, nothing yet", none, hex("02 14 00 00 00 00 00"), 0, hex("02 14 00 00 00 00 00 00 00")},
+        {"532 the gauge, nothing yet", none, hex("02 14 26 0A 0A 10 00"), 0, hex("02 14 26 0A 0A 10 00 00 00")},
+        // The request names the device; the one addressed only carries the reply.
+        {"533 the gas detector, through the gauge", none, hex("02 15 26 0B 0B 10 03 00 01"), 0,
+            hex("02 15 26 0B 0B 10 03 00 01")},
+        {"532 after 533", hex("02 15 26 0B 0B 10 03 00 01"), hex("02 14 26 0B 0B 10 03"), 0,
+            hex("02 14 26 0B 0B 10 03 00 01")},
+        {"532 of another device after 533", hex("02 15 26 0B 0B 10 03 00 01"), hex("02 14 26 0A 0A 10 00"), 0,
+            hex("02 14 26 0A 0A 10 00 00 00")},
+        {"532 without a unique ID", none, hex("02 14"), 5, hex("02 14")},
+        {"533 without its flags", none, hex("02 15 26 0A 0A 10 00 00"), 5, hex("02 15")},
+        {"533 of a device not served", none, hex("02 15 01 02 03 04 05 00 01"), 65, hex("02 15")},
+        {"533 of one device beside every device", hex("02 15 00 00 00 00 00 00 01"),
+            hex("02 15 26 0A 0A 10 00 00 01"), 9, hex("02 15")},
+        {"533 every device after one", hex("02 15 26 0A 0A 10 00 00 01"), hex("02 15 00 00 00 00 00 00 01"), 0,
+            hex("02 15 00 00 00 00 00 00 01")},
+        {"532 every device after 533", hex("02 15 00 00 00 00 00 00 01"), hex("02 14 00 00 00 00 00"), 0,
+            hex("02 14 00 00 00 00 00 00 01")},
+    };
+    for (const auto& [name, before, request, code, reply] : rows)
+        QTest::newRow(name) << before << request << code << reply;
+}
+
+void TestHartIp::subscriptionCommands()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, request);
+    QFETCH(int, code);
+    QFETCH(QByteArray, reply);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    auto toGauge = [](const QByteArray& data) {
+        QByteArray frame = hex("82 A6 0A 0A 10 00 1F") + char(data.size()) + data;
+        char checksum = 0;
+        for (char b : frame)
+            checksum ^= b;
+        return frame + checksum;
+    };
+    if (!before.isEmpty())
+        QCOMPARE(c.Exchange(Request(3, 2, toGauge(before))).mid(16, 1), hex("00"));
+    const QByteArray pdu = c.Exchange(Request(3, 3, toGauge(request)));
+    QVERIFY(pdu.size() > 18);
+    QCOMPARE(pdu.mid(8, 7), hex("86 A6 0A 0A 10 00 1F"));
+    QCOMPARE(int(uint8_t(pdu[16])), code);
+    QCOMPARE(pdu.mid(18, pdu.size() - 19), reply);
 }
 
 void TestHartIp::hostileMessages_data()
@@ -527,7 +590,8 @@ void TestHartIp::ioSystemRoutesAndPublishes()
     QVERIFY(Matches(c.Exchange(Request(3, 3, hex(kIdentityPrimary))).mid(8), kIdentityReply));
     QCOMPARE(c.Exchange(Request(3, 4, hex("02 83 00 00 81")), 300), QByteArray());
     // Subscribed to the I/O system: the bursts of the devices behind it come, too.
-    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 00 01")))).mid(16, 6), hex("00 00 02 15 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 26 F0 F0 10 00 00 01")))).mid(16, 11),
+        hex("00 00 02 15 26 F0 F0 10 00 00 01"));
     QCOMPARE(c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1),
         hex("00"));
     const QByteArray publish = c.Receive(2000);
