@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils
   dpkg-dev fakeroot lintian desktop-file-utils appstream
   tshark
+  python3-construct
 )
 
 missing=()

@@ -141,8 +141,8 @@ size_t HartIpServer::Sessions() const
 
 size_t HartIpServer::Pending() const
 {
-    return size_t(std::count_if(
-        sessions_.begin(), sessions_.end(), [](const Session& s) { return s.stream && !s.established; }));
+    return size_t(
+        std::count_if(sessions_.begin(), sessions_.end(), [](const Session& s) { return s.stream && !s.established; }));
 }
 
 void HartIpServer::AddPollFds(std::vector<pollfd>& fds) const
@@ -262,7 +262,8 @@ bool HartIpServer::PassThrough(Session& session, const WireFrame& frame, HartIpH
     if (frame.command == kExpandedCommand && frame.data.size() >= 2) {
         const uint16_t number = Get16(frame.data.data());
         if (number == HartIpSubscriptions::kRead || number == HartIpSubscriptions::kWrite) {
-            subscription = session.subscriptions.Answer(number, Bytes(frame.data.begin() + 2, frame.data.end()),
+            subscription = session.subscriptions.Answer(
+                number, Bytes(frame.data.begin() + 2, frame.data.end()),
                 [this, &host](uint64_t device) { return Serves(device, host); }, change);
             local = &subscription;
         }
@@ -286,8 +287,8 @@ bool HartIpServer::PassThrough(Session& session, const WireFrame& frame, HartIpH
     return answered;
 }
 
-void HartIpServer::OnMessage(Session& session, const uint8_t* m, size_t size, Clock::time_point now,
-    HartIpHost& host, bool& closeSession)
+void HartIpServer::OnMessage(
+    Session& session, const uint8_t* m, size_t size, Clock::time_point now, HartIpHost& host, bool& closeSession)
 {
     if (size < kHeader || m[1] != kRequest)
         return;   // not a whole header, or a response, publish or NAK: nothing a server answers
@@ -334,8 +335,8 @@ void HartIpServer::OnMessage(Session& session, const uint8_t* m, size_t size, Cl
         session.masterType = body[0];
         session.inactivityMs = timer;
         session.lastSeen = now;
-        return respond(status,
-            {body[0], uint8_t(timer >> 24), uint8_t(timer >> 16), uint8_t(timer >> 8), uint8_t(timer)});
+        return respond(
+            status, {body[0], uint8_t(timer >> 24), uint8_t(timer >> 16), uint8_t(timer >> 8), uint8_t(timer)});
     }
     case kClose:
         if (!session.established)

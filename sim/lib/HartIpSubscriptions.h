@@ -27,8 +27,8 @@ public:
 
     // The reply to 532 or 533, `data` being the request data after the command number;
     // `known` tells whether a device key (AddressKey) belongs to a device this server serves.
-    LocalReply Answer(uint16_t number, const Bytes& data, const std::function<bool(uint64_t)>& known,
-        Change& change) const;
+    LocalReply Answer(
+        uint16_t number, const Bytes& data, const std::function<bool(uint64_t)>& known, Change& change) const;
     void Apply(const Change& change);
     // The flags that hold for the frames of the device with this key.
     uint16_t FlagsFor(uint64_t device) const;

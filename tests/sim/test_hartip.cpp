@@ -1,5 +1,6 @@
 // The simulator over HART-IP, driven by a minimal client of this test's own on UDP and TCP;
 // a capture on the loopback interface checks the PDUs against Wireshark's dissector.
+#include "HartIpClient.h"
 #include "SimFrames.h"
 #include "SimOptions.h"
 #include "Simulator.h"
@@ -9,98 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace simtest;
+using simtest::Client;
 
 namespace {
-
-// Version 1, message type 0 (request), message id, status 0, sequence number, length.
-QByteArray Request(int id, int sequence, const QByteArray& body = {})
-{
-    QByteArray pdu;
-    const int length = 8 + body.size();
-    for (int b : {1, 0, id, 0, sequence >> 8, sequence & 0xFF, length >> 8, length & 0xFF})
-        pdu.append(char(b));
-    return pdu + body;
-}
-
-QByteArray Initiate(int masterType, uint32_t inactivityMs)
-{
-    QByteArray body(1, char(masterType));
-    for (int shift : {24, 16, 8, 0})
-        body.append(char((inactivityMs >> shift) & 0xFF));
-    return body;
-}
-
-// A client on one socket: a datagram is one message; on TCP a message is cut by its length field.
-class Client {
-public:
-    Client(bool tcp, int port)
-        : tcp_(tcp)
-    {
-        fd_ = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~Client()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    bool Connected() const { return connected_; }
-
-    // The reply to `pdu`, or an empty array after `timeoutMs` (or when the server closed).
-    QByteArray Exchange(const QByteArray& pdu, int timeoutMs = 1000)
-    {
-        if (send(fd_, pdu.constData(), size_t(pdu.size()), MSG_NOSIGNAL) != pdu.size())
-            return {};
-        return Receive(timeoutMs);
-    }
-    QByteArray Receive(int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!timer.hasExpired(timeoutMs)) {
-            if (tcp_ && stream_.size() >= 8) {
-                const int length = uint8_t(stream_[6]) << 8 | uint8_t(stream_[7]);
-                if (stream_.size() >= length) {
-                    const QByteArray message = stream_.left(length);
-                    stream_.remove(0, length);
-                    return message;
-                }
-            }
-            pollfd p {fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
-                continue;
-            char buf[1024];
-            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) {
-                closed_ = true;
-                return {};
-            }
-            if (!tcp_)
-                return QByteArray(buf, int(n));
-            stream_.append(buf, int(n));
-        }
-        return {};
-    }
-    bool Closed() const { return closed_; }
-
-private:
-    bool tcp_;
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    QByteArray stream_;
-};
 
 // A gauge at polling address 0 and a gas detector at 3, served over HART-IP on a free port.
 std::unique_ptr<hartsim::Simulator> StartServer()
@@ -371,8 +284,8 @@ void TestHartIp::subscriptionCommands_data()
         {"532 without a unique ID", none, hex("02 14"), 5, hex("02 14")},
         {"533 without its flags", none, hex("02 15 26 0A 0A 10 00 00"), 5, hex("02 15")},
         {"533 of a device not served", none, hex("02 15 01 02 03 04 05 00 01"), 65, hex("02 15")},
-        {"533 of one device beside every device", hex("02 15 00 00 00 00 00 00 01"),
-            hex("02 15 26 0A 0A 10 00 00 01"), 9, hex("02 15")},
+        {"533 of one device beside every device", hex("02 15 00 00 00 00 00 00 01"), hex("02 15 26 0A 0A 10 00 00 01"),
+            9, hex("02 15")},
         {"533 every device after one", hex("02 15 26 0A 0A 10 00 00 01"), hex("02 15 00 00 00 00 00 00 01"), 0,
             hex("02 15 00 00 00 00 00 00 01")},
         {"532 every device after 533", hex("02 15 00 00 00 00 00 00 01"), hex("02 14 00 00 00 00 00"), 0,
@@ -466,8 +379,8 @@ void TestHartIp::statusCodes_data()
         QTest::addRow("%s: version 2", carrier)
             << tcp << QByteArray() << hex("02 00 00 00 00 01 00 0D 01 00 00 75 30") << hex("01 01 00 0E 00 01 00 08");
         // Never: the default of 60 s instead, with "set to nearest possible value".
-        QTest::addRow("%s: inactivity timer 0", carrier) << tcp << QByteArray() << Request(0, 1, Initiate(1, 0))
-                                                       << hex("01 01 00 08 00 01 00 0D 01 00 00 EA 60");
+        QTest::addRow("%s: inactivity timer 0", carrier)
+            << tcp << QByteArray() << Request(0, 1, Initiate(1, 0)) << hex("01 01 00 08 00 01 00 0D 01 00 00 EA 60");
         QTest::addRow("%s: initiate too short", carrier)
             << tcp << QByteArray() << Request(0, 1, hex("01 00")) << hex("01 01 00 05 00 01 00 08");
     }
@@ -592,8 +505,8 @@ void TestHartIp::ioSystemRoutesAndPublishes()
     // Subscribed to the I/O system: the bursts of the devices behind it come, too.
     QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 26 F0 F0 10 00 00 01")))).mid(16, 11),
         hex("00 00 02 15 26 F0 F0 10 00 00 01"));
-    QCOMPARE(c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1),
-        hex("00"));
+    QCOMPARE(
+        c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1), hex("00"));
     const QByteArray publish = c.Receive(2000);
     QCOMPARE(publish.left(3), hex("01 02 03"));
     QCOMPARE(publish.mid(8, 1), hex("81"));
@@ -619,9 +532,8 @@ void TestHartIp::passwordMaskedOnEveryCarrier()
     Client c(tcp, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // 182 with the password 1234 (44 9A 40 00): access level 231.
-    const QByteArray allow = ioSystem
-        ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
-        : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
+    const QByteArray allow = ioSystem ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
+                                      : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
     QCOMPARE(c.Exchange(Request(3, 2, allow)).mid(16, 1), hex("00"));
     QCOMPARE(sim->AccessLevel(0), 231);
     bool seen = false;
