@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using namespace simtest;
 using simtest::Client;
 
@@ -120,6 +122,7 @@ private slots:
     void passwordMaskedOnEveryCarrier_data();
     void passwordMaskedOnEveryCarrier();
     void dissectorReadsEveryPdu();
+    void dissectorReadsIoSystemAndSubscriptions();
 };
 
 void TestHartIp::sessionRoundTrip_data()
@@ -549,19 +552,22 @@ void TestHartIp::passwordMaskedOnEveryCarrier()
     QVERIFY(seen);
 }
 
-void TestHartIp::dissectorReadsEveryPdu()
+namespace {
+
+// PDUs captured on the loopback interface while `exchanges` run, read back by Wireshark's HART-IP
+// dissector: one line a PDU, its `fields` joined by '/', several values of one field by '+'.
+// Returns why it cannot be done here, or an empty text.
+QString Dissect(int port, const std::function<void()>& exchanges, const QStringList& fields, QStringList& lines)
 {
     const QString tshark = QStandardPaths::findExecutable("tshark");
     if (tshark.isEmpty())
-        QSKIP("tshark is not installed (scripts/install-deps.sh installs it)");
-    auto sim = StartServer();
-    QVERIFY(sim);
-    const QString port = QString::number(sim->HartIpPort());
+        return QStringLiteral("tshark is not installed (scripts/install-deps.sh installs it)");
+    const QString portText = QString::number(port);
     QTemporaryDir dir;
     const QString pcap = dir.filePath("hartip.pcapng");
     QProcess capture;
     capture.setReadChannel(QProcess::StandardError);
-    capture.start(tshark, {"-i", "lo", "-f", "port " + port, "-w", pcap});
+    capture.start(tshark, {"-i", "lo", "-f", "port " + portText, "-w", pcap});
     QElapsedTimer timer;
     timer.start();
     QByteArray said;
@@ -572,31 +578,92 @@ void TestHartIp::dissectorReadsEveryPdu()
     if (!said.contains("Capturing on")) {
         capture.kill();
         capture.waitForFinished();
-        QSKIP(qPrintable(
-            "capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed()));
+        return "capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed();
     }
     QTest::qWait(300);   // the capture filter is in place once tshark says so; leave it a moment
-    for (bool tcp : {false, true}) {
-        Client c(tcp, sim->HartIpPort());
-        RunSession(c);
-    }
+    exchanges();
     QTest::qWait(300);
     capture.terminate();
-    QVERIFY(capture.waitForFinished(10000));
+    if (!capture.waitForFinished(10000))
+        return QStringLiteral("tshark did not stop");
 
+    QStringList arguments
+        = {"-r", pcap, "-d", "udp.port==" + portText + ",hart_ip", "-d", "tcp.port==" + portText + ",hart_ip", "-Y",
+            "hart_ip", "-T", "fields", "-E", "separator=,", "-E", "aggregator=+"};
+    for (const QString& field : fields)
+        arguments << "-e" << field;
     QProcess read;
-    read.start(tshark,
-        {"-r", pcap, "-d", "udp.port==" + port + ",hart_ip", "-d", "tcp.port==" + port + ",hart_ip", "-Y", "hart_ip",
-            "-T", "fields", "-E", "separator=,", "-e", "hart_ip.message_type", "-e", "hart_ip.message_id", "-e",
-            "hart_ip.status", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.response_code"});
-    QVERIFY(read.waitForFinished(30000));
-    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput())
-                                  .replace(QLatin1Char(','), QLatin1Char('/'))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    read.start(tshark, arguments);
+    if (!read.waitForFinished(30000))
+        return QStringLiteral("tshark did not read the capture");
+    lines = QString::fromLatin1(read.readAllStandardOutput())
+                .replace(QLatin1Char(','), QLatin1Char('/'))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return {};
+}
+
+}   // namespace
+
+void TestHartIp::dissectorReadsEveryPdu()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    QStringList lines;
+    const QString skip = Dissect(
+        sim->HartIpPort(),
+        [&sim] {
+            for (bool tcp : {false, true}) {
+                Client c(tcp, sim->HartIpPort());
+                RunSession(c);
+            }
+        },
+        {"hart_ip.message_type", "hart_ip.message_id", "hart_ip.status", "hart_ip.pt.command",
+            "hart_ip.pt.response_code"},
+        lines);
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
     // Type / id / status / command / response code; requests carry no response code.
     const QStringList session = {"0/0/0//", "1/0/0//", "0/2/0//", "1/2/0//", "0/3/0/0/", "1/3/0/0/0", "0/3/0/13/",
         "1/3/0/13/0", "0/3/0/0/", "1/3/0/0/0", "0/3/0/0/", "0/1/0//", "1/1/0//"};
     QCOMPARE(lines, session + session);
+}
+
+void TestHartIp::dissectorReadsIoSystemAndSubscriptions()
+{
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    QStringList lines;
+    const QString skip = Dissect(
+        sim->HartIpPort(),
+        [&sim] {
+            Client c(true, sim->HartIpPort());
+            c.Exchange(Request(0, 1, Initiate(1, 30000)));
+            c.Exchange(Request(3, 2, ToIoSystem(74, {})));
+            c.Exchange(Request(3, 3, ToIoSystem(84, hex("00 01"))));
+            c.Exchange(Request(3, 4, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 00 00"))));
+            c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 26 0A 0A 10 00 00 01"))));
+            c.Exchange(Request(3, 6, ToIoSystem(31, hex("02 14 26 0A 0A 10 00"))));
+            c.Exchange(Request(1, 7));
+        },
+        {"hart_ip.message_type", "hart_ip.pt.command", "hart_ip.pt.response_code", "hart_ip.pt.rsp.io_card",
+            "hart_ip.pt.rsp.channel", "hart_ip.pt.rsp.tx_preamble_count", "hart_ip.pt.rsp.embedded_command_delimiter",
+            "hart_ip.pt.rsp.unique_id", "hart_ip.pt.rsp.embedded_command", "hart_ip.pt.rsp.command_byte_count",
+            "hart_ip.pt.rsp.command_number", "hart_ip.pt.rsp.data", "hart_ip.pt.payload"},
+        lines);
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    // Type / command / response codes / card / channel / preambles / delimiter / unique ID /
+    // embedded command / its byte count / expanded command / data / payload. The dissector takes
+    // command 77 apart: the frame inside, the sub-device's response code and status among the
+    // data; 74 and 84 it shows as payload, 532 and 533 as command 31 with their number.
+    const QString tag = QString::fromLatin1(QByteArray("LT-101").toHex()) + QString("00").repeated(26);
+    const QStringList expected
+        = {"0////////////", "1////////////", "0/74///////////", "1/74/0//////////0101400004010100",
+            "0/84///////////0001", "1/84/0//////////0001000000e6e60a0a100005" + tag + "010100e6",
+            "0/77//0/0/5/0x82/a60a0a1000/0/0///", "1/77/0+0/0/0//0x86/a60a0a1000/0/14//fee60a0505010308000a1000/",
+            "0/31/////////533/260a0a10000001/", "1/31/0////////533/260a0a10000001/", "0/31/////////532/260a0a1000/",
+            "1/31/0////////532/260a0a10000001/", "0////////////", "1////////////"};
+    QCOMPARE(lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHartIp)
