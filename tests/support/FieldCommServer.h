@@ -6,6 +6,18 @@
 // it is moved into that namespace, and with it every process and thread it starts from then on:
 // 127.0.0.1 reaches the server, and a hart-devsim or hartcli started meanwhile lives beside it.
 // The destructor stops the server and moves the thread back. Joining the namespace needs root.
+//
+// A test of one of our programs against it, e.g. hartcli once it speaks HART-IP:
+//     if (FieldCommServer::BuiltDir().isEmpty())
+//         QSKIP(qPrintable(FieldCommServer::NotBuilt()));
+//     FieldCommServer server;
+//     QString why;
+//     if (!server.Start(20094, &why))
+//         QSKIP(qPrintable("the FieldComm flow device cannot run here: " + why));
+//     QProcess program;   // started from this thread: it lives in the server's network
+//     program.start(HARTCLI, {..., server.Address(), ...});
+// The device answers at polling address 0 with a HART 7 identity (expanded device type F9FD,
+// device ID 00 00 00) and bursts command 9 once told to (109 with 01 00).
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
