@@ -120,6 +120,20 @@ QString TwelveBytes(int port, bool tcp)
     return answer + (session.size() >= 8 && session[3] == 0 && identified ? ", then served" : ", then refused");
 }
 
+// Nine TCP connections that never initiate a session, then a client that means business: it gets
+// its session within a second, and the device's identity.
+QString NineIdleConnections(int port, bool tcp)
+{
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 9; ++i)
+        idle.push_back(std::make_unique<Client>(true, port));
+    Client good(tcp, port);
+    const QString answer = StatusOf(good.Exchange(Request(0, 1, Initiate(1, 30000)), 1000));
+    const bool identified = !Identify(good, 2).uniqueId.isEmpty();
+    good.Exchange(Request(1, 3));
+    return answer + (identified ? ", identified" : ", no identity");
+}
+
 // One client subscribes to the device's process data, the other switches its burst mode on:
 // only the subscriber gets publish PDUs.
 QString PublishToSubscribers(int port, bool tcp)
@@ -177,6 +191,10 @@ const ProbeRow kProbes[] = {
     {"inactivity timer 0, TCP", TimerZero, true, "status 8, timer 60000", "status 0, timer 0"},
     {"12-byte PDU without a session, UDP", TwelveBytes, false, "no reply, then served", "no reply, then served"},
     {"12-byte PDU without a session, TCP", TwelveBytes, true, "no reply, then served", "no reply, then served"},
+    {"nine idle TCP connections, then a UDP client", NineIdleConnections, false, "status 0, identified",
+        "status 0, identified"},
+    {"nine idle TCP connections, then a TCP client", NineIdleConnections, true, "status 0, identified",
+        "status 0, identified"},
     {"publish only to subscribers, UDP", PublishToSubscribers, false, "subscriber: publish, other: none",
         "subscriber: publish, other: none"},
     {"publish only to subscribers, TCP", PublishToSubscribers, true, "subscriber: publish, other: none",
@@ -216,7 +234,6 @@ class TestHartIpPeers : public QObject {
 private slots:
     void programAnswersProbes_data() { AddProbeRows(); }
     void programAnswersProbes();
-    void nineIdleConnections();
     void passwordMaskedInTraceFile();
     void pythonClient_data();
     void pythonClient();
@@ -236,26 +253,6 @@ void TestHartIpPeers::programAnswersProbes()
     QString why;
     QVERIFY2(devsim.Start(HART_DEVSIM, {}, &why), qPrintable(why));
     QCOMPARE(kProbes[row].probe(devsim.HartIpPort(), kProbes[row].tcp), QString::fromLatin1(kProbes[row].ours));
-}
-
-void TestHartIpPeers::nineIdleConnections()
-{
-    DevsimProgram devsim;
-    QString why;
-    QVERIFY2(devsim.Start(HART_DEVSIM, {}, &why), qPrintable(why));
-    const int port = devsim.HartIpPort();
-    std::vector<std::unique_ptr<Client>> idle;
-    for (int i = 0; i < 9; ++i) {
-        idle.push_back(std::make_unique<Client>(true, port));
-        QVERIFY(idle.back()->Connected());
-    }
-    // A client that means business gets its session within a second, over TCP and over UDP.
-    for (bool tcp : {true, false}) {
-        Client good(tcp, port);
-        QVERIFY(good.Connected());
-        QCOMPARE(StatusOf(good.Exchange(Request(0, 1, Initiate(1, 30000)), 1000)), QStringLiteral("status 0"));
-        QVERIFY(!Identify(good, 2).uniqueId.isEmpty());
-    }
 }
 
 void TestHartIpPeers::passwordMaskedInTraceFile()
