@@ -6,13 +6,15 @@
 #       Copies both source trees into DIR/src and builds them there; the programs end up as
 #       DIR/hipserver and DIR/hipflowapp. The source trees are only read.
 #   scripts/interop-fieldcomm.sh serve DIR [PORT]
-#       Runs DIR/hipserver with DIR/hipflowapp on 127.0.0.1:PORT (default 5094, 1024-65535, UDP and TCP) until
-#       killed. The server rewrites its settings, the hostname, /etc and /var files and kills
-#       processes it takes for a DHCP client: it runs only in its own user, mount, network, PID, UTS
-#       and IPC namespaces, with /etc and /var under a throw-away overlay. Its loopback is not this
-#       machine's: a client reaches it from inside the same network namespace (/proc/PID/ns/net of
-#       this script's process, which stays in the sandbox; tests/support/FieldCommServer.h joins
-#       it). Prints "listening 127.0.0.1:PORT" once the sandbox is up.
+#       Runs DIR/hipserver with DIR/hipflowapp on 127.0.0.1:PORT (default 5094, 1024-65535, UDP
+#       and TCP) until Ctrl-C, or until this script's process is killed with SIGKILL (unshare
+#       waits out SIGTERM). The server rewrites its settings, the hostname, /etc and /var files and
+#       kills processes it takes for a DHCP client: it runs only in its own user, mount, network,
+#       PID, UTS and IPC namespaces, with /etc and /var under a throw-away overlay. Its loopback is
+#       not this machine's: a client reaches it from inside the same network namespace
+#       (/proc/PID/ns/net of this script's process, which stays in the sandbox;
+#       tests/support/FieldCommServer.h joins it). Prints "listening 127.0.0.1:PORT" once the
+#       sandbox is up.
 #
 # The tests look for the built programs in $HART_FIELDCOMM_DIR, else /tmp/hartconf-fieldcomm.
 # Needs: g++, make, libssl-dev, libjsoncpp-dev, unshare and ip (util-linux, iproute2), and a kernel
@@ -20,7 +22,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '4,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -52,8 +54,12 @@ build() {
 
 serve() {
   local dir=${1:?} port=${2:-5094}
+  [ -d "$dir" ] || { echo "$dir: no such directory (run build first)" >&2; exit 1; }
   dir=$(cd "$dir" && pwd)
-  [ -x "$dir/hipserver" ] && [ -x "$dir/hipflowapp" ] || { echo "$dir: no hipserver and hipflowapp (run build first)" >&2; exit 1; }
+  if [ ! -x "$dir/hipserver" ] || [ ! -x "$dir/hipflowapp" ]; then
+    echo "$dir: no hipserver and hipflowapp (run build first)" >&2
+    exit 1
+  fi
   # The mount point of the sandbox's tmpfs; outside the sandbox it stays empty.
   local scratch=$dir/sandbox
   mkdir -p "$scratch"

@@ -92,11 +92,10 @@ void FieldCommServer::Stop()
         homeNamespace_ = -1;
     }
     if (process_.state() != QProcess::NotRunning) {
-        // The sandbox's first process takes every other one in it along.
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(2000);
+        // unshare waits out SIGTERM for its child; killed, it takes the sandbox's first process
+        // along, and with it every other process in there.
+        process_.kill();
+        process_.waitForFinished(5000);
     }
 }
 
