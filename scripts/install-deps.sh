@@ -19,6 +19,8 @@ PACKAGES=(
   zsh
   # the foreign slave pyhartsim (a checkout named by PYHARTSIM_DIR) runs on these
   python3-serial python3-attr
+  # the public HART-IP client (a checkout named by HARTIP_CLIENT_DIR) reads its PDUs with this
+  python3-construct
 )
 
 missing=()

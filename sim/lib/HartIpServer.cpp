@@ -21,7 +21,6 @@ constexpr size_t kHeader = 8;
 constexpr size_t kMaxMessage = 1024;
 // Command 31 carries a 16-bit command number in its first two data bytes.
 constexpr uint8_t kExpandedCommand = 31;
-constexpr uint16_t kReadSubscriptions = 532, kWriteSubscriptions = 533;
 // Datagrams and connections taken in one pass, so that a flood cannot hold the thread.
 constexpr int kBatch = 16;
 
@@ -142,8 +141,8 @@ size_t HartIpServer::Sessions() const
 
 size_t HartIpServer::Pending() const
 {
-    return size_t(std::count_if(
-        sessions_.begin(), sessions_.end(), [](const Session& s) { return s.stream && !s.established; }));
+    return size_t(
+        std::count_if(sessions_.begin(), sessions_.end(), [](const Session& s) { return s.stream && !s.established; }));
 }
 
 void HartIpServer::AddPollFds(std::vector<pollfd>& fds) const
@@ -227,14 +226,11 @@ void HartIpServer::Publish(const Bytes& frame, HartIpHost& host)
     for (Session& s : sessions_) {
         if (!s.established)
             continue;
-        uint16_t flags = 0;
-        for (uint64_t key : {device, front}) {
-            const auto it = s.subscriptions.find(key);
-            if (key != 0 && it != s.subscriptions.end())
-                flags |= it->second;
-        }
+        uint16_t flags = s.subscriptions.FlagsFor(device);
+        if (front != 0)
+            flags |= s.subscriptions.FlagsFor(front);
         // Only a client that asked for them gets them: another would take one for a reply.
-        if (!(flags & kPublishProcessData))
+        if (!(flags & HartIpSubscriptions::kProcessData))
             continue;
         Bytes pdu = HartIpHeader(kPublish, kPassThrough, 0, s.publishSequence++, body.size());
         pdu.insert(pdu.end(), body.begin(), body.end());
@@ -242,34 +238,33 @@ void HartIpServer::Publish(const Bytes& frame, HartIpHost& host)
     }
 }
 
+bool HartIpServer::Serves(uint64_t device, HartIpHost& host) const
+{
+    if (ioSystemOn_ && device == AddressKey(ioSystem_.LongAddress()))
+        return true;
+    for (const SubDevice& sub : host.SubDevices()) {
+        const Bytes& id = sub.identity;
+        // The long address: the manufacturer (HART 5) or the expanded device type's high byte
+        // (HART 7) without its top two bits, then the device type's low byte and the device ID.
+        if (id.size() >= 12 && AddressKey({uint8_t(id[1] & 0x3F), id[2], id[9], id[10], id[11]}) == device)
+            return true;
+    }
+    return false;
+}
+
 bool HartIpServer::PassThrough(Session& session, const WireFrame& frame, HartIpHost& host, Bytes& reply)
 {
-    // The subscription commands are the server's own: they are about this client.
+    // The subscription commands are the server's own: they are about this client. The device
+    // addressed only gives the reply its address and status; the request names the device.
     LocalReply subscription;
     const LocalReply* local = nullptr;
-    uint16_t written = 0;
-    bool writes = false;
-    const uint64_t key = AddressKey(frame.address);
+    HartIpSubscriptions::Change change;
     if (frame.command == kExpandedCommand && frame.data.size() >= 2) {
         const uint16_t number = Get16(frame.data.data());
-        if (number == kReadSubscriptions || number == kWriteSubscriptions) {
-            subscription.data.assign(frame.data.begin(), frame.data.begin() + 2);
-            uint16_t flags = 0;
-            const auto it = session.subscriptions.find(key);
-            if (it != session.subscriptions.end())
-                flags = it->second;
-            if (number == kWriteSubscriptions) {
-                if (frame.data.size() < 4) {
-                    subscription.code = kTooFewBytes;
-                } else {
-                    flags = written = Get16(frame.data.data() + 2);
-                    writes = true;
-                }
-            }
-            if (subscription.code == kOk) {
-                subscription.data.push_back(uint8_t(flags >> 8));
-                subscription.data.push_back(uint8_t(flags));
-            }
+        if (number == HartIpSubscriptions::kRead || number == HartIpSubscriptions::kWrite) {
+            subscription = session.subscriptions.Answer(
+                number, Bytes(frame.data.begin() + 2, frame.data.end()),
+                [this, &host](uint64_t device) { return Serves(device, host); }, change);
             local = &subscription;
         }
     }
@@ -287,13 +282,13 @@ bool HartIpServer::PassThrough(Session& session, const WireFrame& frame, HartIpH
             answered = true;
         }
     }
-    if (answered && writes && key != 0)
-        session.subscriptions[key] = written;
+    if (answered)
+        session.subscriptions.Apply(change);
     return answered;
 }
 
-void HartIpServer::OnMessage(Session& session, const uint8_t* m, size_t size, Clock::time_point now,
-    HartIpHost& host, bool& closeSession)
+void HartIpServer::OnMessage(
+    Session& session, const uint8_t* m, size_t size, Clock::time_point now, HartIpHost& host, bool& closeSession)
 {
     if (size < kHeader || m[1] != kRequest)
         return;   // not a whole header, or a response, publish or NAK: nothing a server answers
@@ -340,8 +335,8 @@ void HartIpServer::OnMessage(Session& session, const uint8_t* m, size_t size, Cl
         session.masterType = body[0];
         session.inactivityMs = timer;
         session.lastSeen = now;
-        return respond(status,
-            {body[0], uint8_t(timer >> 24), uint8_t(timer >> 16), uint8_t(timer >> 8), uint8_t(timer)});
+        return respond(
+            status, {body[0], uint8_t(timer >> 24), uint8_t(timer >> 16), uint8_t(timer >> 8), uint8_t(timer)});
     }
     case kClose:
         if (!session.established)
@@ -507,7 +502,7 @@ bool HartIpServer::Feed(uint64_t client, const uint8_t* data, size_t size, Clock
     if (closeSession) {
         // A datagram client outlives its session, as a UDP peer does: it may initiate again.
         s.established = false;
-        s.subscriptions.clear();
+        s.subscriptions.Clear();
     }
     return true;
 }

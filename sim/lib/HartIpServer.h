@@ -3,12 +3,12 @@
 // that carry the same request and reply frames as the serial line, publish PDUs for the clients
 // that subscribed to them, and on request an I/O system in front of the line's devices. Driven
 // from the simulator's thread: it polls the server's sockets together with the pty.
+#include "HartIpSubscriptions.h"
 #include "SimWire.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -77,7 +77,6 @@ public:
     static constexpr std::chrono::milliseconds kPendingTimeout {2000};
     // The inactivity close timer a session gets when it asks for 0 (never).
     static constexpr uint32_t kDefaultInactivityMs = 60000;
-    static constexpr uint16_t kPublishProcessData = 0x0001;   // subscription flag: burst frames
 
     ~HartIpServer();
     // `hostPort` is "address:port" or ":port" (loopback); port 0 takes a free one.
@@ -118,7 +117,7 @@ private:
         Clock::time_point opened, lastSeen;
         Bytes unread;   // TCP bytes not yet cut into messages
         uint16_t publishSequence = 0;
-        std::map<uint64_t, uint16_t> subscriptions;   // by device (long address) the flags written by 533
+        HartIpSubscriptions subscriptions;
     };
 
     void OnMessage(Session& session, const uint8_t* message, size_t size, Clock::time_point now, HartIpHost& host,
@@ -126,6 +125,8 @@ private:
     bool OnStream(Session& session, const uint8_t* data, size_t size, Clock::time_point now, HartIpHost& host);
     // The reply PDU body to a token-passing PDU's frame; false for no reply.
     bool PassThrough(Session& session, const WireFrame& frame, HartIpHost& host, Bytes& reply);
+    // Whether a device key names the I/O system or a device on the line.
+    bool Serves(uint64_t device, HartIpHost& host) const;
     void Send(Session& session, const Bytes& pdu, HartIpHost& host, const char* kind, int command);
     Session* UdpSession(const sockaddr_in& peer);
     size_t Pending() const;

@@ -1,5 +1,6 @@
 // The simulator over HART-IP, driven by a minimal client of this test's own on UDP and TCP;
 // a capture on the loopback interface checks the PDUs against Wireshark's dissector.
+#include "HartIpClient.h"
 #include "SimFrames.h"
 #include "SimOptions.h"
 #include "Simulator.h"
@@ -9,98 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <functional>
 
 using namespace simtest;
+using simtest::Client;
 
 namespace {
-
-// Version 1, message type 0 (request), message id, status 0, sequence number, length.
-QByteArray Request(int id, int sequence, const QByteArray& body = {})
-{
-    QByteArray pdu;
-    const int length = 8 + body.size();
-    for (int b : {1, 0, id, 0, sequence >> 8, sequence & 0xFF, length >> 8, length & 0xFF})
-        pdu.append(char(b));
-    return pdu + body;
-}
-
-QByteArray Initiate(int masterType, uint32_t inactivityMs)
-{
-    QByteArray body(1, char(masterType));
-    for (int shift : {24, 16, 8, 0})
-        body.append(char((inactivityMs >> shift) & 0xFF));
-    return body;
-}
-
-// A client on one socket: a datagram is one message; on TCP a message is cut by its length field.
-class Client {
-public:
-    Client(bool tcp, int port)
-        : tcp_(tcp)
-    {
-        fd_ = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~Client()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    bool Connected() const { return connected_; }
-
-    // The reply to `pdu`, or an empty array after `timeoutMs` (or when the server closed).
-    QByteArray Exchange(const QByteArray& pdu, int timeoutMs = 1000)
-    {
-        if (send(fd_, pdu.constData(), size_t(pdu.size()), MSG_NOSIGNAL) != pdu.size())
-            return {};
-        return Receive(timeoutMs);
-    }
-    QByteArray Receive(int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!timer.hasExpired(timeoutMs)) {
-            if (tcp_ && stream_.size() >= 8) {
-                const int length = uint8_t(stream_[6]) << 8 | uint8_t(stream_[7]);
-                if (stream_.size() >= length) {
-                    const QByteArray message = stream_.left(length);
-                    stream_.remove(0, length);
-                    return message;
-                }
-            }
-            pollfd p {fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
-                continue;
-            char buf[1024];
-            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) {
-                closed_ = true;
-                return {};
-            }
-            if (!tcp_)
-                return QByteArray(buf, int(n));
-            stream_.append(buf, int(n));
-        }
-        return {};
-    }
-    bool Closed() const { return closed_; }
-
-private:
-    bool tcp_;
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    QByteArray stream_;
-};
 
 // A gauge at polling address 0 and a gas detector at 3, served over HART-IP on a free port.
 std::unique_ptr<hartsim::Simulator> StartServer()
@@ -155,8 +70,9 @@ QString Hex(const QByteArray& b)
     return QString::fromLatin1(b.toHex(' ').toUpper());
 }
 
-// Command 31 carrying 533 to the gauge: publish its burst frames to this client (flag 0x0001).
-const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 04 02 15 00 01";
+// Command 31 carrying 533 to the gauge: publish the burst frames of the device with the unique ID
+// 26 0A 0A 10 00 (the gauge) to this client (flag 0x0001).
+const char* const kSubscribe = "82 A6 0A 0A 10 00 1F 09 02 15 26 0A 0A 10 00 00 01";
 
 const char* const kIdentityPrimary = "82 A6 0A 0A 10 00 00 00 34";
 // "??": the status byte (cold start only in a device's first reply) and the checksum that follows
@@ -193,6 +109,8 @@ private slots:
     void everyCommandFromBothMasters();
     void burstFramesArePublished();
     void publishOnlyToSubscribers();
+    void subscriptionCommands_data();
+    void subscriptionCommands();
     void hostileMessages_data();
     void hostileMessages();
     void statusCodes_data();
@@ -204,6 +122,7 @@ private slots:
     void passwordMaskedOnEveryCarrier_data();
     void passwordMaskedOnEveryCarrier();
     void dissectorReadsEveryPdu();
+    void dissectorReadsIoSystemAndSubscriptions();
 };
 
 void TestHartIp::sessionRoundTrip_data()
@@ -302,10 +221,10 @@ void TestHartIp::burstFramesArePublished()
     Client c(false, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // Subscribed to the gauge's burst frames; 532 reads the flags back.
-    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(8, 14),
-        hex("86 A6 0A 0A 10 00 1F 06 00 20 02 15 00 01"));
-    QCOMPARE(c.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 02 02 14"))).mid(8, 14),
-        hex("86 A6 0A 0A 10 00 1F 06 00 00 02 14 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(8, 19),
+        hex("86 A6 0A 0A 10 00 1F 0B 00 20 02 15 26 0A 0A 10 00 00 01"));
+    QCOMPARE(c.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 07 02 14 26 0A 0A 10 00"))).mid(8, 19),
+        hex("86 A6 0A 0A 10 00 1F 0B 00 00 02 14 26 0A 0A 10 00 00 01"));
     // Burst mode on: its own reply already carries the burst bit.
     QCOMPARE(c.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(8, 11),
         hex("86 E6 0A 0A 10 00 6D 03 00 40 01"));
@@ -327,10 +246,12 @@ void TestHartIp::publishOnlyToSubscribers()
     QCOMPARE(subscriber.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
     // Subscribed and then unsubscribed (flags 0): no publish PDUs either.
     QCOMPARE(unsubscribed.Exchange(Request(3, 2, WithChecksum(kSubscribe))).mid(16, 1), hex("00"));
-    QCOMPARE(unsubscribed.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 04 02 15 00 00"))).mid(18, 4),
-        hex("02 15 00 00"));
+    QCOMPARE(unsubscribed.Exchange(Request(3, 3, WithChecksum("82 A6 0A 0A 10 00 1F 09 02 15 26 0A 0A 10 00 00 00")))
+                 .mid(18, 9),
+        hex("02 15 26 0A 0A 10 00 00 00"));
     // A write of 533 too short for its flags changes nothing.
-    QCOMPARE(other.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 1F 03 02 15 00"))).mid(16, 1), hex("05"));
+    QCOMPARE(other.Exchange(Request(3, 2, WithChecksum("82 A6 0A 0A 10 00 1F 08 02 15 26 0A 0A 10 00 00"))).mid(16, 1),
+        hex("05"));
     // Burst mode switched on by the client that did not subscribe.
     QCOMPARE(other.Exchange(Request(3, 3, hex("82 A6 0A 0A 10 00 6D 01 01 59"))).mid(16, 1), hex("00"));
     for (int i = 0; i < 2; ++i)
@@ -343,6 +264,64 @@ void TestHartIp::publishOnlyToSubscribers()
         publishes += e.kind == "ip-publish";
     QVERIFY(publishes >= 2);
     QCOMPARE(other.Exchange(Request(3, 4, hex("82 A6 0A 0A 10 00 6D 01 00 58"))).mid(16, 1), hex("00"));
+}
+
+void TestHartIp::subscriptionCommands_data()
+{
+    // Command 31's data after its command number; requests go to the gauge.
+    QTest::addColumn<QByteArray>("before");   // a 533 sent first, its reply not looked at
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("reply");   // the reply's data after response code and status
+    const QByteArray none;
+    const QList<std::tuple<const char*, QByteArray, QByteArray, int, QByteArray>> rows = {
+        {"532 every device, nothing yet", none, hex("02 14 00 00 00 00 00"), 0, hex("02 14 00 00 00 00 00 00 00")},
+        {"532 the gauge, nothing yet", none, hex("02 14 26 0A 0A 10 00"), 0, hex("02 14 26 0A 0A 10 00 00 00")},
+        // The request names the device; the one addressed only carries the reply.
+        {"533 the gas detector, through the gauge", none, hex("02 15 26 0B 0B 10 03 00 01"), 0,
+            hex("02 15 26 0B 0B 10 03 00 01")},
+        {"532 after 533", hex("02 15 26 0B 0B 10 03 00 01"), hex("02 14 26 0B 0B 10 03"), 0,
+            hex("02 14 26 0B 0B 10 03 00 01")},
+        {"532 of another device after 533", hex("02 15 26 0B 0B 10 03 00 01"), hex("02 14 26 0A 0A 10 00"), 0,
+            hex("02 14 26 0A 0A 10 00 00 00")},
+        {"532 without a unique ID", none, hex("02 14"), 5, hex("02 14")},
+        {"533 without its flags", none, hex("02 15 26 0A 0A 10 00 00"), 5, hex("02 15")},
+        {"533 of a device not served", none, hex("02 15 01 02 03 04 05 00 01"), 65, hex("02 15")},
+        {"533 of one device beside every device", hex("02 15 00 00 00 00 00 00 01"), hex("02 15 26 0A 0A 10 00 00 01"),
+            9, hex("02 15")},
+        {"533 every device after one", hex("02 15 26 0A 0A 10 00 00 01"), hex("02 15 00 00 00 00 00 00 01"), 0,
+            hex("02 15 00 00 00 00 00 00 01")},
+        {"532 every device after 533", hex("02 15 00 00 00 00 00 00 01"), hex("02 14 00 00 00 00 00"), 0,
+            hex("02 14 00 00 00 00 00 00 01")},
+    };
+    for (const auto& [name, before, request, code, reply] : rows)
+        QTest::newRow(name) << before << request << code << reply;
+}
+
+void TestHartIp::subscriptionCommands()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, request);
+    QFETCH(int, code);
+    QFETCH(QByteArray, reply);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    Client c(false, sim->HartIpPort());
+    QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
+    auto toGauge = [](const QByteArray& data) {
+        QByteArray frame = hex("82 A6 0A 0A 10 00 1F") + char(data.size()) + data;
+        char checksum = 0;
+        for (char b : frame)
+            checksum ^= b;
+        return frame + checksum;
+    };
+    if (!before.isEmpty())
+        QCOMPARE(c.Exchange(Request(3, 2, toGauge(before))).mid(16, 1), hex("00"));
+    const QByteArray pdu = c.Exchange(Request(3, 3, toGauge(request)));
+    QVERIFY(pdu.size() > 18);
+    QCOMPARE(pdu.mid(8, 7), hex("86 A6 0A 0A 10 00 1F"));
+    QCOMPARE(int(uint8_t(pdu[16])), code);
+    QCOMPARE(pdu.mid(18, pdu.size() - 19), reply);
 }
 
 void TestHartIp::hostileMessages_data()
@@ -403,8 +382,8 @@ void TestHartIp::statusCodes_data()
         QTest::addRow("%s: version 2", carrier)
             << tcp << QByteArray() << hex("02 00 00 00 00 01 00 0D 01 00 00 75 30") << hex("01 01 00 0E 00 01 00 08");
         // Never: the default of 60 s instead, with "set to nearest possible value".
-        QTest::addRow("%s: inactivity timer 0", carrier) << tcp << QByteArray() << Request(0, 1, Initiate(1, 0))
-                                                       << hex("01 01 00 08 00 01 00 0D 01 00 00 EA 60");
+        QTest::addRow("%s: inactivity timer 0", carrier)
+            << tcp << QByteArray() << Request(0, 1, Initiate(1, 0)) << hex("01 01 00 08 00 01 00 0D 01 00 00 EA 60");
         QTest::addRow("%s: initiate too short", carrier)
             << tcp << QByteArray() << Request(0, 1, hex("01 00")) << hex("01 01 00 05 00 01 00 08");
     }
@@ -527,9 +506,10 @@ void TestHartIp::ioSystemRoutesAndPublishes()
     QVERIFY(Matches(c.Exchange(Request(3, 3, hex(kIdentityPrimary))).mid(8), kIdentityReply));
     QCOMPARE(c.Exchange(Request(3, 4, hex("02 83 00 00 81")), 300), QByteArray());
     // Subscribed to the I/O system: the bursts of the devices behind it come, too.
-    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 00 01")))).mid(16, 6), hex("00 00 02 15 00 01"));
-    QCOMPARE(c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1),
-        hex("00"));
+    QCOMPARE(c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 26 F0 F0 10 00 00 01")))).mid(16, 11),
+        hex("00 00 02 15 26 F0 F0 10 00 00 01"));
+    QCOMPARE(
+        c.Exchange(Request(3, 6, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 6D 01 01")))).mid(16, 1), hex("00"));
     const QByteArray publish = c.Receive(2000);
     QCOMPARE(publish.left(3), hex("01 02 03"));
     QCOMPARE(publish.mid(8, 1), hex("81"));
@@ -555,9 +535,8 @@ void TestHartIp::passwordMaskedOnEveryCarrier()
     Client c(tcp, sim->HartIpPort());
     QCOMPARE(c.Exchange(Request(0, 1, Initiate(1, 30000))).mid(3, 1), hex("00"));
     // 182 with the password 1234 (44 9A 40 00): access level 231.
-    const QByteArray allow = ioSystem
-        ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
-        : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
+    const QByteArray allow = ioSystem ? ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00"))
+                                      : WithChecksum("82 A6 0A 0A 10 00 B6 07 E7 F5 FA 44 9A 40 00");
     QCOMPARE(c.Exchange(Request(3, 2, allow)).mid(16, 1), hex("00"));
     QCOMPARE(sim->AccessLevel(0), 231);
     bool seen = false;
@@ -573,19 +552,22 @@ void TestHartIp::passwordMaskedOnEveryCarrier()
     QVERIFY(seen);
 }
 
-void TestHartIp::dissectorReadsEveryPdu()
+namespace {
+
+// PDUs captured on the loopback interface while `exchanges` run, read back by Wireshark's HART-IP
+// dissector: one line a PDU, its `fields` joined by '/', several values of one field by '+'.
+// Returns why it cannot be done here, or an empty text.
+QString Dissect(int port, const std::function<void()>& exchanges, const QStringList& fields, QStringList& lines)
 {
     const QString tshark = QStandardPaths::findExecutable("tshark");
     if (tshark.isEmpty())
-        QSKIP("tshark is not installed (scripts/install-deps.sh installs it)");
-    auto sim = StartServer();
-    QVERIFY(sim);
-    const QString port = QString::number(sim->HartIpPort());
+        return QStringLiteral("tshark is not installed (scripts/install-deps.sh installs it)");
+    const QString portText = QString::number(port);
     QTemporaryDir dir;
     const QString pcap = dir.filePath("hartip.pcapng");
     QProcess capture;
     capture.setReadChannel(QProcess::StandardError);
-    capture.start(tshark, {"-i", "lo", "-f", "port " + port, "-w", pcap});
+    capture.start(tshark, {"-i", "lo", "-f", "port " + portText, "-w", pcap});
     QElapsedTimer timer;
     timer.start();
     QByteArray said;
@@ -596,31 +578,92 @@ void TestHartIp::dissectorReadsEveryPdu()
     if (!said.contains("Capturing on")) {
         capture.kill();
         capture.waitForFinished();
-        QSKIP(qPrintable(
-            "capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed()));
+        return "capture on the loopback interface is not permitted here: " + QString::fromLocal8Bit(said).trimmed();
     }
     QTest::qWait(300);   // the capture filter is in place once tshark says so; leave it a moment
-    for (bool tcp : {false, true}) {
-        Client c(tcp, sim->HartIpPort());
-        RunSession(c);
-    }
+    exchanges();
     QTest::qWait(300);
     capture.terminate();
-    QVERIFY(capture.waitForFinished(10000));
+    if (!capture.waitForFinished(10000))
+        return QStringLiteral("tshark did not stop");
 
+    QStringList arguments
+        = {"-r", pcap, "-d", "udp.port==" + portText + ",hart_ip", "-d", "tcp.port==" + portText + ",hart_ip", "-Y",
+            "hart_ip", "-T", "fields", "-E", "separator=,", "-E", "aggregator=+"};
+    for (const QString& field : fields)
+        arguments << "-e" << field;
     QProcess read;
-    read.start(tshark,
-        {"-r", pcap, "-d", "udp.port==" + port + ",hart_ip", "-d", "tcp.port==" + port + ",hart_ip", "-Y", "hart_ip",
-            "-T", "fields", "-E", "separator=,", "-e", "hart_ip.message_type", "-e", "hart_ip.message_id", "-e",
-            "hart_ip.status", "-e", "hart_ip.pt.command", "-e", "hart_ip.pt.response_code"});
-    QVERIFY(read.waitForFinished(30000));
-    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput())
-                                  .replace(QLatin1Char(','), QLatin1Char('/'))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    read.start(tshark, arguments);
+    if (!read.waitForFinished(30000))
+        return QStringLiteral("tshark did not read the capture");
+    lines = QString::fromLatin1(read.readAllStandardOutput())
+                .replace(QLatin1Char(','), QLatin1Char('/'))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return {};
+}
+
+}   // namespace
+
+void TestHartIp::dissectorReadsEveryPdu()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    QStringList lines;
+    const QString skip = Dissect(
+        sim->HartIpPort(),
+        [&sim] {
+            for (bool tcp : {false, true}) {
+                Client c(tcp, sim->HartIpPort());
+                RunSession(c);
+            }
+        },
+        {"hart_ip.message_type", "hart_ip.message_id", "hart_ip.status", "hart_ip.pt.command",
+            "hart_ip.pt.response_code"},
+        lines);
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
     // Type / id / status / command / response code; requests carry no response code.
     const QStringList session = {"0/0/0//", "1/0/0//", "0/2/0//", "1/2/0//", "0/3/0/0/", "1/3/0/0/0", "0/3/0/13/",
         "1/3/0/13/0", "0/3/0/0/", "1/3/0/0/0", "0/3/0/0/", "0/1/0//", "1/1/0//"};
     QCOMPARE(lines, session + session);
+}
+
+void TestHartIp::dissectorReadsIoSystemAndSubscriptions()
+{
+    auto sim = StartIoSystem();
+    QVERIFY(sim);
+    QStringList lines;
+    const QString skip = Dissect(
+        sim->HartIpPort(),
+        [&sim] {
+            Client c(true, sim->HartIpPort());
+            c.Exchange(Request(0, 1, Initiate(1, 30000)));
+            c.Exchange(Request(3, 2, ToIoSystem(74, {})));
+            c.Exchange(Request(3, 3, ToIoSystem(84, hex("00 01"))));
+            c.Exchange(Request(3, 4, ToIoSystem(77, hex("00 00 05 82 A6 0A 0A 10 00 00 00"))));
+            c.Exchange(Request(3, 5, ToIoSystem(31, hex("02 15 26 0A 0A 10 00 00 01"))));
+            c.Exchange(Request(3, 6, ToIoSystem(31, hex("02 14 26 0A 0A 10 00"))));
+            c.Exchange(Request(1, 7));
+        },
+        {"hart_ip.message_type", "hart_ip.pt.command", "hart_ip.pt.response_code", "hart_ip.pt.rsp.io_card",
+            "hart_ip.pt.rsp.channel", "hart_ip.pt.rsp.tx_preamble_count", "hart_ip.pt.rsp.embedded_command_delimiter",
+            "hart_ip.pt.rsp.unique_id", "hart_ip.pt.rsp.embedded_command", "hart_ip.pt.rsp.command_byte_count",
+            "hart_ip.pt.rsp.command_number", "hart_ip.pt.rsp.data", "hart_ip.pt.payload"},
+        lines);
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    // Type / command / response codes / card / channel / preambles / delimiter / unique ID /
+    // embedded command / its byte count / expanded command / data / payload. The dissector takes
+    // command 77 apart: the frame inside, the sub-device's response code and status among the
+    // data; 74 and 84 it shows as payload, 532 and 533 as command 31 with their number.
+    const QString tag = QString::fromLatin1(QByteArray("LT-101").toHex()) + QString("00").repeated(26);
+    const QStringList expected
+        = {"0////////////", "1////////////", "0/74///////////", "1/74/0//////////0101400004010100",
+            "0/84///////////0001", "1/84/0//////////0001000000e6e60a0a100005" + tag + "010100e6",
+            "0/77//0/0/5/0x82/a60a0a1000/0/0///", "1/77/0+0/0/0//0x86/a60a0a1000/0/14//fee60a0505010308000a1000/",
+            "0/31/////////533/260a0a10000001/", "1/31/0////////533/260a0a10000001/", "0/31/////////532/260a0a1000/",
+            "1/31/0////////532/260a0a10000001/", "0////////////", "1////////////"};
+    QCOMPARE(lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHartIp)
