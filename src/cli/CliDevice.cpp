@@ -8,6 +8,7 @@
 #include "catalogue/clProperties.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortOpenError.h"
+#include "hartip/HartIpTransport.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "session/DeviceFamily.h"
@@ -126,10 +127,30 @@ int Identity::SoftwareRevision() const
 
 struct CliDevice::Impl {
     TComPort Port;
+    // A HART-IP server named in place of the serial port (hart-ip://, hart-ip+tcp://).
+    std::unique_ptr<HartIpTransport> Net;
+    QString AddressError;   // the port names a HART-IP server, but not one that can be reached
     CliView View;
     Identity Rows;   // the session's identity as texts, for the verbs
     hart::timing::LineLimits Limits;
     int ScanReplyWaitMs = -1;
+
+    LineTransport& Line()
+    {
+        if (Net)
+            return *Net;
+        return Port;
+    }
+
+    void OpenLine()
+    {
+        if (!AddressError.isEmpty())
+            throw std::runtime_error(AddressError.toStdString());
+        if (Net)
+            Net->Open();
+        else
+            Port.Open();
+    }
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
@@ -144,19 +165,20 @@ struct CliDevice::Impl {
             outcome.Result.Result = hart::Outcome::Cancelled;
             return outcome;
         }
-        CliWorker worker(&Port, &View);
+        CliWorker worker(&Line(), &View);
         worker.Body = std::move(body);
         worker.Limits = Limits;
         worker.SetOperation(operation);
         if (setup)
             setup(worker);
-        if (!Port.Connected()) {
+        if (!Line().Connected()) {
             try {
-                Port.Open();
+                OpenLine();
             } catch (const std::exception& failure) {
                 const QString line = QCoreApplication::translate("hartcli", "Невозможно открыть порт ") + Port.Port
                     + QStringLiteral(".");
-                const QString reason = PortOpenReason(Port.Port, failure);
+                const QString reason = hart::ip::IsHartIpPort(Port.Port) ? QString::fromStdString(failure.what())
+                                                                         : PortOpenReason(Port.Port, failure);
                 View.AddLogLine(rkError, reason.isEmpty() ? line : line + QLatin1Char(' ') + reason);
                 Outcome outcome {ExitPort, {line, reason}, {}};
                 outcome.Result.Result = hart::Outcome::PortFailure;
@@ -193,13 +215,20 @@ CliDevice::CliDevice(const QString& portPath, LogSink log)
     d->Port.LoadSettings(settings);
     LoadModemLines(settings, d->Port);
     d->Port.Port = portPath;
+    if (hart::ip::IsHartIpPort(portPath)) {
+        QString error;
+        if (const auto address = hart::ip::ParseAddress(portPath, &error))
+            d->Net = std::make_unique<HartIpTransport>(*address);
+        else
+            d->AddressError = QCoreApplication::translate("hartcli", "Неверный адрес HART-IP: %1.").arg(error);
+    }
     d->View.Log = std::move(log);
 }
 
 CliDevice::~CliDevice()
 {
     try {
-        d->Port.Close();
+        d->Line().Close();
     } catch (const std::exception&) {
     }
 }
@@ -214,6 +243,8 @@ void CliDevice::SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs)
     d->Limits.ReplyWaitMs = replyWaitMs;
     d->Limits.Attempts = attempts;
     d->ScanReplyWaitMs = scanReplyWaitMs;
+    if (d->Net)
+        d->Net->SetLimits(replyWaitMs, attempts);
 }
 
 Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<void(int)>& progress)
@@ -452,7 +483,8 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
         if (running)
             running->Abort();
     };
-    Outcome outcome = d->Run(opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
+    Outcome outcome = d->Run(
+        opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
     d->View.OnEvent = nullptr;
     if (outcome.Exit == ExitInterrupted && answered)
         outcome.Exit = ExitOk;
@@ -461,8 +493,9 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
 
 Outcome CliDevice::Command182(uint8_t subCommand, float number, bool accessChange)
 {
-    return d->Run(accessChange ? opModeChange : opCommand, {},
-        [&](CliWorker& w) { w.SetCommand182({subCommand, number}); });
+    return d->Run(accessChange ? opModeChange : opCommand, {}, [&](CliWorker& w) {
+        w.SetCommand182({subCommand, number});
+    });
 }
 
 Outcome CliDevice::ReadTable(QVector<TCalPoint>& points)

@@ -141,7 +141,8 @@ void HartIpTransport::Initiate()
     const uint16_t sequence = sequence_++;
     const QByteArray request = hart::ip::Message(
         hart::ip::Request, hart::ip::Initiate, sequence, hart::ip::InitiateBody(true, askedTimerMs_));
-    for (int attempt = 0; attempt < SetupAttempts() && fd_ >= 0; ++attempt) {
+    refused_ = false;
+    for (int attempt = 0; attempt < SetupAttempts() && fd_ >= 0 && !refused_; ++attempt) {
         sessionReply_.clear();
         try {
             SendMessage(request);
@@ -149,7 +150,7 @@ void HartIpTransport::Initiate()
             break;
         }
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(SetupWaitMs());
-        while (fd_ >= 0) {
+        while (fd_ >= 0 && !refused_) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0)
                 break;
@@ -234,6 +235,7 @@ void HartIpTransport::Receive()
         if (n < 0 && !address_.Tcp && errno == ECONNREFUSED) {
             // Nobody listens at the port (for now): the next request opens the session again.
             sessionUp_ = false;
+            refused_ = true;
             return;
         }
         if (n <= 0 && (address_.Tcp || n < 0)) {

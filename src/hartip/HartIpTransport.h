@@ -63,7 +63,9 @@ private:
     int wakeFd_ = -1;
     bool open_ = false;
     bool sessionUp_ = false;
-    bool unanswered_ = false;   // the last request got no reply: the session may have expired
+    bool unanswered_ = false;
+    bool refused_
+        = false;   // UDP: the host said nobody listens at the port   // the last request got no reply: the session may have expired
     uint16_t sequence_ = 0;
     uint16_t awaitedSequence_ = 0;
     uint32_t askedTimerMs_ = 60000;
