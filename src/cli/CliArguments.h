@@ -26,6 +26,7 @@ struct CliArguments {
     QString Port;   // empty: the settings file's port
     QString Demo;   // "gauge" or "gas"; empty without --demo
     int Address = -1;   // polling address; -1: discovery
+    int SubDevice = -1;   // --sub-device: the I/O system's sub-device by its index; -1: none
     OutputFormat Format = OutputFormat::Human;
     bool Pretty = false;   // --json-pretty: indented JSON for people
     bool Quiet = false;   // -q: standard error carries errors only

@@ -9,6 +9,8 @@
 #include "link/ModemLineSettings.h"
 #include "link/PortOpenError.h"
 #include "hartip/HartIpTransport.h"
+#include "hartip/SubDeviceLine.h"
+#include "hartip/SubDevices.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "session/DeviceFamily.h"
@@ -17,6 +19,7 @@
 #include "session/SummaryRows.h"
 #include "worker/EventText.h"
 #include "worker/FindThread.h"
+#include "worker/ResponseCodes.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
@@ -130,12 +133,25 @@ struct CliDevice::Impl {
     // A HART-IP server named in place of the serial port (hart-ip://, hart-ip+tcp://).
     std::unique_ptr<HartIpTransport> Net;
     QString AddressError;   // the port names a HART-IP server, but not one that can be reached
+    // A sub-device behind an I/O system chosen (--sub-device): its index, and once the I/O system
+    // has named its card and channel, the line that reaches it through command 77.
+    int SubIndex = -1;
+    std::unique_ptr<SubDeviceLine> Sub;
+    bool SettingUpSub = false;
     CliView View;
     Identity Rows;   // the session's identity as texts, for the verbs
     hart::timing::LineLimits Limits;
     int ScanReplyWaitMs = -1;
 
     LineTransport& Line()
+    {
+        if (Sub && !SettingUpSub)
+            return *Sub;
+        return Carrier();
+    }
+
+    // The line the I/O system is on.
+    LineTransport& Carrier()
     {
         if (Net)
             return *Net;
@@ -152,6 +168,78 @@ struct CliDevice::Impl {
             Port.Open();
     }
 
+    // Command 0 to the I/O system at polling address 0: its long address becomes the worker's.
+    static bool AddressIoSystem(CliWorker& w)
+    {
+        w.BuildShort(0, 0);
+        const int16_t result = w.TransactForShow();
+        if (result == -1) {
+            if (w.LastFailure().Type == hart::EventType::NoReply)
+                w.Note(hart::EventType::DeviceNotFound);
+            else
+                w.NoteLastFailure();
+            return false;
+        }
+        if (result > 0) {
+            w.Note(hart::Refusal(0, result));
+            return false;
+        }
+        const clReceive& reply = w.ReplySnapshot();
+        const auto ids = hart::decode::DecodeIdentity(reply.Data(), int(reply.DataLength()));
+        if (!ids) {
+            w.Note(hart::Refusal(0, result));
+            return false;
+        }
+        w.SetAddress(ids->Address);
+        return true;
+    }
+
+    // Command 84 for sub-device `index`; none (said in the log) when the I/O system does not give it.
+    static std::optional<hart::ip::SubDevice> ReadSubDevice(CliWorker& w, int index)
+    {
+        const QByteArray data = hart::ip::SubDeviceRequest(index);
+        w.BuildLong(
+            hart::ip::ReadSubDeviceSummary, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
+        const int16_t result = w.TransactForShow();
+        if (result == -1) {
+            w.NoteLastFailure();
+            return std::nullopt;
+        }
+        if (result > 0 && hart::response::MeaningOf(result).What != hart::response::Kind::Warning) {
+            w.Note(hart::Refusal(hart::ip::ReadSubDeviceSummary, result));
+            return std::nullopt;
+        }
+        const clReceive& reply = w.ReplySnapshot();
+        return hart::ip::DecodeSubDevice(reply.Data(), int(reply.DataLength()));
+    }
+
+    // Before the first exchange with a chosen sub-device: where the I/O system has it.
+    Outcome RouteToSubDevice()
+    {
+        SettingUpSub = true;
+        SubDeviceLine::Route route;
+        bool found = false;
+        Outcome outcome = Run(opDeviceFound, [&](CliWorker& w) {
+            if (!AddressIoSystem(w))
+                return;
+            const auto sub = ReadSubDevice(w, SubIndex);
+            if (!sub)
+                return;
+            route.IoSystem = w.Address();
+            route.Card = uint8_t(sub->Card);
+            route.Channel = uint8_t(sub->Channel);
+            route.Device = sub->Address();
+            route.Index = SubIndex;
+            found = true;
+        });
+        SettingUpSub = false;
+        if (found)
+            Sub = std::make_unique<SubDeviceLine>(Carrier(), route);
+        else if (outcome.ok())
+            outcome.Exit = ExitNoDevice;
+        return outcome;
+    }
+
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
         const std::function<void(CliWorker&)>& setup = {}, CliWorker** running = nullptr,
@@ -164,6 +252,13 @@ struct CliDevice::Impl {
             Outcome outcome {ExitInterrupted, {}, {}};
             outcome.Result.Result = hart::Outcome::Cancelled;
             return outcome;
+        }
+        if (SubIndex >= 0 && !Sub && !SettingUpSub) {
+            const Outcome routed = RouteToSubDevice();
+            if (!Sub)
+                return routed;
+            View.Lines.clear();
+            View.DoneRows.clear();
         }
         CliWorker worker(&Line(), &View);
         worker.Body = std::move(body);
@@ -292,6 +387,41 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
     return outcome;
+}
+
+void CliDevice::UseSubDevice(int index)
+{
+    d->SubIndex = index;
+    d->Sub.reset();
+}
+
+Outcome CliDevice::ScanSubDevices(QVector<hart::ip::SubDevice>& rows)
+{
+    return d->Run(opDeviceFound, [&](CliWorker& w) {
+        if (!Impl::AddressIoSystem(w))
+            return;
+        w.BuildLong(hart::ip::ReadIoCapabilities);
+        const int16_t result = w.TransactForShow();
+        if (result == -1) {
+            w.NoteLastFailure();
+            return;
+        }
+        const clReceive& reply = w.ReplySnapshot();
+        const auto capabilities = hart::ip::DecodeIoCapabilities(reply.Data(), int(reply.DataLength()));
+        if (result > 0 || !capabilities) {
+            w.Note(hart::Refusal(hart::ip::ReadIoCapabilities, result));
+            return;
+        }
+        // Index 0 is the I/O system itself.
+        for (int index = 0; index < capabilities->DevicesDetected; ++index) {
+            const auto sub = Impl::ReadSubDevice(w, index);
+            if (!sub)
+                return;
+            rows.append(*sub);
+        }
+        if (rows.size() <= 1)
+            w.Note(hart::EventType::DeviceNotFound);
+    });
 }
 
 Outcome CliDevice::Discover()

@@ -28,7 +28,7 @@ namespace {
 
 const QStringList VerbOptions
     = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found", "--as-left", "--force",
-        "--scan-timeout", "--max-failures"};
+        "--scan-timeout", "--max-failures", "--sub-devices"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {

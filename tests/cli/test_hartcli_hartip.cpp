@@ -2,6 +2,7 @@
 // (UDP and TCP) with its output, exit status and the server's view of the messages checked.
 #include "Simulator.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -99,6 +100,10 @@ private slots:
     void snapshotSave();
     void unreachableServer_data();
     void unreachableServer();
+    void scanSubDevices();
+    void readOnSubDevice_data();
+    void readOnSubDevice();
+    void subDeviceNotThere();
 
 private:
     QTemporaryDir home_;
@@ -209,6 +214,72 @@ void TestHartcliHartIp::unreachableServer()
     const CliRun run = Cli({"--port", port, "--timeout", "200", "identify"}, home_.path());
     QCOMPARE(run.exit, 4);
     QVERIFY2(run.err.contains(said), qPrintable(Explain(run)));
+}
+
+void TestHartcliHartIp::scanSubDevices()
+{
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, false), "scan", "--sub-devices", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("sub_devices").toArray();
+    QCOMPARE(rows.size(), 3);   // the I/O system, the gauge and the gas detector
+    QCOMPARE(rows[0].toObject().value("index").toInt(), 0);
+    QCOMPARE(rows[0].toObject().value("long_tag").toString(), QStringLiteral("HART-DEVSIM I/O SYSTEM"));
+    for (int i = 1; i <= 2; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.value("index").toInt(), i);
+        QCOMPARE(row.value("card").toInt(), 0);
+        QCOMPARE(row.value("channel").toInt(), 0);
+        const hartsim::Bytes address = sim->LongAddress(size_t(i - 1));
+        QCOMPARE(row.value("long_address").toString(),
+            QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(address.data()), int(address.size())).toHex()));
+    }
+    QCOMPARE(rows[2].toObject().value("long_tag").toString(), QStringLiteral("GD-201"));
+}
+
+void TestHartcliHartIp::readOnSubDevice_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("firstRow");
+    QTest::newRow("gauge, udp") << false << 1 << "Уровень";
+    QTest::newRow("gas detector, udp") << false << 2 << "Концентрация";
+    QTest::newRow("gas detector, tcp") << true << 2 << "Концентрация";
+}
+
+void TestHartcliHartIp::readOnSubDevice()
+{
+    QFETCH(bool, tcp);
+    QFETCH(int, index);
+    QFETCH(QString, firstRow);
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run
+        = Cli({"--port", Url(*sim, tcp), "--sub-device", QString::number(index), "read", "0"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QVERIFY2(
+        run.out.contains(QRegularExpression(QStringLiteral("^0x00  ") + firstRow, QRegularExpression::MultilineOption)),
+        qPrintable(Explain(run)));
+    // Every exchange with the device went through the I/O system: command 84 once, then 77.
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31)   // 31: the publish subscription
+            commands << e.command;
+    QVERIFY2(commands.size() > 3, qPrintable(Explain(run)));
+    QCOMPARE(commands.mid(0, 2), QList<int>({0, 84}));
+    for (int command : commands.mid(2))
+        QCOMPARE(command, 77);
+}
+
+void TestHartcliHartIp::subDeviceNotThere()
+{
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, false), "--sub-device", "9", "identify"}, home_.path());
+    QCOMPARE(run.exit, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
 }
 
 QTEST_GUILESS_MAIN(TestHartcliHartIp)
