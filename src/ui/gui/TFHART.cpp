@@ -6,6 +6,7 @@
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
+#include "hartip/PortLine.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
@@ -103,6 +104,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     portSettings_ = std::make_shared<PortSettings>(
         PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
     comPort_->UseSettings(*portSettings_);
+    loopLine_ = std::make_unique<PortLine>(*comPort_);
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);

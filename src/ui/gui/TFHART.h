@@ -20,6 +20,7 @@ class TFCommand;
 class TFParam;
 class TFWait;
 class TFCom;
+class PortLine;
 class TComPort;
 struct PortSettings;
 class ParamPage;
@@ -218,6 +219,7 @@ private:
 
     std::shared_ptr<PortSettings> portSettings_;
     std::unique_ptr<TComPort> comPort_;
+    std::unique_ptr<PortLine> loopLine_;   // comPort_, or the HART-IP server its setting names
     // The shared settings onto the exchange ports and the port dialog.
     void SharePortSettings();
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped

@@ -1,0 +1,74 @@
+#include "hartip/PortLine.h"
+
+#include "hartip/HartIpAddress.h"
+#include "hartip/HartIpTransport.h"
+#include "link/PortOpenError.h"
+#include "link/TComPort.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+PortLine::PortLine(TComPort& serial)
+    : serial_(serial)
+{
+}
+
+PortLine::~PortLine() = default;
+
+bool PortLine::IsNetwork() const
+{
+    return hart::ip::IsHartIpPort(serial_.Port);
+}
+
+LineTransport& PortLine::Line()
+{
+    if (!IsNetwork())
+        return serial_;
+    if (!net_ || netFor_ != serial_.Port) {
+        if (net_ && net_->Connected())
+            net_->Close();
+        net_.reset();
+        netFor_ = serial_.Port;
+        addressError_.clear();
+        QString error;
+        const auto address = hart::ip::ParseAddress(serial_.Port, &error);
+        // A line that cannot be reached still stands in, closed: Open says why.
+        hart::ip::Address closed;
+        if (address)
+            closed = *address;
+        else
+            addressError_ = QCoreApplication::translate("HartIp", "Неверный адрес HART-IP: %1.").arg(error);
+        net_ = std::make_unique<HartIpTransport>(closed);
+    }
+    return *net_;
+}
+
+void PortLine::Open()
+{
+    LineTransport& line = Line();
+    if (!IsNetwork()) {
+        serial_.Open();
+        return;
+    }
+    if (!addressError_.isEmpty())
+        throw std::runtime_error(addressError_.toStdString());
+    if (!line.Connected())
+        static_cast<HartIpTransport&>(line).Open();
+}
+
+QString PortLine::OpenFailureReason(const std::exception& failure) const
+{
+    if (IsNetwork())
+        return QString::fromStdString(failure.what());
+    return PortOpenReason(TComPort::DevicePath(serial_.Port), failure);
+}
+
+void PortLine::Close()
+{
+    if (IsNetwork()) {
+        if (net_)
+            net_->Close();
+        return;
+    }
+    serial_.Close();
+}
