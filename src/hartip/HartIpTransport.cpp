@@ -25,11 +25,6 @@ constexpr int kPreambles = 5;
 constexpr uint16_t kWriteSubscriptions = 533;
 constexpr uint16_t kPublishProcessData = 0x0001;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("HartIp", text);
-}
-
 [[noreturn]] void Fail(const QString& reason)
 {
     throw std::runtime_error(reason.toStdString());
@@ -101,7 +96,8 @@ void HartIpTransport::Connect()
     const QByteArray port = QByteArray::number(address_.Port);
     const int resolved = getaddrinfo(host.constData(), port.constData(), &hints, &found);
     if (resolved != 0)
-        Fail(Tr("Узел %1 не найден: %2").arg(address_.Host, QString::fromLocal8Bit(gai_strerror(resolved))));
+        Fail(QCoreApplication::translate("HartIp", "Узел %1 не найден: %2")
+                 .arg(address_.Host, QString::fromLocal8Bit(gai_strerror(resolved))));
     int lastError = 0;
     for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
         const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -132,7 +128,8 @@ void HartIpTransport::Connect()
     }
     freeaddrinfo(found);
     if (fd_ < 0)
-        Fail(Tr("Нет соединения с сервером HART-IP %1: %2").arg(address_.Text(), SystemReason(lastError)));
+        Fail(QCoreApplication::translate("HartIp", "Нет соединения с сервером HART-IP %1: %2")
+                 .arg(address_.Text(), SystemReason(lastError)));
     Initiate();
 }
 
@@ -173,7 +170,7 @@ void HartIpTransport::Initiate()
             default: {
                 const QString why = hart::ip::StatusText(header->status);
                 DropLink();
-                Fail(Tr("Сервер HART-IP отклонил сеанс: %1.").arg(why));
+                Fail(QCoreApplication::translate("HartIp", "Сервер HART-IP отклонил сеанс: %1.").arg(why));
             }
             }
             sessionUp_ = true;
@@ -186,8 +183,8 @@ void HartIpTransport::Initiate()
     const bool linkLost = fd_ < 0;
     DropLink();
     if (linkLost)
-        Fail(Tr("Сервер HART-IP %1 закрыл соединение.").arg(address_.Text()));
-    Fail(Tr("Сервер HART-IP %1 не отвечает.").arg(address_.Text()));
+        Fail(QCoreApplication::translate("HartIp", "Сервер HART-IP %1 закрыл соединение.").arg(address_.Text()));
+    Fail(QCoreApplication::translate("HartIp", "Сервер HART-IP %1 не отвечает.").arg(address_.Text()));
 }
 
 void HartIpTransport::DropLink()
@@ -202,7 +199,7 @@ void HartIpTransport::DropLink()
 void HartIpTransport::SendMessage(const QByteArray& message)
 {
     if (fd_ < 0)
-        Fail(Tr("Нет соединения с сервером HART-IP %1.").arg(address_.Text()));
+        Fail(QCoreApplication::translate("HartIp", "Нет соединения с сервером HART-IP %1.").arg(address_.Text()));
     qsizetype sent = 0;
     while (sent < message.size()) {
         const ssize_t n = ::send(fd_, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
@@ -216,7 +213,8 @@ void HartIpTransport::SendMessage(const QByteArray& message)
         if (n < 0) {
             const int error = errno;
             DropLink();
-            Fail(Tr("Сбой передачи на сервер HART-IP %1: %2").arg(address_.Text(), SystemReason(error)));
+            Fail(QCoreApplication::translate("HartIp", "Сбой передачи на сервер HART-IP %1: %2")
+                     .arg(address_.Text(), SystemReason(error)));
         }
         sent += n;
     }
@@ -337,7 +335,7 @@ int HartIpTransport::Write(const uint8_t* bytes, int count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!open_)
-        Fail(Tr("Соединение HART-IP закрыто."));
+        Fail(QCoreApplication::translate("HartIp", "Соединение HART-IP закрыто."));
     const bool expired = grantedTimerMs_ > 0 && Clock::now() - lastSent_ >= std::chrono::milliseconds(grantedTimerMs_);
     if (fd_ < 0 || expired) {
         Connect();
