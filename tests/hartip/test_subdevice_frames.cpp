@@ -1,5 +1,6 @@
 // The frames of a sub-device in and out of command 77, byte for byte.
 #include "hartip/SubDeviceLine.h"
+#include "hartip/SubDevices.h"
 
 #include <QtTest>
 
@@ -29,6 +30,9 @@ private slots:
     void wrap();
     void unwrap_data();
     void unwrap();
+    void subDeviceSummary_data();
+    void subDeviceSummary();
+    void capabilities();
 };
 
 void TestSubDeviceFrames::wrap_data()
@@ -131,6 +135,83 @@ void TestSubDeviceFrames::unwrap()
     if (polled >= 0)
         shortAddress = uint8_t(polled);
     QCOMPARE(SubDeviceLine::Unwrap(reply, shortAddress).toHex(' '), frame.toHex(' '));
+}
+
+void TestSubDeviceFrames::subDeviceSummary_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("tag");
+    // Index 2 on card 0, channel 1: manufacturer 0x00E6, expanded type 0xE60B, id 0B1003, HART 5.
+    const QByteArray tag = QByteArray("GD-201").leftJustified(32, '\0');
+    QTest::newRow("hart 5 gas detector") << Hex("0002"
+                                                "00"
+                                                "01"
+                                                "00e6"
+                                                "e60b"
+                                                "0b1003"
+                                                "05")
+            + tag
+            + Hex("01"
+                  "01"
+                  "00e6") << true << 2 << "260b0b1003"
+                                         << "GD-201";
+    // A HART 7 device: the expanded type's top two bits are not part of the address.
+    QTest::newRow("hart 7, expanded type") << Hex("0001"
+                                                  "00"
+                                                  "00"
+                                                  "6001"
+                                                  "e6f0"
+                                                  "123456"
+                                                  "07")
+            + QByteArray("PT 7").leftJustified(32, ' ')
+            + Hex("01"
+                  "01"
+                  "6001") << true << 1 << "26f0123456"
+                                           << "PT 7";
+    QTest::newRow("cut short") << Hex("0001"
+                                      "00"
+                                      "00"
+                                      "00e6"
+                                      "e60a"
+                                      "0a1000"
+                                      "05")
+                               << false << 0 << ""
+                               << "";
+}
+
+void TestSubDeviceFrames::subDeviceSummary()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, valid);
+    const auto s = hart::ip::DecodeSubDevice(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size()));
+    QCOMPARE(s.has_value(), valid);
+    if (!valid)
+        return;
+    QTEST(s->Index, "index");
+    const auto address = s->Address();
+    QTEST(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(address.data()), 5).toHex()), "address");
+    QTEST(s->LongTag, "tag");
+}
+
+void TestSubDeviceFrames::capabilities()
+{
+    const QByteArray data = Hex("02"
+                                "04"
+                                "40"
+                                "0011"
+                                "01"
+                                "01"
+                                "00");
+    const auto c = hart::ip::DecodeIoCapabilities(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size()));
+    QVERIFY(c);
+    QCOMPARE(c->Cards, 2);
+    QCOMPARE(c->ChannelsPerCard, 4);
+    QCOMPARE(c->SubDevicesPerChannel, 64);
+    QCOMPARE(c->DevicesDetected, 17);
+    QVERIFY(!hart::ip::DecodeIoCapabilities(reinterpret_cast<const uint8_t*>(data.constData()), 4));
 }
 
 QTEST_GUILESS_MAIN(TestSubDeviceFrames)
