@@ -96,6 +96,8 @@ private slots:
     void read();
     void monitorCount_data();
     void monitorCount();
+    void monitorBurstTakesPublishedFrames_data();
+    void monitorBurstTakesPublishedFrames();
     void snapshotSave_data();
     void snapshotSave();
     void unreachableServer_data();
@@ -169,6 +171,28 @@ void TestHartcliHartIp::monitorCount()
     QCOMPARE(lines.size(), 3);
     for (const QString& l : lines)
         QVERIFY2(QJsonDocument::fromJson(l.toUtf8()).isObject(), qPrintable(l));
+}
+
+void TestHartcliHartIp::monitorBurstTakesPublishedFrames_data()
+{
+    identifyJson_data();
+}
+
+void TestHartcliHartIp::monitorBurstTakesPublishedFrames()
+{
+    // In burst mode the readings are the device's burst frames, which the server publishes only to
+    // a client that subscribed to them.
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "monitor", "--burst", "--count", "3", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts).size(), 3);
+    int published = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        published += e.kind == "ip-publish" ? 1 : 0;
+    QVERIFY2(published >= 3, qPrintable(QString::number(published)));
+    QVERIFY2(!sim->BurstMode(0), "burst mode left on");
 }
 
 void TestHartcliHartIp::snapshotSave_data()
