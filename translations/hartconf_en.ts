@@ -943,6 +943,10 @@
         <source>Соединение HART-IP закрыто.</source>
         <translation>The HART-IP connection is closed.</translation>
     </message>
+    <message>
+        <source>Сервер HART-IP %1 открыл сеанс; таймер бездействия %2 мс.</source>
+        <translation>The HART-IP server %1 opened a session; inactivity timer %2 ms.</translation>
+    </message>
 </context>
 <context>
     <name>IniFile</name>

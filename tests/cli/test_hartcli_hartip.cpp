@@ -102,6 +102,7 @@ private slots:
     void snapshotSave();
     void unreachableServer_data();
     void unreachableServer();
+    void doctorOpensASession();
     void scanSubDevices();
     void readOnSubDevice_data();
     void readOnSubDevice();
@@ -238,6 +239,19 @@ void TestHartcliHartIp::unreachableServer()
     const CliRun run = Cli({"--port", port, "--timeout", "200", "identify"}, home_.path());
     QCOMPARE(run.exit, 4);
     QVERIFY2(run.err.contains(said), qPrintable(Explain(run)));
+}
+
+void TestHartcliHartIp::doctorOpensASession()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun found = Cli({"--port", Url(*sim, true), "doctor"}, home_.path());
+    QVERIFY2(found.exit == 0, qPrintable(Explain(found)));
+    QCOMPARE(found.out.trimmed(),
+        QStringLiteral("Сервер HART-IP %1 открыл сеанс; таймер бездействия 60000 мс.").arg(Url(*sim, true)));
+    const CliRun refused = Cli({"doctor", "hart-ip+tcp://127.0.0.1:9"}, home_.path());
+    QCOMPARE(refused.exit, 4);
+    QVERIFY2(refused.out.startsWith(QStringLiteral("Нет соединения с сервером HART-IP")), qPrintable(Explain(refused)));
 }
 
 void TestHartcliHartIp::scanSubDevices()
