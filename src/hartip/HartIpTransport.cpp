@@ -88,6 +88,9 @@ void HartIpTransport::Open()
 void HartIpTransport::Connect()
 {
     DropLink();
+    // A wake-up left from an earlier stop is no reason to give up this connection.
+    uint64_t stale = 0;
+    while (::read(wakeFd_, &stale, sizeof stale) > 0) { }
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = address_.Tcp ? SOCK_STREAM : SOCK_DGRAM;
@@ -151,9 +154,14 @@ void HartIpTransport::Initiate()
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0)
                 break;
-            pollfd p {fd_, POLLIN, 0};
-            if (poll(&p, 1, int(left)) <= 0)
+            pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+            if (poll(p, 2, int(left)) <= 0)
                 break;
+            if (p[1].revents & POLLIN) {
+                // The worker is being stopped; the wake-up stays pending for its own wait.
+                DropLink();
+                Fail(QCoreApplication::translate("HartIp", "Соединение HART-IP закрыто."));
+            }
             Receive();
             const auto header = hart::ip::ReadHeader(sessionReply_);
             if (!header || header->id != hart::ip::Initiate || header->sequence != sequence)
