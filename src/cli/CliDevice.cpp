@@ -10,6 +10,7 @@
 #include "link/PortOpenError.h"
 #include "hartip/HartIpTransport.h"
 #include "hartip/SubDeviceLine.h"
+#include "hartip/SubDeviceScan.h"
 #include "hartip/SubDevices.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
@@ -168,72 +169,20 @@ struct CliDevice::Impl {
             Port.Open();
     }
 
-    // Command 0 to the I/O system at polling address 0: its long address becomes the worker's.
-    static bool AddressIoSystem(CliWorker& w)
-    {
-        w.BuildShort(0, 0);
-        const int16_t result = w.TransactForShow();
-        if (result == -1) {
-            if (w.LastFailure().Type == hart::EventType::NoReply)
-                w.Note(hart::EventType::DeviceNotFound);
-            else
-                w.NoteLastFailure();
-            return false;
-        }
-        if (result > 0) {
-            w.Note(hart::Refusal(0, result));
-            return false;
-        }
-        const clReceive& reply = w.ReplySnapshot();
-        const auto ids = hart::decode::DecodeIdentity(reply.Data(), int(reply.DataLength()));
-        if (!ids) {
-            w.Note(hart::Refusal(0, result));
-            return false;
-        }
-        w.SetAddress(ids->Address);
-        return true;
-    }
-
-    // Command 84 for sub-device `index`; none (said in the log) when the I/O system does not give it.
-    static std::optional<hart::ip::SubDevice> ReadSubDevice(CliWorker& w, int index)
-    {
-        const QByteArray data = hart::ip::SubDeviceRequest(index);
-        w.BuildLong(
-            hart::ip::ReadSubDeviceSummary, reinterpret_cast<const uint8_t*>(data.constData()), uint8_t(data.size()));
-        const int16_t result = w.TransactForShow();
-        if (result == -1) {
-            w.NoteLastFailure();
-            return std::nullopt;
-        }
-        if (result > 0 && hart::response::MeaningOf(result).What != hart::response::Kind::Warning) {
-            w.Note(hart::Refusal(hart::ip::ReadSubDeviceSummary, result));
-            return std::nullopt;
-        }
-        const clReceive& reply = w.ReplySnapshot();
-        return hart::ip::DecodeSubDevice(reply.Data(), int(reply.DataLength()));
-    }
-
     // Before the first exchange with a chosen sub-device: where the I/O system has it.
     Outcome RouteToSubDevice()
     {
         SettingUpSub = true;
         SubDeviceLine::Route route;
-        bool found = false;
+        bool routed = false;
         Outcome outcome = Run(opDeviceFound, [&](CliWorker& w) {
-            if (!AddressIoSystem(w))
-                return;
-            const auto sub = ReadSubDevice(w, SubIndex);
-            if (!sub)
-                return;
-            route.IoSystem = w.Address();
-            route.Card = uint8_t(sub->Card);
-            route.Channel = uint8_t(sub->Channel);
-            route.Device = sub->Address();
-            route.Index = SubIndex;
-            found = true;
+            if (const auto found = hart::ip::RouteTo(w, SubIndex)) {
+                route = *found;
+                routed = true;
+            }
         });
         SettingUpSub = false;
-        if (found)
+        if (routed)
             Sub = std::make_unique<SubDeviceLine>(Carrier(), route);
         else if (outcome.ok())
             outcome.Exit = ExitNoDevice;
@@ -398,28 +347,7 @@ void CliDevice::UseSubDevice(int index)
 Outcome CliDevice::ScanSubDevices(QVector<hart::ip::SubDevice>& rows)
 {
     return d->Run(opDeviceFound, [&](CliWorker& w) {
-        if (!Impl::AddressIoSystem(w))
-            return;
-        w.BuildLong(hart::ip::ReadIoCapabilities);
-        const int16_t result = w.TransactForShow();
-        if (result == -1) {
-            w.NoteLastFailure();
-            return;
-        }
-        const clReceive& reply = w.ReplySnapshot();
-        const auto capabilities = hart::ip::DecodeIoCapabilities(reply.Data(), int(reply.DataLength()));
-        if (result > 0 || !capabilities) {
-            w.Note(hart::Refusal(hart::ip::ReadIoCapabilities, result));
-            return;
-        }
-        // Index 0 is the I/O system itself.
-        for (int index = 0; index < capabilities->DevicesDetected; ++index) {
-            const auto sub = Impl::ReadSubDevice(w, index);
-            if (!sub)
-                return;
-            rows.append(*sub);
-        }
-        if (rows.size() <= 1)
+        if (hart::ip::ListSubDevices(w, rows) && rows.size() <= 1)
             w.Note(hart::EventType::DeviceNotFound);
     });
 }
