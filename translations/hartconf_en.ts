@@ -2385,6 +2385,42 @@ Make a report of two different devices?</translation>
         <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
         <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
     </message>
+    <message>
+        <source>Подустройства...</source>
+        <translation>Sub-devices...</translation>
+    </message>
+    <message>
+        <source>Устройства за системой ввода-вывода по адресу 0: выбор одного из них.</source>
+        <translation>The devices behind the I/O system at address 0: choose one of them.</translation>
+    </message>
+    <message>
+        <source>Система ввода-вывода: %1 (%2)</source>
+        <translation>I/O system: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3), карта %4, канал %5</source>
+        <translation>%1: %2 (%3), card %4, channel %5</translation>
+    </message>
+    <message>
+        <source>За системой ввода-вывода нет устройств.</source>
+        <translation>There are no devices behind the I/O system.</translation>
+    </message>
+    <message>
+        <source>Подустройства</source>
+        <translation>Sub-devices</translation>
+    </message>
+    <message>
+        <source>Устройство для обмена:</source>
+        <translation>Device to talk to:</translation>
+    </message>
+    <message>
+        <source>Обмен идет с системой ввода-вывода.</source>
+        <translation>The exchange goes to the I/O system.</translation>
+    </message>
+    <message>
+        <source>Выбрано подустройство %1 (%2); найдите его поиском устройства.</source>
+        <translation>Sub-device %1 (%2) chosen; find it with the device search.</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>

@@ -22,9 +22,38 @@ bool PortLine::IsNetwork() const
 
 LineTransport& PortLine::Line()
 {
+    LineTransport& carrier = Carrier();
+    if (sub_ && (subCarrier_ != &carrier || subFor_ != serial_.Port))
+        sub_.reset();
+    if (sub_)
+        return *sub_;
+    return carrier;
+}
+
+void PortLine::UseSubDevice(const std::optional<SubDeviceLine::Route>& route)
+{
+    sub_.reset();
+    if (!route)
+        return;
+    subCarrier_ = &Carrier();
+    subFor_ = serial_.Port;
+    sub_ = std::make_unique<SubDeviceLine>(*subCarrier_, *route);
+    subIndex_ = route->Index;
+}
+
+std::optional<int> PortLine::SubDeviceIndex() const
+{
+    if (!sub_)
+        return std::nullopt;
+    return subIndex_;
+}
+
+LineTransport& PortLine::Carrier()
+{
     if (!IsNetwork())
         return serial_;
     if (!net_ || netFor_ != serial_.Port) {
+        sub_.reset();
         if (net_ && net_->Connected())
             net_->Close();
         net_.reset();
@@ -45,7 +74,7 @@ LineTransport& PortLine::Line()
 
 void PortLine::Open()
 {
-    LineTransport& line = Line();
+    LineTransport& line = Carrier();
     if (!IsNetwork()) {
         serial_.Open();
         return;

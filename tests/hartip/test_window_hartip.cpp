@@ -4,6 +4,7 @@
 #include "GuiReadoutBench.h"
 #include "TestSetup.h"
 
+#include <QInputDialog>
 #include <QtTest>
 
 using namespace harness;
@@ -43,6 +44,7 @@ private slots:
     void readoutRuns_data();
     void readoutRuns();
     void unreachableServerIsSaid();
+    void subDeviceChosenThenDiscovered();
 };
 
 void TestWindowHartIp::discoversAndReads_data()
@@ -106,6 +108,56 @@ void TestWindowHartIp::unreachableServerIsSaid()
     QCOMPARE(log[0], QStringLiteral("Невозможно открыть порт hart-ip+tcp://127.0.0.1:9."));
     QVERIFY2(log[1].startsWith(QStringLiteral("Нет соединения с сервером HART-IP hart-ip+tcp://127.0.0.1:9")),
         qPrintable(log[1]));
+}
+
+void TestWindowHartIp::subDeviceChosenThenDiscovered()
+{
+    hartsim::Options options;
+    options.hartIp = "127.0.0.1:0";
+    options.hartIpIoSystem = true;
+    hartsim::DeviceOptions gas;
+    gas.kind = hartsim::DeviceKind::GasDetector;
+    gas.pollingAddress = 3;
+    options.devices.push_back(gas);
+    auto sim = StartFastSimulator(options);
+    QVERIFY(sim);
+    TFHART w;
+    w.UsePortPath(Url(*sim, false));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList offered;
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        pick.stop();
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(offered.value(2));
+        dialog->accept();
+    });
+    pick.start();
+    w.SubDevices->trigger();
+    QCOMPARE(offered.size(), 3);
+    QVERIFY2(
+        offered[0].startsWith(QStringLiteral("Система ввода-вывода: HART-DEVSIM I/O SYSTEM")), qPrintable(offered[0]));
+    QCOMPARE(offered[2], QStringLiteral("2: GD-201 (260b0b1003), карта 0, канал 0"));
+    QCOMPARE(LogTexts(w).last(), QStringLiteral("Выбрано подустройство 2 (GD-201); найдите его поиском устройства."));
+    const int before = int(LogTexts(w).size());
+    w.DeviceFoundExecute();
+    QCOMPARE(LogTexts(w).mid(before), QStringList({"Устройство найдено.", "Параметры успешно считаны."}));
+    QCOMPARE(w.SummaryText(1), QStringLiteral("11"));   // the gas detector, not the gauge at the line's address 0
+    QCOMPARE(w.SummaryText(8), QStringLiteral("260b0b1003"));
+    // Every exchange after the listing went through the I/O system.
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31)
+            commands << e.command;
+    const int listing = int(commands.lastIndexOf(84)) + 1;
+    QVERIFY(listing > 0 && listing < commands.size());
+    for (int command : commands.mid(listing))
+        QCOMPARE(command, 77);
 }
 
 QTEST_MAIN(TestWindowHartIp)

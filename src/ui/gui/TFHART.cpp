@@ -121,6 +121,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     WideScan->setObjectName(QStringLiteral("WideScan"));
     WideScan->setCheckable(true);
     WideScan->setStatusTip(tr("Адреса 16–63 бывают у приборов HART 6 и 7."));
+    SubDevices = N2->addAction(tr("Подустройства..."));
+    SubDevices->setObjectName(QStringLiteral("SubDevices"));
+    SubDevices->setStatusTip(tr("Устройства за системой ввода-вывода по адресу 0: выбор одного из них."));
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
@@ -150,6 +153,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);
     connect(ModeChange, &QAction::triggered, this, &TFHART::ModeChangeExecute);
     connect(ComSet, &QAction::triggered, this, &TFHART::ComSetExecute);
+    connect(SubDevices, &QAction::triggered, this, &TFHART::SubDevicesExecute);
     connect(About, &QAction::triggered, this, &TFHART::AboutExecute);
     connect(ActClear, &QAction::triggered, this, &TFHART::ActClearExecute);
 

@@ -105,6 +105,9 @@ public:
     void UploadExecute();
     void RunStopExecute();
     void ComSetExecute();
+    // Lists the devices behind the I/O system at polling address 0 and lets the user choose one:
+    // every later exchange goes to it through command 77 (or, with the first entry, to the line).
+    void SubDevicesExecute();
     void AboutExecute();
     void ActClearExecute();
     void ModeChangeExecute();
@@ -148,6 +151,7 @@ public:
     bool ZeroAllowed = true;
     // "Опрашивать адреса 0–63": the search polls the addresses of revisions 6 and 7 too.
     QAction* WideScan = nullptr;
+    QAction* SubDevices = nullptr;   // "Подключение": the devices behind an I/O system, one chosen
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.

@@ -30,6 +30,8 @@ public:
     ~TFWait() override;
 
     TComPort& ComPort() { return *comPort_; }
+    // The line the operations run on: the port, its HART-IP server, or a sub-device behind either.
+    PortLine& Line() { return *line_; }
     FindThread* Worker() const { return worker_; }
     // Lets a front end or a test choose the worker class; the default is a plain FindThread.
     void SetWorkerFactory(WorkerFactory factory) { factory_ = std::move(factory); }
