@@ -76,6 +76,8 @@ private slots:
     void sessionRefusedIsSaid();
     void expiredSessionIsOpenedAgain_data();
     void expiredSessionIsOpenedAgain();
+    void restartedServerIsReachedAgain_data();
+    void restartedServerIsReachedAgain();
     void noServerIsSaid();
     void captureKeepsTheHeaders();
 
@@ -187,6 +189,33 @@ void TestHartIpTransport::expiredSessionIsOpenedAgain()
     QTRY_COMPARE_WITH_TIMEOUT(sim->HartIpSessions(), size_t(0), 5000);
     QCOMPARE(PollAddress(line, view_, 0).code, 0);
     QCOMPARE(line.SessionsOpened(), 2);
+}
+
+void TestHartIpTransport::restartedServerIsReachedAgain_data()
+{
+    identity_data();
+}
+
+void TestHartIpTransport::restartedServerIsReachedAgain()
+{
+    // The server goes away (its TCP connection drops, its UDP sessions are gone) and comes back on
+    // the same port: the next request opens a new session with it.
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const hart::ip::Address address = AddressOf(*sim, tcp);
+    HartIpTransport line(address);
+    line.Open();
+    QCOMPARE(PollAddress(line, view_, 0).code, 0);
+    sim.reset();
+    hartsim::Options options;
+    options.hartIp = "127.0.0.1:" + std::to_string(address.Port);
+    sim = StartFastSimulator(options);
+    QVERIFY(sim);
+    // The first request may be lost with the old session; the worker's own attempts cover it.
+    QCOMPARE(PollAddress(line, view_, 0).code, 0);
+    QCOMPARE(line.SessionsOpened(), 2);
+    QCOMPARE(sim->HartIpSessions(), size_t(1));
 }
 
 void TestHartIpTransport::noServerIsSaid()
