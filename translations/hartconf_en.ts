@@ -1643,6 +1643,101 @@
     </message>
 </context>
 <context>
+    <name>HartIp</name>
+    <message>
+        <source>адрес HART-IP начинается с hart-ip:// или hart-ip+tcp://</source>
+        <translation>a HART-IP address begins with hart-ip:// or hart-ip+tcp://</translation>
+    </message>
+    <message>
+        <source>не закрыта скобка адреса IPv6</source>
+        <translation>the bracket of the IPv6 address is not closed</translation>
+    </message>
+    <message>
+        <source>после адреса ожидается :ПОРТ</source>
+        <translation>:PORT is expected after the address</translation>
+    </message>
+    <message>
+        <source>не указан узел</source>
+        <translation>no host given</translation>
+    </message>
+    <message>
+        <source>неверный номер порта «%1»</source>
+        <translation>invalid port number &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>неверный тип мастера</source>
+        <translation>invalid master type</translation>
+    </message>
+    <message>
+        <source>сообщение слишком короткое</source>
+        <translation>message too short</translation>
+    </message>
+    <message>
+        <source>версия протокола не поддерживается</source>
+        <translation>protocol version not supported</translation>
+    </message>
+    <message>
+        <source>все сеансы заняты</source>
+        <translation>all sessions in use</translation>
+    </message>
+    <message>
+        <source>сеанс уже открыт</source>
+        <translation>session already open</translation>
+    </message>
+    <message>
+        <source>код состояния %1</source>
+        <translation>status code %1</translation>
+    </message>
+    <message>
+        <source>Неверный адрес HART-IP: %1.</source>
+        <translation>Invalid HART-IP address: %1.</translation>
+    </message>
+    <message>
+        <source>%1, подустройство %2</source>
+        <translation>%1, sub-device %2</translation>
+    </message>
+    <message>
+        <source>Кадр не передаётся подустройству.</source>
+        <translation>The frame cannot be passed to the sub-device.</translation>
+    </message>
+    <message>
+        <source>Узел %1 не найден: %2</source>
+        <translation>Host %1 not found: %2</translation>
+    </message>
+    <message>
+        <source>Нет соединения с сервером HART-IP %1: %2</source>
+        <translation>No connection to the HART-IP server %1: %2</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP отклонил сеанс: %1.</source>
+        <translation>The HART-IP server refused the session: %1.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 закрыл соединение.</source>
+        <translation>The HART-IP server %1 closed the connection.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 не отвечает.</source>
+        <translation>The HART-IP server %1 does not answer.</translation>
+    </message>
+    <message>
+        <source>Нет соединения с сервером HART-IP %1.</source>
+        <translation>No connection to the HART-IP server %1.</translation>
+    </message>
+    <message>
+        <source>Сбой передачи на сервер HART-IP %1: %2</source>
+        <translation>Sending to the HART-IP server %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Соединение HART-IP закрыто.</source>
+        <translation>The HART-IP connection is closed.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 открыл сеанс; таймер бездействия %2 мс.</source>
+        <translation>The HART-IP server %1 opened a session; inactivity timer %2 ms.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>; он не перезаписан.</source>
@@ -2690,6 +2785,26 @@ Make a report of two different devices?</translation>
         <source>Проверяется порт %1...</source>
         <translation>Checking port %1...</translation>
     </message>
+    <message>
+        <source>Подключение по HART-IP</source>
+        <translation>Connect over HART-IP</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Запомненный адрес HART-IP %1 неверен.</source>
+        <translation>The remembered HART-IP address %1 is invalid.</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
@@ -3240,6 +3355,42 @@ Make a report of two different devices?</translation>
     <message>
         <source>Настройка поиска не сохранена. %1</source>
         <translation>The search setting is not saved. %1</translation>
+    </message>
+    <message>
+        <source>Подустройства...</source>
+        <translation>Sub-devices...</translation>
+    </message>
+    <message>
+        <source>Устройства за системой ввода-вывода по адресу 0: выбор одного из них.</source>
+        <translation>The devices behind the I/O system at address 0: choose one of them.</translation>
+    </message>
+    <message>
+        <source>Система ввода-вывода: %1 (%2)</source>
+        <translation>I/O system: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3), карта %4, канал %5</source>
+        <translation>%1: %2 (%3), card %4, channel %5</translation>
+    </message>
+    <message>
+        <source>За системой ввода-вывода нет устройств.</source>
+        <translation>There are no devices behind the I/O system.</translation>
+    </message>
+    <message>
+        <source>Подустройства</source>
+        <translation>Sub-devices</translation>
+    </message>
+    <message>
+        <source>Устройство для обмена:</source>
+        <translation>Device to talk to:</translation>
+    </message>
+    <message>
+        <source>Обмен идет с системой ввода-вывода.</source>
+        <translation>The exchange goes to the I/O system.</translation>
+    </message>
+    <message>
+        <source>Выбрано подустройство %1 (%2); найдите его поиском устройства.</source>
+        <translation>Sub-device %1 (%2) chosen; find it with the device search.</translation>
     </message>
 </context>
 <context>
@@ -4309,14 +4460,6 @@ why it does not work. Exit code 4 when the port is unusable.
         <translation>every device on the line (multidrop)</translation>
     </message>
     <message>
-        <source>Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:
-адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).
-</source>
-        <translation>Polls the polling addresses with command 0 and lists every device that answers:
-address, long address, manufacturer, type, revisions and tag (commands 12 and 13).
-</translation>
-    </message>
-    <message>
         <source>поиск устройства, как в окне программы</source>
         <translation>find the device as the program&apos;s window does</translation>
     </message>
@@ -4833,8 +4976,26 @@ type or revision is refused without --force (status 2).
         <translation>The tag &quot;%1&quot; belongs to several devices (%2); give --long-address.</translation>
     </message>
     <message>
+        <source>read [-o ФАЙЛ [--force]] | write ФАЙЛ</source>
+        <translation>read [-o FILE [--force]] | write FILE</translation>
+    </message>
+    <message>
+        <source>Неверный адрес HART-IP: %1.</source>
+        <translation>Invalid HART-IP address: %1.</translation>
+    </message>
+    <message>
+        <source>С --sub-devices опрашивается система ввода-вывода по адресу 0: без --from, --to и --address.</source>
+        <translation>With --sub-devices the I/O system at address 0 is polled: no --from, --to or --address.</translation>
+    </message>
+    <message>
+        <source>Номер  Карта  Канал  Полный адрес  Производитель  Тип   Протокол  Длинный тэг</source>
+        <translation>Index   Card  Channel  Long address  Manufacturer  Type  Protocol  Long tag</translation>
+    </message>
+    <message>
         <source>Общие параметры:
   --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)
+                   или сервер HART-IP: hart-ip://УЗЕЛ[:ПОРТ] (UDP), hart-ip+tcp://УЗЕЛ[:ПОРТ]
+  --sub-device N   устройство N за системой ввода-вывода (команда 77)
   --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема
   --address N      короткий адрес устройства 0..63, без поиска
   --tag ТЭГ, --long-address HEX, --serial HEX
@@ -4859,6 +5020,8 @@ type or revision is refused without --force (status 2).
 </source>
         <translation>Common options:
   --port PATH      serial port (by default the port of the settings file)
+                   or HART-IP server: hart-ip://HOST[:PORT] (UDP), hart-ip+tcp://HOST[:PORT]
+  --sub-device N   device N behind an I/O system (command 77)
   --demo[=gas]     built-in simulated level gauge (gas: gas detector) instead of a modem
   --address N      polling address of the device 0..63, no search
   --tag TAG, --long-address HEX, --serial HEX
@@ -4979,6 +5142,18 @@ then returns to the measured current (40 with zero). end only returns to the mea
     <message>
         <source>Проверка окончена: ток в петле снова измеряемый.</source>
         <translation>Test ended: the loop current is measured again.</translation>
+    </message>
+    <message>
+        <source>Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:
+адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).
+С --sub-devices перечисляет устройства за системой ввода-вывода по адресу 0
+(команды 74 и 84); с одним из них работает --sub-device НОМЕР.
+</source>
+        <translation>Polls the polling addresses with command 0 and lists every device that answers:
+address, long address, manufacturer, type, revisions and tag (commands 12 and 13).
+With --sub-devices lists the devices behind the I/O system at address 0
+(commands 74 and 84); --sub-device NUMBER works with one of them.
+</translation>
     </message>
 </context>
 <context>

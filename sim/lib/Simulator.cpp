@@ -522,4 +522,10 @@ int Simulator::HartIpPort() const
     return d->hartIp.Port();
 }
 
+size_t Simulator::HartIpSessions() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->hartIp.Sessions();
+}
+
 }   // namespace hartsim

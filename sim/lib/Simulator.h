@@ -106,6 +106,8 @@ public:
     bool LineClosed() const;
     // The port HART-IP is served on (UDP and TCP), 0 when off.
     int HartIpPort() const;
+    // HART-IP sessions established now.
+    size_t HartIpSessions() const;
 
     struct Impl;
 

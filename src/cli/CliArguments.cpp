@@ -12,11 +12,11 @@ namespace {
 
 // Options that take a value, and options that do not.
 // --lang is taken, and its value checked, before the arguments are parsed.
-const QStringList ValueOptions = {"--port", "--address", "--trace", "--lang", "--from", "--to", "--codes", "--count",
+const QStringList ValueOptions = {"--port", "--address", "--sub-device", "--trace", "--lang", "--from", "--to", "--codes", "--count",
     "-o", "--note", "--as-found", "--as-left", "--timeout", "--retries", "--scan-timeout", "--max-failures",
     "--tolerance", "--tag", "--long-address", "--serial"};
 const QStringList FlagOptions = {"--json", "--csv", "-v", "--verbose", "--help", "-h", "--version", "--yes", "-y",
-    "--burst", "--force", "--fail-on-status", "--json-pretty", "-q", "--quiet", "--dry-run"};
+    "--burst", "--force", "--fail-on-status", "--json-pretty", "-q", "--quiet", "--dry-run", "--sub-devices"};
 
 bool LooksLikeNumber(const QString& argument)
 {
@@ -144,6 +144,8 @@ CliArguments ParseArguments(const QStringList& arguments)
         a.Given << name;
         if (name == QLatin1String("--port"))
             a.Port = value;
+        else if (name == QLatin1String("--sub-device"))
+            a.SubDevice = ParseNumber(value, name, 1, 65535);
         else if (name == QLatin1String("--address"))
             a.Address = ParseNumber(value, name, 0, hart::timing::LastPollingAddress);
         else if (name == QLatin1String("--trace"))

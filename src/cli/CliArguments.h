@@ -31,6 +31,7 @@ struct CliArguments {
     QString Tag;
     QString LongAddress;   // lowercase hex, as the summary shows it
     QString Serial;   // lowercase hex
+    int SubDevice = -1;   // --sub-device: the I/O system's sub-device by its index; -1: none
     OutputFormat Format = OutputFormat::Human;
     bool Pretty = false;   // --json-pretty: indented JSON for people
     bool Quiet = false;   // -q: standard error carries errors only

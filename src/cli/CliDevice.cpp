@@ -8,6 +8,10 @@
 #include "catalogue/clProperties.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortOpenError.h"
+#include "hartip/HartIpTransport.h"
+#include "hartip/SubDeviceLine.h"
+#include "hartip/SubDeviceScan.h"
+#include "hartip/SubDevices.h"
 #include "link/TComPort.h"
 #include "platform/AppPaths.h"
 #include "session/DeviceFamily.h"
@@ -16,6 +20,7 @@
 #include "session/SummaryRows.h"
 #include "worker/EventText.h"
 #include "worker/FindThread.h"
+#include "worker/ResponseCodes.h"
 #include "worker/Timing.h"
 
 #include <QCoreApplication>
@@ -126,10 +131,63 @@ int Identity::SoftwareRevision() const
 
 struct CliDevice::Impl {
     TComPort Port;
+    // A HART-IP server named in place of the serial port (hart-ip://, hart-ip+tcp://).
+    std::unique_ptr<HartIpTransport> Net;
+    QString AddressError;   // the port names a HART-IP server, but not one that can be reached
+    // A sub-device behind an I/O system chosen (--sub-device): its index, and once the I/O system
+    // has named its card and channel, the line that reaches it through command 77.
+    int SubIndex = -1;
+    std::unique_ptr<SubDeviceLine> Sub;
+    bool SettingUpSub = false;
     CliView View;
     Identity Rows;   // the session's identity as texts, for the verbs
     hart::timing::LineLimits Limits;
     int ScanReplyWaitMs = -1;
+
+    LineTransport& Line()
+    {
+        if (Sub && !SettingUpSub)
+            return *Sub;
+        return Carrier();
+    }
+
+    // The line the I/O system is on.
+    LineTransport& Carrier()
+    {
+        if (Net)
+            return *Net;
+        return Port;
+    }
+
+    void OpenLine()
+    {
+        if (!AddressError.isEmpty())
+            throw std::runtime_error(AddressError.toStdString());
+        if (Net)
+            Net->Open();
+        else
+            Port.Open();
+    }
+
+    // Before the first exchange with a chosen sub-device: where the I/O system has it.
+    Outcome RouteToSubDevice()
+    {
+        SettingUpSub = true;
+        SubDeviceLine::Route route;
+        bool routed = false;
+        Outcome outcome = Run(opDeviceFound, [&](CliWorker& w) {
+            if (const auto found = hart::ip::RouteTo(w, SubIndex)) {
+                route = *found;
+                routed = true;
+            }
+        });
+        SettingUpSub = false;
+        if (routed)
+            Sub = std::make_unique<SubDeviceLine>(Carrier(), route);
+        else if (outcome.ok())
+            outcome.Exit = ExitNoDevice;
+        return outcome;
+    }
 
     // Runs one operation as the progress dialog or the readout start runs it, and says how it ended.
     Outcome Run(int32_t operation, std::function<void(CliWorker&)> body = {},
@@ -144,19 +202,27 @@ struct CliDevice::Impl {
             outcome.Result.Result = hart::Outcome::Cancelled;
             return outcome;
         }
-        CliWorker worker(&Port, &View);
+        if (SubIndex >= 0 && !Sub && !SettingUpSub) {
+            const Outcome routed = RouteToSubDevice();
+            if (!Sub)
+                return routed;
+            View.Lines.clear();
+            View.DoneRows.clear();
+        }
+        CliWorker worker(&Line(), &View);
         worker.Body = std::move(body);
         worker.Limits = Limits;
         worker.SetOperation(operation);
         if (setup)
             setup(worker);
-        if (!Port.Connected()) {
+        if (!Line().Connected()) {
             try {
-                Port.Open();
+                OpenLine();
             } catch (const std::exception& failure) {
                 const QString line = QCoreApplication::translate("hartcli", "Невозможно открыть порт ") + Port.Port
                     + QStringLiteral(".");
-                const QString reason = PortOpenReason(Port.Port, failure);
+                const QString reason = hart::ip::IsHartIpPort(Port.Port) ? QString::fromStdString(failure.what())
+                                                                         : PortOpenReason(Port.Port, failure);
                 View.AddLogLine(rkError, reason.isEmpty() ? line : line + QLatin1Char(' ') + reason);
                 Outcome outcome {ExitPort, {line, reason}, {}};
                 outcome.Result.Result = hart::Outcome::PortFailure;
@@ -203,13 +269,20 @@ CliDevice::CliDevice(const QString& portPath, LogSink log)
     d->Port.LoadSettings(settings);
     LoadModemLines(settings, d->Port);
     d->Port.Port = portPath;
+    if (hart::ip::IsHartIpPort(portPath)) {
+        QString error;
+        if (const auto address = hart::ip::ParseAddress(portPath, &error))
+            d->Net = std::make_unique<HartIpTransport>(*address);
+        else
+            d->AddressError = QCoreApplication::translate("hartcli", "Неверный адрес HART-IP: %1.").arg(error);
+    }
     d->View.Log = std::move(log);
 }
 
 CliDevice::~CliDevice()
 {
     try {
-        d->Port.Close();
+        d->Line().Close();
     } catch (const std::exception&) {
     }
 }
@@ -224,6 +297,8 @@ void CliDevice::SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs)
     d->Limits.ReplyWaitMs = replyWaitMs;
     d->Limits.Attempts = attempts;
     d->ScanReplyWaitMs = scanReplyWaitMs;
+    if (d->Net)
+        d->Net->SetLimits(replyWaitMs, attempts);
 }
 
 Outcome CliDevice::Locate(
@@ -283,6 +358,20 @@ Outcome CliDevice::Locate(
         w.Synchronize([&] { w.SelectDeviceCatalogue(); });
     });
     return outcome;
+}
+
+void CliDevice::UseSubDevice(int index)
+{
+    d->SubIndex = index;
+    d->Sub.reset();
+}
+
+Outcome CliDevice::ScanSubDevices(QVector<hart::ip::SubDevice>& rows)
+{
+    return d->Run(opDeviceFound, [&](CliWorker& w) {
+        if (hart::ip::ListSubDevices(w, rows) && rows.size() <= 1)
+            w.Note(hart::EventType::DeviceNotFound);
+    });
 }
 
 Outcome CliDevice::Discover()
@@ -500,7 +589,8 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
         if (running)
             running->Abort();
     };
-    Outcome outcome = d->Run(opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
+    Outcome outcome = d->Run(
+        opRunStop, {}, [&](CliWorker& w) { w.QueueCommand(command); }, &running);
     d->View.OnEvent = nullptr;
     // The loop's own stop after the answer is no interrupt: the command's result is the outcome.
     if (outcome.Exit == ExitInterrupted && answered) {
@@ -513,8 +603,9 @@ Outcome CliDevice::LoopCommand(::LoopCommand command, QString* successText)
 
 Outcome CliDevice::Command182(uint8_t subCommand, float number, bool accessChange)
 {
-    return d->Run(accessChange ? opModeChange : opCommand, {},
-        [&](CliWorker& w) { w.SetCommand182({subCommand, number}); });
+    return d->Run(accessChange ? opModeChange : opCommand, {}, [&](CliWorker& w) {
+        w.SetCommand182({subCommand, number});
+    });
 }
 
 Outcome CliDevice::UniversalRead()

@@ -3,6 +3,7 @@
 // table state, runs the worker's operations and hands the verbs plain values. Everything the
 // verbs know of the device comes through this class.
 #include "caltable/TCalPoint.h"
+#include "hartip/SubDevices.h"
 #include "worker/ExchangeResult.h"
 #include "worker/Operation.h"
 
@@ -89,6 +90,13 @@ public:
     // The reply wait of one attempt and the attempts per request for every exchange of this
     // device (-1: the worker's defaults), and the reply wait of an address during a scan.
     void SetLimits(int replyWaitMs, int attempts, int scanReplyWaitMs);
+
+    // Every later exchange goes to sub-device `index` of the I/O system at polling address 0,
+    // through command 77; the I/O system is asked for its card and channel first.
+    void UseSubDevice(int index);
+    // The I/O system at polling address 0 and the devices behind it (commands 74 and 84); the first
+    // row is the I/O system itself.
+    Outcome ScanSubDevices(QVector<hart::ip::SubDevice>& rows);
 
     // Polls `address` (or 0..15 when negative; 0..63 are addresses) with command 0 and loads the device's catalogue;
     // with `fullIdentity` also commands 7, 12 and 13. `progress` is called before each address.

@@ -2,6 +2,8 @@
 #include "cli/CliOutput.h"
 #include "cli/Verbs.h"
 
+#include "hartip/HartIpAddress.h"
+#include "hartip/ServerCheck.h"
 #include "link/PortCheck.h"
 #include "link/PortSettings.h"
 #include "link/SerialPortList.h"
@@ -55,7 +57,9 @@ int RunDoctor(VerbContext& context)
     QTextStream out(&findings);
     // The exchanges open the port with the settings file's line settings, whatever port is named.
     const PortSettings settings = PortSettings::FromFile(SettingsFilePath(), QStringLiteral("ComPort"));
-    const int status = hart::doctor::CheckPort(port, settings, out);
+    // A HART-IP server is checked by opening a session with it.
+    const int status = hart::ip::IsHartIpPort(port) ? hart::ip::CheckServer(port, out)
+                                                    : hart::doctor::CheckPort(port, settings, out);
     out.flush();
     const QStringList lines = findings.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (context.Args.Format == OutputFormat::Json) {

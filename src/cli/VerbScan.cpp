@@ -19,6 +19,8 @@ int RunScan(VerbContext& context)
     const CliArguments& a = context.Args;
     if (!a.Operands.isEmpty())
         throw UsageError(QCoreApplication::translate("hartcli", "Команда scan не принимает аргументов."));
+    if (a.Has(QStringLiteral("--sub-devices")))
+        return RunSubDeviceScan(context);
     if (a.Has(QStringLiteral("--address")) || a.HasSelector())
         throw UsageError(QCoreApplication::translate(
             "hartcli", "Команда scan опрашивает диапазон: --from и --to вместо --address."));

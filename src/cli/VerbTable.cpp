@@ -16,6 +16,8 @@ namespace {
 const char* const CommonOptions = QT_TRANSLATE_NOOP("hartcli",
     "Общие параметры:\n"
     "  --port ПУТЬ      последовательный порт (по умолчанию порт из файла настроек)\n"
+    "                   или сервер HART-IP: hart-ip://УЗЕЛ[:ПОРТ] (UDP), hart-ip+tcp://УЗЕЛ[:ПОРТ]\n"
+    "  --sub-device N   устройство N за системой ввода-вывода (команда 77)\n"
     "  --demo[=gas]     встроенный имитатор уровнемера (gas: газоанализатора) вместо модема\n"
     "  --address N      короткий адрес устройства 0..63, без поиска\n"
     "  --tag ТЭГ, --long-address HEX, --serial HEX\n"
@@ -58,12 +60,14 @@ const QVector<Verb>& AllVerbs()
                 "Проверяет порт (по умолчанию --port или порт из файла настроек) и объясняет,\n"
                 "почему он не годится. Код 4, если порт непригоден.\n"),
             {}, false, RunDoctor},
-        {"scan", "[--from 0] [--to 15] [--scan-timeout MS]",
+        {"scan", "[--from 0] [--to 15] [--scan-timeout MS] [--sub-devices]",
             QT_TRANSLATE_NOOP("hartcli", "все устройства на линии (многоточечный режим)"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Опрашивает короткие адреса командой 0 и перечисляет каждое ответившее устройство:\n"
-                "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"),
-            {"--from", "--to", "--scan-timeout"}, true, RunScan},
+                "адрес, полный адрес, производитель, тип, версии и тэг (команды 12 и 13).\n"
+                "С --sub-devices перечисляет устройства за системой ввода-вывода по адресу 0\n"
+                "(команды 74 и 84); с одним из них работает --sub-device НОМЕР.\n"),
+            {"--from", "--to", "--scan-timeout", "--sub-devices"}, true, RunScan},
         {"identify", "", QT_TRANSLATE_NOOP("hartcli", "поиск устройства, как в окне программы"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Находит устройство (адреса 0..15 или --address), читает его сведения и параметры\n"
@@ -208,6 +212,8 @@ std::unique_ptr<CliDevice> VerbContext::MakeDevice() const
                   Err(text);
           });
     device->SetLimits(Args.TimeoutMs, Args.Retries, Args.ScanTimeoutMs);
+    if (Args.SubDevice >= 0)
+        device->UseSubDevice(Args.SubDevice);
     device->OnStatus([seen = Seen](uint8_t status, uint8_t code) {
         seen->StatusByte = status;
         seen->ResponseCode = code;

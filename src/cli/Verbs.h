@@ -62,6 +62,7 @@ QString VerbHelp(const Verb& verb);
 int RunPorts(VerbContext& context);
 int RunDoctor(VerbContext& context);
 int RunScan(VerbContext& context);
+int RunSubDeviceScan(VerbContext& context);
 int RunIdentify(VerbContext& context);
 int RunRead(VerbContext& context);
 int RunWrite(VerbContext& context);

@@ -29,7 +29,7 @@ using namespace hart::cli;
 namespace {
 
 const QStringList VerbOptions = {"--from", "--to", "--codes", "--count", "--burst", "-o", "--note", "--as-found",
-    "--as-left", "--force", "--scan-timeout", "--max-failures", "--dry-run"};
+    "--as-left", "--force", "--scan-timeout", "--max-failures", "--dry-run", "--sub-devices"};
 
 void CheckVerbOptions(const CliArguments& arguments, const Verb& verb)
 {

@@ -89,6 +89,18 @@ void FrameRecorder::NoteRequest(const uint8_t* bytes, int count)
     Add(std::move(e));
 }
 
+void FrameRecorder::NoteRequestHeader(const QByteArray& header)
+{
+    QMutexLocker lock(&mutex_);
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+        if (it->What == TraceEvent::Kind::Request) {
+            if (it->IpHeader.isEmpty())
+                it->IpHeader = header;
+            break;
+        }
+    }
+}
+
 void FrameRecorder::NoteBytesArrived()
 {
     QMutexLocker lock(&mutex_);
@@ -102,6 +114,7 @@ void FrameRecorder::NoteReply(const LineTransport& port, const QByteArray& frame
 {
     TraceEvent e = FrameEvent(TraceEvent::Kind::Reply, frame);
     e.RtsLowUs = port.RtsToggleDelayUs();
+    e.IpHeader = port.HeaderOf(frame);
     {
         QMutexLocker lock(&mutex_);
         // The first byte can be handled before the writer has seen the queue empty; then the

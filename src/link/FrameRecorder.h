@@ -23,6 +23,7 @@ struct TraceEvent {
     double TurnaroundMs = -1;   // a reply: end of the request to the first byte of the answer
     long long RtsLowUs = -1;   // a reply to a request sent under RTS toggle: request's last byte gone to RTS low
     bool Masked = false;
+    QByteArray IpHeader;   // over HART-IP: the header of the message that carried the frame
 };
 
 struct TraceStatistics {
@@ -59,6 +60,7 @@ public:
 
     // Hooks of the transaction and the receive path (any thread).
     void NoteRequest(const uint8_t* bytes, int count);   // just before the write
+    void NoteRequestHeader(const QByteArray& header);   // the HART-IP header the last request went in
     void NoteBytesArrived();
     void NoteReply(const LineTransport& port, const QByteArray& frame);
     void NoteDropped(const QByteArray& bytes, const QString& reason);
@@ -87,6 +89,11 @@ inline void Request(const uint8_t* bytes, int count)
 {
     if (FrameRecorder::Active())
         FrameRecorder::Instance().NoteRequest(bytes, count);
+}
+inline void RequestHeader(const QByteArray& header)
+{
+    if (FrameRecorder::Active())
+        FrameRecorder::Instance().NoteRequestHeader(header);
 }
 inline void BytesArrived()
 {

@@ -2,6 +2,7 @@
 // What a transaction needs of the line: bytes out, a wait for bytes in, the bytes, and a cancel.
 // The worker thread writes, waits and reads; TComPort is the serial line; tests put a scripted
 // line in its place.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -30,4 +31,13 @@ public:
     // otherwise), and when the last Write had every byte out (steady clock, ns).
     virtual long long RtsToggleDelayUs() const { return -1; }
     virtual long long LastWriteDrainedNs() const { return 0; }
+    // A modem line needs a quiet line before each request; a network line does not.
+    virtual bool PausesBeforeRequest() const { return true; }
+    // The eight bytes of the HART-IP header that brought `frame` (a line over HART-IP), for the
+    // capture file; empty on a serial line.
+    virtual QByteArray HeaderOf(const QByteArray& frame) const
+    {
+        Q_UNUSED(frame);
+        return {};
+    }
 };

@@ -120,7 +120,9 @@ QByteArray Encode(const QList<TraceEvent>& events)
         if (request)
             ++sequence;
         const quint8 type = request ? 0 : (layout.Burst ? 2 : 1);
-        const QByteArray packet = Datagram(HartIp(pdu, type, sequence), request, ++packetId);
+        // A frame that came over HART-IP goes in the header it travelled in.
+        const QByteArray message = e.IpHeader.size() == 8 ? e.IpHeader + pdu : HartIp(pdu, type, sequence);
+        const QByteArray packet = Datagram(message, request, ++packetId);
 
         QByteArray epb;
         Put(epb, quint32(0));

@@ -2,6 +2,7 @@
 #include "catalogue/ValueFormats.h"
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
+#include "link/LineTransport.h"
 #include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
 #include "worker/FindThread.h"
@@ -119,7 +120,7 @@ bool FindThread::BuildReadoutRequest()
     if (!FirstPass) {
         // The pause before the request goes with this one, so the line stays quiet as long but the
         // worker wakes once; a stop request cuts it short.
-        Pause(hart::timing::ReadoutPauseMs() + hart::timing::RequestPauseMs());
+        Pause(hart::timing::ReadoutPauseMs() + (port_->PausesBeforeRequest() ? hart::timing::RequestPauseMs() : 0));
         skipRequestPause_ = true;
     }
     if (FirstPass) {

@@ -81,7 +81,7 @@ int16_t FindThread::Transact()
                 // The next burst frame; none is no error. The request goes into the gap after it.
                 burstSeen_ = false;
                 PumpLine(timing::BurstPreWaitMs(), [this] { return burstSeen_; });
-            } else if (!std::exchange(skipRequestPause_, false) || attempt > 0) {
+            } else if ((!std::exchange(skipRequestPause_, false) || attempt > 0) && port_->PausesBeforeRequest()) {
                 Pause(timing::RequestPauseMs());
             }
             CheckAbort();

@@ -12,6 +12,9 @@
 #include "SimulatorStart.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QDir>
@@ -44,6 +47,7 @@ private slots:
     void checkExplainsBusyAndForbiddenPorts();
     void checkAsksTheLine_data();
     void checkAsksTheLine();
+    void hartIpServerChosenAndRemembered();
 
 private:
     void writeSettings(const QByteArray& text);
@@ -388,6 +392,44 @@ void TestTFCom::checkAsksTheLine()
         QCOMPARE(polls, 1);   // one command-0 request, not the four attempts of an exchange
     }
     form.close();
+}
+
+void TestTFCom::hartIpServerChosenAndRemembered()
+{
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    writeSettings("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\nBaudRate=1200\n");
+    {
+        TFCom form;
+        form.show();
+        auto* box = form.findChild<QGroupBox*>("HartIpBox");
+        QVERIFY(box && box->isCheckable());
+        QVERIFY(!box->isChecked());
+        QVERIFY(form.findChild<QComboBox*>("ComComboBox1")->isEnabled());
+        box->setChecked(true);
+        QVERIFY(!form.findChild<QComboBox*>("ComComboBox1")->isEnabled());   // the serial port is not used
+        form.findChild<QLineEdit*>("eHost")->setText(QStringLiteral(" gw.plant.local "));
+        form.findChild<QSpinBox*>("sePort")->setValue(20004);
+        auto* protocol = form.findChild<QComboBox*>("cbProtocol");
+        protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP")));
+        form.close();
+    }
+    QCOMPARE(storedPort(), QStringLiteral("hart-ip+tcp://gw.plant.local:20004"));
+    CompareStoredKeys(SettingsFilePath(), "ComPort", {{"BaudRate", "1200"}});
+    TFCom again;
+    again.show();
+    QVERIFY(again.findChild<QGroupBox*>("HartIpBox")->isChecked());
+    QCOMPARE(again.findChild<QLineEdit*>("eHost")->text(), QStringLiteral("gw.plant.local"));
+    QCOMPARE(again.findChild<QSpinBox*>("sePort")->value(), 20004);
+    QCOMPARE(again.findChild<QComboBox*>("cbProtocol")->currentText(), QStringLiteral("TCP"));
+    QVERIFY(again.findChild<QLabel*>("LFindings")->text().isEmpty());
+    // Back to the serial port: the one listed is stored.
+    again.findChild<QGroupBox*>("HartIpBox")->setChecked(false);
+    auto* list = again.findChild<QComboBox*>("ComComboBox1");
+    list->addItem(pty.path, pty.path);
+    list->setCurrentIndex(list->count() - 1);
+    again.close();
+    QCOMPARE(storedPort(), pty.path);
 }
 
 QTEST_MAIN(TestTFCom)

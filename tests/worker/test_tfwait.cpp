@@ -61,7 +61,7 @@ void TestTFWait::cancelDuringSilentExchange()
     Responder responder(*pty, [](Request&, int) { return QByteArray(); });
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
+    wait.SetWorkerFactory([](LineTransport* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         auto* worker = new ScriptedThread(port, main, progress);
         worker->body = [](ScriptedThread& t) {
             t.BuildLong(1);
@@ -127,7 +127,7 @@ void TestTFWait::comment()
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
     // The real operations are not the point here: this worker only ends.
-    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
+    wait.SetWorkerFactory([](LineTransport* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         return new ScriptedThread(port, main, progress);
     });
     wait.SetOperation(operation);
@@ -140,7 +140,7 @@ void TestTFWait::progressStopsAtEnd()
 {
     TFWait wait(&view_);
     wait.ComPort().Port = pty->path;
-    wait.SetWorkerFactory([](TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress) {
+    wait.SetWorkerFactory([](LineTransport* port, SessionFrontEnd* main, ExchangeObserver* progress) {
         auto* worker = new ScriptedThread(port, main, progress);
         worker->body = [](ScriptedThread& t) {
             t.ProgressStep = 40;

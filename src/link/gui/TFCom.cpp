@@ -1,6 +1,7 @@
 #include "link/gui/TFCom.h"
 
 #include "catalogue/IniFile.h"
+#include "hartip/HartIpAddress.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortDiagnosis.h"
 #include "link/SerialPortList.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -36,6 +38,8 @@ TFCom::TFCom(QWidget* parent)
     connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
     connect(ui->btnRefresh, &QPushButton::clicked, this, &TFCom::btnRefreshClick);
     connect(ui->btnCheckPort, &QPushButton::clicked, this, &TFCom::btnCheckPortClick);
+    connect(ui->HartIpBox, &QGroupBox::toggled, this, &TFCom::ShowLineKind);
+    ShowLineKind();
     FillPortList();
     ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
     WatchPortFolders();
@@ -48,6 +52,15 @@ void TFCom::SetSystemEnvironment(const DiagnosisEnvironment& environment)
     environment_ = environment;
     btnRefreshClick();
     WatchPortFolders();
+}
+
+void TFCom::ShowLineKind()
+{
+    // Over HART-IP the serial port and its modem lines are not used.
+    const bool serial = !ui->HartIpBox->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             ui->ComComboBox1, ui->cbDtr, ui->cbRts, ui->LDtr, ui->LRts, ui->btnRefresh, ui->btnCheckPort})
+        w->setEnabled(serial);
 }
 
 void TFCom::WatchPortFolders()
@@ -132,6 +145,21 @@ void TFCom::FormShow()
     ui->LFindings->clear();
     ui->LFindings->setStyleSheet(QString());
     replacementNote_.clear();
+    const auto server = hart::ip::IsHartIpPort(comPort_->Port) ? hart::ip::ParseAddress(comPort_->Port) : std::nullopt;
+    ui->HartIpBox->setChecked(hart::ip::IsHartIpPort(comPort_->Port));
+    if (server) {
+        ui->eHost->setText(server->Host);
+        ui->sePort->setValue(server->Port);
+        ui->cbProtocol->setCurrentIndex(server->Tcp ? 1 : 0);
+    }
+    if (ui->HartIpBox->isChecked()) {
+        missingPort_.clear();
+        if (!server) {
+            ui->LFindings->setText(tr("Запомненный адрес HART-IP %1 неверен.").arg(comPort_->Port));
+            ui->LFindings->setStyleSheet(QStringLiteral("color: red"));
+        }
+        return;
+    }
     const QString remembered = TComPort::DevicePath(comPort_->Port);
     missingPort_ = SelectPort(remembered) ? QString() : remembered;
     // Closing stores the port that is selected; the user sees before that it is not the remembered one.
@@ -186,7 +214,15 @@ void TFCom::done(int result)
 
 void TFCom::FormClose()
 {
-    comPort_->Port = SelectedPath();
+    if (ui->HartIpBox->isChecked()) {
+        hart::ip::Address server;
+        server.Host = ui->eHost->text().trimmed();
+        server.Port = ui->sePort->value();
+        server.Tcp = ui->cbProtocol->currentIndex() == 1;
+        comPort_->Port = server.Text();
+    } else {
+        comPort_->Port = SelectedPath();
+    }
     if (!missingPort_.isEmpty() && comPort_->Port != missingPort_)
         replacementNote_ = comPort_->Port.isEmpty()
             ? tr("Запомненный порт %1 не найден; порт не выбран.").arg(missingPort_)

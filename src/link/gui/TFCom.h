@@ -52,6 +52,7 @@ private:
     void FormClose();
     bool SelectPort(const QString& path);   // false when `path` is neither listed nor there
     void FillPortList();
+    void ShowLineKind();
     void WatchPortFolders();
     void btnRefreshClick();
     void btnCheckPortClick();

@@ -6,6 +6,7 @@
 #include "catalogue/clProperties.h"
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
+#include "hartip/PortLine.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
@@ -105,6 +106,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     portSettings_ = std::make_shared<PortSettings>(
         PortSettings::FromFile(SettingsFilePath(), comPort_->objectName(), &settingsProblem));
     comPort_->UseSettings(*portSettings_);
+    loopLine_ = std::make_unique<PortLine>(*comPort_);
 
     // Pages built by their own widgets.
     paramPage_ = new ParamPage(TabSheet2);
@@ -126,6 +128,9 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     FindAll->setObjectName(QStringLiteral("FindAll"));
     FindAll->setStatusTip(tr("Опросить все адреса и выбрать устройство из списка"));
     N1->insertAction(Download, FindAll);
+    SubDevices = N2->addAction(tr("Подустройства..."));
+    SubDevices->setObjectName(QStringLiteral("SubDevices"));
+    SubDevices->setStatusTip(tr("Устройства за системой ввода-вывода по адресу 0: выбор одного из них."));
     new SnapshotActions(this);   // save, compare, restore, report; table files on the table page
 
     // Images of the actions.
@@ -160,6 +165,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     connect(RunStop, &QAction::triggered, this, &TFHART::RunStopExecute);
     connect(ModeChange, &QAction::triggered, this, &TFHART::ModeChangeExecute);
     connect(ComSet, &QAction::triggered, this, &TFHART::ComSetExecute);
+    connect(SubDevices, &QAction::triggered, this, &TFHART::SubDevicesExecute);
     connect(About, &QAction::triggered, this, &TFHART::AboutExecute);
     connect(ActClear, &QAction::triggered, this, &TFHART::ActClearExecute);
 

@@ -21,6 +21,7 @@ class TFCommand;
 class TFParam;
 class TFWait;
 class TFCom;
+class PortLine;
 class TComPort;
 struct PortSettings;
 class ParamPage;
@@ -110,6 +111,9 @@ public:
     void UploadExecute();
     void RunStopExecute();
     void ComSetExecute();
+    // Lists the devices behind the I/O system at polling address 0 and lets the user choose one:
+    // every later exchange goes to it through command 77 (or, with the first entry, to the line).
+    void SubDevicesExecute();
     void AboutExecute();
     void ActClearExecute();
     void ModeChangeExecute();
@@ -170,6 +174,7 @@ public:
     QLabel* ConnectionLabel = nullptr;
     LineState CurrentLineState() const { return lineState_; }
     QString ConnectionText() const;
+    QAction* SubDevices = nullptr;   // "Подключение": the devices behind an I/O system, one chosen
     FindThread* LoopThread = nullptr;   // valid only while LoopRunning
     int32_t LoopOperation = 0;   // opRunStop or opCalibr while LoopRunning
     // The last one-shot exchange's result (the progress dialog's), for what follows it.
@@ -249,6 +254,7 @@ private:
 
     std::shared_ptr<PortSettings> portSettings_;
     std::unique_ptr<TComPort> comPort_;
+    std::unique_ptr<PortLine> loopLine_;   // comPort_, or the HART-IP server its setting names
     // The shared settings onto the exchange ports and the port dialog.
     void SharePortSettings();
     QPointer<FindThread> loopWorker_;   // until it has freed itself, which may be after LoopStopped

@@ -2,6 +2,7 @@
 #include "ui/gui/TFHART.h"
 
 #include "catalogue/ValueFormats.h"
+#include "hartip/PortLine.h"
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "ui/gui/TFCommand.h"
@@ -108,17 +109,18 @@ LoopCommand TFHART::TakePendingLoopCommand()
 FindThread* TFHART::StartLoop(int operation, int pendingCommand)
 {
     pendingLoopCommand_ = LoopCommand();   // a loop starts with its own command
-    auto* worker = new FindThread(comPort_.get(), this);
+    LineTransport& line = loopLine_->Line();
+    auto* worker = new FindThread(&line, this);
     worker->SetOperation(operation);
     worker->QueueCommand(pendingCommand);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QString reason;
     try {
-        comPort_->Open();
+        loopLine_->Open();
     } catch (const std::exception& failure) {
-        reason = PortOpenReason(TComPort::DevicePath(comPort_->Port), failure);
+        reason = loopLine_->OpenFailureReason(failure);
     }
-    if (!comPort_->Connected()) {
+    if (!line.Connected()) {
         AddLogLine(1, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         if (!reason.isEmpty())
             AddLogLine(1, reason);

@@ -1,5 +1,6 @@
 #include "worker/gui/TFWait.h"
 
+#include "hartip/PortLine.h"
 #include "link/PortOpenError.h"
 #include "link/TComPort.h"
 #include "ui_TFWait.h"
@@ -12,6 +13,7 @@ TFWait::TFWait(SessionFrontEnd* main, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFWait>())
     , comPort_(std::make_unique<TComPort>(QStringLiteral("ComPort")))
+    , line_(std::make_unique<PortLine>(*comPort_))
     , main_(main)
 {
     ui->setupUi(this);
@@ -47,15 +49,16 @@ void TFWait::FormShow()
 {
     ++session_;
     closing_ = false;
-    worker_ = factory_ ? factory_(comPort_.get(), main_, this) : new FindThread(comPort_.get(), main_, this);
+    LineTransport* line = &line_->Line();
+    worker_ = factory_ ? factory_(line, main_, this) : new FindThread(line, main_, this);
     worker_->SetOperation(operation_);
     if (const Setup setup = std::exchange(setup_, Setup()))
         setup(*worker_);
     try {
-        comPort_->Open();
+        line_->Open();
     } catch (const std::exception& e) {
         main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
-        main_->AddLogLine(rkError, PortOpenReason(TComPort::DevicePath(comPort_->Port), e));
+        main_->AddLogLine(rkError, line_->OpenFailureReason(e));
         worker_->Abort();
     }
     ui->PrBar->setValue(0);
@@ -148,7 +151,7 @@ void TFWait::FormClose()
     // (its result line, OperationDone) still run while we wait.
     FindThread::Free(worker);
     try {
-        comPort_->Close();
+        line_->Close();
     } catch (const std::exception&) {
         main_->AddLogLine(rkError, tr("Невозможно закрыть порт %1.").arg(comPort_->Port));
     }

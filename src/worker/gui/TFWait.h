@@ -10,6 +10,8 @@
 #include <memory>
 
 class FindThread;
+class LineTransport;
+class PortLine;
 class TComPort;
 namespace Ui {
 class TFWait;
@@ -19,7 +21,7 @@ class TFWait : public QDialog, public ExchangeObserver {
     Q_OBJECT
 public:
     using WorkerFactory
-        = std::function<FindThread*(TComPort* port, SessionFrontEnd* main, ExchangeObserver* progress)>;
+        = std::function<FindThread*(LineTransport* line, SessionFrontEnd* main, ExchangeObserver* progress)>;
     // Gives the worker its inputs before it starts (a write plan, a command-182 request).
     using Setup = std::function<void(FindThread& worker)>;
 
@@ -28,6 +30,8 @@ public:
     ~TFWait() override;
 
     TComPort& ComPort() { return *comPort_; }
+    // The line the operations run on: the port, its HART-IP server, or a sub-device behind either.
+    PortLine& Line() { return *line_; }
     FindThread* Worker() const { return worker_; }
     // Lets a front end or a test choose the worker class; the default is a plain FindThread.
     void SetWorkerFactory(WorkerFactory factory) { factory_ = std::move(factory); }
@@ -60,6 +64,7 @@ private:
 
     std::unique_ptr<Ui::TFWait> ui;
     std::unique_ptr<TComPort> comPort_;
+    std::unique_ptr<PortLine> line_;   // the serial port, or the HART-IP server its setting names
     SessionFrontEnd* main_;
     WorkerFactory factory_;
     int32_t operation_ = 0;

@@ -1,0 +1,46 @@
+#pragma once
+// The line a port setting names: the serial port itself, or the HART-IP server when the setting's
+// port is hart-ip://HOST[:PORT] or hart-ip+tcp://HOST[:PORT]. The window's readout and progress
+// dialog open, use and close their line through it; the serial port keeps carrying the settings.
+#include "hartip/SubDeviceLine.h"
+#include "link/LineTransport.h"
+
+#include <QString>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class HartIpTransport;
+class TComPort;
+
+class PortLine {
+public:
+    explicit PortLine(TComPort& serial);
+    ~PortLine();
+
+    // The line for the port set now (a HART-IP line made anew when the address changed), or the
+    // sub-device chosen on it.
+    LineTransport& Line();
+    // Every later exchange goes to this sub-device of the I/O system on the line (none: to the
+    // line's own devices). A change of the port forgets it.
+    void UseSubDevice(const std::optional<SubDeviceLine::Route>& route);
+    std::optional<int> SubDeviceIndex() const;
+    bool IsNetwork() const;
+    // Opens the line; throws std::runtime_error, whose reason OpenFailureReason gives in Russian.
+    void Open();
+    QString OpenFailureReason(const std::exception& failure) const;
+    void Close();   // throws on an OS error of the serial port
+    // The serial port's settings go with it; the reply wait and attempts of a HART-IP session
+    // follow the program's.
+
+private:
+    LineTransport& Carrier();
+    TComPort& serial_;
+    std::unique_ptr<HartIpTransport> net_;
+    QString netFor_;   // the port text net_ was made for
+    QString addressError_;
+    LineTransport* subCarrier_ = nullptr;
+    std::unique_ptr<SubDeviceLine> sub_;
+    int subIndex_ = 0;
+    QString subFor_;   // the port the sub-device was chosen on
+};

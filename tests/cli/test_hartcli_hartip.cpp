@@ -1,0 +1,324 @@
+// hartcli over HART-IP as a user runs it: the real binary against the simulator's HART-IP server
+// (UDP and TCP) with its output, exit status and the server's view of the messages checked.
+#include "Simulator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+CliRun Cli(const QStringList& arguments, const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("HARTCLI_PASSWORD");
+    env.remove("HARTCLI_PORT");
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("HOME", home);   // no settings of the developer's own
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start(QStringLiteral(HARTCLI_PATH), arguments);
+    CliRun run;
+    if (!p.waitForFinished(90000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = QStringLiteral("timed out");
+        return run;
+    }
+    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+QString Explain(const CliRun& run)
+{
+    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
+}
+
+std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false)
+{
+    hartsim::Options options;
+    options.fast = true;
+    options.hartIp = "127.0.0.1:0";
+    options.hartIpIoSystem = ioSystem;
+    if (ioSystem) {
+        hartsim::DeviceOptions gas;
+        gas.kind = hartsim::DeviceKind::GasDetector;
+        gas.pollingAddress = 3;
+        options.devices.push_back(gas);
+    }
+    return hartsim::Simulator::Start(options);
+}
+
+QString Url(const hartsim::Simulator& sim, bool tcp)
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tcp ? "hart-ip+tcp" : "hart-ip").arg(sim.HartIpPort());
+}
+
+// The pass-through requests the server received; none of them came over the serial line.
+int IpRequests(const hartsim::Simulator& sim, int* lineRequests)
+{
+    int ip = 0;
+    *lineRequests = 0;
+    for (const hartsim::TraceEntry& e : sim.Trace()) {
+        if (e.kind == "ip-request" && e.command >= 0)
+            ++ip;
+        else if (!e.out && e.kind == "request")
+            ++*lineRequests;
+    }
+    return ip;
+}
+
+}   // namespace
+
+class TestHartcliHartIp : public QObject {
+    Q_OBJECT
+private slots:
+    void identifyJson_data();
+    void identifyJson();
+    void read_data();
+    void read();
+    void monitorCount_data();
+    void monitorCount();
+    void monitorBurstTakesPublishedFrames_data();
+    void monitorBurstTakesPublishedFrames();
+    void snapshotSave_data();
+    void snapshotSave();
+    void unreachableServer_data();
+    void unreachableServer();
+    void doctorOpensASession();
+    void scanSubDevices();
+    void readOnSubDevice_data();
+    void readOnSubDevice();
+    void subDeviceNotThere();
+
+private:
+    QTemporaryDir home_;
+};
+
+void TestHartcliHartIp::identifyJson_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("udp") << false;
+    QTest::newRow("tcp") << true;
+}
+
+void TestHartcliHartIp::identifyJson()
+{
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "identify", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    const QJsonObject identity = QJsonDocument::fromJson(run.out.toUtf8()).object().value("identity").toObject();
+    QCOMPARE(identity.value("manufacturer").toInt(), 0xE6);
+    QCOMPARE(identity.value("device_type").toInt(), 10);
+    QCOMPARE(identity.value("tag").toString(), QStringLiteral("LT-101"));
+    const hartsim::Bytes address = sim->LongAddress(0);
+    QCOMPARE(identity.value("long_address").toString(),
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(address.data()), int(address.size())).toHex()));
+    int line = 0;
+    QVERIFY(IpRequests(*sim, &line) >= 4);   // 0, 13, 12, 7 at least
+    QCOMPARE(line, 0);
+}
+
+void TestHartcliHartIp::read_data()
+{
+    identifyJson_data();
+}
+
+void TestHartcliHartIp::read()
+{
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    sim->SetLevel(0, 2.5f);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "read", "0"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QVERIFY2(
+        run.out.contains(QRegularExpression(QStringLiteral("^0x00 .* 2\\.5000 "), QRegularExpression::MultilineOption)),
+        qPrintable(Explain(run)));
+}
+
+void TestHartcliHartIp::monitorCount_data()
+{
+    identifyJson_data();
+}
+
+void TestHartcliHartIp::monitorCount()
+{
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "monitor", "--count", "3", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const QString& l : lines)
+        QVERIFY2(QJsonDocument::fromJson(l.toUtf8()).isObject(), qPrintable(l));
+}
+
+void TestHartcliHartIp::monitorBurstTakesPublishedFrames_data()
+{
+    identifyJson_data();
+}
+
+void TestHartcliHartIp::monitorBurstTakesPublishedFrames()
+{
+    // In burst mode the readings are the device's burst frames, which the server publishes only to
+    // a client that subscribed to them.
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "monitor", "--burst", "--count", "3", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts).size(), 3);
+    int published = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        published += e.kind == "ip-publish" ? 1 : 0;
+    QVERIFY2(published >= 3, qPrintable(QString::number(published)));
+    QVERIFY2(!sim->BurstMode(0), "burst mode left on");
+}
+
+void TestHartcliHartIp::snapshotSave_data()
+{
+    identifyJson_data();
+}
+
+void TestHartcliHartIp::snapshotSave()
+{
+    QFETCH(bool, tcp);
+    auto sim = StartServer();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("gauge.json");
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "snapshot", "save", file}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject snapshot = QJsonDocument::fromJson(saved.readAll()).object();
+    QVERIFY2(!snapshot.isEmpty(), qPrintable(file));
+    QVERIFY2(QJsonDocument(snapshot).toJson().contains("LT-101"), qPrintable(Explain(run)));
+    int line = 0;
+    IpRequests(*sim, &line);
+    QCOMPARE(line, 0);
+}
+
+void TestHartcliHartIp::unreachableServer_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("tcp, nobody listens") << "hart-ip+tcp://127.0.0.1:9"
+                                         << "Нет соединения с сервером HART-IP hart-ip+tcp://127.0.0.1:9";
+    QTest::newRow("udp, nobody listens") << "hart-ip://127.0.0.1:9"
+                                         << "Сервер HART-IP hart-ip://127.0.0.1:9 не отвечает.";
+    QTest::newRow("bad port number") << "hart-ip://127.0.0.1:70000"
+                                     << "Неверный адрес HART-IP: неверный номер порта «70000».";
+}
+
+void TestHartcliHartIp::unreachableServer()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, said);
+    const CliRun run = Cli({"--port", port, "--timeout", "200", "identify"}, home_.path());
+    QCOMPARE(run.exit, 4);
+    QVERIFY2(run.err.contains(said), qPrintable(Explain(run)));
+}
+
+void TestHartcliHartIp::doctorOpensASession()
+{
+    auto sim = StartServer();
+    QVERIFY(sim);
+    const CliRun found = Cli({"--port", Url(*sim, true), "doctor"}, home_.path());
+    QVERIFY2(found.exit == 0, qPrintable(Explain(found)));
+    QCOMPARE(found.out.trimmed(),
+        QStringLiteral("Сервер HART-IP %1 открыл сеанс; таймер бездействия 60000 мс.").arg(Url(*sim, true)));
+    const CliRun refused = Cli({"doctor", "hart-ip+tcp://127.0.0.1:9"}, home_.path());
+    QCOMPARE(refused.exit, 4);
+    QVERIFY2(refused.out.startsWith(QStringLiteral("Нет соединения с сервером HART-IP")), qPrintable(Explain(refused)));
+}
+
+void TestHartcliHartIp::scanSubDevices()
+{
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, false), "scan", "--sub-devices", "--json"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("sub_devices").toArray();
+    QCOMPARE(rows.size(), 3);   // the I/O system, the gauge and the gas detector
+    QCOMPARE(rows[0].toObject().value("index").toInt(), 0);
+    QCOMPARE(rows[0].toObject().value("long_tag").toString(), QStringLiteral("HART-DEVSIM I/O SYSTEM"));
+    for (int i = 1; i <= 2; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.value("index").toInt(), i);
+        QCOMPARE(row.value("card").toInt(), 0);
+        QCOMPARE(row.value("channel").toInt(), 0);
+        const hartsim::Bytes address = sim->LongAddress(size_t(i - 1));
+        QCOMPARE(row.value("long_address").toString(),
+            QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(address.data()), int(address.size())).toHex()));
+    }
+    QCOMPARE(rows[2].toObject().value("long_tag").toString(), QStringLiteral("GD-201"));
+}
+
+void TestHartcliHartIp::readOnSubDevice_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("firstRow");
+    QTest::newRow("gauge, udp") << false << 1 << "Уровень";
+    QTest::newRow("gas detector, udp") << false << 2 << "Концентрация";
+    QTest::newRow("gas detector, tcp") << true << 2 << "Концентрация";
+}
+
+void TestHartcliHartIp::readOnSubDevice()
+{
+    QFETCH(bool, tcp);
+    QFETCH(int, index);
+    QFETCH(QString, firstRow);
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run
+        = Cli({"--port", Url(*sim, tcp), "--sub-device", QString::number(index), "read", "0"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+    QVERIFY2(
+        run.out.contains(QRegularExpression(QStringLiteral("^0x00  ") + firstRow, QRegularExpression::MultilineOption)),
+        qPrintable(Explain(run)));
+    // Every exchange with the device went through the I/O system: command 84 once, then 77.
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31)   // 31: the publish subscription
+            commands << e.command;
+    QVERIFY2(commands.size() > 3, qPrintable(Explain(run)));
+    QCOMPARE(commands.mid(0, 2), QList<int>({0, 84}));
+    for (int command : commands.mid(2))
+        QCOMPARE(command, 77);
+}
+
+void TestHartcliHartIp::subDeviceNotThere()
+{
+    auto sim = StartServer(true);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, false), "--sub-device", "9", "identify"}, home_.path());
+    QCOMPARE(run.exit, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
+}
+
+QTEST_GUILESS_MAIN(TestHartcliHartIp)
+#include "test_hartcli_hartip.moc"
