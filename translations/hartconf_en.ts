@@ -940,6 +940,101 @@
     </message>
 </context>
 <context>
+    <name>HartIp</name>
+    <message>
+        <source>адрес HART-IP начинается с hart-ip:// или hart-ip+tcp://</source>
+        <translation>a HART-IP address begins with hart-ip:// or hart-ip+tcp://</translation>
+    </message>
+    <message>
+        <source>не закрыта скобка адреса IPv6</source>
+        <translation>the bracket of the IPv6 address is not closed</translation>
+    </message>
+    <message>
+        <source>после адреса ожидается :ПОРТ</source>
+        <translation>:PORT is expected after the address</translation>
+    </message>
+    <message>
+        <source>не указан узел</source>
+        <translation>no host given</translation>
+    </message>
+    <message>
+        <source>неверный номер порта «%1»</source>
+        <translation>invalid port number &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>неверный тип мастера</source>
+        <translation>invalid master type</translation>
+    </message>
+    <message>
+        <source>сообщение слишком короткое</source>
+        <translation>message too short</translation>
+    </message>
+    <message>
+        <source>версия протокола не поддерживается</source>
+        <translation>protocol version not supported</translation>
+    </message>
+    <message>
+        <source>все сеансы заняты</source>
+        <translation>all sessions in use</translation>
+    </message>
+    <message>
+        <source>сеанс уже открыт</source>
+        <translation>session already open</translation>
+    </message>
+    <message>
+        <source>код состояния %1</source>
+        <translation>status code %1</translation>
+    </message>
+    <message>
+        <source>Неверный адрес HART-IP: %1.</source>
+        <translation>Invalid HART-IP address: %1.</translation>
+    </message>
+    <message>
+        <source>%1, подустройство %2</source>
+        <translation>%1, sub-device %2</translation>
+    </message>
+    <message>
+        <source>Кадр не передаётся подустройству.</source>
+        <translation>The frame cannot be passed to the sub-device.</translation>
+    </message>
+    <message>
+        <source>Узел %1 не найден: %2</source>
+        <translation>Host %1 not found: %2</translation>
+    </message>
+    <message>
+        <source>Нет соединения с сервером HART-IP %1: %2</source>
+        <translation>No connection to the HART-IP server %1: %2</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP отклонил сеанс: %1.</source>
+        <translation>The HART-IP server refused the session: %1.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 закрыл соединение.</source>
+        <translation>The HART-IP server %1 closed the connection.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 не отвечает.</source>
+        <translation>The HART-IP server %1 does not answer.</translation>
+    </message>
+    <message>
+        <source>Нет соединения с сервером HART-IP %1.</source>
+        <translation>No connection to the HART-IP server %1.</translation>
+    </message>
+    <message>
+        <source>Сбой передачи на сервер HART-IP %1: %2</source>
+        <translation>Sending to the HART-IP server %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Соединение HART-IP закрыто.</source>
+        <translation>The HART-IP connection is closed.</translation>
+    </message>
+    <message>
+        <source>Сервер HART-IP %1 открыл сеанс; таймер бездействия %2 мс.</source>
+        <translation>The HART-IP server %1 opened a session; inactivity timer %2 ms.</translation>
+    </message>
+</context>
+<context>
     <name>HartUnits</name>
     <message>
         <source>дюйм вод. ст. (68 °F)</source>
@@ -1640,101 +1735,6 @@
     <message>
         <source>код %1</source>
         <translation>code %1</translation>
-    </message>
-</context>
-<context>
-    <name>HartIp</name>
-    <message>
-        <source>адрес HART-IP начинается с hart-ip:// или hart-ip+tcp://</source>
-        <translation>a HART-IP address begins with hart-ip:// or hart-ip+tcp://</translation>
-    </message>
-    <message>
-        <source>не закрыта скобка адреса IPv6</source>
-        <translation>the bracket of the IPv6 address is not closed</translation>
-    </message>
-    <message>
-        <source>после адреса ожидается :ПОРТ</source>
-        <translation>:PORT is expected after the address</translation>
-    </message>
-    <message>
-        <source>не указан узел</source>
-        <translation>no host given</translation>
-    </message>
-    <message>
-        <source>неверный номер порта «%1»</source>
-        <translation>invalid port number &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>неверный тип мастера</source>
-        <translation>invalid master type</translation>
-    </message>
-    <message>
-        <source>сообщение слишком короткое</source>
-        <translation>message too short</translation>
-    </message>
-    <message>
-        <source>версия протокола не поддерживается</source>
-        <translation>protocol version not supported</translation>
-    </message>
-    <message>
-        <source>все сеансы заняты</source>
-        <translation>all sessions in use</translation>
-    </message>
-    <message>
-        <source>сеанс уже открыт</source>
-        <translation>session already open</translation>
-    </message>
-    <message>
-        <source>код состояния %1</source>
-        <translation>status code %1</translation>
-    </message>
-    <message>
-        <source>Неверный адрес HART-IP: %1.</source>
-        <translation>Invalid HART-IP address: %1.</translation>
-    </message>
-    <message>
-        <source>%1, подустройство %2</source>
-        <translation>%1, sub-device %2</translation>
-    </message>
-    <message>
-        <source>Кадр не передаётся подустройству.</source>
-        <translation>The frame cannot be passed to the sub-device.</translation>
-    </message>
-    <message>
-        <source>Узел %1 не найден: %2</source>
-        <translation>Host %1 not found: %2</translation>
-    </message>
-    <message>
-        <source>Нет соединения с сервером HART-IP %1: %2</source>
-        <translation>No connection to the HART-IP server %1: %2</translation>
-    </message>
-    <message>
-        <source>Сервер HART-IP отклонил сеанс: %1.</source>
-        <translation>The HART-IP server refused the session: %1.</translation>
-    </message>
-    <message>
-        <source>Сервер HART-IP %1 закрыл соединение.</source>
-        <translation>The HART-IP server %1 closed the connection.</translation>
-    </message>
-    <message>
-        <source>Сервер HART-IP %1 не отвечает.</source>
-        <translation>The HART-IP server %1 does not answer.</translation>
-    </message>
-    <message>
-        <source>Нет соединения с сервером HART-IP %1.</source>
-        <translation>No connection to the HART-IP server %1.</translation>
-    </message>
-    <message>
-        <source>Сбой передачи на сервер HART-IP %1: %2</source>
-        <translation>Sending to the HART-IP server %1 failed: %2</translation>
-    </message>
-    <message>
-        <source>Соединение HART-IP закрыто.</source>
-        <translation>The HART-IP connection is closed.</translation>
-    </message>
-    <message>
-        <source>Сервер HART-IP %1 открыл сеанс; таймер бездействия %2 мс.</source>
-        <translation>The HART-IP server %1 opened a session; inactivity timer %2 ms.</translation>
     </message>
 </context>
 <context>
@@ -3629,7 +3629,8 @@ Make a report of two different devices?</translation>
         <source>График опроса прибора во времени.</source>
         <translation>The device readout plotted against time.</translation>
     </message>
-    <message>
+</context>
+<context>
     <name>UniversalPage</name>
     <message>
         <source>Подтверждение</source>
@@ -4974,10 +4975,6 @@ type or revision is refused without --force (status 2).
     <message>
         <source>Тэг «%1» у нескольких устройств (%2); укажите --long-address.</source>
         <translation>The tag &quot;%1&quot; belongs to several devices (%2); give --long-address.</translation>
-    </message>
-    <message>
-        <source>read [-o ФАЙЛ [--force]] | write ФАЙЛ</source>
-        <translation>read [-o FILE [--force]] | write FILE</translation>
     </message>
     <message>
         <source>Неверный адрес HART-IP: %1.</source>
