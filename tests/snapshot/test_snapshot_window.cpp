@@ -178,6 +178,7 @@ private slots:
     void saveReadsUnreadValuesWhenAllowed_data();
     void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
+    void restoreAnsweredNoLeavesNothingToWrite();
     void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
     void restoreWritesTheUnitFirstAndChecksTheDevice();
     void compareAndRestoreTheTable();
@@ -299,6 +300,50 @@ void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
     QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
 }
 
+void TestSnapshotWindow::restoreAnsweredNoLeavesNothingToWrite()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("before.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    const float damping = saved->Find(6)->Value + 1.0f, upper = saved->Find(140)->Value + 1.0f;
+    b.SetAccess(231);   // the writes would go through
+    b.Change(140, upper);
+    b.Change(6, damping);
+    b.ReadParameters();
+    const QString deviceDamping = b.RowOf(Damping).ValueText;
+
+    // The user's own edit, made before the restore, is part of what the page is.
+    ParamPage* page = b.w.ParamPageWidget();
+    const int offsetRow = ParamRowIndex(*page, QStringLiteral("0x0a"));
+    QVERIFY(offsetRow >= 0);
+    page->RowItem(offsetRow)->setText(ParamPage::ColValue, QStringLiteral("0,25"));
+    page->SetRowChecked(offsetRow, true);
+    b.w.PageControl1->setCurrentIndex(0);
+
+    b.yes = false;
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QVERIFY2(
+        b.boxes.last().startsWith(QStringLiteral("Записать в прибор параметры из файла")), qPrintable(b.boxes.last()));
+    QCOMPARE(b.CheckedRows(), QStringList {QStringLiteral("0x0a")});
+    QCOMPARE(b.RowOf(QStringLiteral("0x0a")).ValueText, QStringLiteral("0,25"));
+    QCOMPARE(b.RowOf(Damping).ValueText, deviceDamping);
+    QCOMPARE(b.w.PageControl1->currentIndex(), 0);
+
+    // F4 writes the user's edit and nothing of the file.
+    b.yes = true;
+    b.w.PageControl1->setCurrentIndex(1);
+    b.Run([&] { b.w.UploadExecute(); });
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Параметры успешно записаны."));
+    QCOMPARE(b.DeviceValue(6), damping);
+    QCOMPARE(b.DeviceValue(140), upper);
+    QCOMPARE(b.DeviceValue(10), 0.25f);
+}
+
 void TestSnapshotWindow::saveAsksBeforeReplacingAndSaysTheTableIsMissing()
 {
     Bench b;
@@ -353,7 +398,8 @@ void TestSnapshotWindow::restoreWritesTheUnitFirstAndChecksTheDevice()
     b.Run([&] { b.actions->RestoreExecute(); });
     QCOMPARE(b.boxes.size(), 1);
     // The question lists the unit before the range it converts.
-    QVERIFY2(b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
+    QVERIFY2(
+        b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
         qPrintable(b.boxes[0]));
     QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
     QCOMPARE(Log(b.w).last().colour, Green);
@@ -421,7 +467,8 @@ void TestSnapshotWindow::reportOfTwoDevicesAsks()
     QFile html(report);
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
-    QVERIFY(page.contains(QStringLiteral("260a0b0c0d")) && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
+    QVERIFY(page.contains(QStringLiteral("260a0b0c0d"))
+        && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
 }
 
 void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()

@@ -216,6 +216,26 @@ ParamRow ParamPage::Row(int row) const
     return result;
 }
 
+ParamPage::Marks ParamPage::SaveMarks() const
+{
+    Marks marks;
+    for (const QTreeWidgetItem* item : rows_) {
+        Mark mark;
+        mark.Checked = item->checkState(ColName) == Qt::Checked;
+        mark.ValueText = item->text(ColValue);
+        marks.append(mark);
+    }
+    return marks;
+}
+
+void ParamPage::RestoreMarks(const Marks& marks)
+{
+    for (int row = 0; row < RowCount() && row < marks.size(); ++row) {
+        rows_[row]->setText(ColValue, marks[row].ValueText);
+        SetRowChecked(row, marks[row].Checked);
+    }
+}
+
 void ParamPage::SetRowChecked(int row, bool checked)
 {
     if (QTreeWidgetItem* item = RowItem(row))

@@ -29,6 +29,14 @@ public:
     ParamRow Row(int row) const;
     void SetRowChecked(int row, bool checked);
     QTreeWidgetItem* RowItem(int row) const;
+    // The rows' check marks and value texts, to be put back when a change is given up.
+    struct Mark {
+        bool Checked = false;
+        QString ValueText;
+    };
+    using Marks = QVector<Mark>;
+    Marks SaveMarks() const;
+    void RestoreMarks(const Marks& marks);
     QTreeWidget* LVparam() const { return list_; }
 
     static QString GroupHeader(int group);   // empty for a group without a header
