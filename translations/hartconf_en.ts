@@ -962,6 +962,14 @@
         <source>Параметры успешно записаны.</source>
         <translation>Parameters written.</translation>
     </message>
+    <message>
+        <source>Прибор не ответил на чтение параметров: %1.</source>
+        <translation>The device did not answer the parameter read: %1.</translation>
+    </message>
+    <message>
+        <source>Параметр 0x%1 не записан; команда: %2; %3.</source>
+        <translation>Parameter 0x%1 not written; command: %2; %3.</translation>
+    </message>
 </context>
 <context>
     <name>OpReadout</name>
@@ -2440,6 +2448,18 @@ Make a report of two different devices?</translation>
     <message>
         <source>Устройство занято; команда: %1; код ошибки: %2 %3</source>
         <translation>The device is busy; command: %1; error code: %2 %3</translation>
+    </message>
+    <message>
+        <source>Ответ устройства короче ожидаемого</source>
+        <translation>The device&apos;s reply is shorter than expected</translation>
+    </message>
+    <message>
+        <source>Пропущено кадров: %1, см. «Монитор обмена»</source>
+        <translation>Frames set aside: %1, see &quot;Frame monitor&quot;</translation>
+    </message>
+    <message>
+        <source>Команда: %1; %2.</source>
+        <translation>Command: %1; %2.</translation>
     </message>
 </context>
 <context>

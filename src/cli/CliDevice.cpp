@@ -76,6 +76,9 @@ public:
     {
         if (QuietFound && event.Type == hart::EventType::DeviceFound)
             kind = rkInfo;
+        // The window's pointer to its frame monitor; hartcli has its own monitor verb.
+        if (event.Type == hart::EventType::FramesDropped)
+            return;
         AddLogLine(kind, line);
         if (OnEvent)
             OnEvent(event, kind, line);
@@ -238,7 +241,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
             return;
         }
         if (result > 0) {
-            w.Note(hart::Refusal(w.ReplySnapshot().Command(), result));
+            w.Note(w.RefusalOfReply(result));
             return;
         }
         w.Synchronize([&] { w.ShowReply(); });
@@ -251,7 +254,7 @@ Outcome CliDevice::Locate(int address, bool fullIdentity, const std::function<vo
                     return;
                 }
                 if (r > 0) {
-                    w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
+                    w.Note(w.RefusalOfReply(r));
                     return;
                 }
                 w.Synchronize([&] { w.ShowReply(); });
@@ -334,7 +337,7 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
             if (r == 0)
                 w.Synchronize([&] { w.ShowReply(); });
             else if (r != -1)
-                w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
+                w.Note(w.RefusalOfReply(r));
             else
                 break;
         }

@@ -291,7 +291,10 @@ private slots:
 
         QCOMPARE(device.count(), requests);
         QCOMPARE(Column(*window.page, 2), codes);
-        const QStringList log = LogTexts(window.w);
+        QStringList log = LogTexts(window.w);
+        // The replies naming another point are set aside, and the operation says how many.
+        if (wrongIndexPoint >= 0)
+            QCOMPARE(log.takeLast(), QStringLiteral("Пропущено кадров: 4, см. «Монитор обмена»"));
         QVERIFY2(log.size() >= 2, qPrintable(log.join('\n')));
         QCOMPARE(log.mid(log.size() - 2),
             (QStringList {errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
@@ -304,7 +307,7 @@ private slots:
         QVERIFY(StartGauge(faults));
         win->w.Download->trigger();
         QCOMPARE(LogTexts(win->w).mid(0, 2),
-            (QStringList {QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
+            (QStringList {QStringLiteral("Команда: 183; Ответ устройства короче ожидаемого."),
                 QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
         QCOMPARE(win->page->CalGridRowCount(), 2);
     }

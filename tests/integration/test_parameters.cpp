@@ -154,8 +154,7 @@ private slots:
             << QStringLiteral("2,5");
         QTest::newRow("echo without its byte")
             << true << 71 << "0x90" << LockOn
-            << QStringLiteral(
-                   "Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
+            << QStringLiteral("Параметр 0x90 не записан; команда: 71; ответ устройства короче ожидаемого.")
             << QStringLiteral("Заблокировано");
     }
     void refusedWriteKeepsTheRowChecked()

@@ -380,7 +380,7 @@ private slots:
         variables.chop(1);
         burst.start(50);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
-        const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+        const QString refused = QStringLiteral("Команда: 33; Ответ устройства короче ожидаемого.");
         QTRY_VERIFY(LogTexts(*w).count(refused) >= 3);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
         QCOMPARE(w->var1->text(), QStringLiteral("-"));

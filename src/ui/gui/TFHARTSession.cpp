@@ -74,7 +74,8 @@ void TFHART::OperationEvent(const hart::ExchangeEvent& event, int kind, const QS
 {
     AddLogLine(kind, line);
     // A refused first read of the readout leaves the trim points and the range unknown.
-    if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_ && event.Type == hart::EventType::Refused
+    if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_
+        && (event.Type == hart::EventType::Refused || event.Type == hart::EventType::ShortReply)
         && event.Command == 33) {
         firstPassOver_ = true;
         UpdateValueButtons();
