@@ -2278,6 +2278,50 @@ Make a report of two different devices?</translation>
         <source>Поиск опрашивает адреса 0–%1; без ответа он займет не более %2 с.</source>
         <translation>The search polls addresses 0–%1; with no answer it takes at most %2 s.</translation>
     </message>
+    <message>
+        <source>Диапазон не установлен: нижний предел (%1) должен быть меньше верхнего (%2).</source>
+        <translation>Range not set: the lower limit (%1) must be below the upper one (%2).</translation>
+    </message>
+    <message>
+        <source>Принять текущее значение первичной переменной за верхний предел измерения (20 мА)?
+
+Диапазон прибора изменится, ток в петле будет пересчитан по новому диапазону.</source>
+        <translation>Take the present primary variable value as the upper range limit (20 mA)?
+
+The device&apos;s range will change and the loop current will follow the new range.</translation>
+    </message>
+    <message>
+        <source>Принять текущее значение первичной переменной за нижний предел измерения (4 мА)?
+
+Диапазон прибора изменится, ток в петле будет пересчитан по новому диапазону.</source>
+        <translation>Take the present primary variable value as the lower range limit (4 mA)?
+
+The device&apos;s range will change and the loop current will follow the new range.</translation>
+    </message>
+    <message>
+        <source>Зафиксировать ток в петле на %1 мА?
+
+Ток перестанет следовать измерению до выхода из режима фиксированного тока; система, принимающая сигнал прибора, получит этот ток.</source>
+        <translation>Fix the loop current at %1 mA?
+
+The current will stop following the measurement until fixed current mode is left; the system receiving the device&apos;s signal will get this current.</translation>
+    </message>
+    <message>
+        <source>Перезапустить прибор?
+
+Во время перезапуска прибор не отвечает, ток в петле не соответствует измерению.</source>
+        <translation>Restart the device?
+
+While it restarts the device does not answer and the loop current does not follow the measurement.</translation>
+    </message>
+    <message>
+        <source>Установить ноль?
+
+Текущее значение первичной переменной будет принято прибором за ноль; показания и ток в петле сместятся.</source>
+        <translation>Set zero?
+
+The device will take the present primary variable value as zero; readings and the loop current will shift.</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
