@@ -1072,6 +1072,14 @@
         <source>Информация об устройстве</source>
         <translation>Device information</translation>
     </message>
+    <message>
+        <source>%1 (не записано: %2)</source>
+        <translation>%1 (not written: %2)</translation>
+    </message>
+    <message>
+        <source>Прибор не принял значение %1; следующая запись отправит его снова.</source>
+        <translation>The device did not take the value %1; the next write sends it again.</translation>
+    </message>
 </context>
 <context>
     <name>PcapngWriter</name>
