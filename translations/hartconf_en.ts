@@ -287,6 +287,22 @@
         <source>Уровень или код не возрастает в строках: %1. Записать таблицу в прибор?</source>
         <translation>The level or the code does not rise in rows: %1. Write the table to the device?</translation>
     </message>
+    <message>
+        <source>Новая калибровка: точек %1, уровни от %2 до %3 м.
+
+Таблица на странице будет заменена новой; прибор сохранит минимумы отраженного сигнала, затем код таймера будет считываться непрерывно. Таблица в приборе не меняется до записи. Начать?</source>
+        <translation>New calibration: %1 points, levels from %2 to %3 m.
+
+The table on the page will be replaced by a new one; the device will save its reflected-signal minima, then the timer code will be read continuously. The table in the device does not change until it is written. Start?</translation>
+    </message>
+    <message>
+        <source>Точка %1 из %2: уровень %3 м, код %4.</source>
+        <translation>Point %1 of %2: level %3 m, code %4.</translation>
+    </message>
+    <message>
+        <source>Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) на этой странице запишет таблицу в прибор.</source>
+        <translation>Calibration stopped: %1 of %2 points have codes. Next: &quot;Write parameters&quot; (F4) on this page writes the table to the device.</translation>
+    </message>
 </context>
 <context>
     <name>CheckedSave</name>
