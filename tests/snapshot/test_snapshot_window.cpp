@@ -96,6 +96,8 @@ public:
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == pressNamed)
                         button = b;
+                if (!noTo.isEmpty() && box->text().startsWith(noTo))
+                    button = box->button(QMessageBox::No);
                 if (!button)
                     button = box->defaultButton() ? box->defaultButton() : box->buttons().first();
                 button->click();
@@ -163,6 +165,7 @@ public:
     QString note = QStringLiteral("Петров, до ремонта");
     bool yes = true;
     QString pressNamed;
+    QString noTo;   // the question that starts so is answered No, whatever `yes` says
     QStringList boxes;
 };
 
@@ -179,6 +182,7 @@ private slots:
     void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
     void restoreAnsweredNoLeavesNothingToWrite();
+    void refusedRestoreFromAnotherTypeLeavesNothingChecked();
     void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
     void restoreWritesTheUnitFirstAndChecksTheDevice();
     void compareAndRestoreTheTable();
@@ -342,6 +346,35 @@ void TestSnapshotWindow::restoreAnsweredNoLeavesNothingToWrite()
     QCOMPARE(b.DeviceValue(6), damping);
     QCOMPARE(b.DeviceValue(140), upper);
     QCOMPARE(b.DeviceValue(10), 0.25f);
+}
+
+// A file of the other device type, insisted on past its refusal, then not written: none of its
+// rows stays checked on the gauge.
+void TestSnapshotWindow::refusedRestoreFromAnotherTypeLeavesNothingChecked()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("gas.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> other = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(other);
+    other->Identity.DeviceType = 11;
+    QVERIFY(SaveSnapshot(b.nextFile, *other, nullptr));
+    b.SetAccess(231);
+    b.Change(140, other->Find(140)->Value + 1.0f);
+    b.ReadParameters();
+    const QString deviceUpper = b.RowOf(UpperRange).ValueText;
+
+    b.boxes.clear();
+    b.noTo = QStringLiteral("Записать в прибор параметры из файла");
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QVERIFY2(b.boxes.size() >= 2, qPrintable(b.boxes.join('\n')));
+    QVERIFY2(
+        b.boxes.first().contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(b.boxes[0]));
+    QVERIFY2(b.boxes.last().startsWith(b.noTo), qPrintable(b.boxes.last()));
+    QCOMPARE(b.CheckedRows(), QStringList());
+    QCOMPARE(b.RowOf(UpperRange).ValueText, deviceUpper);
 }
 
 void TestSnapshotWindow::saveAsksBeforeReplacingAndSaysTheTableIsMissing()
