@@ -431,8 +431,7 @@ void TestSnapshotWindow::restoreWritesTheUnitFirstAndChecksTheDevice()
     b.Run([&] { b.actions->RestoreExecute(); });
     QCOMPARE(b.boxes.size(), 1);
     // The question lists the unit before the range it converts.
-    QVERIFY2(
-        b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
+    QVERIFY2(b.boxes[0].indexOf(QStringLiteral("Единицы уровня")) < b.boxes[0].indexOf(QStringLiteral("Верхний предел")),
         qPrintable(b.boxes[0]));
     QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Значения прибора считаны после записи и совпадают с файлом."));
     QCOMPARE(Log(b.w).last().colour, Green);
@@ -500,8 +499,7 @@ void TestSnapshotWindow::reportOfTwoDevicesAsks()
     QFile html(report);
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
-    QVERIFY(page.contains(QStringLiteral("260a0b0c0d"))
-        && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
+    QVERIFY(page.contains(QStringLiteral("260a0b0c0d")) && page.contains(IdentityFromSession(b.w.Session().Identity()).LongAddress));
 }
 
 void TestSnapshotWindow::otherDeviceTypeIsRefusedUnlessInsisted()

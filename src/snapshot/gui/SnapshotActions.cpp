@@ -172,8 +172,8 @@ bool SnapshotActions::MayReplace(const QString& caption, const QString& path) co
 {
     if (!QFileInfo::exists(path))
         return true;
-    return AskYesNo(
-        window_, caption, tr("Файл %1 уже существует. Заменить его?").arg(path), QMessageBox::Warning, QMessageBox::No);
+    return AskYesNo(window_, caption, tr("Файл %1 уже существует. Заменить его?").arg(path), QMessageBox::Warning,
+        QMessageBox::No);
 }
 
 hart::OperationResult SnapshotActions::RunOperation(int32_t operation, std::function<void(FindThread&)> setup)
@@ -246,8 +246,8 @@ void SnapshotActions::SaveExecute()
         return;
     }
     if (tableFailed) {
-        const QString line
-            = tr("Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.").arg(path);
+        const QString line = tr("Конфигурация сохранена в файл %1 без калибровочной таблицы: таблица не считана.")
+                                 .arg(path);
         window_->AddLogLine(rkError, line);
         QMessageBox::warning(window_, caption, line);
         return;
@@ -400,8 +400,7 @@ void SnapshotActions::RestoreExecute()
     for (int row = 0; row < page->RowCount(); ++row) {
         const uint8_t code = RowCode(page->Row(row));
         if (planned.contains(code)
-            && std::none_of(
-                differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
+            && std::none_of(differing.begin(), differing.end(), [code](const ValueDifference& d) { return d.Code == code; }))
             page->SetRowChecked(row, false);
     }
     if (plan.Table) {
