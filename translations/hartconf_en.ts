@@ -287,6 +287,22 @@
         <source>Уровень или код не возрастает в строках: %1. Записать таблицу в прибор?</source>
         <translation>The level or the code does not rise in rows: %1. Write the table to the device?</translation>
     </message>
+    <message>
+        <source>Новая калибровка: точек %1, уровни от %2 до %3 м.
+
+Таблица на странице будет заменена новой; прибор сохранит минимумы отраженного сигнала, затем код таймера будет считываться непрерывно. Таблица в приборе не меняется до записи. Начать?</source>
+        <translation>New calibration: %1 points, levels from %2 to %3 m.
+
+The table on the page will be replaced by a new one; the device will save its reflected-signal minima, then the timer code will be read continuously. The table in the device does not change until it is written. Start?</translation>
+    </message>
+    <message>
+        <source>Точка %1 из %2: уровень %3 м, код %4.</source>
+        <translation>Point %1 of %2: level %3 m, code %4.</translation>
+    </message>
+    <message>
+        <source>Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) на этой странице запишет таблицу в прибор.</source>
+        <translation>Calibration stopped: %1 of %2 points have codes. Next: &quot;Write parameters&quot; (F4) on this page writes the table to the device.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueEnglish</name>
@@ -1876,6 +1892,14 @@
         <source>Параметры успешно записаны.</source>
         <translation>Parameters written.</translation>
     </message>
+    <message>
+        <source>Прибор не ответил на чтение параметров: %1.</source>
+        <translation>The device did not answer the parameter read: %1.</translation>
+    </message>
+    <message>
+        <source>Параметр 0x%1 не записан; команда: %2; %3.</source>
+        <translation>Parameter 0x%1 not written; command: %2; %3.</translation>
+    </message>
 </context>
 <context>
     <name>OpReadout</name>
@@ -2008,6 +2032,14 @@
     <message>
         <source>Информация об устройстве</source>
         <translation>Device information</translation>
+    </message>
+    <message>
+        <source>%1 (не записано: %2)</source>
+        <translation>%1 (not written: %2)</translation>
+    </message>
+    <message>
+        <source>Прибор не принял значение %1; следующая запись отправит его снова.</source>
+        <translation>The device did not take the value %1; the next write sends it again.</translation>
     </message>
 </context>
 <context>
@@ -3392,6 +3424,50 @@ Make a report of two different devices?</translation>
         <source>Выбрано подустройство %1 (%2); найдите его поиском устройства.</source>
         <translation>Sub-device %1 (%2) chosen; find it with the device search.</translation>
     </message>
+    <message>
+        <source>Диапазон не установлен: нижний предел (%1) должен быть меньше верхнего (%2).</source>
+        <translation>Range not set: the lower limit (%1) must be below the upper one (%2).</translation>
+    </message>
+    <message>
+        <source>Принять текущее значение первичной переменной за верхний предел измерения (20 мА)?
+
+Диапазон прибора изменится, ток в петле будет пересчитан по новому диапазону.</source>
+        <translation>Take the present primary variable value as the upper range limit (20 mA)?
+
+The device&apos;s range will change and the loop current will follow the new range.</translation>
+    </message>
+    <message>
+        <source>Принять текущее значение первичной переменной за нижний предел измерения (4 мА)?
+
+Диапазон прибора изменится, ток в петле будет пересчитан по новому диапазону.</source>
+        <translation>Take the present primary variable value as the lower range limit (4 mA)?
+
+The device&apos;s range will change and the loop current will follow the new range.</translation>
+    </message>
+    <message>
+        <source>Зафиксировать ток в петле на %1 мА?
+
+Ток перестанет следовать измерению до выхода из режима фиксированного тока; система, принимающая сигнал прибора, получит этот ток.</source>
+        <translation>Fix the loop current at %1 mA?
+
+The current will stop following the measurement until fixed current mode is left; the system receiving the device&apos;s signal will get this current.</translation>
+    </message>
+    <message>
+        <source>Перезапустить прибор?
+
+Во время перезапуска прибор не отвечает, ток в петле не соответствует измерению.</source>
+        <translation>Restart the device?
+
+While it restarts the device does not answer and the loop current does not follow the measurement.</translation>
+    </message>
+    <message>
+        <source>Установить ноль?
+
+Текущее значение первичной переменной будет принято прибором за ноль; показания и ток в петле сместятся.</source>
+        <translation>Set zero?
+
+The device will take the present primary variable value as zero; readings and the loop current will shift.</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
@@ -3566,6 +3642,18 @@ Make a report of two different devices?</translation>
     <message>
         <source>Устройство занято; команда: %1; код ошибки: %2 %3</source>
         <translation>The device is busy; command: %1; error code: %2 %3</translation>
+    </message>
+    <message>
+        <source>Ответ устройства короче ожидаемого</source>
+        <translation>The device&apos;s reply is shorter than expected</translation>
+    </message>
+    <message>
+        <source>Пропущено кадров: %1, см. «Монитор обмена»</source>
+        <translation>Frames set aside: %1, see &quot;Frame monitor&quot;</translation>
+    </message>
+    <message>
+        <source>Команда: %1; %2.</source>
+        <translation>Command: %1; %2.</translation>
     </message>
 </context>
 <context>

@@ -73,6 +73,9 @@ bool Simulator::Impl::Answer(const WireFrame& f, Clock::time_point now, Bytes& r
         return false;
     if (faults.silent || Selects(faults.silentCommand, f.command))
         return false;
+    if (faults.silentCode != kOff && f.command == 33
+        && std::find(f.data.begin(), f.data.end(), uint8_t(faults.silentCode)) != f.data.end())
+        return false;
 
     Device::Answer answer = Carry(index, f, now);
     const uint8_t status = dev.TakeStatus(Seconds(now));

@@ -23,6 +23,7 @@ constexpr int kOff = -1;
 struct Faults {
     bool silent = false;   // no answer at all
     int silentCommand = kOff;   // no answer to this command
+    int silentCode = kOff;   // no answer to a command-33 request that asks for this catalogue code
     int errorCommand = kOff;   // this command is refused with errorCode (and not carried out)
     uint8_t errorCode = 6;
     int noiseBytes = 0;   // stray bytes on the line before each reply

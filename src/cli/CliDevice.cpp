@@ -81,6 +81,9 @@ public:
     {
         if (QuietFound && event.Type == hart::EventType::DeviceFound)
             kind = rkInfo;
+        // The window's pointer to its frame monitor; hartcli has its own monitor verb.
+        if (event.Type == hart::EventType::FramesDropped)
+            return;
         AddLogLine(kind, line);
         if (OnEvent)
             OnEvent(event, kind, line);
@@ -335,7 +338,7 @@ Outcome CliDevice::Locate(
             return;
         }
         if (result > 0) {
-            w.Note(hart::Refusal(w.ReplySnapshot().Command(), result));
+            w.Note(w.RefusalOfReply(result));
             return;
         }
         w.Synchronize([&] { w.ShowReply(); });
@@ -348,7 +351,7 @@ Outcome CliDevice::Locate(
                     return;
                 }
                 if (r > 0) {
-                    w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
+                    w.Note(w.RefusalOfReply(r));
                     return;
                 }
                 w.Synchronize([&] { w.ShowReply(); });
@@ -471,7 +474,7 @@ Outcome CliDevice::Read(const QVector<uint8_t>& codes)
             if (r == 0)
                 w.Synchronize([&] { w.ShowReply(); });
             else if (r != -1)
-                w.Note(hart::Refusal(w.ReplySnapshot().Command(), r));
+                w.Note(w.RefusalOfReply(r));
             else
                 break;
         }

@@ -13,9 +13,10 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::DeviceNotFound:
     case EventType::DeviceBusy:
     case EventType::NoReply:
+    case EventType::ParametersSilent:
     case EventType::BurstSilent: return Outcome::NoReply;
     case EventType::Refused:
-    case EventType::ParameterNotWritten:
+    case EventType::ParameterNotWritten: return event.Reason.isEmpty() ? Outcome::Refused : Outcome::WrongReply;
     case EventType::AccessNotChanged:
     case EventType::CommandNotDone:
     case EventType::UniversalNotWritten: return Outcome::Refused;
@@ -25,6 +26,7 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::NotForThisDevice: return Outcome::NotSupported;
     case EventType::SendFailed:
     case EventType::PortCloseFailed: return Outcome::PortFailure;
+    case EventType::ShortReply:
     case EventType::TableBadCount:
     case EventType::TableBadIndex: return Outcome::WrongReply;
     case EventType::Exception: return Outcome::Error;
@@ -167,6 +169,11 @@ QString DeviceErrorText(int command, int code)
         .arg(ResponseCodeText(code));
 }
 
+QString ShortReplyText()
+{
+    return QCoreApplication::translate("Transaction", "Ответ устройства короче ожидаемого");
+}
+
 QString LoopCommandDoneText(int number)
 {
     switch (number) {
@@ -235,6 +242,15 @@ LogLine EventLine(const hart::ExchangeEvent& e)
                 .arg(e.ResponseCode)
                 .arg(ResponseCodeText(e.ResponseCode))};
     case EventType::Refused: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
+    case EventType::FramesDropped:
+        return {rkNote,
+            QCoreApplication::translate("Transaction", "Пропущено кадров: %1, см. «Монитор обмена»").arg(e.Parameter)};
+    case EventType::ParametersSilent:
+        return {rkError,
+            QCoreApplication::translate("OpParameters", "Прибор не ответил на чтение параметров: %1.").arg(e.Detail)};
+    case EventType::ShortReply:
+        return {rkError,
+            QCoreApplication::translate("Transaction", "Команда: %1; %2.").arg(e.Command).arg(ShortReplyText())};
     case EventType::NoReply: return {rkError, QCoreApplication::translate("Transaction", "Устройство не отвечает.")};
     case EventType::SendFailed:
         // Nothing gives a stack trace here; the line keeps its place for one.
@@ -249,7 +265,14 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::ParametersRead: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно считаны.")};
     case EventType::ParametersReadFailed:
         return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров.")};
-    case EventType::ParameterNotWritten: return {rkError, WriteErrorText(e.Parameter, e.Command, e.ResponseCode)};
+    case EventType::ParameterNotWritten:
+        if (!e.Reason.isEmpty())
+            return {rkError,
+                QCoreApplication::translate("OpParameters", "Параметр 0x%1 не записан; команда: %2; %3.")
+                    .arg(e.Parameter, 2, 16, QLatin1Char('0'))
+                    .arg(e.Command)
+                    .arg(e.Reason.toLower())};
+        return {rkError, WriteErrorText(e.Parameter, e.Command, e.ResponseCode)};
     case EventType::ParametersWritten: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно записаны.")};
     case EventType::ParametersWriteFailed:
         return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при записи параметров.")};

@@ -22,5 +22,7 @@ QString ResponseCodeText(int code);
 QString ResponseCodeExplanation(int command, int code);
 // The event log's line for a device that refused `command` with response code `code`.
 QString DeviceErrorText(int command, int code);
+// A reply that ends before the data its command carries, whatever status it gave.
+QString ShortReplyText();
 // The success line of a one-shot command the readout sent (its loop number: 35, 400, 821 …).
 QString LoopCommandDoneText(int number);

@@ -34,6 +34,7 @@ enum class EventType {
     DevicesListed,   // the scan's end, Parameter: how many devices answered
     // any exchange
     Refused,   // Command, ResponseCode
+    ShortReply,   // Command: the reply ended before the data its command carries
     NoReply,   // Command, Attempts
     SendFailed,   // Detail: port name, Reason: the system's words
     BurstSilent,
@@ -42,11 +43,13 @@ enum class EventType {
     BurstOff,
     PortCloseFailed,   // Detail: port name
     NotForThisDevice,   // Command: a family command not sent to a device of another manufacturer
+    FramesDropped,   // Parameter: how many frames of the operation answered none of its requests
     AskingAgain,   // Command, ResponseCode (busy or delayed), Attempts: the ask about to go out
     DeviceBusy,   // Command, ResponseCode, Attempts: still busy or delayed after the last ask
     // parameters
     ParametersRead,
     ParametersReadFailed,
+    ParametersSilent,   // Command, Detail: the parameters of a block the device did not answer
     ParameterNotWritten,   // Parameter: catalogue code, Command, ResponseCode
     ParametersWritten,
     ParametersWriteFailed,

@@ -275,6 +275,7 @@ void FindThread::Execute()
 {
     result_ = hart::OperationResult();
     result_.Operation = operation_;
+    droppedFrames_ = 0;
     try {
         try {
             CheckAbort();
@@ -285,6 +286,13 @@ void FindThread::Execute()
             ReportFailure(QString::fromLocal8Bit(e.what()));
         } catch (...) {
             ReportFailure(QStringLiteral("unknown error"));
+        }
+        // Frames the matching set aside are otherwise seen only in the monitor and the debug log.
+        if (droppedFrames_ > 0) {
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::FramesDropped;
+            event.Parameter = droppedFrames_;
+            Note(event);
         }
     } catch (...) {
         // a failing callback must not take the process down with the thread

@@ -117,7 +117,17 @@ public:
     // from it counts as response code 5 (wrong byte count), so nothing past its end is ever read.
     int16_t TransactForShow();
     // The same check for the result of any exchange whose frame is now in the reply snapshot.
-    int16_t CheckedForShow(int16_t result) const;
+    int16_t CheckedForShow(int16_t result);
+    // A reply too short for what is read from it: response code 5 to the callers, said as short.
+    int16_t ShortReply()
+    {
+        replyShort_ = true;
+        return 5;
+    }
+    // What the last reply's nonzero `result` says: the device's refusal, or a reply shorter than
+    // its command's data (the device's own status may well have been 0).
+    hart::ExchangeEvent RefusalOfReply(int16_t result) const;
+    bool ReplyWasShort() const { return replyShort_; }
     // Data bytes ShowReply reads from `reply` (0 for a command it does not store).
     static int ReplyDataNeeded(const clReceive& reply);
 
@@ -316,6 +326,8 @@ private:
     void Sleep(int ms);
     bool burstSeen_ = false;   // a burst frame was cut since the flag was cleared
     hart::ExchangeEvent lastFailure_;
+    bool replyShort_ = false;   // the last reply was cut short of its command's data
+    int droppedFrames_ = 0;   // frames of this operation that answered no request of it
     // The session's device is the family's (or not known yet): commands 128..253 and catalogue
     // writes may go to it. Taken when the worker is made and when discovery has decoded it.
     bool familyDevice_ = true;

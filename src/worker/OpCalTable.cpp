@@ -63,14 +63,14 @@ int16_t FindThread::TableRequest(uint8_t command, const uint8_t* data, uint8_t c
     BuildLong(command, data, count);
     const int16_t r = Transact();
     // Never read past what the device sent.
-    return r == 0 && ReplySnapshot().DataLength() < needed ? int16_t(5) : r;
+    return r == 0 && ReplySnapshot().DataLength() < needed ? ShortReply() : r;
 }
 
 void FindThread::EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure)
 {
     // Transact has said why there was no reply; a refusal is said here.
     if (result != 0 && result != -1)
-        Note(hart::Refusal(ReplySnapshot().Command(), result));
+        Note(RefusalOfReply(result));
     Note(ok ? success : failure);
     Synchronize([this] { RefreshCalPage(); });
 }
@@ -199,7 +199,7 @@ void FindThread::Calibr()
         if (WriteFailed)
             return;   // its red line is in the log; a loop that cannot write only repeats it
         if (r == 0 && command == ReadVariablesCommand && ReplySnapshot().DataLength() < VariableReplyLength)
-            r = 5;
+            r = ShortReply();
         if (r == 0) {
             if (command == ReadVariablesCommand) {
                 UpdateTimeRefresh = true;
@@ -213,7 +213,7 @@ void FindThread::Calibr()
                 RefreshCalPage();
             });
         } else if (r != -1) {
-            Note(hart::Refusal(ReplySnapshot().Command(), r));
+            Note(RefusalOfReply(r));
         }
         const int32_t pending = TakeCommand().Number;
         CurrentCommand = pending != NoPendingCommand ? pending : ReadVariablesCommand;

@@ -31,7 +31,7 @@ void FindThread::RunDeviceFound()
     }
     if (result > 0) {
         // The first device that answers is the one; an error from it ends the search.
-        Note(hart::Refusal(ReplySnapshot().Command(), result));
+        Note(RefusalOfReply(result));
         return;
     }
     Step();
@@ -42,7 +42,7 @@ void FindThread::RunDeviceFound()
         BuildLong(command);
         const int16_t result = TransactForShow();
         if (result > 0) {
-            Note(hart::Refusal(ReplySnapshot().Command(), result));
+            Note(RefusalOfReply(result));
             return;
         }
         if (result == -1) {

@@ -6,24 +6,32 @@
 #include "catalogue/clProperties.h"
 #include "link/Encodings.h"
 #include "session/DeviceSession.h"
+#include "worker/EventText.h"
 #include "worker/FindThread.h"
 
 void FindThread::RunDownload()
 {
     int count = 0;
     QVector<uint8_t> codes;
+    QStringList names;   // what a silent block is named by in the log
     bool damaged = false;
     Synchronize([&] {
         const clProperties& catalogue = Session().Catalogue();
         damaged = catalogue.Damaged();
         count = catalogue.Count();
-        for (int i = 0; i < count; ++i)
-            codes.append(catalogue.Item(i).Code);
+        for (int i = 0; i < count; ++i) {
+            const Properties& entry = catalogue.Item(i);
+            codes.append(entry.Code);
+            names.append(
+                entry.Designation.isEmpty() ? QString::asprintf("0x%.2x", unsigned(entry.Code)) : entry.Designation);
+        }
     });
     ProgressStep = count <= 3 ? 100 : 400 / count;
 
     // One refused or unanswered block leaves parameters unread, whatever the blocks after it did.
     bool failed = false;   // a run without requests has nothing that failed
+    QStringList unanswered;   // the parameters of the blocks the device did not answer
+    int silentInRow = 0;
     for (int i = 0; i < count; i += 4) {
         uint8_t block[4] = {EmptyUnitCode, EmptyUnitCode, EmptyUnitCode, EmptyUnitCode};
         for (int k = 0; k < 4 && i + k < count; ++k)
@@ -31,16 +39,33 @@ void FindThread::RunDownload()
         BuildLong(33, block, 4);
         const int16_t result = TransactForShow();
         failed = failed || result != 0;
+        silentInRow = result == -1 ? silentInRow + 1 : 0;
         if (result == 0) {
             Synchronize([this] {
                 ShowReply();
                 StepProgress();
             });
         } else if (result != -1) {
-            Note(hart::Refusal(ReplySnapshot().Command(), result));
+            Note(RefusalOfReply(result));
         } else {
-            break;
+            // The search keeps its silent addresses quiet; a silent block of the read is said.
+            if (operation_ == opDeviceFound)
+                NoteLastFailure();
+            // One silent block leaves only its own parameters unread: the others are still asked,
+            // unless the line cannot be written or a second block in a row is silent too (the
+            // device has gone, and each block would cost the whole wait again).
+            const bool gone = WriteFailed || silentInRow >= 2;
+            unanswered += names.mid(i, gone ? -1 : 4);
+            if (gone)
+                break;
         }
+    }
+    if (!unanswered.isEmpty()) {
+        hart::ExchangeEvent silent;
+        silent.Type = hart::EventType::ParametersSilent;
+        silent.Command = 33;
+        silent.Detail = unanswered.join(QStringLiteral(", "));
+        Note(silent);
     }
 
     // A damaged catalogue leaves parameters out of the read, whatever the device answered.
@@ -109,6 +134,12 @@ void FindThread::RunUpload()
             event.Parameter = item.Code;
             event.Command = ReplySnapshot().Command();
             event.ResponseCode = result;
+            if (ReplyWasShort()) {
+                event.ResponseCode = 0;   // the device's status said nothing against it
+                event.Reason = ShortReplyText();
+                row.Result = hart::Outcome::WrongReply;
+                result_.Rows.last().Result = row.Result;
+            }
             Note(event);
         } else {
             row.Result = hart::Outcome::NoReply;

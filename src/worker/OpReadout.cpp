@@ -174,7 +174,7 @@ void FindThread::RunReadout()
             });
         }
         if (r != 0 && r != -1)
-            Note(hart::Refusal(ReplySnapshot().Command(), r));
+            Note(RefusalOfReply(r));
         if (CurrentCommand == ReadCommand) {
             ReadFailuresInRow = r == 0 ? 0 : ReadFailuresInRow + 1;
             // Each silence has been noted as it came; the last one ends the loop as its outcome.

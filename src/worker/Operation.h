@@ -26,6 +26,7 @@ enum ResultKindCode : int32_t {
     rkError = 1,   // red
     rkInfo = 2,   // black
     rkSuccess = 3,   // green
+    rkNote = 4,   // grey: what the monitor shows in detail
 };
 
 inline bool IsLoopOperation(int32_t code)

@@ -9,11 +9,21 @@ int FindThread::ReplyDataNeeded(const clReceive& reply)
     return hart::decode::NeededLength(reply.Command(), reply.Data(), reply.DataLength());
 }
 
-int16_t FindThread::CheckedForShow(int16_t result) const
+int16_t FindThread::CheckedForShow(int16_t result)
 {
     if (result == 0 && ReplySnapshot().DataLength() < ReplyDataNeeded(ReplySnapshot()))
-        return 5;
+        return ShortReply();
     return result;
+}
+
+hart::ExchangeEvent FindThread::RefusalOfReply(int16_t result) const
+{
+    if (!replyShort_)
+        return hart::Refusal(ReplySnapshot().Command(), result);
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::ShortReply;
+    event.Command = ReplySnapshot().Command();
+    return event;
 }
 
 int16_t FindThread::TransactForShow()

@@ -57,6 +57,7 @@ int16_t FindThread::Transact()
 {
     namespace timing = hart::timing;
     WriteFailed = false;
+    replyShort_ = false;
     lastFailure_ = hart::ExchangeEvent();
     lastFailure_.Type = hart::EventType::NoReply;
     lastFailure_.Command = Send.Command();
@@ -272,6 +273,7 @@ bool FindThread::TakeCapture()
 
 int16_t FindThread::AwaitBurstFrame(uint8_t command)
 {
+    replyShort_ = false;
     ArmCapture(command, true);
     const bool signalled = AwaitCapture(hart::timing::BurstWaitMs());
     const bool captured = TakeCapture();
@@ -402,5 +404,6 @@ void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
             return;
         }
     }
+    ++droppedFrames_;   // a well-formed reply that answers none of this operation's requests
     NoteDroppedFrame(frame(), reason);
 }

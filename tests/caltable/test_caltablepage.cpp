@@ -449,7 +449,13 @@ private slots:
 
         if (defaults)
             QCOMPARE(shownHigh, high);
-        QCOMPARE(driver.boxes.size(), 0);
+        // One question, saying what the run does, before the page changes.
+        QCOMPARE(driver.boxes.size(), 1);
+        QVERIFY2(driver.boxes[0].text.startsWith(QStringLiteral("Новая калибровка: точек %1, уровни от %2 до %3 м.")
+                                                     .arg(levels.size())
+                                                     .arg(levels.first(), levels.last())),
+            qPrintable(driver.boxes[0].text));
+        QVERIFY(driver.boxes[0].text.contains(QStringLiteral("Таблица на странице будет заменена новой")));
         QCOMPARE(Column(page, 0), Numbers(levels.size()));
         QCOMPARE(Column(page, 1), levels);
         QCOMPARE(Column(page, 2), QStringList(levels.size(), "0"));
@@ -459,6 +465,24 @@ private slots:
         QCOMPARE(page.StartStopButton()->text(), QStringLiteral("Остановить"));
         QVERIFY(page.findChild<QPushButton*>("btnReadCode")->isEnabled());
         QCOMPARE(page.FieldText(Field::ledTimeUpdate), QStringLiteral("-"));
+    }
+
+    // The run's question answered No: the page keeps its table and nothing is sent.
+    void newCalibrationAnsweredNoChangesNothing()
+    {
+        CalTablePage page;
+        Fill(page, Ladder(3));
+        const QStringList levels = Column(page, 1), codes = Column(page, 2);
+        RunHooks hooks(page);
+        ModalDriver driver(QMessageBox::No);
+        driver.onDialog = [](QDialog* dialog) { dialog->findChild<QPushButton*>("btnNext")->click(); };
+        page.btnStartStopCalibrClick();
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(Column(page, 1), levels);
+        QCOMPARE(Column(page, 2), codes);
+        QVERIFY(hooks.commands.isEmpty());
+        QVERIFY(hooks.log.isEmpty());
+        QCOMPARE(page.StartStopButton()->text(), QStringLiteral("Запустить"));
     }
 
     void cancelledDialogChangesNothing()

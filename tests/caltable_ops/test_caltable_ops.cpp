@@ -103,6 +103,15 @@ QStringList LogLines(const TFHART& w)
 }
 
 // The text of each log line after its time stamp.
+// The line a stopped run ends with.
+QString Summary(int taken, int points)
+{
+    return QStringLiteral("Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) на "
+                          "этой странице запишет таблицу в прибор.")
+        .arg(taken)
+        .arg(points);
+}
+
 QStringList LogTexts(const TFHART& w)
 {
     QStringList texts;
@@ -291,7 +300,10 @@ private slots:
 
         QCOMPARE(device.count(), requests);
         QCOMPARE(Column(*window.page, 2), codes);
-        const QStringList log = LogTexts(window.w);
+        QStringList log = LogTexts(window.w);
+        // The replies naming another point are set aside, and the operation says how many.
+        if (wrongIndexPoint >= 0)
+            QCOMPARE(log.takeLast(), QStringLiteral("Пропущено кадров: 4, см. «Монитор обмена»"));
         QVERIFY2(log.size() >= 2, qPrintable(log.join('\n')));
         QCOMPARE(log.mid(log.size() - 2),
             (QStringList {errorLine, QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
@@ -304,7 +316,7 @@ private slots:
         QVERIFY(StartGauge(faults));
         win->w.Download->trigger();
         QCOMPARE(LogTexts(win->w).mid(0, 2),
-            (QStringList {QStringLiteral("Команда: 183; Код ошибки: 5 [Неверное количество принятых байт]"),
+            (QStringList {QStringLiteral("Команда: 183; Ответ устройства короче ожидаемого."),
                 QStringLiteral("Возникла ошибка при чтении калибровочной таблицы.")}));
         QCOMPARE(win->page->CalGridRowCount(), 2);
     }
@@ -478,7 +490,8 @@ private slots:
         QTRY_VERIFY(!win->w.LoopRunning);
         QVERIFY(Requests(*sim, 182).isEmpty());
         QCOMPARE(sim->MinimaSaves(0), 0);
-        QVERIFY(LogTexts(win->w).isEmpty());
+        // The run ends with its summary and the next step, and nothing else.
+        QCOMPARE(LogTexts(win->w), QStringList {Summary(3, 3)});
     }
 
     void errorCodeKeepsTheRunGoing()
@@ -529,7 +542,8 @@ private slots:
         win->w.RunStop->trigger();
         QTRY_VERIFY(!win->w.LoopRunning);
         QVERIFY(!sim->BurstMode(0));
-        QCOMPARE(LogTexts(win->w).last(), QStringLiteral("Пакетный режим выключен."));
+        QCOMPARE(LogTexts(win->w).mid(LogTexts(win->w).size() - 2),
+            (QStringList {QStringLiteral("Пакетный режим выключен."), Summary(2, 2)}));
         QVERIFY(!LogTexts(win->w).contains(QStringLiteral("Устройство не шлет посылки в пакетном режиме.")));
     }
 
@@ -549,7 +563,33 @@ private slots:
         QCOMPARE(Requests(*sim, 182).size(), 2 * hart::timing::Attempts());
         QCOMPARE(LogTexts(win->w),
             (QStringList {QStringLiteral("Сохранение минимумов отраженного сигнала..."),
-                QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает.")}));
+                QStringLiteral("Устройство не отвечает."), QStringLiteral("Устройство не отвечает."), Summary(0, 6)}));
+    }
+
+    // A new run through the window: each point taken is said with its level and code, and the stop
+    // says how many points have codes and what comes next.
+    void runSaysEachPointAndItsEnd()
+    {
+        QVERIFY(StartGauge());
+        sim->SetLevel(0, 1.0f);
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
+            dialog->findChild<QPushButton*>("btnNext")->click();
+        };
+        win->w.RunStop->trigger();
+        QVERIFY(win->w.LoopRunning);
+        QCOMPARE(driver.boxes.size(), 1);
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
+        QTRY_COMPARE(curCode->text(), QStringLiteral("2510"));
+        win->page->findChild<QPushButton*>("btnReadCode")->click();
+        win->page->findChild<QPushButton*>("btnReadCode")->click();
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
+        const QStringList log = LogTexts(win->w);
+        QVERIFY2(log.contains(QStringLiteral("Точка 1 из 3: уровень 0,0000 м, код 2510.")), qPrintable(log.join('\n')));
+        QVERIFY(log.contains(QStringLiteral("Точка 2 из 3: уровень 2,5000 м, код 2510.")));
+        QCOMPARE(log.last(), Summary(2, 3));
     }
 
 private:

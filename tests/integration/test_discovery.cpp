@@ -172,8 +172,7 @@ private slots:
         QTest::addColumn<int>("shortReply");
         QTest::addColumn<QString>("line");
         QTest::newRow("code 6") << hartsim::kOff << QStringLiteral("Команда: 0; Код ошибки: 6 [Ошибка]");
-        QTest::newRow("reply one byte short")
-            << 0 << QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]");
+        QTest::newRow("reply one byte short") << 0 << QStringLiteral("Команда: 0; Ответ устройства короче ожидаемого.");
     }
     void identityRefused()
     {
@@ -211,7 +210,7 @@ private slots:
             << 12 << "silent" << 0 << (fromCommand0 + QList<int> {9}) << QStringLiteral("Устройство не отвечает.");
         QTest::newRow("command 13 one byte short")
             << 13 << "short" << 0 << (fromCommand0 + QList<int> {9, 13})
-            << QStringLiteral("Команда: 13; Код ошибки: 5 [Неверное количество принятых байт]");
+            << QStringLiteral("Команда: 13; Ответ устройства короче ожидаемого.");
     }
     void identityCommandFails()
     {
@@ -249,7 +248,7 @@ private slots:
         UseLine(w, *sim);
         w.DeviceFoundExecute();
 
-        const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+        const QString refused = QStringLiteral("Команда: 33; Ответ устройства короче ожидаемого.");
         QStringList expected {QStringLiteral("Устройство найдено.")};
         for (int block = 0; block < 7; ++block)
             expected << refused;
@@ -258,6 +257,31 @@ private slots:
         QCOMPARE(Log(w).last().colour, Olive);
         QCOMPARE(PageValue(w, QStringLiteral("0x08")), QStringLiteral("-"));
         QCOMPARE(PageValue(w, QStringLiteral("0x00")), QStringLiteral("-"));
+    }
+
+    // One block of the read unanswered: the blocks after it are still read, the silence is said
+    // although the search keeps its own silent addresses quiet, and the block's parameters are named.
+    void silentReadBlockIsNamedAndTheRestRead()
+    {
+        QuickTimings(300);
+        hartsim::Options options;
+        options.faults.silentCode = 8;   // the third block: LRV, Damp, LUnit, Probe
+        auto sim = StartSim(options);
+        QVERIFY(sim);
+        TFHART w;
+        UseLine(w, *sim);
+        w.DeviceFoundExecute();
+
+        QCOMPARE(LogTexts(w),
+            (QStringList {QStringLiteral("Устройство найдено."), QStringLiteral("Устройство не отвечает."),
+                QStringLiteral("Прибор не ответил на чтение параметров: LRV, Damp, LUnit, Probe."),
+                QStringLiteral("Возникла ошибка при чтении параметров.")}));
+        QCOMPARE(Log(w).last().colour, Olive);
+        QCOMPARE(RequestCount(*sim, 33), 7 + 3);   // the silent block asked four times
+        QCOMPARE(PageValue(w, QStringLiteral("0x08")), QStringLiteral("-"));
+        QCOMPARE(PageValue(w, QStringLiteral("0x06")), QStringLiteral("-"));
+        for (const QString& code : {QStringLiteral("0x8c"), QStringLiteral("0x09"), QStringLiteral("0x94")})
+            QVERIFY2(PageValue(w, code) != QLatin1String("-"), qPrintable(code));
     }
 
     // A revision-7 device of another manufacturer at polling address 20: found only when the

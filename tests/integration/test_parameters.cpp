@@ -164,8 +164,7 @@ private slots:
             << WriteForbidden << QStringLiteral("2,5");
         QTest::newRow("echo without its byte")
             << true << 71 << "0x90" << LockOn
-            << QStringLiteral(
-                   "Параметр 0x90 не записан; команда: 71; код ошибки: 5 [Неверное количество принятых байт]")
+            << QStringLiteral("Параметр 0x90 не записан; команда: 71; ответ устройства короче ожидаемого.")
             << QString() << QStringLiteral("Заблокировано");
     }
     void refusedWriteKeepsTheRowChecked()
@@ -194,6 +193,43 @@ private slots:
         QVERIFY(s.RowOf(code).Checked);
         QCOMPARE(s.RowOf(code).ValueText, shown);
         CompareFailedWriteLog(s.NewLog(), line, meaning);
+    }
+
+    // A refused value is not shown as the device's: the cell shows what the device holds, with the
+    // typed text marked as not written, and that text is what the next F4 sends.
+    void refusedValueShowsTheDevicesValue()
+    {
+        Session s;
+        QVERIFY(s.found);
+        const QString code = QStringLiteral("0x06");
+        const QString device = s.RowOf(code).ValueText;
+        s.Type(code, QStringLiteral("2,5"));   // metrological changes are forbidden yet
+
+        QCOMPARE(s.Write().size(), 1);
+        ParamPage* page = s.w.ParamPageWidget();
+        const QTreeWidgetItem* item = page->RowItem(ParamRowIndex(*page, code));
+        QCOMPARE(item->text(ParamPage::ColValue), device + QStringLiteral(" (не записано: 2,5)"));
+        QCOMPARE(item->foreground(ParamPage::ColValue).color(), QColor(255, 0, 0));
+        QVERIFY(s.RowOf(code).Checked);
+        QCOMPARE(s.RowOf(code).ValueText, QStringLiteral("2,5"));
+
+        // Another read leaves the mark on the device's value; the value dialog offers the typed text.
+        s.logBefore = Log(s.w).size();
+        s.w.DownloadExecute();
+        QCOMPARE(LogTexts(s.w).mid(s.logBefore), QStringList {QStringLiteral("Параметры успешно считаны.")});
+        QCOMPARE(item->text(ParamPage::ColValue), device + QStringLiteral(" (не записано: 2,5)"));
+        QString offered;
+        s.Edit(code, [&offered](TFParam* d) {
+            offered = d->EValue()->text();
+            d->reject();
+        });
+        QCOMPARE(offered, QStringLiteral("2,5"));
+
+        QCOMPARE(GrantWriteAccess(s.w, *s.sim), 0);
+        QCOMPARE(s.Write().size(), 1);
+        QVERIFY(!s.RowOf(code).Checked);
+        QCOMPARE(item->text(ParamPage::ColValue), QStringLiteral("2,5000"));
+        QVERIFY(!item->data(ParamPage::ColValue, Qt::ForegroundRole).isValid());
     }
 
     // A refusal before a row that goes through still fails the write; the refused row keeps the

@@ -1,6 +1,7 @@
 // The calibration page's readout and commands, and the access and free commands, against the
 // simulated devices through the real window.
 #include "GuiReadoutBench.h"
+#include "QuestionAnswerer.h"
 #include "TestSetup.h"
 #include "Simulator.h"
 #include "catalogue/ValueFormats.h"
@@ -358,6 +359,7 @@ private slots:
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
         w->EFixed->setText(QStringLiteral("12"));
+        QuestionAnswerer yes;
         w->Button40->click();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Ток в петле фиксирован")));
         QTRY_COMPARE(w->EFixed->text(), shown);
@@ -380,7 +382,7 @@ private slots:
         variables.chop(1);
         burst.start(50);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
-        const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+        const QString refused = QStringLiteral("Команда: 33; Ответ устройства короче ожидаемого.");
         QTRY_VERIFY(LogTexts(*w).count(refused) >= 3);
         QCOMPARE(w->Edit1->text(), QStringLiteral("-"));
         QCOMPARE(w->var1->text(), QStringLiteral("-"));
@@ -487,6 +489,7 @@ private slots:
             w->findChild<QLineEdit*>(box)->setText(boxText);
         auto* pressed = w->findChild<QPushButton*>(button);
         QVERIFY(pressed->isEnabled());
+        QuestionAnswerer yes;
         QTest::mouseClick(pressed, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(LogTexts(*w).contains(success), 5000);
 
@@ -500,6 +503,74 @@ private slots:
         STOP_READOUT(*w);
     }
 
+    // The commands that move the loop current or the device say what they will do and send
+    // nothing when answered No; the readout goes on.
+    void loopMovingCommandAsks_data()
+    {
+        QTest::addColumn<bool>("gas");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("upper from PV") << false << "BSet20" << 36 << "верхний предел измерения (20 мА)";
+        QTest::newRow("lower from PV") << false << "BSet4" << 37 << "нижний предел измерения (4 мА)";
+        QTest::newRow("fixed current") << false << "Button40" << 40 << "Зафиксировать ток в петле на 12,5 мА?";
+        QTest::newRow("restart") << false << "Button42" << 42 << "Перезапустить прибор?";
+        QTest::newRow("zero, gas detector") << true << "Button43" << 43 << "Установить ноль?";
+    }
+    void loopMovingCommandAsks()
+    {
+        QFETCH(bool, gas);
+        QFETCH(QString, button);
+        QFETCH(int, command);
+        QFETCH(QString, says);
+        const DeviceKind kind = gas ? DeviceKind::GasDetector : DeviceKind::LevelGauge;
+        auto sim = StartReadoutSimulator(kind);
+        QVERIFY(sim);
+        auto w = ReadoutWindow(*sim, kind);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->EFixed->setText(QStringLiteral("12,5"));
+        const QStringList before = LogTexts(*w);
+        {
+            QuestionAnswerer no(QMessageBox::No);
+            QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+            QCOMPARE(no.questions.size(), 1);
+            QVERIFY2(no.questions.first().contains(says), qPrintable(no.questions.first()));
+        }
+        // Reads go on, and the command never went out.
+        const int reads = RequestsFor(*sim, 33).size();
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() > reads + 1);
+        QVERIFY(RequestsFor(*sim, command).isEmpty());
+        QCOMPARE(LogTexts(*w).mid(0, before.size()), before);
+        QVERIFY(w->LoopRunning);
+        STOP_READOUT(*w);
+    }
+
+    // A range whose lower end is not below the upper one is refused on the page: nothing is sent.
+    void reversedRangeIsNotSent()
+    {
+        auto sim = StartReadoutSimulator();
+        QVERIFY(sim);
+        auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
+        ChangeAccess(*w, 231, QStringLiteral("1234"));
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+        WAIT_FOR_READS(*w);
+        w->Ehbp->setText(QStringLiteral("0,5"));
+        w->Elbp->setText(QStringLiteral("4,5"));
+        {
+            QuestionAnswerer ok;
+            w->BSet4bp->click();
+            QCOMPARE(ok.questions,
+                QStringList {
+                    QStringLiteral("Диапазон не установлен: нижний предел (4,5) должен быть меньше верхнего (0,5).")});
+        }
+        const int reads = RequestsFor(*sim, 33).size();
+        QTRY_VERIFY(RequestsFor(*sim, 33).size() > reads + 1);
+        QVERIFY(RequestsFor(*sim, 35).isEmpty());
+        QVERIFY(!LogTexts(*w).contains(QStringLiteral("Установка диапазона 4-20 мА...")));
+        STOP_READOUT(*w);
+    }
+
     void commandRepliesReachThePage()
     {
         auto sim = StartReadoutSimulator();
@@ -509,6 +580,7 @@ private slots:
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
 
+        QuestionAnswerer yes;
         w->Ehbp->setText(QStringLiteral("4,5"));
         w->Elbp->setText(QStringLiteral("0,5"));
         w->BSet4bp->click();
@@ -544,6 +616,7 @@ private slots:
         auto w = ReadoutWindow(*sim, DeviceKind::LevelGauge);
         QTest::mouseClick(w->BRunStop, Qt::LeftButton);
         WAIT_FOR_READS(*w);
+        QuestionAnswerer yes;
         w->Button42->click();
         w->Button38->click();
         QTRY_VERIFY(LogTexts(*w).contains(QStringLiteral("Флаг изменения конфигурации сброшен")));

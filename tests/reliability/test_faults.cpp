@@ -201,15 +201,30 @@ void TestFaults::search_data()
     QTest::newRow("preambles and a delimiter as noise") << Fault::FrameLikeNoise << fine << true;
     QTest::newRow("echo of every request") << Fault::Echo << fine << true;
     QTest::newRow("every other reply cut off") << Fault::CutReplies << fine << true;
-    // Each answer once more after it: a late copy is never taken for the next request's reply.
-    QTest::newRow("every reply twice") << Fault::DoubledReplies << fine << true;
-    QTest::newRow("another device answers first") << Fault::ForeignReplyFirst << fine << true;
+    // Each answer once more after it: a late copy is never taken for the next request's reply. The
+    // frames set aside are counted in one grey line.
+    const auto dropped = [](int n) { return QStringLiteral("Пропущено кадров: %1, см. «Монитор обмена»").arg(n); };
+    // How many late copies meet a later request's wait depends on the machine's pace: any number.
+    QTest::newRow("every reply twice") << Fault::DoubledReplies
+                                       << fine
+            + QStringList {QStringLiteral("Пропущено кадров: N, см. «Монитор обмена»")}
+                                       << true;
+    QTest::newRow("another device answers first")
+        << Fault::ForeignReplyFirst << fine + QStringList {dropped(11)} << true;
     QTest::newRow("bad checksum once") << Fault::BadChecksumOnce << fine << true;
     QTest::newRow("answers on the fourth attempt") << Fault::FourthAttempt << fine << true;
-    // The read stops at its first unanswered block; inside the search the transaction itself stays quiet.
-    QTest::newRow("reply for another command") << Fault::OtherCommand << QStringList {Found, ReadFailed} << false;
-    QTest::newRow("silence from the read command") << Fault::SilentCommand << QStringList {Found, ReadFailed} << false;
-    const QString refused = QStringLiteral("Команда: 33; Код ошибки: 5 [Неверное количество принятых байт]");
+    // The read goes on past one silent block and stops at the second in a row; each silence is said
+    // after the search too, and the unread parameters are named.
+    const QString silent = QStringLiteral("Устройство не отвечает.");
+    const QString unread
+        = QStringLiteral("Прибор не ответил на чтение параметров: L, D, I, PR, A, T, TC, URV, LRV, Damp, "
+                         "LUnit, Probe, Dead, Offset, LoopMode, Lock, PollAddr, Preambles, Access1, "
+                         "Access2, SN, Flags, Points, UTP, LTP, Trim4, Trim20.");
+    QTest::newRow("reply for another command")
+        << Fault::OtherCommand << QStringList {Found, silent, silent, unread, ReadFailed, dropped(8)} << false;
+    QTest::newRow("silence from the read command")
+        << Fault::SilentCommand << QStringList {Found, silent, silent, unread, ReadFailed} << false;
+    const QString refused = QStringLiteral("Команда: 33; Ответ устройства короче ожидаемого.");
     QTest::newRow("reply too short for its command")
         << Fault::ShortReply << (QStringList {Found} + QStringList(7, refused) + QStringList {ReadFailed}) << false;
 }
@@ -243,8 +258,16 @@ void TestFaults::search()
     w.DeviceFoundExecute();
 
     VerifyIdle(w);
-    QCOMPARE(LogTexts(w), log);
-    QCOMPARE(Log(w).last().colour, valuesRead ? Green : Olive);
+    QStringList texts = LogTexts(w);
+    if (log.last().startsWith(QStringLiteral("Пропущено кадров: N")))
+        texts.last().replace(
+            QRegularExpression(QStringLiteral("^Пропущено кадров: [1-9]\\d*")), QStringLiteral("Пропущено кадров: N"));
+    QCOMPARE(texts, log);
+    QList<LogLine> lines = Log(w);
+    // The count of frames set aside follows the verdict, grey.
+    if (lines.last().text.startsWith(QStringLiteral("Пропущено кадров")))
+        QCOMPARE(lines.takeLast().colour, QColor(128, 128, 128));
+    QCOMPARE(lines.last().colour, valuesRead ? Green : Olive);
     QCOMPARE(w.SummaryText(8), QStringLiteral("260a0a1000"));
     const QStringList values = PageValues(w);
     QVERIFY(!values.isEmpty());
@@ -287,7 +310,7 @@ void TestFaults::searchOnScriptedDevices_data()
     ScriptedDevice hart7Short = hart7;
     hart7Short.command0Short = true;
     QTest::newRow("revision 7 reply without its manufacturer")
-        << hart7Short << QStringList {QStringLiteral("Команда: 0; Код ошибки: 5 [Неверное количество принятых байт]")}
+        << hart7Short << QStringList {QStringLiteral("Команда: 0; Ответ устройства короче ожидаемого.")}
         << QStringList {"", "", "", ""} << general;
 }
 

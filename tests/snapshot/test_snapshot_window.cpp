@@ -106,6 +106,8 @@ public:
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == pressNamed)
                         button = b;
+                if (!noTo.isEmpty() && box->text().startsWith(noTo))
+                    button = box->button(QMessageBox::No);
                 if (!button)
                     button = box->defaultButton() ? box->defaultButton() : box->buttons().first();
                 button->click();
@@ -173,6 +175,7 @@ public:
     QString note = QStringLiteral("Петров, до ремонта");
     bool yes = true;
     QString pressNamed;
+    QString noTo;   // the question that starts so is answered No, whatever `yes` says
     QStringList boxes;
     std::function<void(QWidget*)> onModal;   // sees every modal before it is answered
 };
@@ -189,6 +192,8 @@ private slots:
     void saveReadsUnreadValuesWhenAllowed_data();
     void saveReadsUnreadValuesWhenAllowed();
     void refusedRestoreRowKeepsCheckAndText();
+    void restoreAnsweredNoLeavesNothingToWrite();
+    void refusedRestoreFromAnotherTypeLeavesNothingChecked();
     void saveAsksBeforeReplacingAndSaysTheTableIsMissing();
     void restoreWritesTheUnitFirstAndChecksTheDevice();
     void compareAndRestoreTheTable();
@@ -311,6 +316,79 @@ void TestSnapshotWindow::refusedRestoreRowKeepsCheckAndText()
     QCOMPARE(b.RowOf(UpperRange).ValueText, saved->Find(140)->ValueText);
     QCOMPARE(b.RowOf(Damping).ValueText, saved->Find(6)->ValueText);
     QVERIFY(b.RowOf(UpperRange).ValueText != changedUpper);
+}
+
+void TestSnapshotWindow::restoreAnsweredNoLeavesNothingToWrite()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("before.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    const std::optional<Snapshot> saved = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(saved);
+    const float damping = saved->Find(6)->Value + 1.0f, upper = saved->Find(140)->Value + 1.0f;
+    b.SetAccess(231);   // the writes would go through
+    b.Change(140, upper);
+    b.Change(6, damping);
+    b.ReadParameters();
+    const QString deviceDamping = b.RowOf(Damping).ValueText;
+
+    // The user's own edit, made before the restore, is part of what the page is.
+    ParamPage* page = b.w.ParamPageWidget();
+    const int offsetRow = ParamRowIndex(*page, QStringLiteral("0x0a"));
+    QVERIFY(offsetRow >= 0);
+    page->RowItem(offsetRow)->setText(ParamPage::ColValue, QStringLiteral("0,25"));
+    page->SetRowChecked(offsetRow, true);
+    b.w.PageControl1->setCurrentIndex(0);
+
+    b.yes = false;
+    b.boxes.clear();
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QVERIFY2(
+        b.boxes.last().startsWith(QStringLiteral("Записать в прибор параметры из файла")), qPrintable(b.boxes.last()));
+    QCOMPARE(b.CheckedRows(), QStringList {QStringLiteral("0x0a")});
+    QCOMPARE(b.RowOf(QStringLiteral("0x0a")).ValueText, QStringLiteral("0,25"));
+    QCOMPARE(b.RowOf(Damping).ValueText, deviceDamping);
+    QCOMPARE(b.w.PageControl1->currentIndex(), 0);
+
+    // F4 writes the user's edit and nothing of the file.
+    b.yes = true;
+    b.w.PageControl1->setCurrentIndex(1);
+    b.Run([&] { b.w.UploadExecute(); });
+    QCOMPARE(LogTexts(b.w).last(), QStringLiteral("Параметры успешно записаны."));
+    QCOMPARE(b.DeviceValue(6), damping);
+    QCOMPARE(b.DeviceValue(140), upper);
+    QCOMPARE(b.DeviceValue(10), 0.25f);
+}
+
+// A file of the other device type, insisted on past its refusal, then not written: none of its
+// rows stays checked on the gauge.
+void TestSnapshotWindow::refusedRestoreFromAnotherTypeLeavesNothingChecked()
+{
+    Bench b;
+    QVERIFY(b.found);
+    QTemporaryDir dir;
+    b.nextFile = dir.filePath(QStringLiteral("gas.json"));
+    b.Run([&] { b.actions->SaveExecute(); });
+    std::optional<Snapshot> other = LoadSnapshot(b.nextFile, nullptr);
+    QVERIFY(other);
+    other->Identity.DeviceType = 11;
+    QVERIFY(SaveSnapshot(b.nextFile, *other, nullptr));
+    b.SetAccess(231);
+    b.Change(140, other->Find(140)->Value + 1.0f);
+    b.ReadParameters();
+    const QString deviceUpper = b.RowOf(UpperRange).ValueText;
+
+    b.boxes.clear();
+    b.noTo = QStringLiteral("Записать в прибор параметры из файла");
+    b.Run([&] { b.actions->RestoreExecute(); });
+    QVERIFY2(b.boxes.size() >= 2, qPrintable(b.boxes.join('\n')));
+    QVERIFY2(
+        b.boxes.first().contains(QStringLiteral("Тип прибора: у прибора 10, в файле 11.")), qPrintable(b.boxes[0]));
+    QVERIFY2(b.boxes.last().startsWith(b.noTo), qPrintable(b.boxes.last()));
+    QCOMPARE(b.CheckedRows(), QStringList());
+    QCOMPARE(b.RowOf(UpperRange).ValueText, deviceUpper);
 }
 
 void TestSnapshotWindow::saveAsksBeforeReplacingAndSaysTheTableIsMissing()

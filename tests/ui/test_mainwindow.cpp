@@ -1,4 +1,5 @@
 #include "../caltable/ModalDriver.h"
+#include "QuestionAnswerer.h"
 #include "SimulatorStart.h"
 #include "TestSetup.h"
 #include "Simulator.h"
@@ -526,8 +527,12 @@ private slots:
             {w.BSetH, "Установка верхнего предельного уровня..."},
             {w.BSetL, "Установка нижнего предельного уровня..."},
         };
-        for (const auto& [button, text] : presses)
-            button->click();
+        {
+            QuestionAnswerer yes;   // the commands that move the loop or the device ask first
+            for (const auto& [button, text] : presses)
+                button->click();
+            QCOMPARE(yes.questions.size(), 5);   // 20 mA, 4 mA, fixed current, restart, zero
+        }
         const QStringList lines = LogLines(w);
         QCOMPARE(lines.size(), 13);
         for (int i = 0; i < 13; ++i) {

@@ -139,23 +139,29 @@ void TestTransact::reply_data()
 
     const QByteArray right = DeviceFrame(1, 0, 0xC0, QByteArray::fromHex("39"));
     const Log noAnswer {{1, NoAnswer}};
+    // The operation's one grey line about the frames its matching set aside.
+    const auto dropped = [](int n) {
+        return Log {{rkNote, QStringLiteral("Пропущено кадров: %1, см. «Монитор обмена»").arg(n)}};
+    };
     QTest::newRow("matching") << int(opDownload) << right << 0 << 1 << Log() << 0xC0;
     QTest::newRow("response code 5") << int(opDownload) << DeviceFrame(1, 5, 0x2C) << 5 << 1 << Log() << 0x2C;
-    QTest::newRow("other command first") << int(opDownload) << DeviceFrame(3, 0, 0x80) + right << 0 << 1 << Log()
+    QTest::newRow("other command first") << int(opDownload) << DeviceFrame(3, 0, 0x80) + right << 0 << 1 << dropped(1)
                                          << 0xC0;
     QTest::newRow("bad checksum first") << int(opDownload) << DeviceFrame(1, 0, 0x08, {}, false, true) + right << 0 << 1
                                         << Log() << 0xC0;
     QTest::newRow("silence") << int(opDownload) << QByteArray() << -1 << 4 << noAnswer << 0;
     QTest::newRow("bad checksum only") << int(opDownload) << DeviceFrame(1, 0, 0, {}, false, true) << -1 << 4
                                        << noAnswer << 0;
-    QTest::newRow("other command only") << int(opDownload) << DeviceFrame(3, 0, 0) << -1 << 4 << noAnswer << 0;
+    QTest::newRow("other command only") << int(opDownload) << DeviceFrame(3, 0, 0) << -1 << 4 << noAnswer + dropped(4)
+                                        << 0;
     QTest::newRow("silence in discovery") << int(opDeviceFound) << QByteArray() << -1 << 4 << Log() << 0;
     // Only the device asked, answering this master, ends the wait.
     const QByteArray otherDevice = FromAddress(DeviceFrame(1, 0, 0x80), QByteArray::fromHex("8000000001"));
     const QByteArray otherMaster = FromAddress(DeviceFrame(1, 0, 0x80), QByteArray::fromHex("0000000000"));
-    QTest::newRow("another device first") << int(opDownload) << otherDevice + right << 0 << 1 << Log() << 0xC0;
-    QTest::newRow("another device only") << int(opDownload) << otherDevice << -1 << 4 << noAnswer << 0;
-    QTest::newRow("answer to the other master only") << int(opDownload) << otherMaster << -1 << 4 << noAnswer << 0;
+    QTest::newRow("another device first") << int(opDownload) << otherDevice + right << 0 << 1 << dropped(1) << 0xC0;
+    QTest::newRow("another device only") << int(opDownload) << otherDevice << -1 << 4 << noAnswer + dropped(4) << 0;
+    QTest::newRow("answer to the other master only")
+        << int(opDownload) << otherMaster << -1 << 4 << noAnswer + dropped(4) << 0;
     // No room for the status bytes: no response code, so no reply.
     QTest::newRow("byte count 1 only") << int(opDownload) << CountOne(1, 0) << -1 << 4 << noAnswer << 0;
     QTest::newRow("byte count 1, then the reply")

@@ -90,17 +90,18 @@ void TestTransactionFake::replyInPieces_data()
     QTest::addColumn<Pieces>("pieces");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("dropped");   // frames the matching set aside, said in one grey line
 
     const QByteArray right = DeviceFrame(1, 0, 0x40, QByteArray::fromHex("0a3f800000"));
-    QTest::newRow("whole") << Pieces {right} << 0 << 1;
-    QTest::newRow("byte by byte") << ByteByByte(right) << 0 << 1;
-    QTest::newRow("cut in the address") << Pieces {right.left(8), right.mid(8)} << 0 << 1;
-    QTest::newRow("cut before the checksum") << Pieces {right.chopped(1), right.right(1)} << 0 << 1;
-    QTest::newRow("other command in the same piece") << Pieces {DeviceFrame(3, 0, 0) + right} << 0 << 1;
+    QTest::newRow("whole") << Pieces {right} << 0 << 1 << 0;
+    QTest::newRow("byte by byte") << ByteByByte(right) << 0 << 1 << 0;
+    QTest::newRow("cut in the address") << Pieces {right.left(8), right.mid(8)} << 0 << 1 << 0;
+    QTest::newRow("cut before the checksum") << Pieces {right.chopped(1), right.right(1)} << 0 << 1 << 0;
+    QTest::newRow("other command in the same piece") << Pieces {DeviceFrame(3, 0, 0) + right} << 0 << 1 << 1;
     QTest::newRow("reply with a bad checksum, then the reply")
-        << Pieces {DeviceFrame(1, 0, 0, {}, false, true), right} << 0 << 1;
-    QTest::newRow("half a reply only") << Pieces {right.left(10)} << -1 << timing::Attempts();
-    QTest::newRow("silence") << Pieces {} << -1 << timing::Attempts();
+        << Pieces {DeviceFrame(1, 0, 0, {}, false, true), right} << 0 << 1 << 0;
+    QTest::newRow("half a reply only") << Pieces {right.left(10)} << -1 << timing::Attempts() << 0;
+    QTest::newRow("silence") << Pieces {} << -1 << timing::Attempts() << 0;
 }
 
 void TestTransactionFake::replyInPieces()
@@ -122,7 +123,12 @@ void TestTransactionFake::replyInPieces()
         return;
     }
     QCOMPARE(data, QByteArray::fromHex("0a3f800000"));
-    QVERIFY(view_.log.isEmpty());
+    QFETCH(int, dropped);
+    if (dropped == 0)
+        QVERIFY(view_.log.isEmpty());
+    else
+        QCOMPARE(
+            view_.log, (Log {{rkNote, QStringLiteral("Пропущено кадров: %1, см. «Монитор обмена»").arg(dropped)}}));
     QVERIFY(view_.status[1]);   // status byte 2, bit 0x40
 }
 

@@ -115,6 +115,10 @@ private:
     void FitToFont();
 
     bool tableEdited_ = false;
+    bool runActive_ = false;   // a run has started and its summary is still to be said
+    // The run's progress and its end in the event log.
+    void SayPointTaken(int row);
+    void SayRunSummary();
 
     std::unique_ptr<Ui::CalTablePage> ui;
     CalTableState ownTable_;

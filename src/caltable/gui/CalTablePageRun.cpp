@@ -12,6 +12,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The first command of a run: save the reflected-signal minima, or go straight to reading the code.
@@ -54,6 +55,7 @@ void CalTablePage::SetCalibrIdle()
              static_cast<QWidget*>(ui->btnBack)})
         w->setEnabled(false);
     ui->btnStartStopCalibr->setText(tr("Запустить"));
+    SayRunSummary();
 }
 
 void CalTablePage::btnStartStopCalibrClick()
@@ -94,6 +96,15 @@ void CalTablePage::btnStartStopCalibrClick()
             count = ParseInteger(formSCalibr_->NumCalibrPointText());
         } catch (const ConversionError&) {
         }
+        // What the run will do to the page and to the device, before anything changes.
+        if (Ask(tr("Новая калибровка: точек %1, уровни от %2 до %3 м.\n\n"
+                   "Таблица на странице будет заменена новой; прибор сохранит минимумы отраженного сигнала, "
+                   "затем код таймера будет считываться непрерывно. Таблица в приборе не меняется до записи. "
+                   "Начать?")
+                    .arg(count)
+                    .arg(CalLevelText(low), CalLevelText(high)))
+            != QMessageBox::Yes)
+            return;
         CalibrLow = low;
         CalibrHigh = high;
         CalibrNum = count;
@@ -110,8 +121,34 @@ void CalTablePage::btnStartStopCalibrClick()
         firstCommand = SaveMinimaCommand;
     }
 
-    if (onStartRun && onStartRun(firstCommand))
+    if (onStartRun && onStartRun(firstCommand)) {
         SetCalibrRunning();
+        runActive_ = true;
+    }
+}
+
+void CalTablePage::SayPointTaken(int row)
+{
+    if (runActive_ && onLogLine)
+        onLogLine(InfoKind,
+            tr("Точка %1 из %2: уровень %3 м, код %4.")
+                .arg(row)
+                .arg(CalGridRowCount() - 1)
+                .arg(CalGridCell(row, 1), CalGridCell(row, 2)));
+}
+
+void CalTablePage::SayRunSummary()
+{
+    if (!std::exchange(runActive_, false) || !onLogLine)
+        return;
+    int taken = 0;
+    for (int r = 1; r < CalGridRowCount(); ++r)
+        taken += CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty() ? 1 : 0;
+    onLogLine(InfoKind,
+        tr("Калибровка остановлена: коды есть в %1 из %2 точек. "
+           "Далее: «Записать параметры» (F4) на этой странице запишет таблицу в прибор.")
+            .arg(taken)
+            .arg(CalGridRowCount() - 1));
 }
 
 void CalTablePage::btnReadCodeClick()
@@ -120,6 +157,7 @@ void CalTablePage::btnReadCodeClick()
     if (CalGridCell(row, 2) != ui->edCurCode->text())
         tableEdited_ = true;
     SetCalGridCell(row, 2, ui->edCurCode->text());
+    SayPointTaken(row);
     if (row < CalGridRowCount() - 1)
         SetCalGridCurrentRow(row + 1);
 }

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int GroupRole = Qt::UserRole + 1;
 constexpr int IsRowRole = Qt::UserRole + 2;
+constexpr int NotWrittenRole = Qt::UserRole + 3;   // on the value cell: the text the device refused
+constexpr int NotWrittenShownRole = Qt::UserRole + 4;   // the cell's text while it shows the mark
 
 // Cells framed by thin lines, as a report-style list draws its grid.
 class GridDelegate : public QStyledItemDelegate {
@@ -173,16 +175,67 @@ void ParamPage::RefreshParamPage()
         if (!RowCode(item, code))
             continue;
         // A checked row is still to be written: its cell holds what the user typed, and the next
-        // write sends that, not the device's old value.
-        if (item->checkState(ColName) != Qt::Checked) {
-            QString value = catalogue_->ValueTextFor(code);
-            if (code == 245 || code == 246)
-                value = value == QCoreApplication::translate("ValueFormats", "ошибка") ? QStringLiteral("****")
-                                                                                       : TrimFractionZeros(value);
-            item->setText(ColValue, value);
-        }
+        // write sends that, not the device's old value. One the device refused shows its value.
+        if (item->checkState(ColName) != Qt::Checked)
+            item->setText(ColValue, DeviceValueText(code));
+        else if (const std::optional<QString> typed = NotWrittenText(item))
+            ShowNotWritten(item, *typed);
         item->setText(ColUnit, catalogue_->UnitTextFor(code));
     }
+    FitValueColumn();
+}
+
+QString ParamPage::DeviceValueText(uint8_t code) const
+{
+    QString value = catalogue_->ValueTextFor(code);
+    if (code == 245 || code == 246)
+        value = value == QCoreApplication::translate("ValueFormats", "ошибка") ? QStringLiteral("****")
+                                                                               : TrimFractionZeros(value);
+    return value;
+}
+
+std::optional<QString> ParamPage::NotWrittenText(const QTreeWidgetItem* item)
+{
+    // A cell written since (a restore's text, an edit) holds what to write again.
+    const QVariant typed = item->data(ColValue, NotWrittenRole);
+    if (!typed.isValid() || item->text(ColValue) != item->data(ColValue, NotWrittenShownRole).toString())
+        return std::nullopt;
+    return typed.toString();
+}
+
+void ParamPage::ShowNotWritten(QTreeWidgetItem* item, const QString& typed)
+{
+    uint8_t code = 0;
+    if (!catalogue_ || !RowCode(item, code))
+        return;
+    const QSignalBlocker blocker(list_);
+    const QString shown = tr("%1 (не записано: %2)").arg(DeviceValueText(code), typed);
+    item->setText(ColValue, shown);
+    item->setData(ColValue, NotWrittenRole, typed);
+    item->setData(ColValue, NotWrittenShownRole, shown);
+    item->setForeground(ColValue, QColor(255, 0, 0));
+    item->setToolTip(ColValue, tr("Прибор не принял значение %1; следующая запись отправит его снова.").arg(typed));
+}
+
+void ParamPage::ClearNotWritten(QTreeWidgetItem* item)
+{
+    if (!item->data(ColValue, NotWrittenRole).isValid())
+        return;
+    const QSignalBlocker blocker(item->treeWidget());
+    if (const std::optional<QString> typed = NotWrittenText(item))
+        item->setText(ColValue, *typed);
+    item->setData(ColValue, NotWrittenRole, QVariant());
+    item->setData(ColValue, NotWrittenShownRole, QVariant());
+    item->setData(ColValue, Qt::ForegroundRole, QVariant());
+    item->setToolTip(ColValue, QString());
+}
+
+void ParamPage::MarkNotWritten(int row)
+{
+    QTreeWidgetItem* item = RowItem(row);
+    if (!item || item->checkState(ColName) != Qt::Checked)
+        return;
+    ShowNotWritten(item, Row(row).ValueText);
     FitValueColumn();
 }
 
@@ -211,15 +264,43 @@ ParamRow ParamPage::Row(int row) const
         result.Checked = item->checkState(ColName) == Qt::Checked;
         result.Group = item->data(ColName, GroupRole).toInt();
         result.CodeText = item->text(ColCode);
-        result.ValueText = item->text(ColValue);
+        result.ValueText = NotWrittenText(item).value_or(item->text(ColValue));
     }
     return result;
 }
 
+ParamPage::Marks ParamPage::SaveMarks() const
+{
+    Marks marks;
+    for (const QTreeWidgetItem* item : rows_) {
+        Mark mark;
+        mark.Checked = item->checkState(ColName) == Qt::Checked;
+        const std::optional<QString> typed = NotWrittenText(item);
+        mark.ValueText = typed.value_or(item->text(ColValue));
+        mark.NotWritten = typed.value_or(QString());
+        marks.append(mark);
+    }
+    return marks;
+}
+
+void ParamPage::RestoreMarks(const Marks& marks)
+{
+    for (int row = 0; row < RowCount() && row < marks.size(); ++row) {
+        ClearNotWritten(rows_[row]);
+        rows_[row]->setText(ColValue, marks[row].ValueText);
+        SetRowChecked(row, marks[row].Checked);
+        if (marks[row].Checked && !marks[row].NotWritten.isEmpty())
+            ShowNotWritten(rows_[row], marks[row].NotWritten);
+    }
+}
+
 void ParamPage::SetRowChecked(int row, bool checked)
 {
-    if (QTreeWidgetItem* item = RowItem(row))
+    if (QTreeWidgetItem* item = RowItem(row)) {
+        if (!checked)
+            ClearNotWritten(item);
         item->setCheckState(ColName, checked ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 // A checked row, marked for the next write, is drawn bold in every column.
@@ -228,6 +309,8 @@ void ParamPage::LVparamCustomDrawItem(QTreeWidgetItem* item)
     if (!item->data(ColName, IsRowRole).toBool())
         return;
     const bool bold = item->checkState(ColName) == Qt::Checked;
+    if (!bold)
+        ClearNotWritten(item);   // unchecked by the user: nothing is left to write
     if (item->font(ColName).bold() == bold)
         return;
     const QSignalBlocker blocker(list_);
@@ -260,6 +343,7 @@ void ParamPage::LVparamDblClick()
         return;   // measured values are not edited
 
     TFParam* dialog = Dialog();
+    const QString value = NotWrittenText(item).value_or(item->text(ColValue));
     dialog->EParam()->setText(item->text(ColName));
     dialog->ECode()->setText(item->text(ColCode));
     uint8_t code = 0;
@@ -272,18 +356,19 @@ void ParamPage::LVparamDblClick()
         combo->clear();
         if (const auto texts = catalogue_->ShownListTextsFor(code))
             combo->addItems(*texts);
-        combo->setCurrentIndex(combo->findText(item->text(ColValue), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
         dialog->ShowInput(TFParam::Input::List);
     } else if (type == ptHex) {
-        dialog->EHValue()->setText(item->text(ColValue));
+        dialog->EHValue()->setText(value);
         dialog->ShowInput(TFParam::Input::Hex);
     } else {
-        dialog->EValue()->setText(item->text(ColValue));
+        dialog->EValue()->setText(value);
         dialog->ShowInput(TFParam::Input::Number);
     }
 
     if (dialog->exec() != QDialog::Accepted)
         return;
+    ClearNotWritten(item);
     item->setCheckState(ColName, Qt::Checked);
     item->setText(ColValue, dialog->ValueText());
 }

@@ -3,6 +3,7 @@
 #include "ui/gui/ViewFields.h"
 
 #include <QVector>
+#include <optional>
 #include <QWidget>
 
 class QTreeWidget;
@@ -28,7 +29,19 @@ public:
     int RowCount() const;
     ParamRow Row(int row) const;
     void SetRowChecked(int row, bool checked);
+    // The device refused the row's value: the row shows the device's value again, with the typed
+    // text marked as not written; the row stays checked and the next write sends the typed text.
+    void MarkNotWritten(int row);
     QTreeWidgetItem* RowItem(int row) const;
+    // The rows' check marks and value texts, to be put back when a change is given up.
+    struct Mark {
+        bool Checked = false;
+        QString ValueText;
+        QString NotWritten;   // the typed text the device refused, when the row shows its value
+    };
+    using Marks = QVector<Mark>;
+    Marks SaveMarks() const;
+    void RestoreMarks(const Marks& marks);
     QTreeWidget* LVparam() const { return list_; }
 
     static QString GroupHeader(int group);   // empty for a group without a header
@@ -41,6 +54,12 @@ protected:
 
 private:
     void FitValueColumn();
+    // What the row's cell shows for `code` when it shows the device's value.
+    QString DeviceValueText(uint8_t code) const;
+    // The typed text of a row marked as not written, or nothing when its cell holds what to write.
+    static std::optional<QString> NotWrittenText(const QTreeWidgetItem* item);
+    void ShowNotWritten(QTreeWidgetItem* item, const QString& typed);
+    static void ClearNotWritten(QTreeWidgetItem* item);
     void LVparamCustomDrawItem(QTreeWidgetItem* item);
     QTreeWidgetItem* GroupItem(int group);
     TFParam* Dialog();

@@ -324,8 +324,11 @@ void SnapshotActions::RestoreExecute()
         QMessageBox::warning(window_, caption, obstacles.join(QStringLiteral("\n\n")));
 
     // The planned rows are checked with the file's text, so that a row the device refuses stays for F4.
-    window_->PageControl1->setCurrentWidget(window_->TabSheet2);
+    // What the page held before is kept: a "Нет" puts it back, so nothing of the file is left to write.
     ParamPage* page = window_->ParamPageWidget();
+    const ParamPage::Marks before = page->SaveMarks();
+    const int pageBefore = window_->PageControl1->currentIndex();
+    window_->PageControl1->setCurrentWidget(window_->TabSheet2);
     for (int row = 0; row < page->RowCount(); ++row) {
         const uint8_t code = RowCode(page->Row(row));
         const auto planned
@@ -351,8 +354,12 @@ void SnapshotActions::RestoreExecute()
     const QString question = tr("Записать в прибор параметры из файла (%1)?\n\n%2")
                                  .arg(plan.Rows.size() + (plan.Table ? 1 : 0))
                                  .arg(lines.join(QLatin1Char('\n')));
-    if (!AskYesNo(window_, caption, question, QMessageBox::Question, QMessageBox::No))
-        return;   // the rows stay checked: F4 writes them later
+    if (!AskYesNo(window_, caption, question, QMessageBox::Question, QMessageBox::No)) {
+        page->RestoreMarks(before);
+        page->RefreshParamPage();
+        window_->PageControl1->setCurrentIndex(pageBefore);
+        return;
+    }
 
     DeviceSession& session = window_->Session();
     QVector<uint8_t> planned;

@@ -97,6 +97,10 @@ public:
     // Calibration page
     void StartReadout();   // BRunStopClick
     void QueueCommand(const QString& text, int number);
+    // The buttons of a command that moves the loop current or the device ask first (QueueCommand
+    // itself does not); a reversed range is refused.
+    // False: nothing is sent.
+    bool ConfirmLoopCommand(int number);
     // Shared key filter of eLH, eLL, eCH, eCL, EFixed, Elbp, Ehbp: true when `typed` may go in.
     static bool eLHKeyPress(const QLineEdit* box, QChar typed);
     // Paste and copy keys of the same boxes; true when the key was one of them and is done.

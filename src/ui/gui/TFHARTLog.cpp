@@ -75,6 +75,7 @@ QColor TFHART::LogColour(int kind)
     case 0: return QColor(128, 128, 0);
     case 1: return QColor(255, 0, 0);
     case 3: return QColor(0, 128, 0);
+    case 4: return QColor(128, 128, 128);
     default: return QColor(0, 0, 0);
     }
 }

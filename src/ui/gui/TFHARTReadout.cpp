@@ -191,14 +191,20 @@ void TFHART::QueueCommand(const QString& text, int number)
 
 void TFHART::BSet4bpClick()
 {
+    if (!ConfirmLoopCommand(35))
+        return;
     QueueCommand(tr("Установка диапазона 4-20 мА..."), 35);
 }
 void TFHART::BSet20Click()
 {
+    if (!ConfirmLoopCommand(36))
+        return;
     QueueCommand(tr("Установка верхнего предела измерения, соответствующего 20 мА..."), 36);
 }
 void TFHART::BSet4Click()
 {
+    if (!ConfirmLoopCommand(37))
+        return;
     QueueCommand(tr("Установка нижнего предела измерения, соответствующего 4 мА..."), 37);
 }
 void TFHART::Button38Click()
@@ -207,14 +213,20 @@ void TFHART::Button38Click()
 }
 void TFHART::Button40Click()
 {
+    if (!ConfirmLoopCommand(40))
+        return;
     QueueCommand(tr("Установка фиксированного тока в петле..."), 40);
 }
 void TFHART::Button42Click()
 {
+    if (!ConfirmLoopCommand(42))
+        return;
     QueueCommand(tr("Перезапуск устройства..."), 42);
 }
 void TFHART::Button43Click()
 {
+    if (!ConfirmLoopCommand(43))
+        return;
     QueueCommand(tr("Установка нуля..."), 43);
 }
 void TFHART::BSetCur4Click()

@@ -77,8 +77,14 @@ void TFHART::OperationEvent(const hart::ExchangeEvent& event, int kind, const QS
     // The meaning of a refusal and its remedy, on a line of its own after the device's words.
     if (const QString meaning = EventExplanation(event, !ForeignDevice()); !meaning.isEmpty())
         AddLogLine(rkInfo, meaning);
+    // The page shows what the device holds, and the refused text as not written.
+    if (event.Type == hart::EventType::ParameterNotWritten)
+        for (int row = 0; row < paramPage_->RowCount(); ++row)
+            if (paramPage_->Row(row).CodeText == QString::asprintf("0x%.2x", unsigned(event.Parameter & 0xFF)))
+                paramPage_->MarkNotWritten(row);
     // A refused first read of the readout leaves the trim points and the range unknown.
-    if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_ && event.Type == hart::EventType::Refused
+    if (LoopRunning && LoopOperation == opRunStop && !firstPassOver_
+        && (event.Type == hart::EventType::Refused || event.Type == hart::EventType::ShortReply)
         && event.Command == 33) {
         firstPassOver_ = true;
         UpdateValueButtons();
