@@ -7,10 +7,13 @@ function(hart_add_test name)
   target_compile_definitions(${name} PRIVATE HART_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_dependencies(${name} hartdata)
   add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # QtTest's own watchdog ends a function after five minutes; a loaded machine may need more
+  # for one function of a long suite, so the suite's limit governs it.
+  math(EXPR function_ms "${T_TIMEOUT} * 1000")
+  set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=${function_ms}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   if(T_LABELS)

@@ -4,14 +4,15 @@ _hartcli()
     local cur prev verb i
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
-    local verbs="ports doctor scan identify read write monitor command access caltable snapshot report help"
-    local common="--port --demo --address --tag --long-address --serial --json --csv --json-pretty --timeout
+    local verbs="ports doctor scan identify read write monitor command access caltable snapshot report universal set
+        loop-test help"
+    local common="--port --sub-device --demo --address --tag --long-address --serial --json --csv --json-pretty --timeout
         --retries -q --trace --lang -v --yes --fail-on-status --help --version"
 
     verb=
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --port|--address|--tag|--long-address|--serial|--timeout|--retries|--trace|--lang|--from|--to|--codes|\
+            --port|--sub-device|--address|--tag|--long-address|--serial|--timeout|--retries|--trace|--lang|--from|--to|--codes|\
             --count|-o|--note|--as-found|--as-left|--scan-timeout|--max-failures|--tolerance)
                 ((i++)) ;;
             -*) ;;
@@ -29,7 +30,7 @@ _hartcli()
             return ;;
         --lang) COMPREPLY=($(compgen -W "ru en" -- "$cur")); return ;;
         --demo) COMPREPLY=($(compgen -W "gauge gas" -- "$cur")); return ;;
-        --address|--tag|--long-address|--serial|--timeout|--retries|--from|--to|--codes|--count|--note|\
+        --sub-device|--address|--tag|--long-address|--serial|--timeout|--retries|--from|--to|--codes|--count|--note|\
         --scan-timeout|--max-failures|--tolerance)
             return ;;
     esac
@@ -45,7 +46,7 @@ _hartcli()
 
     local own=
     case $verb in
-        scan) own="--from --to --scan-timeout" ;;
+        scan) own="--from --to --scan-timeout --sub-devices" ;;
         monitor) own="--codes --count --burst --max-failures" ;;
         write) own="--dry-run" ;;
         caltable) own="-o --force --dry-run" ;;
@@ -72,6 +73,10 @@ _hartcli()
                 fixed-current leave-fixed-current trim-4ma trim-20ma set-range range-lower-from-pv
                 range-upper-from-pv reset-config-flag restart" -- "$cur")) ;;
         doctor) COMPREPLY=($(compgen -f -- "${cur:-/dev/}")) ;;
+        set) compopt -o nospace 2>/dev/null
+            COMPREPLY=($(compgen -W "tag= descriptor= message= date= long-tag= poll-address= loop-current-mode=
+                damping= range= pv-unit= trim-4ma= trim-20ma=" -- "$cur")) ;;
+        loop-test) ((COMP_CWORD == i + 1)) && COMPREPLY=($(compgen -W "4 12 20 end" -- "$cur")) ;;
     esac
 }
 complete -F _hartcli hartcli

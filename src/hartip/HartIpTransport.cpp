@@ -327,11 +327,15 @@ void HartIpTransport::SubscribeOnce(const QByteArray& frame)
     QByteArray request;
     request.append(char(0x82));
     request.append(frame.mid(1, 5));
+    // 533 names the device by its unique ID (the long address without its master and burst bits),
+    // then the flags: publish its process data.
     request.append(char(31));
-    request.append(char(4));
-    for (int b :
-        {kWriteSubscriptions >> 8, kWriteSubscriptions & 0xFF, kPublishProcessData >> 8, kPublishProcessData & 0xFF})
-        request.append(char(b));
+    request.append(char(2 + 5 + 2));
+    request.append(char(kWriteSubscriptions >> 8));
+    request.append(char(kWriteSubscriptions & 0xFF));
+    request.append(address);
+    request.append(char(kPublishProcessData >> 8));
+    request.append(char(kPublishProcessData & 0xFF));
     uint8_t checksum = 0;
     for (char c : request)
         checksum ^= uint8_t(c);
