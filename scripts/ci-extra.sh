@@ -53,11 +53,12 @@ for file in usr/bin/hartconf usr/bin/hart-devsim usr/bin/hartcli usr/libexec/har
     usr/share/metainfo/org.hartconf.hartconf.metainfo.xml usr/share/man/man1/hartconf.1.gz \
     usr/share/man/man1/hart-devsim.1.gz usr/share/man/man1/hartcli.1.gz usr/share/man/ru/man1/hartconf.1.gz \
     usr/share/man/ru/man1/hart-devsim.1.gz usr/share/man/ru/man1/hartcli.1.gz usr/share/doc/hartconf/copyright \
-    usr/share/doc/hartconf/README.Debian; do
+    usr/share/doc/hartconf/README.Debian usr/share/bash-completion/completions/hartcli \
+    usr/share/zsh/vendor-completions/_hartcli usr/share/hartconf/data/10-3.en.ini; do
   [ -s "$root/$file" ] || { echo "package lacks $file" >&2; exit 1; }
 done
 # Nothing else: no static libraries, headers or test programs slip in.
-stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli)|libexec/hartconf/hartreport|share/(applications|doc/hartconf|hartconf/data|hartconf/udev|icons/hicolor/scalable/apps|man/man1|man/ru/man1|metainfo)/[^/]+)$' || true)
+stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(hartconf|hart-devsim|hartcli)|libexec/hartconf/hartreport|share/(applications|bash-completion/completions|doc/hartconf|hartconf/data|hartconf/udev|icons/hicolor/scalable/apps|man/man1|man/ru/man1|metainfo|zsh/vendor-completions)/[^/]+)$' || true)
 [ -z "$stray" ] || { echo "unexpected files in the package:" >&2; echo "$stray" >&2; exit 1; }
 # Listings are taken whole before grep: grep -q would end the pipe early and pipefail would count
 # the broken pipe.
