@@ -5153,24 +5153,8 @@ limits, the range, damping and the additional status. Serves any manufacturer&ap
 </translation>
     </message>
     <message>
-        <source>КЛЮЧ=ЗНАЧЕНИЕ...</source>
-        <translation>KEY=VALUE...</translation>
-    </message>
-    <message>
         <source>изменение универсальных параметров</source>
         <translation>change of universal parameters</translation>
-    </message>
-    <message>
-        <source>Ключи: tag, descriptor, message, date (ДД.ММ.ГГГГ), long-tag, poll-address (0..63),
-loop-current-mode (on|off), damping (с), range (НИЖНИЙ:ВЕРХНИЙ), pv-unit (код или
-обозначение), trim-4ma и trim-20ma (измеренный ток, мА). Только универсальные команды
-(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.
-</source>
-        <translation>Keys: tag, descriptor, message, date (DD.MM.YYYY), long-tag, poll-address (0..63),
-loop-current-mode (on|off), damping (s), range (LOWER:UPPER), pv-unit (code or
-symbol), trim-4ma and trim-20ma (measured current, mA). Universal commands only
-(18, 17, 22, 6, 34, 35, 44, 45, 46). The write is confirmed at the terminal or by --yes.
-</translation>
     </message>
     <message>
         <source>МА|end</source>
@@ -5238,6 +5222,24 @@ then returns to the measured current (40 with zero). end only returns to the mea
 address, long address, manufacturer, type, revisions and tag (commands 12 and 13).
 With --sub-devices lists the devices behind the I/O system at address 0
 (commands 74 and 84); --sub-device NUMBER works with one of them.
+</translation>
+    </message>
+    <message>
+        <source>КЛЮЧ=ЗНАЧЕНИЕ... [--dry-run]</source>
+        <translation>KEY=VALUE... [--dry-run]</translation>
+    </message>
+    <message>
+        <source>Ключи: tag, descriptor, message, date (ДД.ММ.ГГГГ), long-tag, poll-address (0..63),
+loop-current-mode (on|off), damping (с), range (НИЖНИЙ:ВЕРХНИЙ), pv-unit (код или
+обозначение), trim-4ma и trim-20ma (измеренный ток, мА). Только универсальные команды
+(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.
+--dry-run выводит изменения и ничего не записывает.
+</source>
+        <translation>Keys: tag, descriptor, message, date (DD.MM.YYYY), long-tag, poll-address (0..63),
+loop-current-mode (on|off), damping (s), range (LOWER:UPPER), pv-unit (code or
+symbol), trim-4ma and trim-20ma (measured current, mA). Universal commands only
+(18, 17, 22, 6, 34, 35, 44, 45, 46). The write is confirmed at the terminal or by --yes.
+--dry-run prints the changes and writes nothing.
 </translation>
     </message>
 </context>

@@ -48,7 +48,7 @@ _hartcli()
     case $verb in
         scan) own="--from --to --scan-timeout --sub-devices" ;;
         monitor) own="--codes --count --burst --max-failures" ;;
-        write) own="--dry-run" ;;
+        write|set) own="--dry-run" ;;
         caltable) own="-o --force --dry-run" ;;
         snapshot) own="--note --force --tolerance --dry-run" ;;
         report) own="-o --note --as-found --as-left --force" ;;

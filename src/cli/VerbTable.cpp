@@ -146,14 +146,15 @@ const QVector<Verb>& AllVerbs()
                 "переменные PV, SV, TV, QV с единицами, ток и процент диапазона, пределы датчика,\n"
                 "диапазон, демпфирование и дополнительное состояние. Годится для любого производителя.\n"),
             {}, true, RunUniversal},
-        {"set", QT_TRANSLATE_NOOP("hartcli", "КЛЮЧ=ЗНАЧЕНИЕ..."),
+        {"set", QT_TRANSLATE_NOOP("hartcli", "КЛЮЧ=ЗНАЧЕНИЕ... [--dry-run]"),
             QT_TRANSLATE_NOOP("hartcli", "изменение универсальных параметров"),
             QT_TRANSLATE_NOOP("hartcli",
                 "Ключи: tag, descriptor, message, date (ДД.ММ.ГГГГ), long-tag, poll-address (0..63),\n"
                 "loop-current-mode (on|off), damping (с), range (НИЖНИЙ:ВЕРХНИЙ), pv-unit (код или\n"
                 "обозначение), trim-4ma и trim-20ma (измеренный ток, мА). Только универсальные команды\n"
-                "(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.\n"),
-            {}, true, RunSet},
+                "(18, 17, 22, 6, 34, 35, 44, 45, 46). Запись подтверждается на терминале или --yes.\n"
+                "--dry-run выводит изменения и ничего не записывает.\n"),
+            {"--dry-run"}, true, RunSet},
         {"loop-test", QT_TRANSLATE_NOOP("hartcli", "МА|end"),
             QT_TRANSLATE_NOOP("hartcli", "проверка петли фиксированным током (команда 40)"),
             QT_TRANSLATE_NOOP("hartcli",

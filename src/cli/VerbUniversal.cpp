@@ -10,6 +10,7 @@
 #include "session/UniversalPlan.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <poll.h>
@@ -90,6 +91,39 @@ void AwaitEnd()
     }
 }
 
+// --dry-run: the changes and the commands that would carry them; nothing is sent.
+void PrintPlan(const VerbContext& context, const UniversalPlan& plan)
+{
+    const QStringList changes = DescribeUniversalPlan(plan);
+    const QVector<int> commands = plan.Commands();
+    switch (context.Args.Format) {
+    case OutputFormat::Json: {
+        QJsonArray sent, texts;
+        for (int c : commands)
+            sent.append(c);
+        for (const QString& change : changes)
+            texts.append(change);
+        QJsonObject result = OutcomeJson(Outcome {});
+        result.insert(QStringLiteral("dry_run"), true);
+        result.insert(QStringLiteral("commands"), sent);
+        result.insert(QStringLiteral("changes"), texts);
+        result.insert(QStringLiteral("device_status"), context.StatusObject());
+        Out(JsonText(result));
+        break;
+    }
+    case OutputFormat::Csv:
+        Out(CsvLine(QStringList {"change"} + StatusCsvHeader()));
+        for (const QString& change : changes)
+            Out(CsvLine(QStringList {change} + StatusCsvFields(*context.Seen)));
+        break;
+    case OutputFormat::Human:
+        Out(QCoreApplication::translate("hartcli", "Проверка без записи (--dry-run); были бы записаны:"));
+        for (const QString& change : changes)
+            Out(QStringLiteral("  ") + change);
+        break;
+    }
+}
+
 }   // namespace
 
 int RunUniversal(VerbContext& context)
@@ -128,6 +162,10 @@ int RunSet(VerbContext& context)
     auto device = context.FindDevice(&status);
     if (!device)
         return status;
+    if (context.Args.Has(QStringLiteral("--dry-run"))) {
+        PrintPlan(context, plan);
+        return ExitOk;
+    }
     if (!context.Confirmed(QCoreApplication::translate("hartcli", "Записать в устройство?\n%1\n[д/н] ")
                                .arg(DescribeUniversalPlan(plan).join(QLatin1Char('\n')))))
         return context.UnconfirmedExit();

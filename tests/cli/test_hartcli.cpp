@@ -2167,6 +2167,7 @@ void TestHartCli::dryRunWritesNothing_data()
         QTest::addRow("write %s", format) << QStringList {"write", "6=3.5", "144=1"} << format;
         QTest::addRow("snapshot restore %s", format) << QStringList {"snapshot", "restore", "%snap"} << format;
         QTest::addRow("caltable write %s", format) << QStringList {"caltable", "write", "%table"} << format;
+        QTest::addRow("set %s", format) << QStringList {"set", "tag=DRY", "damping=4"} << format;
     }
 }
 
@@ -2200,7 +2201,8 @@ void TestHartCli::dryRunWritesNothing()
     } else {
         const QJsonObject result = JsonOf(run);
         QVERIFY2(result.value("dry_run").toBool(), qPrintable(Explain(run)));
-        QVERIFY(result.value("plan").toArray().size() > 0 || result.value("points").toInt() > 0);
+        QVERIFY(result.value("plan").toArray().size() > 0 || result.value("points").toInt() > 0
+            || result.value("commands").toArray().size() > 0);
     }
     const CliRun read = Cli(WithPort(*sim, {"read", "6", "--json"}));
     QCOMPARE(JsonOf(read).value("values").toArray().first().toObject().value("value").toDouble(), 2.5);
