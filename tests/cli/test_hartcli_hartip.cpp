@@ -1,5 +1,6 @@
 // hartcli over HART-IP as a user runs it: the real binary against the simulator's HART-IP server
 // (UDP and TCP) with its output, exit status and the server's view of the messages checked.
+#include "FieldCommServer.h"
 #include "Simulator.h"
 
 #include <QJsonArray>
@@ -107,6 +108,8 @@ private slots:
     void readOnSubDevice_data();
     void readOnSubDevice();
     void subDeviceNotThere();
+    void fieldCommFlowDevice_data();
+    void fieldCommFlowDevice();
 
 private:
     QTemporaryDir home_;
@@ -318,6 +321,42 @@ void TestHartcliHartIp::subDeviceNotThere()
     const CliRun run = Cli({"--port", Url(*sim, false), "--sub-device", "9", "identify"}, home_.path());
     QCOMPARE(run.exit, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
+}
+
+void TestHartcliHartIp::fieldCommFlowDevice_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("udp") << false;
+    QTest::newRow("tcp") << true;
+}
+
+// Another maker's native HART-IP device: the universal read works, our family's verbs are refused
+// before anything is sent.
+void TestHartcliHartIp::fieldCommFlowDevice()
+{
+    QFETCH(bool, tcp);
+    if (testsupport::FieldCommServer::BuiltDir().isEmpty())
+        QSKIP(qPrintable(testsupport::FieldCommServer::NotBuilt()));
+    testsupport::FieldCommServer server;
+    QString why;
+    if (!server.Start(20094, &why))
+        QSKIP(qPrintable("the FieldComm flow device cannot run here: " + why));
+    const QString url = QStringLiteral("%1://%2").arg(tcp ? "hart-ip+tcp" : "hart-ip", server.Address());
+
+    const CliRun universal = Cli({"--port", url, "universal", "--json"}, home_.path());
+    QVERIFY2(universal.exit == 0, qPrintable(Explain(universal)));
+    const QJsonObject read = QJsonDocument::fromJson(universal.out.toUtf8()).object();
+    QCOMPARE(read.value("outcome").toString(), QStringLiteral("done"));
+    QCOMPARE(read.value("universal_revision").toInt(), 7);
+    QVERIFY(read.value("manufacturer").toInt() != 230);
+    const QJsonObject pv = read.value("dynamic_variables").toObject().value("pv").toObject();
+    QVERIFY2(pv.contains("unit_code") && pv.value("value").isDouble(), qPrintable(universal.out));
+    QVERIFY(read.value("range").toObject().contains("upper"));
+
+    for (const QStringList& family : {QStringList {"write", "140=6", "--yes"}, QStringList {"caltable", "read"}}) {
+        const CliRun refused = Cli(QStringList {"--port", url} + family, home_.path());
+        QVERIFY2(refused.exit == 2, qPrintable(family.join(' ') + '\n' + Explain(refused)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHartcliHartIp)
