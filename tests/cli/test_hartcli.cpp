@@ -1,6 +1,7 @@
 // hartcli as a user runs it: the real binary against the simulated devices on a pty, with its
 // output, exit status and the simulator's view of the line checked.
 #include "../link/PtyPair.h"
+#include "CliProcess.h"
 #include "Simulator.h"
 
 #include <QDir>
@@ -20,72 +21,24 @@
 
 namespace {
 
-struct CliRun {
-    int exit = -1;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment CliEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No window system, and no terminal: the tool must not need either.
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("HARTCLI_PASSWORD");
-    env.insert("LC_ALL", "C.UTF-8");
-    return env;
-}
+using testsupport::CliEnvironment;
+using testsupport::CliRun;
+using testsupport::Explain;
 
 void Prepare(QProcess& p, const QProcessEnvironment& env)
 {
-    p.setProcessEnvironment(env);
-    // A session of its own: no controlling terminal, so nothing can prompt on the developer's one.
-    p.setChildProcessModifier([] { ::setsid(); });
+    testsupport::PrepareCli(p, env);
 }
 
 CliRun Cli(const QStringList& arguments, const QProcessEnvironment& env = CliEnvironment(), int timeoutMs = 90000)
 {
-    QProcess p;
-    Prepare(p, env);
-    p.start(QStringLiteral(HARTCLI_PATH), arguments);
-    CliRun run;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = QStringLiteral("timed out");
-        return run;
-    }
-    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, env, QByteArray(), timeoutMs);
 }
 
 // Cli with `input` on its standard input.
 CliRun CliFed(const QStringList& arguments, const QByteArray& input, const QProcessEnvironment& env = CliEnvironment())
 {
-    QProcess p;
-    Prepare(p, env);
-    p.start(QStringLiteral(HARTCLI_PATH), arguments);
-    CliRun run;
-    if (!p.waitForStarted()) {
-        run.err = p.errorString();
-        return run;
-    }
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(90000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = QStringLiteral("timed out");
-        return run;
-    }
-    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, env, input.isNull() ? QByteArray("") : input);
 }
 
 std::unique_ptr<hartsim::Simulator> StartSim(std::vector<hartsim::DeviceOptions> devices = {hartsim::DeviceOptions()})
@@ -111,10 +64,6 @@ QStringList WithPort(const hartsim::Simulator& sim, QStringList arguments)
     return arguments << QStringLiteral("--port") << QString::fromStdString(sim.SlavePath());
 }
 
-QString Explain(const CliRun& run)
-{
-    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
-}
 
 // The code in the data of each command-79 request, in the order they reached the line.
 QList<int> WrittenCodes(const hartsim::Simulator& sim)

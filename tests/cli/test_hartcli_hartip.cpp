@@ -1,5 +1,6 @@
 // hartcli over HART-IP as a user runs it: the real binary against the simulator's HART-IP server
 // (UDP and TCP) with its output, exit status and the server's view of the messages checked.
+#include "CliProcess.h"
 #include "FieldCommServer.h"
 #include "Simulator.h"
 
@@ -14,42 +15,15 @@
 
 namespace {
 
-struct CliRun {
-    int exit = -1;
-    QString out;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::Explain;
 
 CliRun Cli(const QStringList& arguments, const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("HARTCLI_PASSWORD");
+    QProcessEnvironment env = testsupport::CliEnvironment();
     env.remove("HARTCLI_PORT");
-    env.insert("LC_ALL", "C.UTF-8");
     env.insert("HOME", home);   // no settings of the developer's own
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(HARTCLI_PATH), arguments);
-    CliRun run;
-    if (!p.waitForFinished(90000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = QStringLiteral("timed out");
-        return run;
-    }
-    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QString Explain(const CliRun& run)
-{
-    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
+    return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, env);
 }
 
 std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false)

@@ -2,6 +2,7 @@
 // family gauge and a foreign revision-7 transmitter on a pty, the line read from the simulator's
 // trace.
 #include "../link/PtyPair.h"
+#include "CliProcess.h"
 #include "Simulator.h"
 
 #include <QFileInfo>
@@ -16,46 +17,14 @@
 
 namespace {
 
-struct CliRun {
-    int exit = -1;
-    QString out;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::Explain;
 
 CliRun Cli(const QStringList& arguments, const QByteArray& input = QByteArray())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    // No controlling terminal: nothing can prompt on the developer's one.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(HARTCLI_PATH), arguments);
-    p.waitForStarted();
-    if (!input.isNull()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    CliRun run;
-    if (!p.waitForFinished(90000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = QStringLiteral("timed out");
-        return run;
-    }
-    run.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, testsupport::CliEnvironment(), input);
 }
 
-QString Explain(const CliRun& run)
-{
-    return QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(run.exit).arg(run.out, run.err);
-}
 #define CHECK_EXIT(run, status) QVERIFY2((run).exit == (status), qPrintable(Explain(run)))
 
 struct Request {

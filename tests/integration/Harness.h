@@ -89,9 +89,10 @@ inline QStringList LogTexts(const TFHART& w)
 inline const QColor Red(255, 0, 0), Green(0, 128, 0), Olive(128, 128, 0);
 
 // Runs `action` on the next modal dialog of type T once it is shown (from the loop it runs).
-template <class T> void OnNextDialog(std::function<void(T*)> action)
+// A dialog that may never come: give an `owner` whose end also ends the wait.
+template <class T> void OnNextDialog(std::function<void(T*)> action, QObject* owner = nullptr)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(owner);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());

@@ -132,10 +132,12 @@ private slots:
         TFHART w;
         UseLine(w, *sim);
         bool listShown = false;
-        OnNextDialog<TFDeviceList>([&](TFDeviceList* dialog) {
-            listShown = true;
-            dialog->reject();
-        });
+        OnNextDialog<TFDeviceList>(
+            [&](TFDeviceList* dialog) {
+                listShown = true;
+                dialog->reject();
+            },
+            &w);
         w.FindAll->trigger();
         QVERIFY(!listShown);
         QCOMPARE(LogTexts(w), QStringList {QStringLiteral("Устройство не найдено.")});

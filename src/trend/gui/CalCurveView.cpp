@@ -143,7 +143,7 @@ void CalCurveView::MakeChart()
     connect(chart, &QChart::plotAreaChanged, this, [this] { FitCodeTicks(); });
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setMinimumSize(placeholder_->minimumSize());
-    layout_->replaceWidget(placeholder_, view_);
+    delete layout_->replaceWidget(placeholder_, view_);   // the old item is ours to free
     // Into the focus chain where it would have been, had it been made with the view.
     // Qt orders only widgets that take the focus: the first such one before this view leads.
     QWidget* before = previousInFocusChain();
