@@ -559,6 +559,10 @@ namespace {
 // Returns why it cannot be done here, or an empty text.
 QString Dissect(int port, const std::function<void()>& exchanges, const QStringList& fields, QStringList& lines)
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer cannot follow a fork from a threaded process; the ordinary build dissects.
+    return QStringLiteral("tshark cannot run under ThreadSanitizer");
+#endif
     const QString tshark = QStandardPaths::findExecutable("tshark");
     if (tshark.isEmpty())
         return QStringLiteral("tshark is not installed (scripts/install-deps.sh installs it)");
