@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace hart::cli {
@@ -317,7 +319,7 @@ Outcome CliDevice::Locate(
                 w.Synchronize([&] { progress(a); });
             if (byLongAddress) {
                 std::array<uint8_t, 5> bytes {};
-                std::copy(longAddress.begin(), longAddress.end(), bytes.begin());
+                std::copy_n(longAddress.begin(), std::min<qsizetype>(longAddress.size(), bytes.size()), bytes.begin());
                 w.SetAddress(bytes);
                 w.BuildLong(0);
             } else {
