@@ -228,7 +228,7 @@ void TestReport::pathsLeaveTheLog_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("home") << "10:00 - Конфигурация сохранена в файл /home/ivanov/отчеты/LT-101.json."
                           << "10:00 - Конфигурация сохранена в файл LT-101.json.";
-    QTest::newRow("tilde") << "Отчет сохранен в файл ~/work/report.pdf"
+    QTest::newRow("tilde") << "Отчет сохранен в файл ~/отчеты/report.pdf"
                            << "Отчет сохранен в файл report.pdf";
     QTest::newRow("port and reason") << "Порт /dev/ttyUSB0 не открыт: доступ запрещен"
                                      << "Порт ttyUSB0 не открыт: доступ запрещен";
