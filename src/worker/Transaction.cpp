@@ -404,6 +404,9 @@ void FindThread::OnFrame(const uint8_t* bytes, int length, bool checksumOk)
             return;
         }
     }
-    ++droppedFrames_;   // a well-formed reply that answers none of this operation's requests
+    // A well-formed reply that answers none of this operation's requests. Burst frames are the
+    // loop's normal traffic in burst mode and are not counted.
+    if (!IsBurstFrame(reply_))
+        ++droppedFrames_;
     NoteDroppedFrame(frame(), reason);
 }

@@ -382,6 +382,7 @@ void TestFaults::burstFrameBeforeTheReply()
     QCOMPARE(result, 0);
     QCOMPARE(codes.toHex(' '), QByteArray("08 09 0a 8f"));
     QVERIFY(worker.BurstFlag);   // the burst frame was still noticed
+    QVERIFY2(view.log.isEmpty(), "a burst frame is the loop's traffic, not a dropped frame");
 }
 
 void TestFaults::burstFramesDuringParameterRead()
