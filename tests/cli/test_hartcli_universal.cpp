@@ -3,7 +3,7 @@
 // trace.
 #include "../link/PtyPair.h"
 #include "CliProcess.h"
-#include "Simulator.h"
+#include "ForeignDevice.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -51,36 +51,6 @@ QList<Request> Requests(const hartsim::Simulator& sim)
     return requests;
 }
 
-QList<int> Commands(const hartsim::Simulator& sim)
-{
-    QList<int> commands;
-    for (const Request& r : Requests(sim))
-        commands << r.Command;
-    return commands;
-}
-
-QString FamilyCommandIn(const QList<int>& commands)
-{
-    for (int c : commands)
-        if ((c >= 128 && c <= 253) || c == 79 || c == 71)
-            return QString::number(c);
-    return QString();
-}
-
-std::unique_ptr<hartsim::Simulator> StartDevice(bool foreign)
-{
-    hartsim::DeviceOptions device;
-    if (foreign) {
-        device.kind = hartsim::DeviceKind::Foreign;
-        device.pollingAddress = 20;
-    }
-    device.level = foreign ? 250.0f : 2.0f;
-    hartsim::Options options;
-    options.fast = true;
-    options.devices = {device};
-    return hartsim::Simulator::Start(options);
-}
-
 QStringList On(const hartsim::Simulator& sim, bool foreign, QStringList arguments)
 {
     arguments << "--port" << QString::fromStdString(sim.SlavePath()) << "--address" << (foreign ? "20" : "0");
@@ -121,7 +91,7 @@ void TestHartCliUniversal::universalJson()
     QFETCH(int, pvUnit);
     QFETCH(QString, pvUnitName);
     QFETCH(double, upper);
-    auto sim = StartDevice(foreign);
+    auto sim = StartOursOrForeign(foreign);
     QVERIFY(sim);
     const CliRun run = Cli(On(*sim, foreign, {"universal", "--json"}));
     CHECK_EXIT(run, 0);
@@ -148,7 +118,7 @@ void TestHartCliUniversal::universalJson()
     QCOMPARE(o.value("universal_revision").toInt(), foreign ? 7 : 5);
     QCOMPARE(o.value("long_tag").isString(), foreign);
     QCOMPARE(o.value("device_variables").isArray(), foreign);
-    QCOMPARE(FamilyCommandIn(Commands(*sim)), QString());
+    QCOMPARE(FamilyCommandIn(RequestedCommands(*sim)), QString());
 }
 
 void TestHartCliUniversal::setThenIdentify_data()
@@ -161,7 +131,7 @@ void TestHartCliUniversal::setThenIdentify_data()
 void TestHartCliUniversal::setThenIdentify()
 {
     QFETCH(bool, foreign);
-    auto sim = StartDevice(foreign);
+    auto sim = StartOursOrForeign(foreign);
     QVERIFY(sim);
     CliRun run
         = Cli(On(*sim, foreign, {"set", "tag=ft-9", "descriptor=NEW DESC", "date=05.03.2026", "--yes", "--json"}));
@@ -175,18 +145,18 @@ void TestHartCliUniversal::setThenIdentify()
     QCOMPARE(id.value("tag").toString(), QStringLiteral("FT-9"));
     QCOMPARE(id.value("descriptor").toString(), QStringLiteral("NEW DESC"));
     QCOMPARE(id.value("date").toString(), QStringLiteral("2026-03-05"));
-    QCOMPARE(FamilyCommandIn(Commands(*sim)), QString());
+    QCOMPARE(FamilyCommandIn(RequestedCommands(*sim)), QString());
 }
 
 void TestHartCliUniversal::setAsksFirst()
 {
     // Without a terminal to ask on and without --yes nothing is written.
-    auto sim = StartDevice(true);
+    auto sim = StartOursOrForeign(true);
     QVERIFY(sim);
     const CliRun run = Cli(On(*sim, true, {"set", "damping=4"}));
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(QStringLiteral("Нет подтверждения: запустите с --yes.")), qPrintable(run.err));
-    QVERIFY(!Commands(*sim).contains(34));
+    QVERIFY(!RequestedCommands(*sim).contains(34));
 }
 
 void TestHartCliUniversal::badValueSendsNothing_data()
@@ -209,12 +179,12 @@ void TestHartCliUniversal::badValueSendsNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
-    auto sim = StartDevice(false);
+    auto sim = StartOursOrForeign(false);
     QVERIFY(sim);
     const CliRun run = Cli(On(*sim, false, arguments << "--yes"));
     CHECK_EXIT(run, 2);
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
-    QCOMPARE(Commands(*sim), QList<int>());
+    QCOMPARE(RequestedCommands(*sim), QList<int>());
 }
 
 void TestHartCliUniversal::loopTestEndsAtZero_data()
@@ -227,7 +197,7 @@ void TestHartCliUniversal::loopTestEndsAtZero_data()
 void TestHartCliUniversal::loopTestEndsAtZero()
 {
     QFETCH(QByteArray, input);
-    auto sim = StartDevice(false);
+    auto sim = StartOursOrForeign(false);
     QVERIFY(sim);
     const CliRun run = Cli(On(*sim, false, {"loop-test", "12", "--yes"}), input);
     CHECK_EXIT(run, 0);
@@ -238,12 +208,12 @@ void TestHartCliUniversal::loopTestEndsAtZero()
             sent << r.Data.toHex();
     // 12.0 first, then 0.0: the loop does not stay fixed.
     QCOMPARE(sent, (QList<QByteArray> {"41400000", "00000000"}));
-    QCOMPARE(FamilyCommandIn(Commands(*sim)), QString());
+    QCOMPARE(FamilyCommandIn(RequestedCommands(*sim)), QString());
 }
 
 void TestHartCliUniversal::humanAndCsv()
 {
-    auto sim = StartDevice(true);
+    auto sim = StartOursOrForeign(true);
     QVERIFY(sim);
     CliRun run = Cli(On(*sim, true, {"universal"}));
     CHECK_EXIT(run, 0);

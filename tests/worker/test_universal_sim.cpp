@@ -2,7 +2,7 @@
 // (HART 5) and another manufacturer's revision-7 transmitter. What went on the line is read from
 // the simulator's own trace.
 #include "RecordingView.h"
-#include "SimulatorStart.h"
+#include "ForeignDevice.h"
 
 #include "link/TComPort.h"
 #include "session/UniversalPlan.h"
@@ -12,37 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QList<int> Requests(const hartsim::Simulator& sim)
-{
-    QList<int> commands;
-    for (const hartsim::TraceEntry& e : sim.Trace())
-        if (!e.out && e.kind == "request")
-            commands << e.command;
-    return commands;
-}
-
-// Nothing of the family's own: no command 128..253, no catalogue write.
-QString FamilyCommandIn(const QList<int>& commands)
-{
-    for (int c : commands)
-        if ((c >= 128 && c <= 253) || c == 79 || c == 71)
-            return QString::number(c);
-    return QString();
-}
-
-std::unique_ptr<hartsim::Simulator> StartDevice(bool foreign)
-{
-    hartsim::DeviceOptions device;
-    if (foreign) {
-        device.kind = hartsim::DeviceKind::Foreign;
-        device.pollingAddress = 20;
-    }
-    device.level = foreign ? 250.0f : 2.0f;
-    hartsim::Options options;
-    options.devices = {device};
-    return StartFastSimulator(options);
-}
 
 hart::OperationResult Run(
     hartsim::Simulator& sim, RecordingView& view, int32_t operation, const hart::UniversalPlan& plan = {})
@@ -95,12 +64,12 @@ void TestUniversalSim::readsAnyDevice()
     QFETCH(int, pvUnit);
     QFETCH(float, upper);
     QFETCH(QList<int>, commands);
-    auto sim = StartDevice(foreign);
+    auto sim = StartOursOrForeign(foreign);
     QVERIFY(sim);
     RecordingView view;
     const hart::OperationResult result = Run(*sim, view, opUniversalRead);
     QVERIFY2(result.Ok(), qPrintable(view.log.isEmpty() ? QString() : view.log.last().second));
-    QCOMPARE(Requests(*sim), commands);
+    QCOMPARE(RequestedCommands(*sim), commands);
     const hart::UniversalValues& u = view.Session().Universal();
     QVERIFY(u.Read);
     QVERIFY(u.Unread.isEmpty());
@@ -117,7 +86,7 @@ void TestUniversalSim::readsAnyDevice()
     if (foreign)
         QCOMPARE(u.Variables->Variables.size(), 4);
     QVERIFY(view.Session().Identity().Tag.has_value());
-    QCOMPARE(FamilyCommandIn(Requests(*sim)), QString());
+    QCOMPARE(FamilyCommandIn(RequestedCommands(*sim)), QString());
 }
 
 void TestUniversalSim::writesAndReadsBack_data()
@@ -130,7 +99,7 @@ void TestUniversalSim::writesAndReadsBack_data()
 void TestUniversalSim::writesAndReadsBack()
 {
     QFETCH(bool, foreign);
-    auto sim = StartDevice(foreign);
+    auto sim = StartOursOrForeign(foreign);
     QVERIFY(sim);
     RecordingView view;
     hart::UniversalPlan plan;
@@ -143,7 +112,7 @@ void TestUniversalSim::writesAndReadsBack()
             QVERIFY2(hart::TakeUniversalValue(key, text, plan, &error), qPrintable(error));
     hart::OperationResult result = Run(*sim, view, opUniversalWrite, plan);
     QVERIFY2(result.Ok(), qPrintable(view.log.isEmpty() ? QString() : view.log.last().second));
-    const QList<int> written = Requests(*sim);
+    const QList<int> written = RequestedCommands(*sim);
     // The descriptor and date the device held go back with the new tag; the range in its unit.
     QCOMPARE(written, foreign ? (QList<int> {0, 13, 18, 17, 22, 34, 15, 35}) : (QList<int> {0, 13, 18, 17}));
     sim->ClearTrace();
@@ -161,14 +130,14 @@ void TestUniversalSim::writesAndReadsBack()
         QCOMPARE(u.Range->Upper, 4.0f);
         QCOMPARE(*u.LongTag, QStringLiteral("Line 7 feed"));
     }
-    QCOMPARE(FamilyCommandIn(written + Requests(*sim)), QString());
+    QCOMPARE(FamilyCommandIn(written + RequestedCommands(*sim)), QString());
 }
 
 void TestUniversalSim::refusalEndsThePlan()
 {
     // The HART 5 gauge takes addresses 0..15 only: the refusal is the write's outcome and the
     // damping after it is not sent.
-    auto sim = StartDevice(false);
+    auto sim = StartOursOrForeign(false);
     QVERIFY(sim);
     RecordingView view;
     hart::UniversalPlan plan;
@@ -178,7 +147,7 @@ void TestUniversalSim::refusalEndsThePlan()
     QCOMPARE(result.Result, hart::Outcome::Refused);
     QCOMPARE(result.Command, 6);
     QCOMPARE(result.ResponseCode, 2);
-    QCOMPARE(Requests(*sim), (QList<int> {0, 6}));
+    QCOMPARE(RequestedCommands(*sim), (QList<int> {0, 6}));
     QVERIFY(result.Has(hart::EventType::UniversalWriteFailed));
     // Damping is metrological: the gauge at its default access level says "write protected".
     sim->ClearTrace();
@@ -194,12 +163,12 @@ void TestUniversalSim::refusalEndsThePlan()
     mode.LoopCurrentMode = 0;
     const hart::OperationResult modeResult = Run(*sim, view, opUniversalWrite, mode);
     QCOMPARE(modeResult.Result, hart::Outcome::NotSupported);
-    QCOMPARE(Requests(*sim), (QList<int> {0}));
+    QCOMPARE(RequestedCommands(*sim), (QList<int> {0}));
 }
 
 void TestUniversalSim::loopTestEndsAtTheMeasuredCurrent()
 {
-    auto sim = StartDevice(false);
+    auto sim = StartOursOrForeign(false);
     QVERIFY(sim);
     RecordingView view;
     hart::UniversalPlan fix;
@@ -221,7 +190,7 @@ void TestUniversalSim::loopTestEndsAtTheMeasuredCurrent()
 void TestUniversalSim::shortReplyIsAWrongByteCount()
 {
     // A command-14 reply without its last byte: the limits are not read, and said so; the rest is.
-    auto sim = StartDevice(true);
+    auto sim = StartOursOrForeign(true);
     QVERIFY(sim);
     hartsim::Faults faults;
     faults.shortReply = 14;
@@ -241,7 +210,7 @@ void TestUniversalSim::shortReplyIsAWrongByteCount()
 void TestUniversalSim::configChangedFlagIsReset()
 {
     // A revision-7 device resets the flag only for a master that names the latest change.
-    auto sim = StartDevice(true);
+    auto sim = StartOursOrForeign(true);
     QVERIFY(sim);
     RecordingView view;
     hart::UniversalPlan tag;
