@@ -81,14 +81,34 @@ bool InterruptSignalled()
     return signalled != 0;
 }
 
+namespace {
+QString NoPasswordSourceText()
+{
+    return QCoreApplication::translate("hartcli", "Пароль не задан: нет терминала для ввода и переменной %1.")
+        .arg(QLatin1String(PasswordVariable));
+}
+}   // namespace
+
+bool PasswordCanBeRead(QString* error)
+{
+    if (std::getenv(PasswordVariable))
+        return true;
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) {
+        *error = NoPasswordSourceText();
+        return false;
+    }
+    ::close(tty);
+    return true;
+}
+
 std::optional<QString> ReadPassword(QString* error)
 {
     if (const char* fromEnvironment = std::getenv(PasswordVariable))
         return QString::fromLocal8Bit(fromEnvironment);
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
-        *error = QCoreApplication::translate("hartcli", "Пароль не задан: нет терминала для ввода и переменной %1.")
-                     .arg(QLatin1String(PasswordVariable));
+        *error = NoPasswordSourceText();
         return std::nullopt;
     }
     termios saved {};

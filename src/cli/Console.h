@@ -17,6 +17,8 @@ inline constexpr const char* PasswordVariable = "HARTCLI_PASSWORD";
 // The password from the environment, or typed at the terminal without echo. nullopt with the
 // reason in `error` when neither is possible or the prompt was interrupted.
 std::optional<QString> ReadPassword(QString* error);
+// Whether ReadPassword has anywhere to take a password from; false with the reason in `error`.
+bool PasswordCanBeRead(QString* error);
 
 // Asks `question` on the terminal; true for "д", "да", "y" or "yes".
 bool Confirm(const QString& question);

@@ -29,6 +29,17 @@ int RunAccess(VerbContext& context)
             QCoreApplication::translate("hartcli", "Неизвестный уровень доступа «%1»: forbid, allow или full.")
                 .arg(level));
 
+    // Nothing is sent when no password can be had; yet one is asked only once the device is known
+    // to be of the family, as no other device can take it.
+    QString noPassword;
+    if (subCommand != 230 && !PasswordCanBeRead(&noPassword)) {
+        Err(noPassword);
+        return ExitUsage;
+    }
+    int status = ExitOk;
+    auto device = context.FindFamilyDevice(QStringLiteral("access"), &status);
+    if (!device)
+        return status;
     // Forbidding changes needs no password; the window sends 0 until one was typed.
     float password = 0.0f;
     if (subCommand != 230) {
@@ -45,10 +56,6 @@ int RunAccess(VerbContext& context)
             return ExitUsage;
         }
     }
-    int status = ExitOk;
-    auto device = context.FindFamilyDevice(QStringLiteral("access"), &status);
-    if (!device)
-        return status;
     const Outcome outcome = device->Command182(subCommand, password, true);
     password = 0.0f;
     if (context.Args.Format == OutputFormat::Json) {

@@ -139,6 +139,7 @@ private slots:
     void scanMultidrop();
     void foreignDeviceRefusesFamilyVerbs_data();
     void foreignDeviceRefusesFamilyVerbs();
+    void foreignDeviceIsNotAskedForPassword();
     void foreignDeviceIsReadAndScanned();
     void busyDevice();
     void portsAndDoctor();
@@ -893,6 +894,32 @@ void TestHartCli::foreignDeviceRefusesFamilyVerbs()
         qPrintable(run.err));
     QString sent;
     QVERIFY2(NoFamilyCommandSent(*sim, &sent), qPrintable(sent));
+}
+
+void TestHartCli::foreignDeviceIsNotAskedForPassword()
+{
+    auto sim = StartForeignSim();
+    QVERIFY(sim);
+    PtyPair terminal;
+    QVERIFY(terminal.ok());
+    QProcess p;
+    Prepare(p, CliEnvironment());
+    const QByteArray path = terminal.path.toLocal8Bit();
+    p.setChildProcessModifier([path] {
+        ::setsid();
+        const int fd = ::open(path.constData(), O_RDWR);
+        ::dup2(fd, STDIN_FILENO);
+    });
+    p.start(QStringLiteral(HARTCLI_PATH), WithPort(*sim, {"access", "allow", "--address", "20"}));
+    QVERIFY(p.waitForStarted());
+    if (!p.waitForFinished(20000))
+        ::kill(pid_t(p.processId()), SIGINT);   // it sits at a password prompt
+    p.waitForFinished(5000);
+    const QString shown = QString::fromUtf8(terminal.read(0));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(!shown.contains(QStringLiteral("Пароль")), qPrintable(shown));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(err.contains(QStringLiteral("Команда access только для приборов семейства")), qPrintable(err));
 }
 
 void TestHartCli::foreignDeviceIsReadAndScanned()
