@@ -1,6 +1,7 @@
 #include "caltable/CalRunTally.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 void CalRunTally::Start(int points)
 {
@@ -51,28 +52,36 @@ CalRunEnd CalRunTally::End() const
 
 QString CalRunSummaryText(CalRunEnd end, int withCode, int points)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("CalRunTally", text); };
     QString head;
     switch (end) {
-    case CalRunEnd::Stopped: head = tr("Калибровка остановлена: коды есть в %1 из %2 точек."); break;
-    case CalRunEnd::DeviceSilent:
-        head = tr("Калибровка остановлена, прибор не отвечает: коды есть в %1 из %2 точек.");
+    case CalRunEnd::Stopped:
+        head = QCoreApplication::translate("CalRunTally", "Калибровка остановлена: коды есть в %1 из %2 точек.");
         break;
-    case CalRunEnd::LineFailed: head = tr("Калибровка прервана, порт не работает: коды есть в %1 из %2 точек."); break;
-    case CalRunEnd::Failed: head = tr("Калибровка прервана ошибкой: коды есть в %1 из %2 точек."); break;
+    case CalRunEnd::DeviceSilent:
+        head = QCoreApplication::translate(
+            "CalRunTally", "Калибровка остановлена, прибор не отвечает: коды есть в %1 из %2 точек.");
+        break;
+    case CalRunEnd::LineFailed:
+        head = QCoreApplication::translate(
+            "CalRunTally", "Калибровка прервана, порт не работает: коды есть в %1 из %2 точек.");
+        break;
+    case CalRunEnd::Failed:
+        head = QCoreApplication::translate("CalRunTally", "Калибровка прервана ошибкой: коды есть в %1 из %2 точек.");
+        break;
     }
-    QString text = head.arg(withCode).arg(points);
+    QStringList parts {head.arg(withCode).arg(points)};
     const bool complete = points > 0 && withCode >= points;
     if (!complete)
-        text += QLatin1Char(' ')
-            + tr("Таблица не заполнена; снятые коды остались на странице, таблица в приборе не изменена.");
-    if (end != CalRunEnd::Stopped)
-        text += QLatin1Char(' ') + tr("Далее: проверьте подключение прибора;");
-    else
-        text += QLatin1Char(' ') + tr("Далее:");
-    text += QLatin1Char(' ')
-        + (complete ? tr("«Записать параметры» (F4) на этой странице запишет таблицу в прибор.")
-                    : tr("«Запустить» (F5) при отмеченном «Редактировать таблицу» продолжит калибровку "
-                         "с сохранёнными кодами."));
-    return text;
+        parts << QCoreApplication::translate(
+            "CalRunTally", "Таблица не заполнена; снятые коды остались на странице, таблица в приборе не изменена.");
+    // What to do next: after a failure the line first; then write a full table, or complete it.
+    const QString next = complete
+        ? QCoreApplication::translate(
+            "CalRunTally", "«Записать параметры» (F4) на этой странице запишет таблицу в прибор.")
+        : QCoreApplication::translate("CalRunTally",
+            "«Запустить» (F5) при отмеченном «Редактировать таблицу» продолжит калибровку с сохранёнными кодами.");
+    parts << (end == CalRunEnd::Stopped
+            ? QCoreApplication::translate("CalRunTally", "Далее: %1").arg(next)
+            : QCoreApplication::translate("CalRunTally", "Далее: проверьте подключение прибора; %1").arg(next));
+    return parts.join(QLatin1Char(' '));
 }

@@ -386,8 +386,8 @@ private slots:
     {
         QFETCH(int, answer);
         QVERIFY(StartGauge());
-        win->Fill({{"0,25", "900"}, {"0,75", "950"}, {"0,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"},
-            {"4,9", "8600"}});
+        win->Fill(
+            {{"0,25", "900"}, {"0,75", "950"}, {"0,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"}, {"4,9", "8600"}});
         QVERIFY(AllowMetrologicalChanges(win->w, win->w.ComPort().Port));
         sim->ClearTrace();
         ModalDriver driver {QMessageBox::StandardButton(answer)};
