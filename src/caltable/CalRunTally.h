@@ -51,8 +51,8 @@ private:
 // table is unchanged when the page's is not complete, and what to do next.
 QString CalRunSummaryText(CalRunEnd end, int withCode, int points);
 
-// The run's view of its worker: the page adds it to the loop it starts. Runs on the window thread,
-// as every observer call does; it only feeds the tally of an active run.
+// The run's view of its worker, which the window adds to the run's loop. Called on the window
+// thread, as every observer is; it only feeds the tally of an active run.
 class CalRunWatch : public ExchangeObserver {
 public:
     explicit CalRunWatch(CalRunTally& tally)

@@ -35,8 +35,6 @@ public:
     // Watches the run's worker (the window adds it to the loop it starts for the page): its events
     // tell how the run ends, for the summary.
     ExchangeObserver* RunObserver() const { return runObserver_.get(); }
-    // The run under way: its points and the rows taken in it (inactive between runs).
-    const CalRunTally& RunTally() const { return tally_; }
 
     // The window's table arrays, filled by the check and by the table read.
     CalTableState& CalTable() { return *calTable_; }
