@@ -52,6 +52,45 @@
     </message>
 </context>
 <context>
+    <name>CalRunTally</name>
+    <message>
+        <source>Калибровка остановлена: коды есть в %1 из %2 точек.</source>
+        <translation>Calibration stopped: %1 of %2 points have codes.</translation>
+    </message>
+    <message>
+        <source>Калибровка остановлена, прибор не отвечает: коды есть в %1 из %2 точек.</source>
+        <translation>Calibration stopped, the device does not answer: %1 of %2 points have codes.</translation>
+    </message>
+    <message>
+        <source>Калибровка прервана, порт не работает: коды есть в %1 из %2 точек.</source>
+        <translation>Calibration interrupted, the port does not work: %1 of %2 points have codes.</translation>
+    </message>
+    <message>
+        <source>Калибровка прервана ошибкой: коды есть в %1 из %2 точек.</source>
+        <translation>Calibration interrupted by an error: %1 of %2 points have codes.</translation>
+    </message>
+    <message>
+        <source>Таблица не заполнена; снятые коды остались на странице, таблица в приборе не изменена.</source>
+        <translation>The table is not complete; the codes taken stay on the page, the table in the device is unchanged.</translation>
+    </message>
+    <message>
+        <source>«Записать параметры» (F4) на этой странице запишет таблицу в прибор.</source>
+        <translation>&quot;Write parameters&quot; (F4) on this page writes the table to the device.</translation>
+    </message>
+    <message>
+        <source>«Запустить» (F5) при отмеченном «Редактировать таблицу» продолжит калибровку с сохранёнными кодами.</source>
+        <translation>&quot;Start&quot; (F5) with &quot;Edit table&quot; checked continues the calibration with the codes kept.</translation>
+    </message>
+    <message>
+        <source>Далее: %1</source>
+        <translation>Next: %1</translation>
+    </message>
+    <message>
+        <source>Далее: проверьте подключение прибора; %1</source>
+        <translation>Next: check the connection to the device; %1</translation>
+    </message>
+</context>
+<context>
     <name>CalTableCsv</name>
     <message>
         <source>Строка %1: %2.</source>
@@ -300,8 +339,20 @@ The table on the page will be replaced by a new one; the device will save its re
         <translation>Point %1 of %2: level %3 m, code %4.</translation>
     </message>
     <message>
-        <source>Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) на этой странице запишет таблицу в прибор.</source>
-        <translation>Calibration stopped: %1 of %2 points have codes. Next: &quot;Write parameters&quot; (F4) on this page writes the table to the device.</translation>
+        <source>Калибровка по таблице на странице: точек %1, уровни от %2 до %3 м.
+
+Уровни не меняются; коды строк с %4 по %1 будут заменяться кодами, снятыми кнопкой «Считать код»; новые точки добавляются кнопкой «Добавить точку». Код таймера будет считываться из прибора непрерывно, минимумы отраженного сигнала не сохраняются. Таблица в приборе не меняется до записи. Начать?</source>
+        <translation>Calibration over the table on the page: %1 points, levels from %2 to %3 m.
+
+The levels do not change; the codes of rows %4 to %1 will be replaced by the codes taken with &quot;Read code&quot;; new points are added with &quot;Add point&quot;. The timer code will be read from the device continuously; the reflected-signal minima are not saved. The table in the device does not change until it is written. Start?</translation>
+    </message>
+    <message>
+        <source>Точка %1 из %2</source>
+        <translation>Point %1 of %2</translation>
+    </message>
+    <message>
+        <source>Снято: %v из %m</source>
+        <translation>Taken: %v of %m</translation>
     </message>
 </context>
 <context>

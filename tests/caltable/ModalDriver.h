@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -12,6 +13,7 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;   // what Enter presses
 };
 
 class ModalDriver : public QObject {
@@ -36,7 +38,8 @@ private:
             if (!box->isVisible() || handled_.contains(box))
                 return;
             handled_.append(box);
-            boxes.append({box->windowTitle(), box->text(), box->icon()});
+            boxes.append({box->windowTitle(), box->text(), box->icon(),
+                box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton});
             QAbstractButton* button = box->button(answer);
             if (!button)
                 button = box->buttons().value(0);

@@ -109,6 +109,7 @@ struct RunHooks {
 }   // namespace
 
 Q_DECLARE_METATYPE(Point)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 class TestCalTablePage : public QObject {
     Q_OBJECT
@@ -456,6 +457,7 @@ private slots:
                                                      .arg(levels.first(), levels.last())),
             qPrintable(driver.boxes[0].text));
         QVERIFY(driver.boxes[0].text.contains(QStringLiteral("Таблица на странице будет заменена новой")));
+        QCOMPARE(driver.boxes[0].defaultButton, QMessageBox::No);   // Enter does not replace the table
         QCOMPARE(Column(page, 0), Numbers(levels.size()));
         QCOMPARE(Column(page, 1), levels);
         QCOMPARE(Column(page, 2), QStringList(levels.size(), "0"));
@@ -538,34 +540,43 @@ private slots:
     void editModeStart_data()
     {
         QTest::addColumn<int>("points");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<QList<int>>("commands");
-        QTest::newRow("keeps the table") << 3 << QList<int> {33};
-        QTest::newRow("one point refused") << 1 << QList<int> {};
+        QTest::newRow("keeps the table") << 3 << QMessageBox::Yes << QList<int> {33};
+        QTest::newRow("answered No") << 3 << QMessageBox::No << QList<int> {};
+        QTest::newRow("one point refused") << 1 << QMessageBox::Yes << QList<int> {};
     }
     void editModeStart()
     {
         QFETCH(int, points);
+        QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(QList<int>, commands);
         CalTablePage page;
         Fill(page, Ladder(points));
         SetEditMode(page, true);
         page.SetCalGridCurrentRow(points);
         RunHooks hooks(page);
-        ModalDriver driver;
+        ModalDriver driver(answer);
         page.btnStartStopCalibrClick();
         QCOMPARE(hooks.commands, commands);
         QCOMPARE(hooks.log.size(), 0);
         QCOMPARE(Column(page, 2), Codes(points));
-        if (commands.isEmpty()) {
-            QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(page.CalGridCurrentRow(), points);
+        QCOMPARE(driver.boxes.size(), 1);
+        if (points < 2) {
             QCOMPARE(driver.boxes[0].title, QStringLiteral("Ошибка редактирования таблицы."));
             QCOMPARE(
                 driver.boxes[0].text, QStringLiteral("Минимальное количество строк в таблице должно быть равно 2."));
-        } else {
-            QCOMPARE(driver.boxes.size(), 0);
-            QCOMPARE(page.CalGridCurrentRow(), points);
-            QCOMPARE(page.StartStopButton()->text(), QStringLiteral("Остановить"));
+            return;
         }
+        // The run's question names the rows it changes and the device it reads; Enter says No.
+        QVERIFY2(driver.boxes[0].text.startsWith(
+                     QStringLiteral("Калибровка по таблице на странице: точек 3, уровни от 0,0000 до 2,0000 м.")),
+            qPrintable(driver.boxes[0].text));
+        QVERIFY(driver.boxes[0].text.contains(QStringLiteral("коды строк с 3 по 3 будут заменяться")));
+        QCOMPARE(driver.boxes[0].defaultButton, QMessageBox::No);
+        QCOMPARE(page.StartStopButton()->text(),
+            commands.isEmpty() ? QStringLiteral("Запустить") : QStringLiteral("Остановить"));
     }
 
     void stopRequestOnlyAsksTheLoop()

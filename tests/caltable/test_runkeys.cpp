@@ -246,7 +246,9 @@ private slots:
         w.ComPort().Port = QStringLiteral("/dev/hart-no-such-port");
         w.CalTablePageWidget()->findChild<QCheckBox*>(QStringLiteral("cbEditTable"))->setChecked(true);
         w.RELog->clear();
+        ModalDriver driver;   // the run's question, answered Yes
         w.CalTablePageWidget()->btnStartStopCalibrClick();
+        QCOMPARE(driver.boxes.size(), 1);
         QVERIFY(!w.LoopRunning);
         const QStringList lines = w.RELog->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);

@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,16 +104,32 @@ QStringList LogLines(const TFHART& w)
     return w.RELog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The text of each log line after its time stamp.
-// The line a stopped run ends with.
+// The line a run stopped by the user ends with: a full table is to be written, another one to be
+// completed by a run over the page's table.
 QString Summary(int taken, int points)
 {
-    return QStringLiteral("Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) на "
-                          "этой странице запишет таблицу в прибор.")
+    if (taken == points)
+        return QStringLiteral("Калибровка остановлена: коды есть в %1 из %2 точек. Далее: «Записать параметры» (F4) "
+                              "на этой странице запишет таблицу в прибор.")
+            .arg(taken)
+            .arg(points);
+    return QStringLiteral("Калибровка остановлена: коды есть в %1 из %2 точек. Таблица не заполнена; снятые коды "
+                          "остались на странице, таблица в приборе не изменена. Далее: «Запустить» (F5) при "
+                          "отмеченном «Редактировать таблицу» продолжит калибровку с сохранёнными кодами.")
         .arg(taken)
         .arg(points);
 }
 
+// The line a run ends with when the line or the device failed it, one point of three taken.
+QString FailedSummary(const QString& head)
+{
+    return head
+        + QStringLiteral(": коды есть в 1 из 3 точек. Таблица не заполнена; снятые коды остались на странице, "
+                         "таблица в приборе не изменена. Далее: проверьте подключение прибора; «Запустить» (F5) при "
+                         "отмеченном «Редактировать таблицу» продолжит калибровку с сохранёнными кодами.");
+}
+
+// The text of each log line after its time stamp.
 QStringList LogTexts(const TFHART& w)
 {
     QStringList texts;
@@ -155,6 +173,18 @@ struct Window {
     TFHART w;
     CalTablePage* page = nullptr;
 };
+
+// The run's progress beside its controls, label and bar; empty while they are hidden.
+QString Progress(const CalTablePage& page)
+{
+    const auto* label = page.findChild<QLabel*>(QStringLiteral("lblRunProgress"));
+    const auto* bar = page.findChild<QProgressBar*>(QStringLiteral("prbRunProgress"));
+    if (!label || !bar)
+        return QStringLiteral("no progress widgets");
+    if (label->isHidden() != bar->isHidden())
+        return QStringLiteral("label and bar disagree");
+    return label->isHidden() ? QString() : label->text() + QStringLiteral(" | ") + bar->text();
+}
 
 const QStringList FactoryLevels {"0,0000", "1,0000", "2,0000", "3,0000", "4,0000", "5,0000"};
 const QStringList FactoryCodes {"1000", "2510", "4030", "5560", "7100", "8650"};
@@ -356,8 +386,8 @@ private slots:
     {
         QFETCH(int, answer);
         QVERIFY(StartGauge());
-        win->Fill({{"0,25", "900"}, {"0,75", "950"}, {"0,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"},
-            {"4,9", "8600"}});
+        win->Fill(
+            {{"0,25", "900"}, {"0,75", "950"}, {"0,5", "1000"}, {"2,5", "3800"}, {"3,75", "5900"}, {"4,9", "8600"}});
         QVERIFY(AllowMetrologicalChanges(win->w, win->w.ComPort().Port));
         sim->ClearTrace();
         ModalDriver driver {QMessageBox::StandardButton(answer)};
@@ -484,7 +514,7 @@ private slots:
         win->w.RunStop->trigger();
         QVERIFY(win->w.LoopRunning);
         QTRY_VERIFY(!Requests(*sim, 33).isEmpty());
-        QCOMPARE(driver.boxes.size(), 0);
+        QCOMPARE(driver.boxes.size(), 1);   // the run's question, answered Yes
         QCOMPARE(Column(*win->page, 2), (QStringList {"111", "222", "333"}));
         win->w.RunStop->trigger();
         QTRY_VERIFY(!win->w.LoopRunning);
@@ -502,6 +532,7 @@ private slots:
         QVERIFY(StartGauge(faults));
         win->Fill({{"0,0", "111"}, {"1,0", "222"}});
         win->page->findChild<QCheckBox*>("cbEditTable")->click();
+        ModalDriver driver;
         win->w.RunStop->trigger();
         const QString errorLine = QStringLiteral("Команда: 33; Код ошибки: 6 ") + ResponseCodeText(6);
         QTRY_VERIFY(LogTexts(win->w).count(errorLine) >= 2);
@@ -532,6 +563,7 @@ private slots:
         win->Fill({{"0,0", "111"}, {"1,0", "222"}});
         win->page->findChild<QCheckBox*>("cbEditTable")->click();
         sim->ClearTrace();
+        ModalDriver driver;
         win->w.RunStop->trigger();
         QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
         QTRY_COMPARE(curCode->text(), QStringLiteral("4030"));
@@ -590,6 +622,149 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("Точка 1 из 3: уровень 0,0000 м, код 2510.")), qPrintable(log.join('\n')));
         QVERIFY(log.contains(QStringLiteral("Точка 2 из 3: уровень 2,5000 м, код 2510.")));
         QCOMPARE(log.last(), Summary(2, 3));
+    }
+
+    // The run's progress stands beside its controls, point by point, from its start to its summary.
+    void runShowsItsProgress()
+    {
+        QVERIFY(StartGauge());
+        sim->SetLevel(0, 1.0f);
+        QCOMPARE(Progress(*win->page), QString());
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
+            dialog->findChild<QPushButton*>("btnNext")->click();
+        };
+        win->w.RunStop->trigger();
+        QVERIFY(win->w.LoopRunning);
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 1 из 3 | Снято: 0 из 3"));
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
+        QTRY_COMPARE(curCode->text(), QStringLiteral("2510"));
+        QPushButton* take = win->page->findChild<QPushButton*>("btnReadCode");
+        take->click();
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 2 из 3 | Снято: 1 из 3"));
+        take->click();
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 3 из 3 | Снято: 2 из 3"));
+        take->click();
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 3 из 3 | Снято: 3 из 3"));
+        // A point taken again is not counted twice.
+        win->page->findChild<QPushButton*>("btnBack")->click();
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 2 из 3 | Снято: 3 из 3"));
+        take->click();
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 3 из 3 | Снято: 3 из 3"));
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
+        QCOMPARE(Progress(*win->page), QString());
+        QCOMPARE(LogTexts(win->w).last(), Summary(3, 3));
+    }
+
+    // A run over the page's table asks first, naming what it changes; No leaves table and device alone.
+    void editModeRunAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes runs") << true;
+        QTest::newRow("No changes nothing") << false;
+    }
+    void editModeRunAsks()
+    {
+        QFETCH(bool, yes);
+        QVERIFY(StartGauge());
+        win->Fill({{"0,0000", "111"}, {"1,0000", "222"}, {"2,0000", "333"}, {"3,0000", "444"}});
+        win->page->findChild<QCheckBox*>("cbEditTable")->click();
+        win->page->SetCalGridCurrentRow(2);
+        sim->ClearTrace();
+        ModalDriver driver(yes ? QMessageBox::Yes : QMessageBox::No);
+        win->w.RunStop->trigger();
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].text,
+            QStringLiteral("Калибровка по таблице на странице: точек 4, уровни от 0,0000 до 3,0000 м.\n\n"
+                           "Уровни не меняются; коды строк с 2 по 4 будут заменяться кодами, снятыми кнопкой "
+                           "«Считать код»; новые точки добавляются кнопкой «Добавить точку». Код таймера будет "
+                           "считываться из прибора непрерывно, минимумы отраженного сигнала не сохраняются. "
+                           "Таблица в приборе не меняется до записи. Начать?"));
+        QCOMPARE(driver.boxes[0].defaultButton, QMessageBox::No);
+        const QStringList codes {"111", "222", "333", "444"};
+        if (!yes) {
+            // No worker was made: nothing was sent and nothing can be.
+            QVERIFY(!win->w.LoopRunning);
+            QVERIFY(sim->Trace().empty());
+            QCOMPARE(Column(*win->page, 2), codes);
+            QCOMPARE(Column(*win->page, 1), (QStringList {"0,0000", "1,0000", "2,0000", "3,0000"}));
+            QCOMPARE(win->page->CalGridCurrentRow(), 2);
+            QCOMPARE(LogTexts(win->w), QStringList());
+            QCOMPARE(Progress(*win->page), QString());
+            QCOMPARE(win->page->StartStopButton()->text(), QStringLiteral("Запустить"));
+            return;
+        }
+        QVERIFY(win->w.LoopRunning);
+        // Codes already in the table are not this run's points.
+        QCOMPARE(Progress(*win->page), QStringLiteral("Точка 2 из 4 | Снято: 0 из 4"));
+        QTRY_VERIFY(!Requests(*sim, 33).isEmpty());
+        QCOMPARE(Column(*win->page, 2), codes);
+        win->w.RunStop->trigger();
+        QTRY_VERIFY(!win->w.LoopRunning);
+        QVERIFY(Requests(*sim, 182).isEmpty());
+    }
+
+    // A run the line or the device fails still ends with its summary; the codes taken stay.
+    void failedRunEndsWithSummary_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("head");
+        const QString portHead = QStringLiteral("Калибровка прервана, порт не работает");
+        QTest::newRow("line closed") << "closed" << portHead;
+        QTest::newRow("simulator gone") << "gone" << portHead;
+        QTest::newRow("device silent, then stopped")
+            << "silent" << QStringLiteral("Калибровка остановлена, прибор не отвечает");
+    }
+    void failedRunEndsWithSummary()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, head);
+        QVERIFY(StartGauge());
+        sim->SetLevel(0, 1.0f);
+        ModalDriver driver;
+        driver.onDialog = [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
+            dialog->findChild<QPushButton*>("btnNext")->click();
+        };
+        win->w.RunStop->trigger();
+        QVERIFY(win->w.LoopRunning);
+        QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
+        QTRY_COMPARE(curCode->text(), QStringLiteral("2510"));
+        win->page->findChild<QPushButton*>("btnReadCode")->click();
+
+        hartsim::Faults faults;
+        if (failure == QLatin1String("closed")) {
+            faults.closeAfterFrames = 1;   // at the next request
+            sim->SetFaults(faults);
+        } else if (failure == QLatin1String("gone")) {
+            sim.reset();
+        } else {
+            faults.silent = true;
+            sim->SetFaults(faults);
+            QTRY_VERIFY_WITH_TIMEOUT(LogTexts(win->w).contains(QStringLiteral("Устройство не отвечает.")), 10000);
+            QVERIFY(win->w.LoopRunning);   // a silent device does not end the run: the user does
+            win->w.RunStop->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!win->w.LoopRunning, 10000);
+        const QStringList log = LogTexts(win->w);
+        QCOMPARE(log.last(), FailedSummary(head));
+        if (failure != QLatin1String("silent"))
+            QVERIFY2(log.at(log.size() - 2).startsWith(QStringLiteral("Не удалось отправить посылку")),
+                qPrintable(log.join('\n')));
+        // The point measured stays on the page; the device's table is the one it had.
+        QCOMPARE(Column(*win->page, 2), (QStringList {"2510", "0", "0"}));
+        QCOMPARE(Column(*win->page, 1), (QStringList {"0,0000", "2,5000", "5,0000"}));
+        QVERIFY(win->page->TableEdited());
+        QCOMPARE(Progress(*win->page), QString());
+        QCOMPARE(win->page->StartStopButton()->text(), QStringLiteral("Запустить"));
+        if (sim) {
+            const std::vector<hartsim::CalPoint> table = sim->Table(0);
+            QCOMPARE(int(table.size()), FactoryCodes.size());
+            for (int i = 0; i < FactoryCodes.size(); ++i)
+                QCOMPARE(table[size_t(i)].code, FactoryCodes[i].toInt());
+        }
     }
 
 private:

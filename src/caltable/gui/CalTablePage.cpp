@@ -127,6 +127,7 @@ private:
 
 CalTablePage::CalTablePage(QWidget* parent)
     : QWidget(parent)
+    , runObserver_(std::make_unique<CalRunWatch>(tally_))
     , ui(std::make_unique<Ui::CalTablePage>())
 {
     ui->setupUi(this);
@@ -245,6 +246,10 @@ void CalTablePage::SetCalGridRowCount(int rows)
         }
     }
     EnsureCurrentCell();
+    if (tally_.Active()) {
+        tally_.Resize(rows - 1);
+        ShowRunProgress();
+    }
 }
 
 QString CalTablePage::CalGridCell(int row, int column) const
@@ -312,6 +317,8 @@ void CalTablePage::SGCalTableSelectCell(int row)
 {
     CalSelectedRow = row;
     ui->SGCalTable->viewport()->update();
+    if (tally_.Active())
+        ShowRunProgress();
 }
 
 bool CalTablePage::SGCalTableKeyPress(const QString& text)
@@ -360,9 +367,11 @@ bool CalTablePage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int CalTablePage::Ask(const QString& text)
+int CalTablePage::Ask(const QString& text, bool defaultNo)
 {
     QMessageBox box(QMessageBox::Question, EditCaption(), text, QMessageBox::Yes | QMessageBox::No, this);
+    if (defaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return box.exec();
 }
 

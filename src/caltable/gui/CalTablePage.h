@@ -2,6 +2,7 @@
 // The calibration-table page: the grid SGCalTable with its editor, and the calibration run's controls.
 // Grid coordinates are those of the table as the device sees it: row 0 is the header, row r >= 1 is
 // point r - 1, column 0 the point number, column 1 the level, column 2 the timer code.
+#include "caltable/CalRunTally.h"
 #include "caltable/TCalPoint.h"
 #include "ui/gui/ViewFields.h"
 
@@ -31,6 +32,9 @@ public:
     // its running state itself), false when the port could not be opened.
     std::function<bool(int pendingCommand)> onStartRun;
     std::function<void(int kind, const QString& text)> onLogLine;   // TFHART::AddLogLine
+    // Watches the run's worker (the window adds it to the loop it starts for the page): its events
+    // tell how the run ends, for the summary.
+    ExchangeObserver* RunObserver() const { return runObserver_.get(); }
 
     // The window's table arrays, filled by the check and by the table read.
     CalTableState& CalTable() { return *calTable_; }
@@ -108,17 +112,22 @@ private:
     void btnAddPointClick();
     void btnDelPointClick();
 
-    int Ask(const QString& text);
+    // A question with Yes and No; `defaultNo` when Enter must not say yes to it.
+    int Ask(const QString& text, bool defaultNo = false);
     void Warn(const QString& caption, const QString& text);
     void EnsureCurrentCell();
     void ClearCodes();
     void FitToFont();
 
     bool tableEdited_ = false;
-    bool runActive_ = false;   // a run has started and its summary is still to be said
-    // The run's progress and its end in the event log.
+    CalRunTally tally_;   // active from a run's start until its summary is said
+    std::unique_ptr<ExchangeObserver> runObserver_;
+    // The run's progress and its end in the event log and beside its controls.
+    bool ConfirmEditRun();
     void SayPointTaken(int row);
     void SayRunSummary();
+    void ShowRunProgress();
+    int RowsWithCode() const;
 
     std::unique_ptr<Ui::CalTablePage> ui;
     CalTableState ownTable_;

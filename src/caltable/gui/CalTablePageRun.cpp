@@ -11,14 +11,15 @@
 #include <QMessageBox>
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 // The first command of a run: save the reflected-signal minima, or go straight to reading the code.
 constexpr int SaveMinimaCommand = 182;
 constexpr int ReadCodeCommand = 33;
 
+constexpr int FailureKind = 0;
 constexpr int InfoKind = 2;
 
 // A decimal in the user's notation, as typed into the start-parameters dialog.
@@ -56,6 +57,7 @@ void CalTablePage::SetCalibrIdle()
         w->setEnabled(false);
     ui->btnStartStopCalibr->setText(tr("Запустить"));
     SayRunSummary();
+    ShowRunProgress();
 }
 
 void CalTablePage::btnStartStopCalibrClick()
@@ -74,6 +76,8 @@ void CalTablePage::btnStartStopCalibrClick()
                 tr("Минимальное количество строк в таблице должно быть равно 2."));
             return;
         }
+        if (!ConfirmEditRun())
+            return;
     } else {
         if (!ConfirmDiscard(tr("Начать новую калибровку")))
             return;
@@ -102,7 +106,8 @@ void CalTablePage::btnStartStopCalibrClick()
                    "затем код таймера будет считываться непрерывно. Таблица в приборе не меняется до записи. "
                    "Начать?")
                     .arg(count)
-                    .arg(CalLevelText(low), CalLevelText(high)))
+                    .arg(CalLevelText(low), CalLevelText(high)),
+                true)
             != QMessageBox::Yes)
             return;
         CalibrLow = low;
@@ -121,15 +126,58 @@ void CalTablePage::btnStartStopCalibrClick()
         firstCommand = SaveMinimaCommand;
     }
 
+    // Counted from before the worker starts: its first events already belong to this run.
+    tally_.Start(CalGridRowCount() - 1);
     if (onStartRun && onStartRun(firstCommand)) {
         SetCalibrRunning();
-        runActive_ = true;
+        ShowRunProgress();
+    } else {
+        tally_.Finish();   // it never ran: nothing to sum up
     }
+}
+
+bool CalTablePage::ConfirmEditRun()
+{
+    const int points = CalGridRowCount() - 1;
+    const int from = CalGridCurrentRow();
+    // What the run over the page's table will change, before anything is sent.
+    return Ask(tr("Калибровка по таблице на странице: точек %1, уровни от %2 до %3 м.\n\n"
+                  "Уровни не меняются; коды строк с %4 по %1 будут заменяться кодами, снятыми кнопкой "
+                  "«Считать код»; новые точки добавляются кнопкой «Добавить точку». Код таймера будет "
+                  "считываться из прибора непрерывно, минимумы отраженного сигнала не сохраняются. "
+                  "Таблица в приборе не меняется до записи. Начать?")
+                   .arg(points)
+                   .arg(CalGridCell(1, 1), CalGridCell(points, 1))
+                   .arg(from),
+               true)
+        == QMessageBox::Yes;
+}
+
+void CalTablePage::ShowRunProgress()
+{
+    const bool shown = tally_.Active();
+    ui->lblRunProgress->setVisible(shown);
+    ui->prbRunProgress->setVisible(shown);
+    if (!shown)
+        return;
+    const int points = tally_.Points();
+    ui->lblRunProgress->setText(tr("Точка %1 из %2").arg(CalGridCurrentRow()).arg(points));
+    ui->prbRunProgress->setRange(0, points);
+    ui->prbRunProgress->setValue(std::min(tally_.TakenCount(), points));
+    ui->prbRunProgress->setFormat(tr("Снято: %v из %m"));
+}
+
+int CalTablePage::RowsWithCode() const
+{
+    int withCode = 0;
+    for (int r = 1; r < CalGridRowCount(); ++r)
+        withCode += CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty() ? 1 : 0;
+    return withCode;
 }
 
 void CalTablePage::SayPointTaken(int row)
 {
-    if (runActive_ && onLogLine)
+    if (tally_.Active() && onLogLine)
         onLogLine(InfoKind,
             tr("Точка %1 из %2: уровень %3 м, код %4.")
                 .arg(row)
@@ -139,16 +187,14 @@ void CalTablePage::SayPointTaken(int row)
 
 void CalTablePage::SayRunSummary()
 {
-    if (!std::exchange(runActive_, false) || !onLogLine)
+    if (!tally_.Active())
         return;
-    int taken = 0;
-    for (int r = 1; r < CalGridRowCount(); ++r)
-        taken += CalGridCell(r, 2) != QLatin1String("0") && !CalGridCell(r, 2).isEmpty() ? 1 : 0;
-    onLogLine(InfoKind,
-        tr("Калибровка остановлена: коды есть в %1 из %2 точек. "
-           "Далее: «Записать параметры» (F4) на этой странице запишет таблицу в прибор.")
-            .arg(taken)
-            .arg(CalGridRowCount() - 1));
+    const CalRunEnd end = tally_.End();
+    tally_.Finish();
+    // The codes taken stay in the grid whatever ended the run: they are the work done at the tank.
+    if (onLogLine)
+        onLogLine(end == CalRunEnd::Stopped ? InfoKind : FailureKind,
+            CalRunSummaryText(end, RowsWithCode(), CalGridRowCount() - 1));
 }
 
 void CalTablePage::btnReadCodeClick()
@@ -157,9 +203,13 @@ void CalTablePage::btnReadCodeClick()
     if (CalGridCell(row, 2) != ui->edCurCode->text())
         tableEdited_ = true;
     SetCalGridCell(row, 2, ui->edCurCode->text());
+    if (tally_.Active())
+        tally_.Take(row);
     SayPointTaken(row);
     if (row < CalGridRowCount() - 1)
         SetCalGridCurrentRow(row + 1);
+    if (tally_.Active())
+        ShowRunProgress();
 }
 
 void CalTablePage::btnBackClick()
@@ -188,6 +238,10 @@ void CalTablePage::ClearCodes()
     for (int r = 1; r < rows; ++r)
         SetCalGridCell(r, 2, QStringLiteral("0"));
     SetCalGridCurrentRow(1);
+    if (tally_.Active()) {
+        tally_.ClearTaken();
+        ShowRunProgress();
+    }
 }
 
 bool CalTablePage::ConfirmDiscard(const QString& action)

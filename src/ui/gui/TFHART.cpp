@@ -194,6 +194,7 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
         FindThread* worker = StartLoop(opCalibr, pendingCommand);
         if (!worker)
             return false;
+        worker->AddObserver(calTablePage_->RunObserver());   // how the run ends, for its summary
         worker->start();
         SetLoopRunning();
         return true;
