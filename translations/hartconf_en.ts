@@ -2837,6 +2837,18 @@ Make a report of two different devices?</translation>
         <source>Запомненный адрес HART-IP %1 неверен.</source>
         <translation>The remembered HART-IP address %1 is invalid.</translation>
     </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Чтобы все же сохранить порт %1, нажмите «ОК» еще раз.</source>
+        <translation>To store port %1 anyway, press &quot;OK&quot; again.</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
