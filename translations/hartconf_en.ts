@@ -3480,6 +3480,10 @@ While it restarts the device does not answer and the loop current does not follo
 
 The device will take the present primary variable value as zero; readings and the loop current will shift.</translation>
     </message>
+    <message>
+        <source>Порт %1: не открывается</source>
+        <translation>Port %1: does not open</translation>
+    </message>
 </context>
 <context>
     <name>TFMonitor</name>
