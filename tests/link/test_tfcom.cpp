@@ -478,6 +478,8 @@ void TestTFCom::leavingWithoutOkChangesNothing()
     QCOMPARE(list->currentData().toString(), QString::fromLatin1(FtdiLink));
     auto* rts = form.findChild<QComboBox*>("cbRts");
     rts->setCurrentIndex(rts->findText(QStringLiteral("Включена")));
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("/dev/ttyHART9"));
     if (how == "cancel")
         QTest::mouseClick(form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     else if (how == "escape")
@@ -490,9 +492,11 @@ void TestTFCom::leavingWithoutOkChangesNothing()
     QCOMPARE(shared->Port, QStringLiteral("/dev/ttyUSB5"));
     QCOMPARE(shared->FlowControl.Rts, PortSettings::RtsControl::Disable);
     QCOMPARE(form.PortReplacementNote(), QString());
-    // Shown again, the remembered port is still the one missed.
+    // Shown again, the remembered port is still the one missed, and nothing typed is left.
     form.show();
     QCOMPARE(form.findChild<QLabel*>("LFindings")->text(), QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден."));
+    QCOMPARE(list->currentText(), QStringLiteral("FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"));
+    QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
     form.reject();
 }
 
@@ -590,6 +594,17 @@ void TestTFCom::windowKeepsItsPortWhenTheDialogIsLeft()
         QCOMPARE(port->FlowControl.Rts, TComPort::RtsControl::Disable);
     }
     QCOMPARE(settingsBytes(), before);
+    // Shown again, it offers the window's port, not what was typed and left.
+    QString offered;
+    QTimer::singleShot(0, &w, [&] {
+        auto* form = w.findChild<TFCom*>();
+        QVERIFY(form && form->isVisible());
+        offered = form->findChild<QComboBox*>("ComComboBox1")->currentText();
+        form->accept();
+    });
+    w.ComSetExecute();
+    QCOMPARE(offered, pty.path);
+    QCOMPARE(w.ComPort().Port, pty.path);
 }
 
 QTEST_MAIN(TestTFCom)

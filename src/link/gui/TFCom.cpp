@@ -180,6 +180,9 @@ void TFCom::FormShow()
     ShowFindings(QString(), true);
     replacementNote_.clear();
     warnedPath_.clear();
+    // Nothing typed at an earlier showing stays: the field starts from the remembered port.
+    ui->ComComboBox1->setCurrentIndex(-1);
+    ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
     const auto server = hart::ip::IsHartIpPort(comPort_->Port) ? hart::ip::ParseAddress(comPort_->Port) : std::nullopt;
     ui->HartIpBox->setChecked(hart::ip::IsHartIpPort(comPort_->Port));
     if (server) {
