@@ -564,6 +564,13 @@ void TestTFCom::typedPortIsCheckedAndStored()
     QCOMPARE(findings->text(),
         finding + QStringLiteral("\nЧтобы все же сохранить порт %1, нажмите «ОК» еще раз.").arg(typed));
     QCOMPARE(findings->styleSheet(), QStringLiteral("color: red"));
+    // The dialog grows with the reasons rather than squeezing the fields above them.
+    QApplication::processEvents();
+    auto* box = form.findChild<QGroupBox*>("HartIpBox");
+    QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+        qPrintable(QStringLiteral("%1 < %2").arg(box->height()).arg(box->minimumSizeHint().height())));
+    QVERIFY2(findings->height() >= findings->heightForWidth(findings->width()),
+        qPrintable(QStringLiteral("%1 < %2").arg(findings->height()).arg(findings->heightForWidth(findings->width()))));
     // A port that comes later can still be remembered.
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(!form.isVisible());

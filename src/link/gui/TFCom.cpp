@@ -116,6 +116,14 @@ void TFCom::ShowFindings(const QString& text, bool good)
 {
     ui->LFindings->setText(text);
     ui->LFindings->setStyleSheet(good ? QString() : QStringLiteral("color: red"));
+    // Several lines of reasons need room: the dialog grows to hold them rather than squeezing the
+    // fields above (the label's height follows its width, which the layout's minimum misses).
+    if (isVisible()) {
+        layout()->activate();
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 void TFCom::btnRefreshClick()
