@@ -2888,6 +2888,18 @@ Make a report of two different devices?</translation>
         <source>Запомненный адрес HART-IP %1 неверен.</source>
         <translation>The remembered HART-IP address %1 is invalid.</translation>
     </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Чтобы все же сохранить порт %1, нажмите «ОК» еще раз.</source>
+        <translation>To store port %1 anyway, press &quot;OK&quot; again.</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
@@ -3518,6 +3530,10 @@ While it restarts the device does not answer and the loop current does not follo
         <translation>Set zero?
 
 The device will take the present primary variable value as zero; readings and the loop current will shift.</translation>
+    </message>
+    <message>
+        <source>Порт %1: не открывается</source>
+        <translation>Port %1: does not open</translation>
     </message>
 </context>
 <context>

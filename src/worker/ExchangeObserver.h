@@ -50,5 +50,8 @@ public:
     virtual DeviceSession& Session() = 0;
     // The event log: every event's line, and the front end's own (a port that does not open).
     virtual void AddLogLine(int /*kind*/, const QString& /*text*/) { }
+    // The operation's line did not open (a missing node, no rights, held by another program, no
+    // server); the log has the reason by then.
+    virtual void LineNotOpened() { }
     void OperationEvent(const hart::ExchangeEvent&, int kind, const QString& line) override { AddLogLine(kind, line); }
 };

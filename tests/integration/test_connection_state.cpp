@@ -5,13 +5,23 @@
 #include "../link/PtyPair.h"
 
 #include "DemoMode.h"
+#include "GuiWindow.h"
 #include "catalogue/gui/ParamPage.h"
 #include "link/gui/TFCom.h"
+#include "platform/AppPaths.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QStatusTipEvent>
 #include <QTableWidget>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace harness;
 
@@ -23,6 +33,24 @@ bool Greyed(const QWidget* view)
     return p.color(QPalette::Active, QPalette::Text) == p.color(QPalette::Disabled, QPalette::Text);
 }
 
+// The port dialog as a user meets it: `path` typed into the port field and "ОК" pressed until the
+// dialog takes it (a port that is no usable one takes a second press).
+void ChoosePortByTyping(TFHART& w, const QString& path)
+{
+    OnNextDialog<TFCom>(
+        [path](TFCom* dialog) {
+            auto* edit = dialog->findChild<QComboBox*>(QStringLiteral("ComComboBox1"))->lineEdit();
+            edit->clear();
+            QTest::keyClicks(edit, path);
+            QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            for (int press = 0; press < 2 && dialog->isVisible(); ++press)
+                QTest::mouseClick(ok, Qt::LeftButton);
+        },
+        &w);
+    w.ComSetExecute();
+    w.activateWindow();   // the keys go to the window again
+}
+
 }   // namespace
 
 class TestConnectionState : public QObject {
@@ -30,6 +58,7 @@ class TestConnectionState : public QObject {
 private slots:
     void initTestCase() { testsupport::UseRussianLocaleAndShippedCatalogues(); }
     void init() { QuickTimings(300); }
+    void cleanup() { SetSettingsFileOverride(QString()); }
 
     void statusBarFollowsTheLine()
     {
@@ -118,6 +147,67 @@ private slots:
         w.ComSetExecute();
         QCOMPARE(w.ComPort().Port, line);
         QVERIFY(demo->isVisible());
+    }
+
+    void portThatDoesNotOpenIsSaid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing node") << QStringLiteral("missing");
+        QTest::newRow("not a serial port") << QStringLiteral("file");
+        QTest::newRow("held by another program") << QStringLiteral("held");
+    }
+
+    void portThatDoesNotOpenIsSaid()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
+        SetSettingsFileOverride(dir.filePath(QStringLiteral("data/settings.ini")));
+        PtyPair held;
+        QVERIFY(held.ok());
+        QString path = dir.filePath(QStringLiteral("ttyHART0"));
+        int holder = -1;
+        if (kind == "file") {
+            QFile plain(path);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        } else if (kind == "held") {
+            path = held.path;
+            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            QVERIFY(holder >= 0);
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        auto sim = StartSim();
+        QVERIFY(sim);
+        const QString line = QString::fromStdString(sim->SlavePath());
+
+        TFHART w;
+        w.SetForms({nullptr, new TFWait(&w, &w), new TFCom(&w), nullptr, nullptr, nullptr});
+        QVERIFY(ShowActive(w));
+        ChoosePortByTyping(w, line);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F3);
+        QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт %1: устройство отвечает").arg(line));
+
+        // A port that does not open: the line says so instead of what the last port did.
+        ChoosePortByTyping(w, path);
+        QCOMPARE(w.ComPort().Port, path);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F3);
+        QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт %1: не открывается").arg(path));
+        QVERIFY(LogTexts(w).contains(QStringLiteral("Невозможно открыть порт %1.").arg(path)));
+        QVERIFY(Greyed(w.LVSummary));
+        // The readout on it fails to open the line the same way.
+        w.ConnectionLabel->clear();
+        w.RunStopExecute();
+        QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт %1: не открывается").arg(path));
+
+        // Back on a line that opens and answers.
+        ChoosePortByTyping(w, line);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F3);
+        QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт %1: устройство отвечает").arg(line));
+        if (holder >= 0)
+            ::close(holder);
     }
 };
 

@@ -2,7 +2,10 @@
 #include "PtyPair.h"
 #include "SysTree.h"
 
+#include "GuiWindow.h"
+
 #include "catalogue/IniFile.h"
+#include "link/PortSettings.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "platform/AppPaths.h"
@@ -12,6 +15,7 @@
 #include "SimulatorStart.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -48,10 +52,20 @@ private slots:
     void checkAsksTheLine_data();
     void checkAsksTheLine();
     void hartIpServerChosenAndRemembered();
+    void leavingWithoutOkChangesNothing_data();
+    void leavingWithoutOkChangesNothing();
+    void typedPortIsCheckedAndStored_data();
+    void typedPortIsCheckedAndStored();
+    void windowKeepsItsPortWhenTheDialogIsLeft();
 
 private:
     void writeSettings(const QByteArray& text);
     QString storedPort() const { return IniFile(SettingsFilePath()).ReadString("ComPort", "Port", "absent"); }
+    QByteArray settingsBytes() const
+    {
+        QFile f(SettingsFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -83,12 +97,16 @@ void TestTFCom::form()
     QCOMPARE(form.windowTitle(), QStringLiteral("Настройка COM-порта"));
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
     QVERIFY(list);
-    QVERIFY(!list->isEditable());
+    QVERIFY(list->isEditable());   // a port that is not listed can be typed
     // Each entry names a device node; what is stored is the entry's path.
     for (int i = 0; i < list->count(); ++i)
         QVERIFY(list->itemData(i).toString().startsWith("/dev/"));
     QCOMPARE(form.findChild<QPushButton*>("btnRefresh")->text(), QStringLiteral("Обновить"));
     QCOMPARE(form.findChild<QPushButton*>("btnCheckPort")->text(), QStringLiteral("Проверить порт"));
+    auto* buttons = form.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("ОК"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
 }
 
 void TestTFCom::unlistedPortThatExistsIsOffered()
@@ -100,7 +118,7 @@ void TestTFCom::unlistedPortThatExistsIsOffered()
     auto* list = form.findChild<QComboBox*>("ComComboBox1");
     form.show();
     QCOMPARE(list->currentText(), pty.path);
-    form.close();
+    form.accept();
     QCOMPARE(storedPort(), pty.path);
     CompareStoredKeys(SettingsFilePath(), "Other", {{"Key", "kept"}});
     // What was read is written back as read.
@@ -117,7 +135,7 @@ void TestTFCom::vanishedPortIsNotShown()
     QCOMPARE(list->findText("/dev/hart-unplugged-modem"), -1);
     const QString shown = list->count() ? list->itemData(0).toString() : QString();
     QCOMPARE(list->currentData().toString(), shown);
-    form.close();
+    form.accept();
     QCOMPARE(storedPort(), shown);
 }
 
@@ -132,7 +150,7 @@ void TestTFCom::firstStoreMakesTheConfigFolder()
     form.show();
     list->addItem(pty.path, pty.path);
     list->setCurrentIndex(list->count() - 1);
-    form.close();
+    form.accept();
     QCOMPARE(storedPort(), pty.path);
 }
 
@@ -168,7 +186,7 @@ void TestTFCom::adaptersListedByNameAndStoredById()
     form.show();
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->currentText(), QStringLiteral("FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"));
-    form.close();
+    form.accept();
     QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
 }
 
@@ -194,9 +212,10 @@ void TestTFCom::replacedPortIsNamed()
     TFCom form;
     form.SetSystemEnvironment(Environment(t));
     form.show();
-    // Said before the close stores the port that is selected instead.
+    // Said before "ОК" stores the port that is selected instead.
     QTEST(form.findChild<QLabel*>("LFindings")->text(), "shown");
-    form.close();
+    QTest::mouseClick(form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
     QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
     QTEST(form.PortReplacementNote(), "note");
 }
@@ -239,13 +258,13 @@ void TestTFCom::modemLinesChosenAndStored()
         auto* rts = form.findChild<QComboBox*>("cbRts");
         QCOMPARE(dtr->currentText(), QStringLiteral("Выключена"));
         QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
-        form.close();
+        form.accept();
         // Lines left off add nothing to the file.
         CompareStoredKeys(SettingsFilePath(), "ComPort", {{"RTS", Absent}});
         form.show();
         dtr->setCurrentIndex(dtr->findText(QStringLiteral("Включена")));
         rts->setCurrentIndex(rts->findText(QStringLiteral("Включена на время передачи")));
-        form.close();
+        form.accept();
     }
     CompareStoredKeys(SettingsFilePath(), "ComPort", {{"DTR", "Enable"}, {"RTS", "Toggle"}, {"FlowControl", "Custom"}});
     TFCom again;
@@ -412,7 +431,7 @@ void TestTFCom::hartIpServerChosenAndRemembered()
         form.findChild<QSpinBox*>("sePort")->setValue(20004);
         auto* protocol = form.findChild<QComboBox*>("cbProtocol");
         protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP")));
-        form.close();
+        form.accept();
     }
     QCOMPARE(storedPort(), QStringLiteral("hart-ip+tcp://gw.plant.local:20004"));
     CompareStoredKeys(SettingsFilePath(), "ComPort", {{"BaudRate", "1200"}});
@@ -428,8 +447,171 @@ void TestTFCom::hartIpServerChosenAndRemembered()
     auto* list = again.findChild<QComboBox*>("ComComboBox1");
     list->addItem(pty.path, pty.path);
     list->setCurrentIndex(list->count() - 1);
-    again.close();
+    again.accept();
     QCOMPARE(storedPort(), pty.path);
+}
+
+void TestTFCom::leavingWithoutOkChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Отмена") << QStringLiteral("cancel");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("title bar's close") << QStringLiteral("close");
+}
+
+void TestTFCom::leavingWithoutOkChangesNothing()
+{
+    QFETCH(QString, how);
+    PtyPair pty;
+    SysTree t;
+    PlugFtdiAdapter(t, pty.path);
+    // The remembered adapter is unplugged, so the list offers another one in its place.
+    writeSettings("[ComPort]\nPort=/dev/ttyUSB5\nBaudRate=1200\n");
+    const QByteArray before = settingsBytes();
+    auto shared = std::make_shared<PortSettings>(PortSettings::FromFile(SettingsFilePath(), "ComPort"));
+    QCOMPARE(shared->Port, QStringLiteral("/dev/ttyUSB5"));
+    TFCom form;
+    form.SharePortSettings(shared);
+    form.SetSystemEnvironment(Environment(t));
+    QVERIFY(ShowActive(form));
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    QCOMPARE(list->currentData().toString(), QString::fromLatin1(FtdiLink));
+    auto* rts = form.findChild<QComboBox*>("cbRts");
+    rts->setCurrentIndex(rts->findText(QStringLiteral("Включена")));
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("/dev/ttyHART9"));
+    if (how == "cancel")
+        QTest::mouseClick(form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    else if (how == "escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        form.close();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QCOMPARE(settingsBytes(), before);
+    QCOMPARE(shared->Port, QStringLiteral("/dev/ttyUSB5"));
+    QCOMPARE(shared->FlowControl.Rts, PortSettings::RtsControl::Disable);
+    QCOMPARE(form.PortReplacementNote(), QString());
+    // Shown again, the remembered port is still the one missed, and nothing typed is left.
+    form.show();
+    QCOMPARE(form.findChild<QLabel*>("LFindings")->text(), QStringLiteral("Запомненный порт /dev/ttyUSB5 не найден."));
+    QCOMPARE(list->currentText(), QStringLiteral("FTDI FT232R USB UART (A50285BI) — /dev/ttyUSB0"));
+    QCOMPARE(rts->currentText(), QStringLiteral("Выключена"));
+    form.reject();
+}
+
+void TestTFCom::typedPortIsCheckedAndStored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("checkFirst");   // "Проверить порт" pressed before "ОК"
+    QTest::addColumn<QString>("finding");   // empty: a usable port, stored at the first "ОК"
+    // A simulator's pseudo-terminal, which the list does not enumerate.
+    QTest::newRow("pseudo-terminal") << QStringLiteral("/dev/pts/7") << false << QString();
+    // A modem node the list has, typed rather than picked.
+    QTest::newRow("listed modem") << QStringLiteral("/dev/ttyACM3") << false << QString();
+    const QString missing = QStringLiteral("Порт /dev/rfcomm0 не существует. Проверьте, подключен ли адаптер, и "
+                                           "выберите порт из списка, лучше по имени из /dev/serial/by-id.");
+    QTest::newRow("Bluetooth port not bound yet") << QStringLiteral("/dev/rfcomm0") << false << missing;
+    QTest::newRow("checked first") << QStringLiteral("/dev/rfcomm0") << true << missing;
+    QTest::newRow("not a serial port") << QStringLiteral("/dev/hart-notes") << false
+                                       << QStringLiteral("/dev/hart-notes не является последовательным портом.");
+}
+
+void TestTFCom::typedPortIsCheckedAndStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, checkFirst);
+    QFETCH(QString, finding);
+    PtyPair a, b, c;
+    SysTree t;
+    PlugFtdiAdapter(t, a.path);
+    t.link(b.path, "/dev/pts/7");
+    t.link(c.path, "/dev/ttyACM3");
+    t.write("/dev/hart-notes", "not a port\n");
+    writeSettings("[ComPort]\nPort=" + QByteArray(FtdiLink) + "\n");
+    TFCom form;
+    form.SetSystemEnvironment(Environment(t));
+    QVERIFY(ShowActive(form));
+    auto* list = form.findChild<QComboBox*>("ComComboBox1");
+    auto* findings = form.findChild<QLabel*>("LFindings");
+    auto* ok = form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(list->lineEdit());
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), typed);
+    QCOMPARE(list->currentText(), typed);
+    // The list refreshed while the user types (an adapter comes or goes) keeps what was typed.
+    QTest::mouseClick(form.findChild<QPushButton*>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE(list->currentText(), typed);
+    if (checkFirst) {
+        QTest::mouseClick(form.findChild<QPushButton*>("btnCheckPort"), Qt::LeftButton);
+        QCOMPARE(findings->text(), finding);
+        QCOMPARE(findings->styleSheet(), QStringLiteral("color: red"));
+        // The user has seen why: "ОК" stores it.
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(storedPort(), typed);
+        return;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    if (finding.isEmpty()) {
+        QVERIFY2(!form.isVisible(), qPrintable(findings->text()));
+        QCOMPARE(storedPort(), typed);
+        return;
+    }
+    // Refused once, with the reason in red; nothing stored yet.
+    QVERIFY(form.isVisible());
+    QCOMPARE(storedPort(), QString::fromLatin1(FtdiLink));
+    QCOMPARE(findings->text(),
+        finding + QStringLiteral("\nЧтобы все же сохранить порт %1, нажмите «ОК» еще раз.").arg(typed));
+    QCOMPARE(findings->styleSheet(), QStringLiteral("color: red"));
+    // The dialog grows with the reasons rather than squeezing the fields above them.
+    QApplication::processEvents();
+    auto* box = form.findChild<QGroupBox*>("HartIpBox");
+    QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+        qPrintable(QStringLiteral("%1 < %2").arg(box->height()).arg(box->minimumSizeHint().height())));
+    QVERIFY2(findings->height() >= findings->heightForWidth(findings->width()),
+        qPrintable(QStringLiteral("%1 < %2").arg(findings->height()).arg(findings->heightForWidth(findings->width()))));
+    // A port that comes later can still be remembered.
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(storedPort(), typed);
+}
+
+void TestTFCom::windowKeepsItsPortWhenTheDialogIsLeft()
+{
+    PtyPair pty, other;
+    writeSettings("[ComPort]\nPort=" + pty.path.toLocal8Bit() + "\n");
+    const QByteArray before = settingsBytes();
+    TFHART w;
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* form = w.findChild<TFCom*>();
+        QVERIFY(form && form->isVisible());
+        shown = true;
+        auto* list = form->findChild<QComboBox*>("ComComboBox1");
+        list->setEditText(other.path);
+        auto* rts = form->findChild<QComboBox*>("cbRts");
+        rts->setCurrentIndex(rts->findText(QStringLiteral("Включена")));
+        form->reject();
+    });
+    w.ComSetExecute();
+    QVERIFY(shown);
+    for (TComPort* port : {&w.ComPort(), &w.Wait()->ComPort()}) {
+        QCOMPARE(port->Port, pty.path);
+        QCOMPARE(port->FlowControl.Rts, TComPort::RtsControl::Disable);
+    }
+    QCOMPARE(settingsBytes(), before);
+    // Shown again, it offers the window's port, not what was typed and left.
+    QString offered;
+    QTimer::singleShot(0, &w, [&] {
+        auto* form = w.findChild<TFCom*>();
+        QVERIFY(form && form->isVisible());
+        offered = form->findChild<QComboBox*>("ComComboBox1")->currentText();
+        form->accept();
+    });
+    w.ComSetExecute();
+    QCOMPARE(offered, pty.path);
+    QCOMPARE(w.ComPort().Port, pty.path);
 }
 
 QTEST_MAIN(TestTFCom)

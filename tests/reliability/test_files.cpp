@@ -663,7 +663,7 @@ void TestFiles::portDialogShowsAFailedSave()
         const rlimit none {0, saved.rlim_max};
         if (!fifo)
             QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
-        form.close();
+        form.accept();   // "ОК" stores
         setrlimit(RLIMIT_FSIZE, &saved);
     }
     std::signal(SIGXFSZ, oldHandler);

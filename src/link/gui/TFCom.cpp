@@ -11,6 +11,7 @@
 #include "worker/LinePoll.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGroupBox>
@@ -39,6 +40,10 @@ TFCom::TFCom(QWidget* parent)
     connect(ui->btnRefresh, &QPushButton::clicked, this, &TFCom::btnRefreshClick);
     connect(ui->btnCheckPort, &QPushButton::clicked, this, &TFCom::btnCheckPortClick);
     connect(ui->HartIpBox, &QGroupBox::toggled, this, &TFCom::ShowLineKind);
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("ОК"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &TFCom::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &TFCom::reject);
     ShowLineKind();
     FillPortList();
     ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
@@ -92,34 +97,72 @@ void TFCom::FillPortList()
 
 QString TFCom::SelectedPath() const
 {
-    return ui->ComComboBox1->currentData().toString();
+    const QComboBox* list = ui->ComComboBox1;
+    const QString text = list->currentText();
+    // An entry as the list shows it stands for its path; any other text is a path typed.
+    if (list->currentIndex() >= 0 && text == list->itemText(list->currentIndex()))
+        return list->currentData().toString();
+    if (const int index = list->findText(text); index >= 0)
+        return list->itemData(index).toString();
+    return text.trimmed();
+}
+
+bool TFCom::Typed(const QString& path) const
+{
+    return !path.isEmpty() && ui->ComComboBox1->findData(path) < 0;
+}
+
+void TFCom::ShowFindings(const QString& text, bool good)
+{
+    ui->LFindings->setText(text);
+    ui->LFindings->setStyleSheet(good ? QString() : QStringLiteral("color: red"));
+    // Several lines of reasons need room: the dialog grows to hold them rather than squeezing the
+    // fields above (the label's height follows its width, which the layout's minimum misses).
+    if (isVisible()) {
+        layout()->activate();
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 void TFCom::btnRefreshClick()
 {
+    QComboBox* list = ui->ComComboBox1;
     const QString selected = SelectedPath();
+    const bool typed = Typed(selected);
     FillPortList();
-    const int index = ui->ComComboBox1->findData(selected);
-    ui->ComComboBox1->setCurrentIndex(index >= 0 ? index : (ui->ComComboBox1->count() ? 0 : -1));
+    const int index = list->findData(selected);
+    if (index >= 0) {
+        list->setCurrentIndex(index);
+    } else if (typed) {
+        // What the user typed stays while adapters come and go.
+        list->setCurrentIndex(-1);
+        list->setEditText(selected);
+    } else {
+        list->setCurrentIndex(list->count() ? 0 : -1);
+    }
     WatchPortFolders();
 }
 
 void TFCom::btnCheckPortClick()
 {
-    PortDiagnosis diagnosis = DiagnosePort(SelectedPath(), comPort_->Settings(), environment_);
+    const QString path = SelectedPath();
+    PortDiagnosis diagnosis = DiagnosePort(path, comPort_->Settings(), environment_);
+    if (!diagnosis.Usable())
+        warnedPath_ = path;
     // A port the system lets us use is opened and asked once: a bare port is not a working line.
-    if (diagnosis.Usable() && !SelectedPath().isEmpty()) {
+    if (diagnosis.Usable() && !path.isEmpty()) {
         diagnosis.Findings.erase(std::remove_if(diagnosis.Findings.begin(), diagnosis.Findings.end(),
                                      [](const PortFinding& f) { return f.Severity == PortFinding::Level::Good; }),
             diagnosis.Findings.end());
-        ui->LFindings->setText(tr("Проверяется порт %1...").arg(SelectedPath()));
+        ui->LFindings->setText(tr("Проверяется порт %1...").arg(path));
         ui->btnCheckPort->setEnabled(false);
-        const LinePollResult poll = PollLine(comPort_->Settings(), SelectedPath(), pollingAddress_);
+        const LinePollResult poll = PollLine(comPort_->Settings(), path, pollingAddress_);
         ui->btnCheckPort->setEnabled(true);
-        diagnosis.Findings = LinePollFindings(poll, SelectedPath(), pollingAddress_) + diagnosis.Findings;
+        diagnosis.Findings = LinePollFindings(poll, path, pollingAddress_) + diagnosis.Findings;
     }
-    ui->LFindings->setText(diagnosis.Text());
-    ui->LFindings->setStyleSheet(diagnosis.Usable() ? QString() : QStringLiteral("color: red"));
+    ShowFindings(diagnosis.Text(), diagnosis.Usable());
 }
 
 void TFCom::showEvent(QShowEvent* event)
@@ -142,9 +185,12 @@ void TFCom::FormShow()
     ui->cbRts->setCurrentIndex(int(comPort_->FlowControl.Rts));
     if (!demoPort_.isEmpty())
         comPort_->Port = demoPort_;
-    ui->LFindings->clear();
-    ui->LFindings->setStyleSheet(QString());
+    ShowFindings(QString(), true);
     replacementNote_.clear();
+    warnedPath_.clear();
+    // Nothing typed at an earlier showing stays: the field starts from the remembered port.
+    ui->ComComboBox1->setCurrentIndex(-1);
+    ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
     const auto server = hart::ip::IsHartIpPort(comPort_->Port) ? hart::ip::ParseAddress(comPort_->Port) : std::nullopt;
     ui->HartIpBox->setChecked(hart::ip::IsHartIpPort(comPort_->Port));
     if (server) {
@@ -155,17 +201,16 @@ void TFCom::FormShow()
     if (ui->HartIpBox->isChecked()) {
         missingPort_.clear();
         if (!server) {
-            ui->LFindings->setText(tr("Запомненный адрес HART-IP %1 неверен.").arg(comPort_->Port));
-            ui->LFindings->setStyleSheet(QStringLiteral("color: red"));
+            ShowFindings(tr("Запомненный адрес HART-IP %1 неверен.").arg(comPort_->Port), false);
         }
         return;
     }
     const QString remembered = TComPort::DevicePath(comPort_->Port);
     missingPort_ = SelectPort(remembered) ? QString() : remembered;
-    // Closing stores the port that is selected; the user sees before that it is not the remembered one.
+    // "ОК" stores the port that is selected; the user sees before that it is not the remembered one.
     if (!missingPort_.isEmpty()) {
-        ui->LFindings->setText(tr("Запомненный порт %1 не найден.").arg(missingPort_));
-        ui->LFindings->setStyleSheet(QStringLiteral("color: red"));
+        ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
+        ShowFindings(tr("Запомненный порт %1 не найден.").arg(missingPort_), false);
     }
 }
 
@@ -206,13 +251,31 @@ bool TFCom::SelectPort(const QString& path)
     return true;
 }
 
+void TFCom::accept()
+{
+    const QString path = SelectedPath();
+    if (!ui->HartIpBox->isChecked() && Typed(path) && path != warnedPath_) {
+        const PortDiagnosis diagnosis = DiagnosePort(path, comPort_->Settings(), environment_);
+        if (!diagnosis.Usable()) {
+            warnedPath_ = path;
+            ShowFindings(diagnosis.Text() + QLatin1Char('\n')
+                    + tr("Чтобы все же сохранить порт %1, нажмите «ОК» еще раз.").arg(path),
+                false);
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
 void TFCom::done(int result)
 {
-    FormClose();
+    // Only "ОК" stores; a dialog left otherwise changes nothing.
+    if (result == QDialog::Accepted)
+        StoreChoice();
     QDialog::done(result);
 }
 
-void TFCom::FormClose()
+void TFCom::StoreChoice()
 {
     if (ui->HartIpBox->isChecked()) {
         hart::ip::Address server;

@@ -54,6 +54,7 @@ public:
     void DeviceVariant(int deviceType, int softwareRevision) override;
     void Refresh(const RefreshHint& hint) override;
     void OperationFinished(const hart::OperationResult& result) override;
+    void LineNotOpened() override;
 
     // LVSummary value cells, rows 0..13.
     void SetSummaryText(int row, const QString& text);
@@ -173,8 +174,8 @@ public:
     int ChosenPollingAddress = -1;
     // The address the device the window talks to answers at (its command 7), else the one chosen, else 0.
     int RememberedPollingAddress() const;
-    // The status bar's line: the port and whether the device on it answers.
-    enum class LineState { Unknown, Answering, Silent };
+    // The status bar's line: the port and whether the device on it answers, or that it does not open.
+    enum class LineState { Unknown, Answering, Silent, NotOpening };
     QLabel* ConnectionLabel = nullptr;
     LineState CurrentLineState() const { return lineState_; }
     QString ConnectionText() const;

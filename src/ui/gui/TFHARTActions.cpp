@@ -159,7 +159,9 @@ void TFHART::ComSetExecute()
     }
     forms_.Com->SetPollingAddress(RememberedPollingAddress());
     const QString before = comPort_->Port;
-    forms_.Com->exec();
+    // A dialog left without "ОК" changed nothing the ports could take.
+    if (forms_.Com->exec() != QDialog::Accepted)
+        return;
     if (const QString note = forms_.Com->PortReplacementNote(); !note.isEmpty())
         AddLogLine(rkInfo, note);
     SharePortSettings();

@@ -1,5 +1,6 @@
-// The window's line: which port it works on and whether the device there answers. The data of a
-// device that does not answer stay shown, greyed; a change of port leaves no device chosen.
+// The window's line: which port it works on, whether the device there answers, and a port that
+// does not open. The data of a device that does not answer stay shown, greyed; a change of port
+// leaves no device chosen.
 #include "ui/gui/TFHART.h"
 
 #include "catalogue/gui/ParamPage.h"
@@ -25,6 +26,7 @@ QString TFHART::ConnectionText() const
     switch (lineState_) {
     case LineState::Answering: return tr("Порт %1: устройство отвечает").arg(port);
     case LineState::Silent: return tr("Порт %1: устройство не отвечает").arg(port);
+    case LineState::NotOpening: return tr("Порт %1: не открывается").arg(port);
     case LineState::Unknown: break;
     }
     return tr("Порт %1: устройство не выбрано").arg(port);
@@ -58,6 +60,11 @@ void TFHART::NoteLineEvent(const hart::ExchangeEvent& event)
     case hart::EventType::BurstSilent: SetLineState(LineState::Silent); break;
     default: break;
     }
+}
+
+void TFHART::LineNotOpened()
+{
+    SetLineState(LineState::NotOpening);
 }
 
 void TFHART::LinePortChanged()

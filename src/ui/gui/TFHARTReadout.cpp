@@ -124,6 +124,7 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
         AddLogLine(1, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         if (!reason.isEmpty())
             AddLogLine(1, reason);
+        LineNotOpened();
         // Never started, so it would never free itself.
         delete worker;
         return nullptr;

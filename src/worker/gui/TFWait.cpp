@@ -59,6 +59,7 @@ void TFWait::FormShow()
     } catch (const std::exception& e) {
         main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
         main_->AddLogLine(rkError, line_->OpenFailureReason(e));
+        main_->LineNotOpened();
         worker_->Abort();
     }
     ui->PrBar->setValue(0);
