@@ -391,7 +391,12 @@ void TestHartCli::accessThenWrite()
     QVERIFY(run.out.contains(QStringLiteral("Уровень доступа изменен.")));
     QCOMPARE(sim->AccessLevel(0), 231);
     QVERIFY2(run.err.contains(QLatin1String("sent:")), qPrintable(run.err));
-    QVERIFY(!(run.out + run.err).contains(QLatin1String("1234")));
+    // The frames' times, the line's and the capture's paths are the machine's, and may hold those digits.
+    const QString shown = QString(run.out + run.err)
+                              .remove(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT[\\d:.]+Z")))
+                              .remove(QString::fromStdString(sim->SlavePath()))
+                              .remove(trace);
+    QVERIFY2(!shown.contains(QLatin1String("1234")), qPrintable(shown));
     QVERIFY2(!run.err.contains(QLatin1String("44 9a 40 00")), qPrintable(run.err));
     // The password (1234.0 as a big-endian single) never reaches the capture file.
     QFile file(trace);
