@@ -83,8 +83,13 @@ private slots:
 
         // Five headers in group order, then the row of the group that has none.
         QCOMPARE(list->topLevelItemCount(), 6);
-        for (int g = 0; g < 5; ++g)
+        for (int g = 0; g < 5; ++g) {
             QCOMPARE(list->topLevelItem(g)->text(0), ParamPage::GroupHeader(g));
+            // A header spans the row and shows its rows under it.
+            QVERIFY(list->topLevelItem(g)->isFirstColumnSpanned());
+            QVERIFY(list->topLevelItem(g)->isExpanded());
+        }
+        QVERIFY(!Item(rService)->isFirstColumnSpanned());
         QCOMPARE(list->topLevelItem(5), Item(rService));
         QCOMPARE(list->topLevelItem(1)->childCount(), 2);
         QCOMPARE(Item(rDampCopy)->parent(), list->topLevelItem(4));

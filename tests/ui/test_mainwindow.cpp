@@ -919,6 +919,8 @@ private slots:
         QVERIFY(!box.Copyright->text().isEmpty());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
+        // The program's picture, drawn when the box is shown.
+        QCOMPARE(box.ProgramIcon->pixmap().deviceIndependentSize().toSize(), QSize(64, 64));
         QTest::keyClick(&box, Qt::Key_Return);
         QVERIFY(!box.isVisible());
         QCOMPARE(box.result(), int(QDialog::Accepted));

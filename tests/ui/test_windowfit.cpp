@@ -337,7 +337,9 @@ private slots:
         w.SelectDeviceVariant(10, 3);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (const auto& [page, first] : {std::pair {1, "LVparam"}, std::pair {3, "SGCalTable"}}) {
+        // The universal page is built when first turned to: it joins the order before the log too.
+        for (const auto& [page, first] :
+            {std::pair {1, "LVparam"}, std::pair {3, "SGCalTable"}, std::pair {4, "UniversalRead"}}) {
             ShowPage(w, page);
             const QStringList order = TabOrder(&w);
             QVERIFY2(order.contains(QLatin1String(first)) && order.last() == QLatin1String("RELog"),

@@ -132,8 +132,6 @@ QTreeWidgetItem* ParamPage::GroupItem(int group)
         for (int g = 0; g < group; ++g)
             position += groups_[g] ? 1 : 0;
         list_->insertTopLevelItem(position, item);
-        item->setFirstColumnSpanned(true);
-        item->setExpanded(true);
         groups_[group] = item;
     }
     return groups_[group];
@@ -162,6 +160,14 @@ void ParamPage::FillParamPage()
             list_->addTopLevelItem(item);
         rows_.append(item);
     }
+    // Once the rows are in: each header spanned or expanded on its own makes the list lay out
+    // all its rows again, five times over at every catalogue.
+    for (QTreeWidgetItem* group : groups_)
+        if (group)
+            group->setExpanded(true);
+    for (QTreeWidgetItem* group : groups_)
+        if (group)
+            group->setFirstColumnSpanned(true);
     FitValueColumn();
 }
 

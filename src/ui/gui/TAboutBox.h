@@ -8,6 +8,7 @@ class TAboutBox : public QDialog, public Ui::TAboutBox {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -273,12 +273,24 @@ TFHART::TFHART(const QStringList& arguments, QWidget* parent)
     VLayoutTabSheet4->addWidget(tableScroll);
     VLayoutTabSheet4->setContentsMargins(0, 0, 0, 0);
     AddUniversalPage();
-    // The pages built here joined the tab order last; the log and the status rows below them follow them.
-    setTabOrder(previousInFocusChain(), RELog);
-    setTabOrder(RELog, LVStatus);
+    LogAfterPagesInTabOrder();
 
     FitToFont();
     ChooseStartSize();
+}
+
+void TFHART::LogAfterPagesInTabOrder()
+{
+    // The pages built by their own widgets join the tab order after the log; the log and the status
+    // rows below them follow them.
+    QWidget* lastOfPages = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (PageControl1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            lastOfPages = w;
+    if (!lastOfPages)
+        return;
+    setTabOrder(lastOfPages, RELog);
+    setTabOrder(RELog, LVStatus);
 }
 
 void TFHART::FitToFont()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QListWidgetItem;
 class QKeyEvent;
 class TAboutBox;
@@ -134,8 +135,9 @@ public:
     // Page widgets on TabSheet2 and TabSheet4.
     ParamPage* ParamPageWidget() const { return paramPage_; }
     CalTablePage* CalTablePageWidget() const { return calTablePage_; }
-    // The page "Универсальные параметры", shown for every device (TFHARTUniversal.cpp).
-    UniversalPage* UniversalPageWidget() const { return universalPage_; }
+    // The page "Универсальные параметры", shown for every device (TFHARTUniversal.cpp). Its tab
+    // is there from the start; the page itself is built when first shown or asked for here.
+    UniversalPage* UniversalPageWidget();
     // The readout's trend, in a dock of the window made when first opened.
     TrendWindow* Trend() const { return trend_; }
     // Null until the trend is first opened.
@@ -276,6 +278,9 @@ private:
     void SavePlace();
     UniversalPage* universalPage_ = nullptr;
     void AddUniversalPage();
+    QScrollArea* universalScroll_ = nullptr;   // the tab the page is built into
+    // Tab reaches the log and the status rows after every widget of the pages, those built later too.
+    void LogAfterPagesInTabOrder();
     // WideScan from and to the settings file (TFHARTSearch.cpp).
     void LoadWideScan();
     void StoreWideScan();

@@ -8,15 +8,30 @@
 
 #include <QScrollArea>
 
+// The tab is there from the start; the page, which no one sees before turning to it, is built on
+// first showing and the window starts without its cost.
 void TFHART::AddUniversalPage()
 {
+    universalScroll_ = new QScrollArea;
+    universalScroll_->setObjectName(QStringLiteral("ScrollUniversalPage"));
+    universalScroll_->setFrameShape(QFrame::NoFrame);
+    universalScroll_->setWidgetResizable(true);
+    PageControl1->addTab(universalScroll_, tr("Универсальные параметры"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) == universalScroll_)
+            UniversalPageWidget();
+    });
+}
+
+UniversalPage* TFHART::UniversalPageWidget()
+{
+    if (universalPage_)
+        return universalPage_;
     universalPage_ = new UniversalPage(session_);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ScrollUniversalPage"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(universalPage_);
-    PageControl1->addTab(scroll, tr("Универсальные параметры"));
+    if (session_.Universal().Read)
+        universalPage_->ShowValues();   // what a read before this showing brought
+    universalScroll_->setWidget(universalPage_);
+    universalPage_->show();
     universalPage_->onRead = [this] {
         if (LoopRunning)
             RequestLoopStop();
@@ -32,4 +47,6 @@ void TFHART::AddUniversalPage()
         Wait()->SetOperation(opUniversalRead);
         Wait()->exec();
     };
+    LogAfterPagesInTabOrder();
+    return universalPage_;
 }
