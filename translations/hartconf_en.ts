@@ -535,6 +535,10 @@ The table on the page will be replaced by a new one; the device will save its re
         <source>Невозможно закрыть порт %1.</source>
         <translation>Cannot close port %1.</translation>
     </message>
+    <message>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
 </context>
 <context>
     <name>FrameDescription</name>
@@ -1869,6 +1873,10 @@ The table on the page will be replaced by a new one; the device will save its re
         <source>Устройство другого производителя: доступны только универсальные команды.</source>
         <translation>A device of another manufacturer: only the universal commands are available.</translation>
     </message>
+    <message>
+        <source>Устройство является системой ввода-вывода; подустройств: %1.</source>
+        <translation>The device is an I/O system; sub-devices: %1.</translation>
+    </message>
 </context>
 <context>
     <name>OpParameters</name>
@@ -2837,6 +2845,10 @@ Make a report of two different devices?</translation>
         <source>Запомненный адрес HART-IP %1 неверен.</source>
         <translation>The remembered HART-IP address %1 is invalid.</translation>
     </message>
+    <message>
+        <source>Ожидание ответа, мс</source>
+        <translation>Reply wait, ms</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
@@ -3467,6 +3479,10 @@ While it restarts the device does not answer and the loop current does not follo
         <translation>Set zero?
 
 The device will take the present primary variable value as zero; readings and the loop current will shift.</translation>
+    </message>
+    <message>
+        <source>Выбрано подустройство %1 (%2).</source>
+        <translation>Sub-device %1 (%2) chosen.</translation>
     </message>
 </context>
 <context>

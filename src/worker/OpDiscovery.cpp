@@ -1,5 +1,6 @@
 // Finding the device: polling addresses 0..15 (or up to 63), its identity, then its own catalogue and parameters.
 #include "catalogue/clProperties.h"
+#include "hartip/SubDeviceScan.h"
 #include "platform/AppPaths.h"
 #include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
@@ -57,8 +58,23 @@ void FindThread::RunDeviceFound()
     }
 
     Note(hart::EventType::DeviceFound);
+    if (ListsSubDevices && ListDevicesBehind())
+        return;   // an I/O system: the front end chooses the device to talk to
     Synchronize([this] { SelectDeviceCatalogue(); });
     RunDownload();
+}
+
+bool FindThread::ListDevicesBehind()
+{
+    QVector<hart::ip::SubDevice> rows;
+    if (!hart::ip::ListBehindDevice(*this, rows))
+        return false;
+    result_.SubDevices = rows;
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::SubDevicesListed;
+    event.Parameter = int(rows.size()) - 1;   // the I/O system itself is the first row
+    Note(event);
+    return true;
 }
 
 void FindThread::SelectDeviceCatalogue()

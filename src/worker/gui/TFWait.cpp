@@ -54,12 +54,22 @@ void TFWait::FormShow()
     worker_->SetOperation(operation_);
     if (const Setup setup = std::exchange(setup_, Setup()))
         setup(*worker_);
-    try {
-        line_->Open();
-    } catch (const std::exception& e) {
-        main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
-        main_->AddLogLine(rkError, line_->OpenFailureReason(e));
-        worker_->Abort();
+    if (line_->OpensOnWorker()) {
+        // A HART-IP session waits for its server: the worker sets it up on its own thread while
+        // this dialog shows and its cancel button works.
+        PortLine* opened = line_.get();
+        worker_->SetLineOpening(
+            comPort_->Port, [opened](const std::function<bool()>& stopped) { opened->OpenSession(stopped); });
+        if (const int wait = line_->ReplyWaitMs(); wait > 0)
+            worker_->Limits.ReplyWaitMs = wait;
+    } else {
+        try {
+            line_->Open();
+        } catch (const std::exception& e) {
+            main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
+            main_->AddLogLine(rkError, line_->OpenFailureReason(e));
+            worker_->Abort();
+        }
     }
     ui->PrBar->setValue(0);
     steps_ = 0;
