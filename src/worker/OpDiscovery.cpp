@@ -37,6 +37,9 @@ void FindThread::RunDeviceFound()
     }
     Step();
     Synchronize([this] { ShowReply(); });
+    // An I/O system need not give the identity of a field device: it is asked first.
+    if (ListsSubDevices && ListDevicesBehind())
+        return;   // the front end chooses the device to talk to
 
     // The device has answered: an identity it does not give is said, not left as half-filled rows.
     for (uint8_t command : {uint8_t(7), uint8_t(12), uint8_t(13)}) {
@@ -58,8 +61,6 @@ void FindThread::RunDeviceFound()
     }
 
     Note(hart::EventType::DeviceFound);
-    if (ListsSubDevices && ListDevicesBehind())
-        return;   // an I/O system: the front end chooses the device to talk to
     Synchronize([this] { SelectDeviceCatalogue(); });
     RunDownload();
 }
