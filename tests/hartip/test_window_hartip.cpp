@@ -109,6 +109,7 @@ private slots:
     void readoutRuns();
     void unreachableServerIsSaid();
     void silentServerLeavesWindowFree();
+    void readoutSetUpStopsAndFails();
     void replyWaitFromPortDialog_data();
     void replyWaitFromPortDialog();
     void subDeviceChosenThenDiscovered();
@@ -212,6 +213,43 @@ void TestWindowHartIp::silentServerLeavesWindowFree()
     QCOMPARE(LogTexts(w), QStringList({"Операция прервана."}));
     QCoreApplication::processEvents();
     QCOMPARE(server.Take(), 1);   // the set-up stopped at its first attempt
+}
+
+void TestWindowHartIp::readoutSetUpStopsAndFails()
+{
+    hart::timing::Values v;
+    v.RequestPauseMs = 1;
+    v.ReplyWaitMs = 5000;
+    hart::timing::OverrideForTests(v);
+    // Stopped while the session waits for a silent server: the loop ends at once, and a stopped
+    // loop says nothing.
+    SilentServer server;
+    QVERIFY(server.Bind());
+    auto w = ReadoutWindowOn(server.Url(), hartsim::DeviceKind::LevelGauge);
+    QStringList seen;
+    QObject::connect(server.notifier.get(), &QSocketNotifier::activated, [&] {
+        const int got = server.Take();
+        if (!seen.isEmpty())
+            return;
+        seen << QStringLiteral("request %1, running %2").arg(got).arg(w->LoopRunning);
+        QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BRunStop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && !w->LoopRunning, 15000);
+    QCOMPARE(seen, QStringList({"request 1, running 1"}));
+    QCOMPARE(LogTexts(*w), QStringList());
+    QCOMPARE(server.Take(), 1);
+
+    // A server that refuses the connection: the port is said not to open, as a serial port is.
+    auto refused = ReadoutWindowOn(QStringLiteral("hart-ip+tcp://127.0.0.1:9"), hartsim::DeviceKind::LevelGauge);
+    QTest::mouseClick(refused->BRunStop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!refused->LoopRunning, 15000);
+    const QStringList log = LogTexts(*refused);
+    QVERIFY2(log.size() == 2, qPrintable(log.join('\n')));
+    QCOMPARE(log[0], QStringLiteral("Невозможно открыть порт hart-ip+tcp://127.0.0.1:9."));
+    QVERIFY2(log[1].startsWith(QStringLiteral("Нет соединения с сервером HART-IP hart-ip+tcp://127.0.0.1:9")),
+        qPrintable(log[1]));
+    QCOMPARE(refused->BRunStop->text(), QStringLiteral("Запустить"));
 }
 
 void TestWindowHartIp::replyWaitFromPortDialog_data()
