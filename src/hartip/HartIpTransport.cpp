@@ -63,24 +63,24 @@ HartIpTransport::~HartIpTransport()
 
 void HartIpTransport::SetLimits(int replyWaitMs, int attempts)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     replyWaitMs_ = replyWaitMs;
     attempts_ = attempts;
 }
 
 int HartIpTransport::SetupWaitMs() const
 {
-    return replyWaitMs_ > 0 ? replyWaitMs_ : hart::timing::ReplyWaitMs();
+    const int ms = replyWaitMs_;
+    return ms > 0 ? ms : hart::timing::ReplyWaitMs();
 }
 
 int HartIpTransport::SetupAttempts() const
 {
-    return attempts_ > 0 ? attempts_ : hart::timing::Attempts();
+    const int attempts = attempts_;
+    return attempts > 0 ? attempts : hart::timing::Attempts();
 }
 
 int HartIpTransport::ReplyWaitMs() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     return SetupWaitMs();
 }
 

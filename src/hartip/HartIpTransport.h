@@ -76,7 +76,8 @@ private:
     uint16_t awaitedSequence_ = 0;
     uint32_t askedTimerMs_ = 60000;
     uint32_t grantedTimerMs_ = 0;
-    int replyWaitMs_ = -1, attempts_ = -1;
+    // Read without the lock, which a session set-up holds while it waits.
+    std::atomic<int> replyWaitMs_ {-1}, attempts_ {-1};
     int sessionsOpened_ = 0;
     Clock::time_point lastSent_ {};
     QByteArray stream_;   // TCP bytes not yet cut into messages

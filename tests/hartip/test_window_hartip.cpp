@@ -254,15 +254,23 @@ void TestWindowHartIp::readoutSetUpStopsAndFails()
 
 void TestWindowHartIp::replyWaitFromPortDialog_data()
 {
+    QTest::addColumn<QString>("inFile");   // empty: the settings file names no wait
+    QTest::addColumn<int>("shown");
     QTest::addColumn<int>("chosen");   // 0: the wait shown is left as it is
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("used");
-    QTest::newRow("set") << 250 << QStringLiteral("250") << 250;
-    QTest::newRow("left") << 0 << QString::fromLatin1(linktest::Absent) << 400;
+    const QString absent = QString::fromLatin1(linktest::Absent);
+    QTest::newRow("set") << QString() << 400 << 250 << QStringLiteral("250") << 250;
+    QTest::newRow("left") << QString() << 400 << 0 << absent << 400;
+    QTest::newRow("kept") << QStringLiteral("700") << 700 << 0 << QStringLiteral("700") << 700;
+    // No wait the dialog stores: the program's, and stored as that.
+    QTest::newRow("unreadable") << QStringLiteral("50") << 400 << 0 << QStringLiteral("0") << 400;
 }
 
 void TestWindowHartIp::replyWaitFromPortDialog()
 {
+    QFETCH(QString, inFile);
+    QFETCH(int, shown);
     QFETCH(int, chosen);
     QFETCH(QString, stored);
     QFETCH(int, used);
@@ -272,10 +280,15 @@ void TestWindowHartIp::replyWaitFromPortDialog()
     auto restore = qScopeGuard([] { SetSettingsFileOverride(QString()); });
     SilentServer server;
     QVERIFY(server.Bind());
+    if (!inFile.isEmpty()) {
+        QFile file(SettingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ComPort]\nHartIpReplyWaitMs=" + inFile.toLatin1() + "\n");
+    }
     TFHART w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    int shown = -1;
+    int seen = -1;
     OnNextDialog<TFCom>(
         [&](TFCom* dialog) {
             dialog->findChild<QGroupBox*>(QStringLiteral("HartIpBox"))->setChecked(true);
@@ -283,14 +296,14 @@ void TestWindowHartIp::replyWaitFromPortDialog()
             dialog->findChild<QSpinBox*>(QStringLiteral("sePort"))->setValue(server.port);
             dialog->findChild<QComboBox*>(QStringLiteral("cbProtocol"))->setCurrentIndex(0);
             auto* replyWait = dialog->findChild<QSpinBox*>(QStringLiteral("seReplyWait"));
-            shown = replyWait->value();
+            seen = replyWait->value();
             if (chosen > 0)
                 replyWait->setValue(chosen);
             dialog->accept();
         },
         &w);
     w.ComSet->trigger();
-    QCOMPARE(shown, 400);   // nothing set yet: the program's wait
+    QCOMPARE(seen, shown);
     QCOMPARE(w.ComPort().Port, server.Url());
     linktest::CompareStoredKeys(
         SettingsFilePath(), "ComPort", {{"Port", qPrintable(server.Url())}, {"HartIpReplyWaitMs", qPrintable(stored)}});
@@ -315,12 +328,12 @@ void TestWindowHartIp::replyWaitFromPortDialog()
     // The dialog shows what is kept.
     OnNextDialog<TFCom>(
         [&](TFCom* dialog) {
-            shown = dialog->findChild<QSpinBox*>(QStringLiteral("seReplyWait"))->value();
+            seen = dialog->findChild<QSpinBox*>(QStringLiteral("seReplyWait"))->value();
             dialog->reject();
         },
         &w);
     w.ComSet->trigger();
-    QCOMPARE(shown, used);
+    QCOMPARE(seen, used);
 }
 
 void TestWindowHartIp::subDeviceChosenThenDiscovered()
