@@ -90,11 +90,13 @@ void TFWait::FormShow()
         pollingTimer_.start();
 }
 
-int TFWait::PollingAddressWorstMs()
+int TFWait::PollingAddressWorstMs(const FindThread& worker)
 {
     // A command-0 request with 5 preambles is 10 characters of 11 bits at 1200 baud.
     constexpr int RequestWriteMs = 10 * 11 * 1000 / 1200;
-    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + RequestWriteMs + hart::timing::ReplyWaitMs());
+    const bool modem = worker.Line()->PausesBeforeRequest();
+    const int perAttempt = (modem ? hart::timing::RequestPauseMs() + RequestWriteMs : 0) + worker.ReplyWaitMs();
+    return worker.Attempts() * perAttempt;
 }
 
 QString TFWait::PollingText() const
@@ -112,7 +114,8 @@ QString TFWait::PollingText() const
     const int address = int(worker_->PollingAddress.load());
     if (address - first < steps_ || address > last)
         return {};
-    const qint64 leftMs = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
+    const qint64 leftMs
+        = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs(*worker_) - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
     const QString left
         = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);
