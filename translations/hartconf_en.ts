@@ -586,6 +586,10 @@ The levels do not change; the codes of rows %4 to %1 will be replaced by the cod
         <source>Невозможно закрыть порт %1.</source>
         <translation>Cannot close port %1.</translation>
     </message>
+    <message>
+        <source>Невозможно открыть порт %1.</source>
+        <translation>Cannot open port %1.</translation>
+    </message>
 </context>
 <context>
     <name>FrameDescription</name>
@@ -1920,6 +1924,10 @@ The levels do not change; the codes of rows %4 to %1 will be replaced by the cod
         <source>Устройство другого производителя: доступны только универсальные команды.</source>
         <translation>A device of another manufacturer: only the universal commands are available.</translation>
     </message>
+    <message>
+        <source>Устройство является системой ввода-вывода; подустройств: %1.</source>
+        <translation>The device is an I/O system; sub-devices: %1.</translation>
+    </message>
 </context>
 <context>
     <name>OpParameters</name>
@@ -2900,6 +2908,10 @@ Make a report of two different devices?</translation>
         <source>Чтобы все же сохранить порт %1, нажмите «ОК» еще раз.</source>
         <translation>To store port %1 anyway, press &quot;OK&quot; again.</translation>
     </message>
+    <message>
+        <source>Ожидание ответа, мс</source>
+        <translation>Reply wait, ms</translation>
+    </message>
 </context>
 <context>
     <name>TFCommand</name>
@@ -3534,6 +3546,10 @@ The device will take the present primary variable value as zero; readings and th
     <message>
         <source>Порт %1: не открывается</source>
         <translation>Port %1: does not open</translation>
+    </message>
+    <message>
+        <source>Выбрано подустройство %1 (%2).</source>
+        <translation>Sub-device %1 (%2) chosen.</translation>
     </message>
 </context>
 <context>

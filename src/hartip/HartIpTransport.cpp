@@ -63,34 +63,43 @@ HartIpTransport::~HartIpTransport()
 
 void HartIpTransport::SetLimits(int replyWaitMs, int attempts)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     replyWaitMs_ = replyWaitMs;
     attempts_ = attempts;
 }
 
 int HartIpTransport::SetupWaitMs() const
 {
-    return replyWaitMs_ > 0 ? replyWaitMs_ : hart::timing::ReplyWaitMs();
+    const int ms = replyWaitMs_;
+    return ms > 0 ? ms : hart::timing::ReplyWaitMs();
 }
 
 int HartIpTransport::SetupAttempts() const
 {
-    return attempts_ > 0 ? attempts_ : hart::timing::Attempts();
+    const int attempts = attempts_;
+    return attempts > 0 ? attempts : hart::timing::Attempts();
 }
 
-void HartIpTransport::Open()
+int HartIpTransport::ReplyWaitMs() const
+{
+    return SetupWaitMs();
+}
+
+void HartIpTransport::Open(const std::function<bool()>& stopped)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    Connect();
+    Connect(stopped);
     open_ = true;
 }
 
-void HartIpTransport::Connect()
+void HartIpTransport::Connect(const std::function<bool()>& stopped)
 {
     DropLink();
-    // A wake-up left from an earlier stop is no reason to give up this connection.
+    // A wake-up left from an earlier stop is no reason to give up this connection; a stop asked
+    // since (its wake-up may have been the one just taken) is.
     uint64_t stale = 0;
     while (::read(wakeFd_, &stale, sizeof stale) > 0) { }
+    if (stopped && stopped())
+        Fail(QCoreApplication::translate("HartIp", "Соединение HART-IP закрыто."));
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = address_.Tcp ? SOCK_STREAM : SOCK_DGRAM;
@@ -113,9 +122,15 @@ void HartIpTransport::Connect()
             break;
         }
         if (errno == EINPROGRESS) {
-            pollfd p {fd, POLLOUT, 0};
+            pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
             int error = ETIMEDOUT;
-            if (poll(&p, 1, SetupWaitMs()) == 1) {
+            if (poll(p, 2, SetupWaitMs()) > 0) {
+                if (p[1].revents & POLLIN) {
+                    // The worker is being stopped; the wake-up stays pending for its own wait.
+                    ::close(fd);
+                    freeaddrinfo(found);
+                    Fail(QCoreApplication::translate("HartIp", "Соединение HART-IP закрыто."));
+                }
                 socklen_t size = sizeof error;
                 getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
             }

@@ -10,9 +10,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class HartIpTransport : public LineTransport {
@@ -29,7 +31,11 @@ public:
     void SetInactivityMs(uint32_t ms) { askedTimerMs_ = ms; }
 
     // Connects and initiates the session; throws std::runtime_error with the reason in Russian.
-    void Open();
+    // Any thread (the worker's, so that a silent server holds up no window); WakeReader, or
+    // `stopped` once it holds, ends the wait for the server.
+    void Open(const std::function<bool()>& stopped = {});
+    // The wait for each reply of the session set-up, as set or the program's.
+    int ReplyWaitMs() const;
     bool Connected() const override { return open_; }
     int Write(const uint8_t* bytes, int count) override;
     int Read(uint8_t* buffer, int count) override;
@@ -47,7 +53,7 @@ public:
     int SessionsOpened() const { return sessionsOpened_; }
 
 private:
-    void Connect();   // socket and session; throws
+    void Connect(const std::function<bool()>& stopped = {});   // socket and session; throws
     void Initiate();   // throws
     void DropLink();
     void SendMessage(const QByteArray& message);   // throws on a socket error
@@ -61,7 +67,7 @@ private:
     hart::ip::Address address_;
     int fd_ = -1;
     int wakeFd_ = -1;
-    bool open_ = false;
+    std::atomic<bool> open_ {false};   // Connected() is asked from the window thread
     bool sessionUp_ = false;
     bool unanswered_ = false;
     bool refused_
@@ -70,7 +76,8 @@ private:
     uint16_t awaitedSequence_ = 0;
     uint32_t askedTimerMs_ = 60000;
     uint32_t grantedTimerMs_ = 0;
-    int replyWaitMs_ = -1, attempts_ = -1;
+    // Read without the lock, which a session set-up holds while it waits.
+    std::atomic<int> replyWaitMs_ {-1}, attempts_ {-1};
     int sessionsOpened_ = 0;
     Clock::time_point lastSent_ {};
     QByteArray stream_;   // TCP bytes not yet cut into messages

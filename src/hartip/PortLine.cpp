@@ -81,8 +81,33 @@ void PortLine::Open()
     }
     if (!addressError_.isEmpty())
         throw std::runtime_error(addressError_.toStdString());
-    if (!line.Connected())
-        static_cast<HartIpTransport&>(line).Open();
+    if (!line.Connected()) {
+        net_->SetLimits(ReplyWaitMs(), -1);
+        OpenSession({});
+    }
+}
+
+bool PortLine::OpensOnWorker()
+{
+    Carrier();
+    // The port's settings are read here, on the window's thread, for the worker's set-up.
+    if (net_)
+        net_->SetLimits(ReplyWaitMs(), -1);
+    return IsNetwork() && addressError_.isEmpty();
+}
+
+int PortLine::ReplyWaitMs() const
+{
+    return serial_.HartIpReplyWaitMs > 0 ? serial_.HartIpReplyWaitMs : -1;
+}
+
+void PortLine::OpenSession(const std::function<bool()>& stopped)
+{
+    // The line was made for the port set now (Line or OpensOnWorker, on the window's thread); the
+    // worker only opens it.
+    if (!net_)
+        throw std::runtime_error(QCoreApplication::translate("HartIp", "Соединение HART-IP закрыто.").toStdString());
+    net_->Open(stopped);
 }
 
 QString PortLine::OpenFailureReason(const std::exception& failure) const

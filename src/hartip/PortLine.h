@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,20 @@ public:
     bool IsNetwork() const;
     // Opens the line; throws std::runtime_error, whose reason OpenFailureReason gives in Russian.
     void Open();
+    // A HART-IP session waits for the server: its set-up is left to the worker that uses the line
+    // (OpenSession, on the worker's thread), so that a silent server holds up no window. A serial
+    // port, and an address that cannot be read, are opened (or refused) by Open at once. Window
+    // thread, before the worker starts: it hands the port's reply wait to the HART-IP line.
+    bool OpensOnWorker();
+    // Any thread: sets up the HART-IP session; ends when `stopped` holds or the line's reader is
+    // woken. Throws as Open.
+    void OpenSession(const std::function<bool()>& stopped);
+    // The reply wait the port's settings give a HART-IP line, -1 for the program's.
+    int ReplyWaitMs() const;
+    // The HART-IP line, once made for the port set now; null on a serial port.
+    const HartIpTransport* Network() const { return net_.get(); }
+    // An I/O system lives on the network: a HART-IP line with no sub-device chosen may lead to one.
+    bool MayLeadToIoSystem() const { return IsNetwork() && !sub_; }
     QString OpenFailureReason(const std::exception& failure) const;
     void Close();   // throws on an OS error of the serial port
     // The serial port's settings go with it; the reply wait and attempts of a HART-IP session

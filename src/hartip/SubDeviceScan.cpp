@@ -49,6 +49,18 @@ std::optional<SubDevice> ReadSubDevice(FindThread& w, int index)
     return DecodeSubDevice(reply.Data(), int(reply.DataLength()));
 }
 
+// Command 84 for each device the capabilities count, the I/O system itself (index 0) first.
+bool ReadSubDevices(FindThread& w, const IoCapabilities& capabilities, QVector<SubDevice>& rows)
+{
+    for (int index = 0; index < capabilities.DevicesDetected; ++index) {
+        const auto sub = ReadSubDevice(w, index);
+        if (!sub)
+            return false;
+        rows.append(*sub);
+    }
+    return true;
+}
+
 }   // namespace
 
 bool ListSubDevices(FindThread& w, QVector<SubDevice>& rows)
@@ -67,14 +79,22 @@ bool ListSubDevices(FindThread& w, QVector<SubDevice>& rows)
         w.Note(hart::Refusal(ReadIoCapabilities, result));
         return false;
     }
-    // Index 0 is the I/O system itself.
-    for (int index = 0; index < capabilities->DevicesDetected; ++index) {
-        const auto sub = ReadSubDevice(w, index);
-        if (!sub)
-            return false;
-        rows.append(*sub);
-    }
-    return true;
+    return ReadSubDevices(w, *capabilities, rows);
+}
+
+bool ListBehindDevice(FindThread& w, QVector<SubDevice>& rows)
+{
+    w.BuildLong(ReadIoCapabilities);
+    if (w.TransactForShow() != 0)
+        return false;
+    const clReceive& reply = w.ReplySnapshot();
+    const auto capabilities = DecodeIoCapabilities(reply.Data(), int(reply.DataLength()));
+    if (!capabilities || capabilities->DevicesDetected < 2)
+        return false;
+    if (ReadSubDevices(w, *capabilities, rows))
+        return true;
+    rows.clear();
+    return false;
 }
 
 std::optional<SubDeviceLine::Route> RouteTo(FindThread& w, int index)

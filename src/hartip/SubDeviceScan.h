@@ -14,6 +14,11 @@ namespace hart::ip {
 
 // The I/O system itself (index 0) and every device it lists; false when the listing broke off.
 bool ListSubDevices(FindThread& worker, QVector<SubDevice>& rows);
+// The same of the device the worker addresses, which may be no I/O system at all: true with the
+// rows when it lists at least one device behind itself. A device that refuses command 74 (a
+// plain device says it does not have it), does not answer it or lists nothing is no I/O system,
+// and nothing is said of it; a listing that breaks off after that is said.
+bool ListBehindDevice(FindThread& worker, QVector<SubDevice>& rows);
 // The route to sub-device `index`; none when the I/O system does not give it.
 std::optional<SubDeviceLine::Route> RouteTo(FindThread& worker, int index);
 

@@ -2,6 +2,7 @@
 #include "link/PortSettings.h"
 
 #include "catalogue/IniFile.h"
+#include "hartip/HartIpReplyWait.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortSettingTexts.h"
 
@@ -96,6 +97,7 @@ void PortSettings::Load(const IniFile& ini, const QString& section)
     const int flow = IndexOf(
         FlowTexts, ini.ReadString(section, QStringLiteral("FlowControl"), QStringLiteral("Custom")).trimmed());
     ApplyFlowPreset(flow >= 0 ? FlowPreset(flow) : FlowPreset::Custom);
+    hart::ip::LoadReplyWait(ini, section, *this);
 }
 
 void PortSettings::Store(IniFile& ini, const QString& section) const
@@ -108,6 +110,7 @@ void PortSettings::Store(IniFile& ini, const QString& section) const
     ini.WriteString(section, QStringLiteral("DataBits"), QString::number(DataBits));
     ini.WriteString(section, QStringLiteral("Parity"), QLatin1String(ParityTexts[int(Parity)]));
     ini.WriteString(section, QStringLiteral("FlowControl"), QLatin1String(FlowTexts[int(CurrentFlowPreset())]));
+    hart::ip::StoreReplyWait(ini, section, *this);
 }
 
 PortSettings PortSettings::FromFile(const QString& fileName, const QString& section, QString* problem)

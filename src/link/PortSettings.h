@@ -56,6 +56,8 @@ struct PortSettings {
     // Linux sizes the driver queues itself; kept so the settings round-trip.
     int InputQueueSize = 1024;
     int OutputQueueSize = 1024;
+    // The wait for each reply when the port is a HART-IP server; 0: the program's reply wait.
+    int HartIpReplyWaitMs = 0;
 
     FlowPreset CurrentFlowPreset() const;
     void ApplyFlowPreset(FlowPreset preset);

@@ -25,6 +25,7 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::CatalogueProblem: return Outcome::FileFailure;
     case EventType::NotForThisDevice: return Outcome::NotSupported;
     case EventType::SendFailed:
+    case EventType::PortOpenFailed:
     case EventType::PortCloseFailed: return Outcome::PortFailure;
     case EventType::ShortReply:
     case EventType::TableBadCount:
@@ -217,6 +218,10 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::DeviceNotFound: return {rkError, QCoreApplication::translate("OpDiscovery", "Устройство не найдено.")};
     case EventType::DevicesListed:
         return {rkSuccess, QCoreApplication::translate("OpDeviceScan", "Найдено устройств: %1.").arg(e.Parameter)};
+    case EventType::SubDevicesListed:
+        return {rkInfo,
+            QCoreApplication::translate("OpDiscovery", "Устройство является системой ввода-вывода; подустройств: %1.")
+                .arg(e.Parameter)};
     case EventType::CatalogueProblem: return {rkError, e.Reason};
     case EventType::CatalogueNote: return {rkInfo, e.Reason};
     case EventType::ForeignDevice:
@@ -262,6 +267,9 @@ LogLine EventLine(const hart::ExchangeEvent& e)
     case EventType::Aborted: return {rkAborted, QCoreApplication::translate("FindThread", "Операция прервана.")};
     case EventType::BurstOff: return {rkInfo, QCoreApplication::translate("FindThread", "Пакетный режим выключен.")};
     case EventType::PortCloseFailed: return {rkError, QCoreApplication::translate("FindThread", "Невозможно закрыть порт %1.").arg(e.Detail)};
+    case EventType::PortOpenFailed:
+        return {rkError, QCoreApplication::translate("FindThread", "Невозможно открыть порт %1.").arg(e.Detail)};
+    case EventType::PortOpenReason: return {rkError, e.Reason};
     case EventType::ParametersRead: return {rkSuccess, QCoreApplication::translate("OpParameters", "Параметры успешно считаны.")};
     case EventType::ParametersReadFailed:
         return {rkAborted, QCoreApplication::translate("OpParameters", "Возникла ошибка при чтении параметров.")};

@@ -2,6 +2,8 @@
 // What an operation did, as values: each event as it happens (the event log renders it, see
 // EventText.h), the rows of a write, and the outcome at the end. Front ends act on these, never on
 // the text of a log line.
+#include "hartip/SubDevices.h"
+
 #include <QString>
 #include <QVector>
 #include <array>
@@ -32,6 +34,7 @@ enum class EventType {
     CatalogueNote,   // Reason: what the loader chose instead (another catalogue)
     ForeignDevice,   // another manufacturer's device or type: the universal commands only
     DevicesListed,   // the scan's end, Parameter: how many devices answered
+    SubDevicesListed,   // the device found is an I/O system; Parameter: how many devices it has behind it
     // any exchange
     Refused,   // Command, ResponseCode
     ShortReply,   // Command: the reply ended before the data its command carries
@@ -42,6 +45,8 @@ enum class EventType {
     Aborted,
     BurstOff,
     PortCloseFailed,   // Detail: port name
+    PortOpenFailed,   // Detail: port name, Reason: why (a line the worker opens itself)
+    PortOpenReason,   // the line after PortOpenFailed: its Reason alone
     NotForThisDevice,   // Command: a family command not sent to a device of another manufacturer
     FramesDropped,   // Parameter: how many frames of the operation answered none of its requests
     AskingAgain,   // Command, ResponseCode (busy or delayed), Attempts: the ask about to go out
@@ -125,6 +130,8 @@ struct OperationResult {
     QVector<ExchangeEvent> Events;
     // opDeviceScan: every device that answered, in address order.
     QVector<FoundDevice> Devices;
+    // opDeviceFound that asked for them: the I/O system found (index 0) and the devices behind it.
+    QVector<hart::ip::SubDevice> SubDevices;
     // Why the last exchange got no reply, whether the operation said so (discovery keeps quiet
     // while it polls) or not.
     std::optional<ExchangeEvent> LastFailure;

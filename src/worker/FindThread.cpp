@@ -271,6 +271,37 @@ void FindThread::ReportFailure(const QString& message, bool invalidInput)
     }
 }
 
+bool FindThread::OpenLine()
+{
+    if (!opening_ || abort_)
+        return true;   // the abort is said as any other
+    try {
+        opening_([this] { return bool(abort_); });
+        return true;
+    } catch (const std::exception& e) {
+        // A stop that cut the wait short is said as a stop; nothing failed.
+        if (!abort_) {
+            hart::ExchangeEvent event;
+            event.Type = hart::EventType::PortOpenFailed;
+            event.Detail = openingName_;
+            event.Reason = QString::fromStdString(e.what());
+            Note(event);
+            event.Type = hart::EventType::PortOpenReason;
+            Note(event);
+            Synchronize([this] { main_->LineNotOpened(); });
+        }
+    }
+    // As a port that does not open on the window's thread: the one-shot operation ends as
+    // stopped, a loop (whose line was never open, so no burst mode to end) without a word more.
+    if (IsLoopOperation(operation_)) {
+        if (result_.Result == hart::Outcome::Done)
+            result_.Result = hart::Outcome::Cancelled;
+    } else {
+        Note(hart::EventType::Aborted);
+    }
+    return false;
+}
+
 void FindThread::Execute()
 {
     result_ = hart::OperationResult();
@@ -278,8 +309,10 @@ void FindThread::Execute()
     droppedFrames_ = 0;
     try {
         try {
-            CheckAbort();
-            RunOperation(operation_);
+            if (OpenLine()) {
+                CheckAbort();
+                RunOperation(operation_);
+            }
         } catch (const ConversionError& e) {
             ReportFailure(QString::fromLocal8Bit(e.what()), true);
         } catch (const std::exception& e) {

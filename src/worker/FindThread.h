@@ -87,6 +87,20 @@ public:
     void SetUniversalPlan(const hart::UniversalPlan& plan) { universalPlan_ = plan; }
     // Another observer of this worker (a front end beside the one that owns the session).
     void AddObserver(ExchangeObserver* observer);
+    // Opens the line on the worker's own thread before the operation (a HART-IP session, whose
+    // set-up waits for the server); throws std::runtime_error with the reason in Russian.
+    // `stopped` holds once Abort has been asked. A line that does not open is said as a port
+    // that does not open (`portName`), and the operation is not run.
+    using LineOpening = std::function<void(const std::function<bool()>& stopped)>;
+    void SetLineOpening(const QString& portName, LineOpening open)
+    {
+        openingName_ = portName;
+        opening_ = std::move(open);
+    }
+    // Discovery: the device found is asked whether it is an I/O system (command 74); when it lists
+    // devices behind it, the result carries them (SubDevices) and the search ends there, for the
+    // front end to choose one. For a line where I/O systems live (HART-IP).
+    bool ListsSubDevices = false;
 
     // The loops' one-shot commands: any thread. A later one replaces one not yet sent. Take
     // returns a command with Number NoPendingCommand when none waits; Peek leaves it waiting.
@@ -226,8 +240,7 @@ protected:
     // Runs the operation of `code`; an unknown code returns at once.
     virtual void RunOperation(int32_t code);
     // Every observer, in order: the session's owner first.
-    template <typename Fn>
-    void ForEachObserver(Fn fn)
+    template <typename Fn> void ForEachObserver(Fn fn)
     {
         for (ExchangeObserver* o : observers_)
             fn(*o);
@@ -253,6 +266,8 @@ private:
     void EndTableExchange(int16_t result, bool ok, hart::EventType success, hart::EventType failure);
     // opDeviceFound: polling, identity, the device's catalogue, then the parameter read.
     void RunDeviceFound();
+    // Discovery: the devices behind the one found, when it is an I/O system; true when listed.
+    bool ListDevicesBehind();
     // opDeviceScan: every address of the range, each device's identity and tag; the session is left as it was.
     void RunDeviceScan();
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
@@ -333,6 +348,11 @@ private:
     bool familyDevice_ = true;
     // The status of a reply not yet handed to the session: it goes with the next hand-over.
     std::optional<uint16_t> pendingStatus_;
+
+    // The line opened on this thread before the operation; false (said) when it did not open.
+    bool OpenLine();
+    QString openingName_;
+    LineOpening opening_;
 
     LineTransport* port_;
     SessionFrontEnd* main_;

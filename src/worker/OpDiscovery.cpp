@@ -1,5 +1,6 @@
 // Finding the device: polling addresses 0..15 (or up to 63), its identity, then its own catalogue and parameters.
 #include "catalogue/clProperties.h"
+#include "hartip/SubDeviceScan.h"
 #include "platform/AppPaths.h"
 #include "session/DeviceFamily.h"
 #include "session/DeviceSession.h"
@@ -36,6 +37,9 @@ void FindThread::RunDeviceFound()
     }
     Step();
     Synchronize([this] { ShowReply(); });
+    // An I/O system need not give the identity of a field device: it is asked first.
+    if (ListsSubDevices && ListDevicesBehind())
+        return;   // the front end chooses the device to talk to
 
     // The device has answered: an identity it does not give is said, not left as half-filled rows.
     for (uint8_t command : {uint8_t(7), uint8_t(12), uint8_t(13)}) {
@@ -59,6 +63,19 @@ void FindThread::RunDeviceFound()
     Note(hart::EventType::DeviceFound);
     Synchronize([this] { SelectDeviceCatalogue(); });
     RunDownload();
+}
+
+bool FindThread::ListDevicesBehind()
+{
+    QVector<hart::ip::SubDevice> rows;
+    if (!hart::ip::ListBehindDevice(*this, rows))
+        return false;
+    result_.SubDevices = rows;
+    hart::ExchangeEvent event;
+    event.Type = hart::EventType::SubDevicesListed;
+    event.Parameter = int(rows.size()) - 1;   // the I/O system itself is the first row
+    Note(event);
+    return true;
 }
 
 void FindThread::SelectDeviceCatalogue()

@@ -2,6 +2,7 @@
 
 #include "catalogue/IniFile.h"
 #include "hartip/HartIpAddress.h"
+#include "hartip/HartIpReplyWait.h"
 #include "link/ModemLineSettings.h"
 #include "link/PortDiagnosis.h"
 #include "link/SerialPortList.h"
@@ -9,6 +10,7 @@
 #include "platform/AppPaths.h"
 #include "ui_TFCom.h"
 #include "worker/LinePoll.h"
+#include "worker/Timing.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -193,6 +195,10 @@ void TFCom::FormShow()
     ui->ComComboBox1->setCurrentIndex(ui->ComComboBox1->count() ? 0 : -1);
     const auto server = hart::ip::IsHartIpPort(comPort_->Port) ? hart::ip::ParseAddress(comPort_->Port) : std::nullopt;
     ui->HartIpBox->setChecked(hart::ip::IsHartIpPort(comPort_->Port));
+    // The wait the settings name, or the program's when they name none.
+    ui->seReplyWait->setRange(hart::ip::MinReplyWaitMs, hart::ip::MaxReplyWaitMs);
+    ui->seReplyWait->setValue(
+        comPort_->HartIpReplyWaitMs > 0 ? comPort_->HartIpReplyWaitMs : hart::timing::ReplyWaitMs());
     if (server) {
         ui->eHost->setText(server->Host);
         ui->sePort->setValue(server->Port);
@@ -283,6 +289,11 @@ void TFCom::StoreChoice()
         server.Port = ui->sePort->value();
         server.Tcp = ui->cbProtocol->currentIndex() == 1;
         comPort_->Port = server.Text();
+        // The program's wait left as it is stays the program's: a later change of it reaches
+        // this port too.
+        const int wait = ui->seReplyWait->value();
+        if (comPort_->HartIpReplyWaitMs > 0 || wait != hart::timing::ReplyWaitMs())
+            comPort_->HartIpReplyWaitMs = wait;
     } else {
         comPort_->Port = SelectedPath();
     }

@@ -213,6 +213,10 @@ private:
     void PageControl1Changing(bool& allowChange);
     void PageControl1Change();
     void LVStatusCustomDrawItem(QListWidgetItem* item);
+    // Offers the devices an I/O system listed (itself first) and routes the window's exchanges to
+    // the one chosen (TFHARTSubDevices.cpp); false when none was chosen. `searchFollows`: the
+    // search of the chosen device starts at once.
+    bool ChooseSubDevice(const QVector<hart::ip::SubDevice>& rows, bool searchFollows);
 
     void BSet4bpClick();
     void BSet20Click();

@@ -4,6 +4,7 @@
 #include "caltable/gui/CalTablePage.h"
 #include "catalogue/gui/ParamPage.h"
 #include "catalogue/gui/TFParam.h"
+#include "hartip/PortLine.h"
 #include "link/TComPort.h"
 #include "link/gui/TFCom.h"
 #include "session/DeviceFamily.h"
@@ -65,8 +66,21 @@ int TFHART::LastScanAddress() const
 void TFHART::DeviceFoundExecute()
 {
     const int last = LastScanAddress();
-    Wait()->SetOperation(opDeviceFound, [last](FindThread& worker) { worker.LastPollingAddress = uint32_t(last); });
+    // I/O systems live on the network: there the device found is asked for the devices behind it.
+    const bool listsSubDevices = Wait()->Line().MayLeadToIoSystem();
+    LastResult = hart::OperationResult();
+    Wait()->SetOperation(opDeviceFound, [last, listsSubDevices](FindThread& worker) {
+        worker.LastPollingAddress = uint32_t(last);
+        worker.ListsSubDevices = listsSubDevices;
+    });
     Wait()->exec();
+    const QVector<hart::ip::SubDevice> behind
+        = LastResult.Operation == opDeviceFound ? LastResult.SubDevices : QVector<hart::ip::SubDevice>();
+    if (behind.size() > 1 && ChooseSubDevice(behind, true)) {
+        // The device chosen, found and read as any other (the I/O system itself without asking again).
+        Wait()->SetOperation(opDeviceFound, [last](FindThread& worker) { worker.LastPollingAddress = uint32_t(last); });
+        Wait()->exec();
+    }
     // Whatever the outcome of the search.
     SetDeviceActionsEnabled(true);
     RunStop->setEnabled(true);

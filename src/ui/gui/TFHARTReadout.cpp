@@ -114,20 +114,29 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
     worker->SetOperation(operation);
     worker->QueueCommand(pendingCommand);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    QString reason;
-    try {
-        loopLine_->Open();
-    } catch (const std::exception& failure) {
-        reason = loopLine_->OpenFailureReason(failure);
-    }
-    if (!line.Connected()) {
-        AddLogLine(1, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
-        if (!reason.isEmpty())
-            AddLogLine(1, reason);
-        LineNotOpened();
-        // Never started, so it would never free itself.
-        delete worker;
-        return nullptr;
+    if (loopLine_->OpensOnWorker()) {
+        // A HART-IP session waits for its server: the loop's worker sets it up on its own thread.
+        PortLine* opened = loopLine_.get();
+        worker->SetLineOpening(
+            comPort_->Port, [opened](const std::function<bool()>& stopped) { opened->OpenSession(stopped); });
+        if (const int wait = loopLine_->ReplyWaitMs(); wait > 0)
+            worker->Limits.ReplyWaitMs = wait;
+    } else {
+        QString reason;
+        try {
+            loopLine_->Open();
+        } catch (const std::exception& failure) {
+            reason = loopLine_->OpenFailureReason(failure);
+        }
+        if (!line.Connected()) {
+            AddLogLine(1, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
+            if (!reason.isEmpty())
+                AddLogLine(1, reason);
+            LineNotOpened();
+            // Never started, so it would never free itself.
+            delete worker;
+            return nullptr;
+        }
     }
     LoopThread = worker;
     LoopOperation = operation;
@@ -168,8 +177,8 @@ void TFHART::UpdateValueButtons()
     if (!firstPassOver_ || !LoopRunning || LoopOperation != opRunStop)
         return;
     const QString none = QStringLiteral("-");
-    const std::pair<QPushButton*, QList<QLineEdit*>> uses[] = {{BSet4bp, {Ehbp, Elbp}}, {BSetH, {eLH}},
-        {BSetL, {eLL}}, {BSetCur4, {eCL}}, {BSetCur20, {eCH}}, {Button40, {EFixed}}};
+    const std::pair<QPushButton*, QList<QLineEdit*>> uses[] = {{BSet4bp, {Ehbp, Elbp}}, {BSetH, {eLH}}, {BSetL, {eLL}},
+        {BSetCur4, {eCL}}, {BSetCur20, {eCH}}, {Button40, {EFixed}}};
     for (const auto& [button, boxes] : uses) {
         if (ForeignDevice() && (button == BSetH || button == BSetL))
             continue;   // the family's own commands stay off for another device

@@ -65,6 +65,11 @@ void TFHART::SubDevicesExecute()
             AddLogLine(rkError, tr("За системой ввода-вывода нет устройств."));
         return;
     }
+    ChooseSubDevice(rows, false);
+}
+
+bool TFHART::ChooseSubDevice(const QVector<hart::ip::SubDevice>& rows, bool searchFollows)
+{
     QStringList items;
     for (const hart::ip::SubDevice& s : rows)
         items << RowText(s);
@@ -73,10 +78,13 @@ void TFHART::SubDevicesExecute()
         = QInputDialog::getItem(this, tr("Подустройства"), tr("Устройство для обмена:"), items, 1, false, &chosen);
     const int index = int(items.indexOf(choice));
     if (!chosen || index < 0)
-        return;
+        return false;
+    TFWait* wait = Wait();
     if (index == 0) {
+        wait->Line().UseSubDevice(std::nullopt);
+        loopLine_->UseSubDevice(std::nullopt);
         AddLogLine(rkInfo, tr("Обмен идет с системой ввода-вывода."));
-        return;
+        return true;
     }
     const hart::ip::SubDevice& s = rows[index];
     SubDeviceLine::Route route;
@@ -87,6 +95,10 @@ void TFHART::SubDevicesExecute()
     route.Index = s.Index;
     wait->Line().UseSubDevice(route);
     loopLine_->UseSubDevice(route);
-    AddLogLine(
-        rkInfo, tr("Выбрано подустройство %1 (%2); найдите его поиском устройства.").arg(s.Index).arg(s.LongTag));
+    if (searchFollows)
+        AddLogLine(rkInfo, tr("Выбрано подустройство %1 (%2).").arg(s.Index).arg(s.LongTag));
+    else
+        AddLogLine(
+            rkInfo, tr("Выбрано подустройство %1 (%2); найдите его поиском устройства.").arg(s.Index).arg(s.LongTag));
+    return true;
 }

@@ -54,13 +54,23 @@ void TFWait::FormShow()
     worker_->SetOperation(operation_);
     if (const Setup setup = std::exchange(setup_, Setup()))
         setup(*worker_);
-    try {
-        line_->Open();
-    } catch (const std::exception& e) {
-        main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
-        main_->AddLogLine(rkError, line_->OpenFailureReason(e));
-        main_->LineNotOpened();
-        worker_->Abort();
+    if (line_->OpensOnWorker()) {
+        // A HART-IP session waits for its server: the worker sets it up on its own thread while
+        // this dialog shows and its cancel button works.
+        PortLine* opened = line_.get();
+        worker_->SetLineOpening(
+            comPort_->Port, [opened](const std::function<bool()>& stopped) { opened->OpenSession(stopped); });
+        if (const int wait = line_->ReplyWaitMs(); wait > 0)
+            worker_->Limits.ReplyWaitMs = wait;
+    } else {
+        try {
+            line_->Open();
+        } catch (const std::exception& e) {
+            main_->AddLogLine(rkError, tr("Невозможно открыть порт %1.").arg(comPort_->Port));
+            main_->AddLogLine(rkError, line_->OpenFailureReason(e));
+            main_->LineNotOpened();
+            worker_->Abort();
+        }
     }
     ui->PrBar->setValue(0);
     steps_ = 0;
@@ -81,11 +91,13 @@ void TFWait::FormShow()
         pollingTimer_.start();
 }
 
-int TFWait::PollingAddressWorstMs()
+int TFWait::PollingAddressWorstMs(const FindThread& worker)
 {
     // A command-0 request with 5 preambles is 10 characters of 11 bits at 1200 baud.
     constexpr int RequestWriteMs = 10 * 11 * 1000 / 1200;
-    return hart::timing::Attempts() * (hart::timing::RequestPauseMs() + RequestWriteMs + hart::timing::ReplyWaitMs());
+    const bool modem = worker.Line()->PausesBeforeRequest();
+    const int perAttempt = (modem ? hart::timing::RequestPauseMs() + RequestWriteMs : 0) + worker.ReplyWaitMs();
+    return worker.Attempts() * perAttempt;
 }
 
 QString TFWait::PollingText() const
@@ -103,7 +115,8 @@ QString TFWait::PollingText() const
     const int address = int(worker_->PollingAddress.load());
     if (address - first < steps_ || address > last)
         return {};
-    const qint64 leftMs = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs() - sinceStep_.elapsed());
+    const qint64 leftMs
+        = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs(*worker_) - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
     const QString left
         = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);

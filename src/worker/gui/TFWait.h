@@ -47,8 +47,9 @@ public:
 
     // While discovery polls: the address being tried and the most the search can still take.
     QString PollingText() const;
-    // Worst case of one polling address: every attempt's pause, request and full reply wait.
-    static int PollingAddressWorstMs();
+    // Worst case of one polling address: every attempt's pause, request and full reply wait, as
+    // `worker` asks (a network line has no pause and no line time, and its own reply wait).
+    static int PollingAddressWorstMs(const FindThread& worker);
 
     void reject() override;   // Esc behaves like the cancel button
     void done(int result) override;
