@@ -181,6 +181,8 @@ void TestWindowHartIp::unreachableServerIsSaid()
     QCOMPARE(log[0], QStringLiteral("Невозможно открыть порт hart-ip+tcp://127.0.0.1:9."));
     QVERIFY2(log[1].startsWith(QStringLiteral("Нет соединения с сервером HART-IP hart-ip+tcp://127.0.0.1:9")),
         qPrintable(log[1]));
+    // The connection line says it too, as for a serial port that does not open.
+    QCOMPARE(w.ConnectionLabel->text(), QStringLiteral("Порт hart-ip+tcp://127.0.0.1:9: не открывается"));
 }
 
 void TestWindowHartIp::silentServerLeavesWindowFree()
