@@ -37,6 +37,7 @@ public:
     QString LineName() const override;
     void UseHartLine() override { line_.UseHartLine(); }
     bool PausesBeforeRequest() const override { return line_.PausesBeforeRequest(); }
+    bool OverTcp() const override { return line_.OverTcp(); }
 
     // The 77 request frame (preambles, checksum) that carries `frame`; empty when it is no request.
     // `shortAddress` gets the polling address byte of a short frame sent as a long one.

@@ -40,4 +40,6 @@ public:
         Q_UNUSED(frame);
         return {};
     }
+    // The frames travel in a HART-IP session over TCP: the capture file writes them as a TCP stream.
+    virtual bool OverTcp() const { return false; }
 };

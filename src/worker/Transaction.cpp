@@ -89,7 +89,7 @@ int16_t FindThread::Transact()
             ArmCapture(Send.Command(), false);
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
-            hart::trace::Request(Send.Bytes(), int(Send.Length()));
+            hart::trace::Request(Send.Bytes(), int(Send.Length()), port_->OverTcp());
             if (lcFrames().isDebugEnabled()) {
                 QByteArray sent(reinterpret_cast<const char*>(Send.Bytes()), int(Send.Length()));
                 MaskSecrets(sent);   // the password of command 182 reaches no log
