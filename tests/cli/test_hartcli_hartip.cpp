@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(hartsim::Faults)
+
 namespace {
 
 using testsupport::CliRun;
@@ -27,10 +29,11 @@ CliRun Cli(const QStringList& arguments, const QString& home)
     return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, env);
 }
 
-std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false)
+std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false, const hartsim::Faults& faults = {})
 {
     hartsim::Options options;
     options.fast = true;
+    options.faults = faults;
     options.hartIp = "127.0.0.1:0";
     options.hartIpIoSystem = ioSystem;
     if (ioSystem) {
@@ -83,6 +86,8 @@ private slots:
     void readOnSubDevice_data();
     void readOnSubDevice();
     void subDeviceNotThere();
+    void subDeviceRefused_data();
+    void subDeviceRefused();
     void traceOverTcpDissected();
     void fieldCommFlowDevice_data();
     void fieldCommFlowDevice();
@@ -299,6 +304,39 @@ void TestHartcliHartIp::subDeviceNotThere()
     QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
 }
 
+void TestHartcliHartIp::subDeviceRefused_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<hartsim::Faults>("faults");
+    QTest::addColumn<QString>("said");
+    hartsim::Faults silent;
+    silent.silent = true;   // the sub-device listed, but gone from the channel: the I/O system answers 35
+    hartsim::Faults invalid;
+    invalid.ioSystemRefusal = 2;
+    const QString line
+        = QStringLiteral("Система ввода-вывода не передала подустройству команду 0; команда: 77; код ошибки: %1");
+    QTest::newRow("sub-device silent, udp") << false << silent << line.arg("35 [Подустройство не ответило]");
+    QTest::newRow("77 refused, tcp") << true << invalid << line.arg("2 [Неверный выбор]");
+}
+
+// The I/O system refuses to pass the request on: hartcli says so and ends at the first 77, a
+// device's refusal, without asking again or trying other addresses.
+void TestHartcliHartIp::subDeviceRefused()
+{
+    QFETCH(bool, tcp);
+    QFETCH(hartsim::Faults, faults);
+    QFETCH(QString, said);
+    auto sim = StartServer(true, faults);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "--sub-device", "1", "identify"}, home_.path());
+    QCOMPARE(run.exit, 1);
+    QVERIFY2(run.err.contains(said), qPrintable(Explain(run)));
+    int carried = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        carried += e.kind == "ip-request" && e.command == 77 ? 1 : 0;
+    QCOMPARE(carried, 1);
+}
+
 // The capture of a session over TCP is a TCP stream Wireshark follows: each message in a segment
 // whose sequence and acknowledgement numbers run on without a gap, checksums right, and the
 // messages' own sequence numbers the ones the server received.
@@ -330,8 +368,8 @@ void TestHartcliHartIp::traceOverTcpDissected()
     p.start(tshark,
         {"-r", file, "-o", "tcp.check_checksum:TRUE", "-o", "ip.check_checksum:TRUE", "-T", "fields", "-E",
             "separator=,", "-e", "ip.proto", "-e", "tcp.dstport", "-e", "tcp.checksum.status", "-e",
-            "ip.checksum.status", "-e", "tcp.analysis.flags", "-e", "hart_ip.message_type", "-e",
-            "hart_ip.pt.command", "-e", "hart_ip.transaction_id"});
+            "ip.checksum.status", "-e", "tcp.analysis.flags", "-e", "hart_ip.message_type", "-e", "hart_ip.pt.command",
+            "-e", "hart_ip.transaction_id"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
