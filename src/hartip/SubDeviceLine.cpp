@@ -177,9 +177,11 @@ void SubDeviceLine::Pump()
             }
             const QByteArray inner = Unwrap(whole, shortAddress_);
             const std::optional<int> refused = inner.isEmpty() ? RefusalOf(whole) : std::nullopt;
+            // Only the answer to the request out is its refusal; a late or doubled one is not.
+            const bool awaited = awaiting_;
             if (!inner.isEmpty() || refused)
                 awaiting_ = false;
-            if (refused && !refusal_) {
+            if (refused && awaited) {
                 refusal_ = LineRefusal {hart::ip::SendToSubDevice, *refused};
                 refusalSeen_ = false;
             }
@@ -200,7 +202,7 @@ int SubDeviceLine::Read(uint8_t* buffer, int count)
     return n;
 }
 
-bool SubDeviceLine::ReadyLocked()
+bool SubDeviceLine::Ready()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!rx_.isEmpty())
@@ -219,12 +221,12 @@ bool SubDeviceLine::WaitReadable(int timeoutMs)
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         Pump();
-        if (ReadyLocked())
+        if (Ready())
             return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0 || !line_.WaitReadable(int(left))) {
             Pump();
-            return ReadyLocked();
+            return Ready();
         }
     }
 }

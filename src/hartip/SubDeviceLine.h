@@ -54,7 +54,7 @@ public:
 
 private:
     void Pump();
-    bool ReadyLocked();   // bytes to read, or a refusal not yet woken for; takes the lock
+    bool Ready();   // bytes to read, or a refusal not yet woken for
 
     LineTransport& line_;
     Route route_;
