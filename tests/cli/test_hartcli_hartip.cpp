@@ -302,6 +302,12 @@ void TestHartcliHartIp::subDeviceNotThere()
     const CliRun run = Cli({"--port", Url(*sim, false), "--sub-device", "9", "identify"}, home_.path());
     QCOMPARE(run.exit, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
+    // The I/O system said so at once: its list is asked once, and nothing goes in a 77.
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31)
+            commands << e.command;
+    QCOMPARE(commands, QList<int>({0, 84}));
 }
 
 void TestHartcliHartIp::subDeviceRefused_data()
