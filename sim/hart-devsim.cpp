@@ -133,8 +133,8 @@ int main(int argc, char* argv[])
         "(commands 74, 84, 77).");
     for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
              &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError, &fNoise, &fEcho, &fChecksum,
-             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &busy, &hartIp,
-             &ioSystem, &fIoSystem})
+             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &busy,
+             &hartIp, &ioSystem, &fIoSystem})
         p.addOption(*o);
     p.process(app);
 
