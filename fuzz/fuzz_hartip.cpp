@@ -5,7 +5,7 @@
 // the trace of every PDU in and out must be writable.
 //
 // Input: a flags byte (bit 0 I/O system, bit 1 TCP, bit 2 a session initiated first, bit 3 two
-// clients taking turns), then records: a length byte n and n bytes, fed as one datagram or one
+// clients taking turns, bit 4 the I/O system refuses every command 77), then records: a length byte n and n bytes, fed as one datagram or one
 // piece of the stream; between records the clock moves on 50 ms and the timers run.
 #include "FuzzCheck.h"
 #include "HartIpServer.h"
@@ -60,6 +60,8 @@ public:
         return list;
     }
 
+    int SubDeviceRefusal() override { return refusal_; }
+
     void Trace(const char* kind, int, const Bytes& pdu) override
     {
         const std::string shown = hartsim::TraceHex(pdu, false, true);
@@ -74,6 +76,7 @@ public:
     }
 
     double seconds_ = 0;
+    int refusal_ = -1;
 
 private:
     std::vector<hartsim::Device> devices_;
@@ -88,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = data[0];
     const bool stream = flags & 0x02;
     DeviceHost host;
+    host.refusal_ = (flags & 0x10) ? 2 : -1;
     hartsim::HartIpServer server;
     server.SetIoSystem(flags & 0x01);
     auto now = hartsim::HartIpServer::Clock::time_point() + std::chrono::hours(1);

@@ -119,6 +119,8 @@ int main(int argc, char* argv[])
         "cmd[:n]");
     const QCommandLineOption fSlow(
         "fault-slow", "Answer late: the turnaround plus up to the slave time-out (28 characters).");
+    const QCommandLineOption fIoSystem("fault-io-system",
+        "With --io-system: the I/O system refuses every command 77 with response code CODE (1-255).", "code");
     const QCommandLineOption fMore(
         "fault-more-status", "Set more status available (status bit 0x10) until command 48 has been read.");
     const QCommandLineOption busy("busy",
@@ -131,8 +133,8 @@ int main(int argc, char* argv[])
         "(commands 74, 84, 77).");
     for (const QCommandLineOption* o : {&device, &level, &password, &hw, &fast, &baud, &turnaround, &burstPeriod,
              &burstQuiet, &trace, &secrets, &state, &link, &fSilent, &fSilentCmd, &fError, &fNoise, &fEcho, &fChecksum,
-             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &busy, &hartIp,
-             &ioSystem})
+             &fOther, &fShort, &fAfter, &fClose, &fMalfunction, &fChanged, &fBusy, &fDelayed, &fSlow, &fMore, &busy,
+             &hartIp, &ioSystem, &fIoSystem})
         p.addOption(*o);
     p.process(app);
 
@@ -212,6 +214,12 @@ int main(int argc, char* argv[])
         if (parts.size() != 2 || !ok || code < 1 || code > 255 || !ParseCommand(parts[0], f.errorCommand))
             return Fail("bad --fault-error, expected CMD:CODE");
         f.errorCode = uint8_t(code);
+    }
+    if (p.isSet(fIoSystem)) {
+        const int code = p.value(fIoSystem).toInt(&ok, 0);
+        if (!ok || code < 1 || code > 255 || !options.hartIpIoSystem)
+            return Fail("bad --fault-io-system, expected a response code 1-255 with --io-system");
+        f.ioSystemRefusal = code;
     }
     if (p.isSet(fOther) && !ParseCommand(p.value(fOther), f.otherCommand))
         return Fail("bad --fault-other-command");

@@ -974,6 +974,14 @@ The levels do not change; the codes of rows %4 to %1 will be replaced by the cod
         <source>верхняя граница сдвинута за предел датчика</source>
         <translation>upper range value pushed over the sensor limit</translation>
     </message>
+    <message>
+        <source>[Неверный номер карты ввода-вывода]</source>
+        <translation>[Invalid I/O card number]</translation>
+    </message>
+    <message>
+        <source>[Подустройство не ответило]</source>
+        <translation>[No reply from the sub-device]</translation>
+    </message>
 </context>
 <context>
     <name>GuardedLoad</name>
@@ -3737,6 +3745,10 @@ The device will take the present primary variable value as zero; readings and th
     <message>
         <source>Команда: %1; %2.</source>
         <translation>Command: %1; %2.</translation>
+    </message>
+    <message>
+        <source>Система ввода-вывода не передала подустройству команду %1; команда: %2; код ошибки: %3 %4</source>
+        <translation>The I/O system did not pass command %1 on to the sub-device; command: %2; error code: %3 %4</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,8 @@ public:
     // and data.
     virtual bool Answer(const WireFrame& request, const LocalReply* local, Bytes& reply) = 0;
     virtual std::vector<SubDevice> SubDevices() = 0;
+    // The response code the I/O system refuses every command 77 with (a fault), or -1.
+    virtual int SubDeviceRefusal() = 0;
     // Every PDU in and out, header included; kind: ip-request, ip-reply or ip-publish.
     virtual void Trace(const char* kind, int command, const Bytes& pdu) = 0;
 };

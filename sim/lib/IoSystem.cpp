@@ -169,6 +169,8 @@ LocalReply IoSystem::IdentitySummary(const Bytes& d, HartIpHost& host)
 LocalReply IoSystem::SendToSubDevice(const Bytes& d, HartIpHost& host)
 {
     // Card, channel, preambles to send, then the request from its delimiter without the checksum.
+    if (host.SubDeviceRefusal() >= 0)
+        return Refused(uint8_t(host.SubDeviceRefusal()));
     if (d.size() < 4)
         return Refused(rcTooFewBytes);
     if (d[0] >= kCards)

@@ -46,6 +46,7 @@ struct Faults {
     bool cutEveryOtherReply = false;   // the 1st, 3rd, ... reply breaks off after 9 bytes
     bool doubledReplies = false;   // every reply is sent again 30 ms later
     bool foreignReplyFirst = false;   // another device's reply (last address byte differs) comes first
+    int ioSystemRefusal = kOff;   // the I/O system (--io-system) refuses every command 77 with this code
 };
 
 struct TraceEntry {

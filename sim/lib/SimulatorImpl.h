@@ -30,6 +30,7 @@ struct Simulator::Impl {
         }
         bool Answer(const WireFrame& request, const LocalReply* local, Bytes& reply) override;
         std::vector<SubDevice> SubDevices() override;
+        int SubDeviceRefusal() override { return d.faults.ioSystemRefusal; }
         void Trace(const char* kind, int command, const Bytes& pdu) override;
         Impl& d;
         Clock::time_point now;

@@ -327,10 +327,11 @@ Outcome CliDevice::Locate(
             }
             result = w.TransactForShow();
             // A device busy to the last ask is there all the same: the search ends at it; a line
-            // that cannot be written ends it too.
+            // that cannot be written, or an I/O system that will not pass the request on, ends it too.
             if (result == -1
                 && (w.LastFailure().Type == hart::EventType::DeviceBusy
-                    || w.LastFailure().Type == hart::EventType::SendFailed)) {
+                    || w.LastFailure().Type == hart::EventType::SendFailed
+                    || w.LastFailure().Type == hart::EventType::IoSystemRefused)) {
                 w.NoteLastFailure();
                 return;
             }
@@ -401,8 +402,10 @@ Outcome CliDevice::Scan(int from, int to, QVector<ScanRow>& rows, const std::fun
             // Listed with its code: a device busy to the last ask is on the line.
             if (result == -1 && w.LastFailure().Type == hart::EventType::DeviceBusy)
                 result = int16_t(w.LastFailure().ResponseCode);
-            // The line itself has gone: no further address can answer.
-            if (result == -1 && w.LastFailure().Type == hart::EventType::SendFailed) {
+            // The line itself has gone, or the I/O system in front refuses: no further address can answer.
+            if (result == -1
+                && (w.LastFailure().Type == hart::EventType::SendFailed
+                    || w.LastFailure().Type == hart::EventType::IoSystemRefused)) {
                 w.NoteLastFailure();
                 return;
             }

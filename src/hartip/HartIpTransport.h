@@ -47,6 +47,7 @@ public:
     void UseHartLine() override { }
     bool PausesBeforeRequest() const override { return false; }
     QByteArray HeaderOf(const QByteArray& frame) const override;
+    bool OverTcp() const override { return address_.Tcp; }
 
     const hart::ip::Address& Address() const { return address_; }
     uint32_t GrantedTimerMs() const { return grantedTimerMs_; }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -110,6 +111,32 @@ QByteArray SubDeviceLine::Unwrap(const QByteArray& reply, std::optional<uint8_t>
     return Framed(inner);
 }
 
+std::optional<int> SubDeviceLine::RefusalOf(const QByteArray& reply)
+{
+    const int at = SkipPreambles(reply);
+    // Delimiter, address, command, byte count, the response code.
+    constexpr int CodeAt = 1 + 5 + 1 + 1;
+    if (reply.size() - at < CodeAt + 2 + 1 || uint8_t(reply[at]) != kLongReply
+        || uint8_t(reply[at + 6]) != hart::ip::SendToSubDevice || uint8_t(reply[at + 7]) < 2)
+        return std::nullopt;
+    const int code = uint8_t(reply[at + CodeAt]);
+    if (code == 0 || !Unwrap(reply, std::nullopt).isEmpty())
+        return std::nullopt;
+    return code;
+}
+
+bool SubDeviceLine::HasRefusal() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusal_.has_value();
+}
+
+std::optional<LineRefusal> SubDeviceLine::TakeRefusal()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(refusal_, std::nullopt);
+}
+
 int SubDeviceLine::Write(const uint8_t* bytes, int count)
 {
     std::optional<uint8_t> polled;
@@ -121,6 +148,9 @@ int SubDeviceLine::Write(const uint8_t* bytes, int count)
         std::lock_guard<std::mutex> lock(mutex_);
         shortAddress_ = polled;
         assembler_.Reset();
+        awaiting_ = true;
+        refusal_.reset();
+        refusalSeen_ = false;
     }
     line_.Write(reinterpret_cast<const uint8_t*>(outer.constData()), int(outer.size()));
     return count;
@@ -139,9 +169,23 @@ void SubDeviceLine::Pump()
             const int at = SkipPreambles(whole);
             const bool carried = whole.size() - at > 6 && uint8_t(whole[at]) == kLongReply
                 && uint8_t(whole[at + 6]) == hart::ip::SendToSubDevice;
-            // A 77 reply gives the device's frame (none when the I/O system refused); anything
-            // else (a published burst frame) is the device's own already.
-            rx_.append(carried ? Unwrap(whole, shortAddress_) : whole);
+            // A 77 reply gives the device's frame; anything else (a published burst frame) is the
+            // device's own already. A 77 reply without one is the I/O system's refusal.
+            if (!carried) {
+                rx_.append(whole);
+                return;
+            }
+            const QByteArray inner = Unwrap(whole, shortAddress_);
+            const std::optional<int> refused = inner.isEmpty() ? RefusalOf(whole) : std::nullopt;
+            // Only the answer to the request out is its refusal; a late or doubled one is not.
+            const bool awaited = awaiting_;
+            if (!inner.isEmpty() || refused)
+                awaiting_ = false;
+            if (refused && awaited) {
+                refusal_ = LineRefusal {hart::ip::SendToSubDevice, *refused};
+                refusalSeen_ = false;
+            }
+            rx_.append(inner);
         });
     }
 }
@@ -158,22 +202,31 @@ int SubDeviceLine::Read(uint8_t* buffer, int count)
     return n;
 }
 
+bool SubDeviceLine::Ready()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!rx_.isEmpty())
+        return true;
+    // A refusal ends one wait: the worker takes it then. One left untaken wakes nobody again.
+    if (refusal_ && !refusalSeen_) {
+        refusalSeen_ = true;
+        return true;
+    }
+    return false;
+}
+
 bool SubDeviceLine::WaitReadable(int timeoutMs)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         Pump();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!rx_.isEmpty())
-                return true;
-        }
+        if (Ready())
+            return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0 || !line_.WaitReadable(int(left))) {
             Pump();
-            std::lock_guard<std::mutex> lock(mutex_);
-            return !rx_.isEmpty();
+            return Ready();
         }
     }
 }

@@ -37,6 +37,10 @@ public:
     QString LineName() const override;
     void UseHartLine() override { line_.UseHartLine(); }
     bool PausesBeforeRequest() const override { return line_.PausesBeforeRequest(); }
+    bool OverTcp() const override { return line_.OverTcp(); }
+    // The I/O system answered the 77 of the last request with an error code and no frame.
+    bool HasRefusal() const override;
+    std::optional<LineRefusal> TakeRefusal() override;
 
     // The 77 request frame (preambles, checksum) that carries `frame`; empty when it is no request.
     // `shortAddress` gets the polling address byte of a short frame sent as a long one.
@@ -44,14 +48,21 @@ public:
     // The sub-device's frame (preambles, checksum) a 77 reply carries, in the short form when
     // `shortAddress` is set; empty when the reply carries none.
     static QByteArray Unwrap(const QByteArray& reply, std::optional<uint8_t> shortAddress);
+    // The response code of a 77 reply (preambles, checksum) that carries no frame: the I/O system
+    // refused to pass the request on. None for a reply that carries one.
+    static std::optional<int> RefusalOf(const QByteArray& reply);
 
 private:
     void Pump();
+    bool Ready();   // bytes to read, or a refusal not yet woken for
 
     LineTransport& line_;
     Route route_;
     FrameAssembler assembler_;
     std::optional<uint8_t> shortAddress_;
     QByteArray rx_;
-    std::mutex mutex_;
+    bool awaiting_ = false;   // a request is out and its 77 reply has not come
+    std::optional<LineRefusal> refusal_;
+    bool refusalSeen_ = false;   // WaitReadable has returned for it once
+    mutable std::mutex mutex_;
 };

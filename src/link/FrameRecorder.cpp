@@ -77,9 +77,10 @@ void FrameRecorder::Add(TraceEvent event)
     emit EventAdded();
 }
 
-void FrameRecorder::NoteRequest(const uint8_t* bytes, int count)
+void FrameRecorder::NoteRequest(const uint8_t* bytes, int count, bool overTcp)
 {
     TraceEvent e = FrameEvent(TraceEvent::Kind::Request, QByteArray(reinterpret_cast<const char*>(bytes), count));
+    e.OverTcp = overTcp;
     {
         QMutexLocker lock(&mutex_);
         requestStart_ = std::chrono::steady_clock::now();
@@ -115,6 +116,7 @@ void FrameRecorder::NoteReply(const LineTransport& port, const QByteArray& frame
     TraceEvent e = FrameEvent(TraceEvent::Kind::Reply, frame);
     e.RtsLowUs = port.RtsToggleDelayUs();
     e.IpHeader = port.HeaderOf(frame);
+    e.OverTcp = port.OverTcp();
     {
         QMutexLocker lock(&mutex_);
         // The first byte can be handled before the writer has seen the queue empty; then the

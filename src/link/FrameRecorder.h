@@ -24,6 +24,7 @@ struct TraceEvent {
     long long RtsLowUs = -1;   // a reply to a request sent under RTS toggle: request's last byte gone to RTS low
     bool Masked = false;
     QByteArray IpHeader;   // over HART-IP: the header of the message that carried the frame
+    bool OverTcp = false;   // the frame travelled in a HART-IP session over TCP
 };
 
 struct TraceStatistics {
@@ -59,7 +60,8 @@ public:
     static constexpr int MaxEvents = 200000;   // the oldest go first
 
     // Hooks of the transaction and the receive path (any thread).
-    void NoteRequest(const uint8_t* bytes, int count);   // just before the write
+    // Just before the write; `overTcp`: the line is a HART-IP session over TCP.
+    void NoteRequest(const uint8_t* bytes, int count, bool overTcp = false);
     void NoteRequestHeader(const QByteArray& header);   // the HART-IP header the last request went in
     void NoteBytesArrived();
     void NoteReply(const LineTransport& port, const QByteArray& frame);
@@ -85,10 +87,10 @@ private:
 // One-line hooks: nothing happens while recording is off.
 namespace hart::trace {
 // Before the write, so the request is in the record before any byte of its answer.
-inline void Request(const uint8_t* bytes, int count)
+inline void Request(const uint8_t* bytes, int count, bool overTcp = false)
 {
     if (FrameRecorder::Active())
-        FrameRecorder::Instance().NoteRequest(bytes, count);
+        FrameRecorder::Instance().NoteRequest(bytes, count, overTcp);
 }
 inline void RequestHeader(const QByteArray& header)
 {

@@ -5,6 +5,14 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+// A device in front of the addressed one (an I/O system passing frames on in command 77) refused to
+// pass a request on: its command and response code. The request never reached the device.
+struct LineRefusal {
+    int Command = -1;
+    int ResponseCode = 0;
+};
 
 class LineTransport {
 public:
@@ -40,4 +48,10 @@ public:
         Q_UNUSED(frame);
         return {};
     }
+    // The frames travel in a HART-IP session over TCP: the capture file writes them as a TCP stream.
+    virtual bool OverTcp() const { return false; }
+    // The refusal of the last request by the device in front, once; none on a line that reaches
+    // the device itself. WaitReadable returns as soon as one has come.
+    virtual bool HasRefusal() const { return false; }
+    virtual std::optional<LineRefusal> TakeRefusal() { return std::nullopt; }
 };

@@ -45,9 +45,43 @@ quint16 Ipv4Checksum(const QByteArray& header)
     quint32 sum = 0;
     for (int i = 0; i + 1 < header.size(); i += 2)
         sum += (quint32(quint8(header[i])) << 8) | quint8(header[i + 1]);
+    if (header.size() % 2)   // an odd last byte counts as if a zero followed it
+        sum += quint32(quint8(header[header.size() - 1])) << 8;
     while (sum >> 16)
         sum = (sum & 0xFFFF) + (sum >> 16);
     return quint16(~sum);
+}
+
+const char Loopback[4] = {127, 0, 0, 1};
+constexpr quint8 IpProtocolTcp = 6, IpProtocolUdp = 17;
+constexpr quint8 TcpSyn = 0x02, TcpPush = 0x08, TcpAck = 0x10;
+// The sequence numbers the two ends start from (any will do; fixed, so a capture reads the same).
+constexpr quint32 MasterFirstSequence = 0x48415254, ServerFirstSequence = 0x49500001;
+
+void PutBe32(QByteArray& out, quint32 value)
+{
+    PutBe16(out, quint16(value >> 16));
+    PutBe16(out, quint16(value & 0xFFFF));
+}
+
+// The IPv4 header between two ends on the loopback in front of `payload`.
+QByteArray Ipv4(const QByteArray& payload, quint8 protocol, quint16 id)
+{
+    QByteArray ip;
+    ip.append(char(0x45));
+    ip.append('\0');
+    PutBe16(ip, quint16(20 + payload.size()));
+    PutBe16(ip, id);
+    PutBe16(ip, 0x4000);   // don't fragment
+    ip.append(char(64));
+    ip.append(char(protocol));
+    PutBe16(ip, 0);
+    ip.append(Loopback, 4);
+    ip.append(Loopback, 4);
+    const quint16 checksum = Ipv4Checksum(ip);
+    ip[10] = char(checksum >> 8);
+    ip[11] = char(checksum & 0xFF);
+    return ip;
 }
 
 QByteArray Datagram(const QByteArray& payload, bool toDevice, quint16 id)
@@ -59,22 +93,35 @@ QByteArray Datagram(const QByteArray& payload, bool toDevice, quint16 id)
     PutBe16(udp, 0);   // no UDP checksum, allowed over IPv4
     udp.append(payload);
 
-    QByteArray ip;
-    ip.append(char(0x45));
-    ip.append('\0');
-    PutBe16(ip, quint16(20 + udp.size()));
-    PutBe16(ip, id);
-    PutBe16(ip, 0x4000);   // don't fragment
-    ip.append(char(64));
-    ip.append(char(17));   // UDP
-    PutBe16(ip, 0);
-    const char loopback[4] = {127, 0, 0, 1};
-    ip.append(loopback, 4);
-    ip.append(loopback, 4);
-    const quint16 checksum = Ipv4Checksum(ip);
-    ip[10] = char(checksum >> 8);
-    ip[11] = char(checksum & 0xFF);
-    return ip + udp;
+    return Ipv4(udp, IpProtocolUdp, id) + udp;
+}
+
+// A TCP segment of the capture's one HART-IP connection, its checksum over the pseudo-header.
+QByteArray Segment(
+    const QByteArray& payload, bool toDevice, quint32 sequence, quint32 acknowledged, quint8 flags, quint16 id)
+{
+    QByteArray tcp;
+    PutBe16(tcp, toDevice ? MasterPort : HartIpPort);
+    PutBe16(tcp, toDevice ? HartIpPort : MasterPort);
+    PutBe32(tcp, sequence);
+    PutBe32(tcp, flags & TcpAck ? acknowledged : 0);
+    tcp.append(char(5 << 4));   // 20 bytes of header, no options
+    tcp.append(char(flags));
+    PutBe16(tcp, 65535);   // window
+    PutBe16(tcp, 0);   // checksum, below
+    PutBe16(tcp, 0);   // urgent pointer
+    tcp.append(payload);
+
+    QByteArray pseudo;
+    pseudo.append(Loopback, 4);
+    pseudo.append(Loopback, 4);
+    pseudo.append('\0');
+    pseudo.append(char(IpProtocolTcp));
+    PutBe16(pseudo, quint16(tcp.size()));
+    const quint16 checksum = Ipv4Checksum(pseudo + tcp);
+    tcp[16] = char(checksum >> 8);
+    tcp[17] = char(checksum & 0xFF);
+    return Ipv4(tcp, IpProtocolTcp, id) + tcp;
 }
 
 // HART-IP header: version, message type, message id, status, sequence number, byte count.
@@ -108,8 +155,23 @@ QByteArray Encode(const QList<TraceEvent>& events)
     Put(idb, quint32(0));   // no snapshot limit; time stamps in microseconds (the default)
     file += Block(InterfaceBlock, idb);
 
+    auto packetBlock = [&file](qint64 utcUs, const QByteArray& packet) {
+        QByteArray epb;
+        Put(epb, quint32(0));
+        Put(epb, quint32(quint64(utcUs) >> 32));
+        Put(epb, quint32(quint64(utcUs) & 0xFFFFFFFFu));
+        Put(epb, quint32(packet.size()));
+        Put(epb, quint32(packet.size()));
+        epb.append(packet);
+        file += Block(EnhancedPacketBlock, epb);
+    };
+
     quint16 sequence = 0;
     quint16 packetId = 0;
+    // A session over TCP is one connection: it opens before its first message, and each end's
+    // sequence number runs on by the bytes it has sent.
+    bool connected = false;
+    quint32 masterNext = MasterFirstSequence + 1, serverNext = ServerFirstSequence + 1;
     for (const TraceEvent& e : events) {
         if (e.What == TraceEvent::Kind::Retry || e.Bytes.isEmpty())
             continue;
@@ -122,16 +184,20 @@ QByteArray Encode(const QList<TraceEvent>& events)
         const quint8 type = request ? 0 : (layout.Burst ? 2 : 1);
         // A frame that came over HART-IP goes in the header it travelled in.
         const QByteArray message = e.IpHeader.size() == 8 ? e.IpHeader + pdu : HartIp(pdu, type, sequence);
-        const QByteArray packet = Datagram(message, request, ++packetId);
-
-        QByteArray epb;
-        Put(epb, quint32(0));
-        Put(epb, quint32(quint64(e.UtcUs) >> 32));
-        Put(epb, quint32(quint64(e.UtcUs) & 0xFFFFFFFFu));
-        Put(epb, quint32(packet.size()));
-        Put(epb, quint32(packet.size()));
-        epb.append(packet);
-        file += Block(EnhancedPacketBlock, epb);
+        if (!e.OverTcp) {
+            packetBlock(e.UtcUs, Datagram(message, request, ++packetId));
+            continue;
+        }
+        if (!connected) {
+            connected = true;
+            packetBlock(e.UtcUs, Segment({}, true, MasterFirstSequence, 0, TcpSyn, ++packetId));
+            packetBlock(e.UtcUs, Segment({}, false, ServerFirstSequence, masterNext, TcpSyn | TcpAck, ++packetId));
+            packetBlock(e.UtcUs, Segment({}, true, masterNext, serverNext, TcpAck, ++packetId));
+        }
+        quint32& next = request ? masterNext : serverNext;
+        packetBlock(
+            e.UtcUs, Segment(message, request, next, request ? serverNext : masterNext, TcpPush | TcpAck, ++packetId));
+        next += quint32(message.size());
     }
     return file;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A capture file Wireshark and tshark decode as HART with no settings: each frame becomes a
 // HART-IP version 1 pass-through message in a UDP datagram between 127.0.0.1 and port 5094,
-// stamped with the time it was seen. Retries are not frames and are left out.
+// stamped with the time it was seen. Retries are not frames and are left out. A frame that
+// travelled in a HART-IP session over TCP goes in a TCP segment of one connection instead (opened
+// before the first, sequence and acknowledgement numbers running on by the bytes each end sent).
 #include "link/FrameRecorder.h"
 
 #include <QByteArray>

@@ -19,6 +19,7 @@ Outcome OutcomeOf(const ExchangeEvent& event)
     case EventType::ParameterNotWritten: return event.Reason.isEmpty() ? Outcome::Refused : Outcome::WrongReply;
     case EventType::AccessNotChanged:
     case EventType::CommandNotDone:
+    case EventType::IoSystemRefused:
     case EventType::UniversalNotWritten: return Outcome::Refused;
     case EventType::UniversalNotSupported: return Outcome::NotSupported;
     case EventType::BurstStartFailed: return event.ResponseCode < 0 ? Outcome::NoReply : Outcome::Refused;
@@ -162,6 +163,17 @@ QString ResponseCodeExplanation(int command, int code)
     return text ? QCoreApplication::translate("Globals", text) : QString();
 }
 
+QString SubDeviceRefusalText(int code)
+{
+    // An I/O system passes a request on to one card and channel; its delayed response ends dead
+    // when the sub-device has not answered.
+    switch (code) {
+    case 21: return QCoreApplication::translate("Globals", "[Неверный номер карты ввода-вывода]");
+    case hart::response::DelayedDead: return QCoreApplication::translate("Globals", "[Подустройство не ответило]");
+    default: return ResponseCodeText(code);
+    }
+}
+
 QString DeviceErrorText(int command, int code)
 {
     return QCoreApplication::translate("Globals", "Команда: %1; Код ошибки: %2 %3")
@@ -247,6 +259,14 @@ LogLine EventLine(const hart::ExchangeEvent& e)
                 .arg(e.ResponseCode)
                 .arg(ResponseCodeText(e.ResponseCode))};
     case EventType::Refused: return {rkError, DeviceErrorText(e.Command, e.ResponseCode)};
+    case EventType::IoSystemRefused:
+        return {rkError,
+            QCoreApplication::translate("Transaction",
+                "Система ввода-вывода не передала подустройству команду %1; команда: %2; код ошибки: %3 %4")
+                .arg(e.Parameter)
+                .arg(e.Command)
+                .arg(e.ResponseCode)
+                .arg(SubDeviceRefusalText(e.ResponseCode))};
     case EventType::FramesDropped:
         return {rkNote,
             QCoreApplication::translate("Transaction", "Пропущено кадров: %1, см. «Монитор обмена»").arg(e.Parameter)};

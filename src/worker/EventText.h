@@ -20,6 +20,8 @@ QString ResponseCodeText(int code);
 // What a code whose meaning is each command's own says for `command`, when the command's class
 // gives it one (range, damping, units, loop current …); empty otherwise.
 QString ResponseCodeExplanation(int command, int code);
+// What the code of an I/O system's refusal of command 77 means.
+QString SubDeviceRefusalText(int code);
 // The event log's line for a device that refused `command` with response code `code`.
 QString DeviceErrorText(int command, int code);
 // A reply that ends before the data its command carries, whatever status it gave.

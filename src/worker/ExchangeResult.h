@@ -51,6 +51,9 @@ enum class EventType {
     FramesDropped,   // Parameter: how many frames of the operation answered none of its requests
     AskingAgain,   // Command, ResponseCode (busy or delayed), Attempts: the ask about to go out
     DeviceBusy,   // Command, ResponseCode, Attempts: still busy or delayed after the last ask
+    // The I/O system in front of the device did not pass the request on. Command: its command (77),
+    // ResponseCode: its code, Parameter: the command that did not reach the device, Attempts.
+    IoSystemRefused,
     // parameters
     ParametersRead,
     ParametersReadFailed,

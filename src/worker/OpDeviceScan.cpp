@@ -18,6 +18,11 @@ void FindThread::RunDeviceScan()
         // A device busy to the last ask is on the loop all the same.
         if (result == -1 && LastFailure().Type == hart::EventType::DeviceBusy)
             result = int16_t(LastFailure().ResponseCode);
+        // An I/O system that will not pass the request on says the same for every address.
+        if (result == -1 && LastFailure().Type == hart::EventType::IoSystemRefused) {
+            NoteLastFailure();
+            return;
+        }
         if (result != -1) {
             hart::FoundDevice device;
             device.PollingAddress = int(address);

@@ -18,11 +18,15 @@ void FindThread::RunDeviceFound()
         result = TransactForShow();
         ++PollingAddress;
         Step();
-    } while (result == -1 && PollingAddress <= LastPollingAddress && LastFailure().Type != hart::EventType::DeviceBusy);
+    } while (result == -1 && PollingAddress <= LastPollingAddress && LastFailure().Type != hart::EventType::DeviceBusy
+        && LastFailure().Type != hart::EventType::IoSystemRefused);
     --PollingAddress;
 
-    if (result == -1 && LastFailure().Type == hart::EventType::DeviceBusy) {
-        // A device has answered, busy each time it was asked: it is there, and it is the one.
+    // A device has answered, busy each time it was asked: it is there, and it is the one. An I/O
+    // system that will not pass the request on answers so for every polling address.
+    if (result == -1
+        && (LastFailure().Type == hart::EventType::DeviceBusy
+            || LastFailure().Type == hart::EventType::IoSystemRefused)) {
         NoteLastFailure();
         return;
     }

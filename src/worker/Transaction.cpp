@@ -89,7 +89,7 @@ int16_t FindThread::Transact()
             ArmCapture(Send.Command(), false);
             // An Abort between the check above and the reset would otherwise wait out a whole reply.
             CheckAbort();
-            hart::trace::Request(Send.Bytes(), int(Send.Length()));
+            hart::trace::Request(Send.Bytes(), int(Send.Length()), port_->OverTcp());
             if (lcFrames().isDebugEnabled()) {
                 QByteArray sent(reinterpret_cast<const char*>(Send.Bytes()), int(Send.Length()));
                 MaskSecrets(sent);   // the password of command 182 reaches no log
@@ -98,6 +98,8 @@ int16_t FindThread::Transact()
             port_->Write(Send.Bytes(), int(Send.Length()));
             if (AwaitCapture(ReplyWaitMs(), expected_.longAddress)) {
                 CheckAbort();
+                int busyCommand = Send.Command();
+                int busyCode = -1;
                 if (TakeCapture()) {
                     pendingStatus_ = uint16_t(StatusWord & 0xFFFF);
                     result_.DeviceStatus = uint8_t(StatusWord >> 8);
@@ -105,10 +107,29 @@ int16_t FindThread::Transact()
                     const int code = int(StatusWord & 0xFF);
                     if (!hart::response::AskAgain(code))
                         return int16_t(code);
+                    busyCode = code;
+                } else if (const std::optional<LineRefusal> refusal = port_->TakeRefusal()) {
+                    // The I/O system in front would not pass the request on: asking again changes
+                    // nothing, unless it was busy or is still at it.
+                    if (!hart::response::AskAgain(refusal->ResponseCode)) {
+                        disarm();
+                        lastFailure_ = hart::ExchangeEvent();
+                        lastFailure_.Type = hart::EventType::IoSystemRefused;
+                        lastFailure_.Command = refusal->Command;
+                        lastFailure_.ResponseCode = refusal->ResponseCode;
+                        lastFailure_.Parameter = Send.Command();
+                        lastFailure_.Attempts = attempt + 1;
+                        break;
+                    }
+                    busyCommand = refusal->Command;
+                    busyCode = refusal->ResponseCode;
+                }
+                if (busyCode >= 0) {
                     // Busy, or a delayed response started or running: the device has not refused,
                     // so the same request goes again (a few times), each ask said.
+                    const int code = busyCode;
                     hart::ExchangeEvent ask;
-                    ask.Command = Send.Command();
+                    ask.Command = busyCommand;
                     ask.ResponseCode = code;
                     ask.Attempts = timing::BusyAsks() - asksLeft + 1;
                     if (asksLeft-- <= 0) {
@@ -159,9 +180,14 @@ bool FindThread::AwaitCapture(int timeoutMs, std::optional<bool> longReply)
         Sleep(std::min(timeoutMs, (shortest - 1) * charUs / 1000));
     }
     readsOfFrame_ = 0;
+    // A refusal by the I/O system in front ends the wait as a reply would.
     const bool captured = PumpLine(int(std::max<qint64>(0, timeoutMs - clock.elapsed())), [this] {
-        std::lock_guard<std::mutex> lock(replyMutex_);
-        return captured_;
+        {
+            std::lock_guard<std::mutex> lock(replyMutex_);
+            if (captured_)
+                return true;
+        }
+        return port_->HasRefusal();
     });
     // A frame that came in several reads came at the line's pace.
     if (captured)

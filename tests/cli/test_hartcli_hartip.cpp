@@ -8,10 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(hartsim::Faults)
 
 namespace {
 
@@ -26,10 +29,11 @@ CliRun Cli(const QStringList& arguments, const QString& home)
     return testsupport::RunCli(QStringLiteral(HARTCLI_PATH), arguments, env);
 }
 
-std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false)
+std::unique_ptr<hartsim::Simulator> StartServer(bool ioSystem = false, const hartsim::Faults& faults = {})
 {
     hartsim::Options options;
     options.fast = true;
+    options.faults = faults;
     options.hartIp = "127.0.0.1:0";
     options.hartIpIoSystem = ioSystem;
     if (ioSystem) {
@@ -82,6 +86,9 @@ private slots:
     void readOnSubDevice_data();
     void readOnSubDevice();
     void subDeviceNotThere();
+    void subDeviceRefused_data();
+    void subDeviceRefused();
+    void traceOverTcpDissected();
     void fieldCommFlowDevice_data();
     void fieldCommFlowDevice();
 
@@ -295,6 +302,99 @@ void TestHartcliHartIp::subDeviceNotThere()
     const CliRun run = Cli({"--port", Url(*sim, false), "--sub-device", "9", "identify"}, home_.path());
     QCOMPARE(run.exit, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Команда: 84; Код ошибки: 2")), qPrintable(Explain(run)));
+    // The I/O system said so at once: its list is asked once, and nothing goes in a 77.
+    QList<int> commands;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31)
+            commands << e.command;
+    QCOMPARE(commands, QList<int>({0, 84}));
+}
+
+void TestHartcliHartIp::subDeviceRefused_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<hartsim::Faults>("faults");
+    QTest::addColumn<QString>("said");
+    hartsim::Faults silent;
+    silent.silent = true;   // the sub-device listed, but gone from the channel: the I/O system answers 35
+    hartsim::Faults invalid;
+    invalid.ioSystemRefusal = 2;
+    const QString line
+        = QStringLiteral("Система ввода-вывода не передала подустройству команду 0; команда: 77; код ошибки: %1");
+    QTest::newRow("sub-device silent, udp") << false << silent << line.arg("35 [Подустройство не ответило]");
+    QTest::newRow("77 refused, tcp") << true << invalid << line.arg("2 [Неверный выбор]");
+}
+
+// The I/O system refuses to pass the request on: hartcli says so and ends at the first 77, a
+// device's refusal, without asking again or trying other addresses.
+void TestHartcliHartIp::subDeviceRefused()
+{
+    QFETCH(bool, tcp);
+    QFETCH(hartsim::Faults, faults);
+    QFETCH(QString, said);
+    auto sim = StartServer(true, faults);
+    QVERIFY(sim);
+    const CliRun run = Cli({"--port", Url(*sim, tcp), "--sub-device", "1", "identify"}, home_.path());
+    QCOMPARE(run.exit, 1);
+    QVERIFY2(run.err.contains(said), qPrintable(Explain(run)));
+    int carried = 0;
+    for (const hartsim::TraceEntry& e : sim->Trace())
+        carried += e.kind == "ip-request" && e.command == 77 ? 1 : 0;
+    QCOMPARE(carried, 1);
+}
+
+// The capture of a session over TCP is a TCP stream Wireshark follows: each message in a segment
+// whose sequence and acknowledgement numbers run on without a gap, checksums right, and the
+// messages' own sequence numbers the ones the server received.
+void TestHartcliHartIp::traceOverTcpDissected()
+{
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("tshark cannot run under ThreadSanitizer");
+#endif
+    const QString tshark = QStandardPaths::findExecutable("tshark");
+    if (tshark.isEmpty())
+        QSKIP("tshark is not installed (scripts/install-deps.sh installs it)");
+    auto sim = StartServer();
+    QVERIFY(sim);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("session.pcapng");
+    const CliRun run = Cli({"--port", Url(*sim, true), "--trace", file, "identify"}, home_.path());
+    QVERIFY2(run.exit == 0, qPrintable(Explain(run)));
+
+    // The pass-through requests as the server saw them: command and HART-IP sequence number.
+    QStringList received;
+    for (const hartsim::TraceEntry& e : sim->Trace()) {
+        const QByteArray pdu = QByteArray::fromHex(QByteArray::fromStdString(e.hex));
+        if (e.kind == "ip-request" && e.command >= 0 && e.command != 31 && pdu.size() >= 8)   // 31: the subscription
+            received << QStringLiteral("%1/%2").arg(e.command).arg(quint8(pdu[4]) << 8 | quint8(pdu[5]));
+    }
+    QVERIFY2(received.size() >= 4, qPrintable(received.join(' ')));
+
+    QProcess p;
+    p.start(tshark,
+        {"-r", file, "-o", "tcp.check_checksum:TRUE", "-o", "ip.check_checksum:TRUE", "-T", "fields", "-E",
+            "separator=,", "-e", "ip.proto", "-e", "tcp.dstport", "-e", "tcp.checksum.status", "-e",
+            "ip.checksum.status", "-e", "tcp.analysis.flags", "-e", "hart_ip.message_type", "-e", "hart_ip.pt.command",
+            "-e", "hart_ip.transaction_id"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList requests, replies;
+    int handshake = 0;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(QLatin1Char(','));
+        QCOMPARE(f.size(), 8);
+        QVERIFY2(f[0] == "6" && f[2] == "1" && f[3] == "1" && f[4].isEmpty(), qPrintable(line));   // TCP, all good
+        if (f[5].isEmpty()) {
+            ++handshake;
+            continue;
+        }
+        (f[1] == "5094" ? requests : replies) << f[6] + '/' + f[7];
+        QCOMPARE(f[5], QString(f[1] == "5094" ? "0" : "1"));
+    }
+    QCOMPARE(handshake, 3);
+    QCOMPARE(requests, received);
+    QCOMPARE(replies, received);   // each answered in turn, under the request's number
 }
 
 void TestHartcliHartIp::fieldCommFlowDevice_data()

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -97,6 +98,7 @@ private slots:
     void ptyIsNeverAskedForModemLines();
     void passwordMasked();
     void captureDecodedByTshark();
+    void captureOverTcpIsOneStream();
 };
 
 void TestDoctor::portListNamesAdapters()
@@ -509,6 +511,115 @@ void TestDoctor::captureDecodedByTshark()
         "1766570000.400000000,5094,1,0,3,3,24,182,7",
     };
     QCOMPARE(lines, expected);
+}
+
+namespace {
+
+// The packets of a capture file, in order.
+QList<QByteArray> Packets(const QByteArray& file)
+{
+    QList<QByteArray> packets;
+    for (qsizetype at = 0; at + 12 <= file.size();) {
+        quint32 type = 0, length = 0;
+        std::memcpy(&type, file.constData() + at, 4);
+        std::memcpy(&length, file.constData() + at + 4, 4);
+        if (length < 12 || at + length > file.size())
+            break;
+        if (type == 6) {
+            quint32 captured = 0;
+            std::memcpy(&captured, file.constData() + at + 20, 4);
+            packets << file.mid(at + 28, captured);
+        }
+        at += length;
+    }
+    return packets;
+}
+
+quint32 Be(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+// The ones' complement sum over `bytes`, an odd last byte padded: 0xFFFF when a checksum in it is right.
+quint16 OnesSum(const QByteArray& bytes)
+{
+    quint32 sum = 0;
+    for (int i = 0; i < bytes.size(); i += 2)
+        sum += quint32(quint8(bytes[i])) << 8 | (i + 1 < bytes.size() ? quint8(bytes[i + 1]) : 0);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return quint16(sum);
+}
+
+}   // namespace
+
+// Frames of a HART-IP session over TCP are one connection: a handshake, then each message in a
+// segment that starts where its side's last one ended and acknowledges all the other side sent,
+// checksums right. A frame of the serial line beside them stays the UDP datagram it always was.
+void TestDoctor::captureOverTcpIsOneStream()
+{
+    const qint64 t0 = 1766570000000000;
+    auto event = [&](TraceEvent::Kind kind, const char* frame, const char* header, bool tcp) {
+        TraceEvent e;
+        e.What = kind;
+        e.UtcUs = t0;
+        e.Bytes = QByteArray::fromHex(frame);
+        e.IpHeader = QByteArray::fromHex(header);
+        e.OverTcp = tcp;
+        return e;
+    };
+    const QList<TraceEvent> serial = {event(TraceEvent::Kind::Request, "ffffffffff0280000082", "", false)};
+    const QList<TraceEvent> session = {
+        event(TraceEvent::Kind::Request, "ffffffffff82a60a0a10000d0039", "010003000001000f", true),
+        event(TraceEvent::Kind::Reply, "ffffffffff86a60a0a10000d03000039", "0101030000010011", true),
+        event(TraceEvent::Kind::Retry, "", "", true),
+        event(TraceEvent::Kind::Request, "ffffffffff82a60a0a100001000d", "010003000002000f", true),
+        event(TraceEvent::Kind::Reply, "ffffffffff86a60a0a10000107000007400000002a", "0101030000020016", true),
+    };
+    const QList<QByteArray> alone = Packets(hart::pcapng::Encode(serial));
+    const QList<QByteArray> packets = Packets(hart::pcapng::Encode(serial + session));
+    QCOMPARE(alone.size(), 1);
+    QCOMPARE(packets.size(), 1 + 3 + 4);   // the datagram, the handshake, four messages
+    QCOMPARE(packets[0], alone[0]);
+
+    quint32 next[2] = {0, 0};   // the sequence number each side sends next: master, server
+    for (int i = 1; i < packets.size(); ++i) {
+        const QByteArray& p = packets[i];
+        QCOMPARE(quint8(p[9]), quint8(6));   // TCP
+        QCOMPARE(OnesSum(p.left(20)), quint16(0xFFFF));
+        const QByteArray tcp = p.mid(20);
+        QByteArray pseudo = p.mid(12, 8);
+        pseudo.append('\0');
+        pseudo.append(char(6));
+        pseudo.append(char(tcp.size() >> 8));
+        pseudo.append(char(tcp.size() & 0xFF));
+        QCOMPARE(OnesSum(pseudo + tcp), quint16(0xFFFF));
+        const bool fromMaster = Be(tcp, 2, 2) == hart::pcapng::HartIpPort;
+        QCOMPARE(Be(tcp, fromMaster ? 0 : 2, 2), quint32(hart::pcapng::MasterPort));
+        const quint8 flags = quint8(tcp[13]);
+        const QByteArray payload = tcp.mid(20);
+        const quint32 seq = Be(tcp, 4, 4), ack = Be(tcp, 8, 4);
+        if (flags & 0x02) {   // SYN: the side's first number, one counted for the SYN itself
+            next[fromMaster ? 0 : 1] = seq + 1;
+            if (!fromMaster)
+                QCOMPARE(ack, next[0]);
+            continue;
+        }
+        QCOMPARE(seq, next[fromMaster ? 0 : 1]);
+        QCOMPARE(ack, next[fromMaster ? 1 : 0]);
+        next[fromMaster ? 0 : 1] += quint32(payload.size());
+        if (i == 3) {
+            QCOMPARE(flags, quint8(0x10));   // the handshake's last ACK
+            continue;
+        }
+        QCOMPARE(flags, quint8(0x18));   // PSH, ACK
+        const TraceEvent& e = session[i < 6 ? i - 4 : i - 3];
+        QCOMPARE(payload.left(8), e.IpHeader);   // the header the message travelled in, then the frame
+        QCOMPARE(payload.mid(8), e.Bytes.mid(5));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDoctor)
