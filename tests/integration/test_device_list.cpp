@@ -218,8 +218,8 @@ private slots:
             QStringLiteral("Подустройство %1 системы ввода-вывода по адресу 0; обмен с ним идет через нее.").arg(pick));
         QCOMPARE(LogTexts(w),
             (QStringList {QStringLiteral("Найдено устройств: 3."),
-                QStringLiteral("Выбрано подустройство %1 (%2).").arg(pick).arg(tag), QStringLiteral("Устройство найдено."),
-                QStringLiteral("Параметры успешно считаны.")}));
+                QStringLiteral("Выбрано подустройство %1 (%2).").arg(pick).arg(tag),
+                QStringLiteral("Устройство найдено."), QStringLiteral("Параметры успешно считаны.")}));
         // The parameters are the sub-device's, read through the I/O system.
         QCOMPARE(w.SummaryText(1), deviceType);
         QCOMPARE(w.SummaryText(8), address);

@@ -12,8 +12,8 @@ class TFDeviceList : public QDialog {
 public:
     // `current`: the polling address of the device chosen before (selected again), -1 for none;
     // `currentBehind`: the index of the sub-device chosen behind it, -1 for the device itself.
-    TFDeviceList(const QVector<hart::FoundDevice>& devices, int current, QWidget* parent = nullptr,
-        int currentBehind = -1);
+    TFDeviceList(
+        const QVector<hart::FoundDevice>& devices, int current, QWidget* parent = nullptr, int currentBehind = -1);
 
     // The device selected; null when the list is empty.
     const hart::FoundDevice* Chosen() const;
