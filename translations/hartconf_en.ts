@@ -2986,6 +2986,10 @@ Make a report of two different devices?</translation>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Подустройство %1 системы ввода-вывода по адресу %2; обмен с ним идет через нее.</source>
+        <translation>Sub-device %1 of the I/O system at address %2; it is reached through that system.</translation>
+    </message>
 </context>
 <context>
     <name>TFHART</name>

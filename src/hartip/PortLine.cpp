@@ -38,14 +38,21 @@ void PortLine::UseSubDevice(const std::optional<SubDeviceLine::Route>& route)
     subCarrier_ = &Carrier();
     subFor_ = serial_.Port;
     sub_ = std::make_unique<SubDeviceLine>(*subCarrier_, *route);
-    subIndex_ = route->Index;
+    route_ = *route;
 }
 
 std::optional<int> PortLine::SubDeviceIndex() const
 {
     if (!sub_)
         return std::nullopt;
-    return subIndex_;
+    return route_.Index;
+}
+
+std::optional<SubDeviceLine::Route> PortLine::SubDeviceRoute() const
+{
+    if (!sub_)
+        return std::nullopt;
+    return route_;
 }
 
 LineTransport& PortLine::Carrier()

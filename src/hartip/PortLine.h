@@ -26,6 +26,7 @@ public:
     // line's own devices). A change of the port forgets it.
     void UseSubDevice(const std::optional<SubDeviceLine::Route>& route);
     std::optional<int> SubDeviceIndex() const;
+    std::optional<SubDeviceLine::Route> SubDeviceRoute() const;
     bool IsNetwork() const;
     // Opens the line; throws std::runtime_error, whose reason OpenFailureReason gives in Russian.
     void Open();
@@ -56,6 +57,6 @@ private:
     QString addressError_;
     LineTransport* subCarrier_ = nullptr;
     std::unique_ptr<SubDeviceLine> sub_;
-    int subIndex_ = 0;
+    SubDeviceLine::Route route_;
     QString subFor_;   // the port the sub-device was chosen on
 };

@@ -82,7 +82,7 @@ bool ListSubDevices(FindThread& w, QVector<SubDevice>& rows)
     return ReadSubDevices(w, *capabilities, rows);
 }
 
-bool ListBehindDevice(FindThread& w, QVector<SubDevice>& rows)
+bool ListBehindDevice(FindThread& w, QVector<SubDevice>& rows, const std::function<void(int)>& listing)
 {
     w.BuildLong(ReadIoCapabilities);
     if (w.TransactForShow() != 0)
@@ -91,6 +91,8 @@ bool ListBehindDevice(FindThread& w, QVector<SubDevice>& rows)
     const auto capabilities = DecodeIoCapabilities(reply.Data(), int(reply.DataLength()));
     if (!capabilities || capabilities->DevicesDetected < 2)
         return false;
+    if (listing)
+        listing(capabilities->DevicesDetected);
     if (ReadSubDevices(w, *capabilities, rows))
         return true;
     rows.clear();

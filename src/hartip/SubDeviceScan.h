@@ -6,6 +6,7 @@
 #include "hartip/SubDevices.h"
 
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class FindThread;
@@ -17,8 +18,10 @@ bool ListSubDevices(FindThread& worker, QVector<SubDevice>& rows);
 // The same of the device the worker addresses, which may be no I/O system at all: true with the
 // rows when it lists at least one device behind itself. A device that refuses command 74 (a
 // plain device says it does not have it), does not answer it or lists nothing is no I/O system,
-// and nothing is said of it; a listing that breaks off after that is said.
-bool ListBehindDevice(FindThread& worker, QVector<SubDevice>& rows);
+// and nothing is said of it; a listing that breaks off after that is said. `listing`, when given,
+// hears how many command-84 requests follow once command 74 has told it.
+bool ListBehindDevice(
+    FindThread& worker, QVector<SubDevice>& rows, const std::function<void(int requests)>& listing = {});
 // The route to sub-device `index`; none when the I/O system does not give it.
 std::optional<SubDeviceLine::Route> RouteTo(FindThread& worker, int index);
 

@@ -106,6 +106,10 @@ struct FoundDevice {
     uint16_t DeviceType = 0;
     std::array<uint8_t, 5> Address {};   // its long address
     QString Tag;   // command 13; empty when it did not give it
+    // A device behind the I/O system at PollingAddress (its command-84 summary, index 1 on),
+    // reached through command 77; the fields above are then the sub-device's.
+    std::optional<hart::ip::SubDevice> Behind;
+    std::array<uint8_t, 5> IoSystem {};   // with Behind: the I/O system's long address
 };
 
 // One row of a write: what was sent and what the device said.

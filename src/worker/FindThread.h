@@ -100,6 +100,7 @@ public:
     // Discovery: the device found is asked whether it is an I/O system (command 74); when it lists
     // devices behind it, the result carries them (SubDevices) and the search ends there, for the
     // front end to choose one. For a line where I/O systems live (HART-IP).
+    // The scan asks each device it finds the same, and lists the devices behind an I/O system.
     bool ListsSubDevices = false;
 
     // The loops' one-shot commands: any thread. A later one replaces one not yet sent. Take
@@ -199,6 +200,9 @@ public:
     uint32_t StatusWord = 0;   // status bytes of the last reply: code in bits 0-7, device status 8-15
     int32_t ProgressStep = 0;
     std::atomic<uint32_t> PollingAddress {0};   // the progress dialog shows it while discovery polls
+    // The requests the scan sends at the polling address being tried, those sent included: one
+    // while it is polled, more once a device answers (its tag, the I/O system's list).
+    std::atomic<int> AddressRequests {1};
     // The device may take the family's commands and catalogue writes (see familyDevice_).
     bool FamilyDevice() const { return familyDevice_; }
     // Discovery and the scan: the first and the last polling address asked (0..15 by default, up to
@@ -270,6 +274,8 @@ private:
     bool ListDevicesBehind();
     // opDeviceScan: every address of the range, each device's identity and tag; the session is left as it was.
     void RunDeviceScan();
+    // The scan's rows of the devices behind `ioSystem`, when it is an I/O system.
+    void ListScanRowsBehind(const hart::FoundDevice& ioSystem);
     // opDownload / opUpload: the catalogue's parameters from / the checked rows to the device.
     void RunDownload();
     void RunUpload();

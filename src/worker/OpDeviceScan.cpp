@@ -1,5 +1,7 @@
 // The devices of a multidrop loop: every polling address of the range with command 0, and the tag
-// of each device that answers. Nothing goes into the session: the user picks one from the list.
+// of each device that answers; over a line where I/O systems live, the devices behind each one
+// that is. Nothing goes into the session: the user picks one from the list.
+#include "hartip/SubDeviceScan.h"
 #include "session/ReplyDecoders.h"
 #include "worker/FindThread.h"
 
@@ -13,6 +15,7 @@ void FindThread::RunDeviceScan()
     ProgressStep = std::max(1, 100 / int(last - first + 1));
     for (uint32_t address = first; address <= last; ++address) {
         PollingAddress = address;
+        AddressRequests = 1;
         BuildShort(uint8_t(address), 0);
         int16_t result = TransactForShow();
         // A device busy to the last ask is on the loop all the same.
@@ -34,6 +37,7 @@ void FindThread::RunDeviceScan()
                 device.DeviceType = ids->DeviceType;
                 device.Address = ids->Address;
                 SetAddress(ids->Address);
+                AddressRequests += ListsSubDevices ? 2 : 1;
                 BuildLong(13);
                 if (TransactForShow() == 0) {
                     const clReceive& tagReply = ReplySnapshot();
@@ -42,6 +46,8 @@ void FindThread::RunDeviceScan()
                 }
             }
             result_.Devices.append(device);
+            if (ids && ListsSubDevices)
+                ListScanRowsBehind(device);
         }
         PollingAddress = address + 1;
         Step();
@@ -54,4 +60,25 @@ void FindThread::RunDeviceScan()
     listed.Type = hart::EventType::DevicesListed;
     listed.Parameter = int(result_.Devices.size());
     Note(listed);
+}
+
+void FindThread::ListScanRowsBehind(const hart::FoundDevice& ioSystem)
+{
+    QVector<hart::ip::SubDevice> rows;
+    if (!hart::ip::ListBehindDevice(*this, rows, [this](int requests) { AddressRequests += requests; }))
+        return;
+    // The first row is the I/O system itself, listed already.
+    for (int i = 1; i < rows.size(); ++i) {
+        const hart::ip::SubDevice& sub = rows[i];
+        hart::FoundDevice device;
+        device.PollingAddress = ioSystem.PollingAddress;
+        device.Manufacturer = sub.Manufacturer;
+        // As command 0 gives it: a HART 5 device's one byte, the expanded type from HART 6 on.
+        device.DeviceType = sub.UniversalRevision >= 6 ? sub.DeviceType : uint16_t(sub.DeviceType & 0xFF);
+        device.Address = sub.Address();
+        device.Tag = sub.LongTag;
+        device.Behind = sub;
+        device.IoSystem = ioSystem.Address;
+        result_.Devices.append(device);
+    }
 }

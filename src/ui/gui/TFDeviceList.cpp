@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFDeviceList::TFDeviceList(const QVector<hart::FoundDevice>& devices, int current, QWidget* parent)
+TFDeviceList::TFDeviceList(const QVector<hart::FoundDevice>& devices, int current, QWidget* parent, int currentBehind)
     : QDialog(parent)
     , devices_(devices)
     , list_(new QTreeWidget(this))
@@ -23,7 +23,10 @@ TFDeviceList::TFDeviceList(const QVector<hart::FoundDevice>& devices, int curren
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(true);
     for (const hart::FoundDevice& d : devices_) {
-        QStringList cells {QString::number(d.PollingAddress)};
+        // A device behind an I/O system: the I/O system's polling address and its index there.
+        const int behind = d.Behind ? d.Behind->Index : -1;
+        QStringList cells {d.Behind ? QStringLiteral("%1 / %2").arg(d.PollingAddress).arg(behind)   // notr: numbers
+                                    : QString::number(d.PollingAddress)};
         if (d.ResponseCode == 0)
             cells << d.Tag << QString::number(d.Manufacturer) << QString::number(d.DeviceType);
         else
@@ -32,8 +35,13 @@ TFDeviceList::TFDeviceList(const QVector<hart::FoundDevice>& devices, int curren
         for (int column = 0; column < cells.size(); ++column)
             if (column != 1)
                 item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        if (d.Behind)
+            item->setToolTip(0,
+                tr("Подустройство %1 системы ввода-вывода по адресу %2; обмен с ним идет через нее.")
+                    .arg(behind)
+                    .arg(d.PollingAddress));
         list_->addTopLevelItem(item);
-        if (d.PollingAddress == current || !list_->currentItem())
+        if ((d.PollingAddress == current && behind == currentBehind) || !list_->currentItem())
             list_->setCurrentItem(item);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -10,8 +10,10 @@ class QTreeWidget;
 class TFDeviceList : public QDialog {
     Q_OBJECT
 public:
-    // `current`: the polling address of the device chosen before (selected again), -1 for none.
-    TFDeviceList(const QVector<hart::FoundDevice>& devices, int current, QWidget* parent = nullptr);
+    // `current`: the polling address of the device chosen before (selected again), -1 for none;
+    // `currentBehind`: the index of the sub-device chosen behind it, -1 for the device itself.
+    TFDeviceList(
+        const QVector<hart::FoundDevice>& devices, int current, QWidget* parent = nullptr, int currentBehind = -1);
 
     // The device selected; null when the list is empty.
     const hart::FoundDevice* Chosen() const;

@@ -97,19 +97,51 @@ int TFHART::RememberedPollingAddress() const
 void TFHART::FindAllExecute()
 {
     const int last = LastScanAddress();
+    // Through a sub-device chosen before, every address would name it: the scan lists the
+    // network's own devices, and a list left without a choice keeps that sub-device.
+    PortLine& line = Wait()->Line();
+    const std::optional<SubDeviceLine::Route> before = line.IsNetwork() ? line.SubDeviceRoute() : std::nullopt;
+    auto useRoute = [&](const std::optional<SubDeviceLine::Route>& route) {
+        line.UseSubDevice(route);
+        loopLine_->UseSubDevice(route);
+    };
+    if (before)
+        useRoute(std::nullopt);
+    // I/O systems live on the network: there each device found is asked for the devices behind it.
+    const bool listsSubDevices = line.MayLeadToIoSystem();
     LastResult = hart::OperationResult();
-    Wait()->SetOperation(opDeviceScan, [last](FindThread& worker) {
+    Wait()->SetOperation(opDeviceScan, [last, listsSubDevices](FindThread& worker) {
         worker.FirstPollingAddress = 0;
         worker.LastPollingAddress = uint32_t(last);
+        worker.ListsSubDevices = listsSubDevices;
     });
     Wait()->exec();
-    if (LastResult.Operation != opDeviceScan || LastResult.Devices.isEmpty())
+    if (LastResult.Operation != opDeviceScan || LastResult.Devices.isEmpty()) {
+        if (before)
+            useRoute(before);
         return;
-    TFDeviceList list(LastResult.Devices, ChosenPollingAddress, this);
-    if (list.exec() != QDialog::Accepted || !list.Chosen())
+    }
+    TFDeviceList list(LastResult.Devices, ChosenPollingAddress, this, before ? before->Index : -1);
+    if (list.exec() != QDialog::Accepted || !list.Chosen()) {
+        if (before)
+            useRoute(before);
         return;
-    const int chosen = list.Chosen()->PollingAddress;
+    }
+    const hart::FoundDevice chosenDevice = *list.Chosen();
+    int chosen = chosenDevice.PollingAddress;
     ChosenPollingAddress = chosen;
+    if (const auto& sub = chosenDevice.Behind) {
+        // Every later exchange goes to it through the I/O system; any polling address names it.
+        SubDeviceLine::Route route;
+        route.IoSystem = chosenDevice.IoSystem;
+        route.Card = uint8_t(sub->Card);
+        route.Channel = uint8_t(sub->Channel);
+        route.Device = sub->Address();
+        route.Index = sub->Index;
+        useRoute(route);
+        AddLogLine(rkInfo, tr("Выбрано подустройство %1 (%2).").arg(sub->Index).arg(sub->LongTag));
+        chosen = 0;
+    }
     // The search at the chosen address alone: its identity, catalogue and parameters.
     Wait()->SetOperation(opDeviceFound, [chosen](FindThread& worker) {
         worker.FirstPollingAddress = uint32_t(chosen);

@@ -115,8 +115,10 @@ QString TFWait::PollingText() const
     const int address = int(worker_->PollingAddress.load());
     if (address - first < steps_ || address > last)
         return {};
-    const qint64 leftMs
-        = qMax<qint64>(0, qint64(last + 1 - address) * PollingAddressWorstMs(*worker_) - sinceStep_.elapsed());
+    // The address being tried may still take every request it has to send there, each at its worst
+    // (a device's tag, an I/O system's list), less what has passed since it began.
+    const qint64 requests = qint64(last - address) + qMax(1, worker_->AddressRequests.load());
+    const qint64 leftMs = qMax<qint64>(0, requests * PollingAddressWorstMs(*worker_) - sinceStep_.elapsed());
     const qint64 seconds = (leftMs + 999) / 1000;
     const QString left
         = seconds >= 60 ? tr("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60) : tr("%1 с").arg(seconds);
