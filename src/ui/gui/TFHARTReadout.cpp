@@ -7,6 +7,7 @@
 #include "link/TComPort.h"
 #include "ui/gui/TFCommand.h"
 #include "worker/FindThread.h"
+#include "worker/WorkerLineOpening.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,12 +116,7 @@ FindThread* TFHART::StartLoop(int operation, int pendingCommand)
     worker->QueueCommand(pendingCommand);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     if (loopLine_->OpensOnWorker()) {
-        // A HART-IP session waits for its server: the loop's worker sets it up on its own thread.
-        PortLine* opened = loopLine_.get();
-        worker->SetLineOpening(
-            comPort_->Port, [opened](const std::function<bool()>& stopped) { opened->OpenSession(stopped); });
-        if (const int wait = loopLine_->ReplyWaitMs(); wait > 0)
-            worker->Limits.ReplyWaitMs = wait;
+        LeaveLineOpeningToWorker(*loopLine_, *worker, comPort_->Port);
     } else {
         QString reason;
         try {

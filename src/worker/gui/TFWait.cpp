@@ -6,6 +6,7 @@
 #include "ui_TFWait.h"
 #include "worker/FindThread.h"
 #include "worker/Timing.h"
+#include "worker/WorkerLineOpening.h"
 
 #include <QShowEvent>
 
@@ -55,13 +56,8 @@ void TFWait::FormShow()
     if (const Setup setup = std::exchange(setup_, Setup()))
         setup(*worker_);
     if (line_->OpensOnWorker()) {
-        // A HART-IP session waits for its server: the worker sets it up on its own thread while
-        // this dialog shows and its cancel button works.
-        PortLine* opened = line_.get();
-        worker_->SetLineOpening(
-            comPort_->Port, [opened](const std::function<bool()>& stopped) { opened->OpenSession(stopped); });
-        if (const int wait = line_->ReplyWaitMs(); wait > 0)
-            worker_->Limits.ReplyWaitMs = wait;
+        // The worker sets the session up while this dialog shows and its cancel button works.
+        LeaveLineOpeningToWorker(*line_, *worker_, comPort_->Port);
     } else {
         try {
             line_->Open();
