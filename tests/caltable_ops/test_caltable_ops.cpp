@@ -605,10 +605,7 @@ private slots:
         QVERIFY(StartGauge());
         sim->SetLevel(0, 1.0f);
         ModalDriver driver;
-        driver.onDialog = [](QDialog* dialog) {
-            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
-            dialog->findChild<QPushButton*>("btnNext")->click();
-        };
+        AnswerThreePoints(driver);
         win->w.RunStop->trigger();
         QVERIFY(win->w.LoopRunning);
         QCOMPARE(driver.boxes.size(), 1);
@@ -631,10 +628,7 @@ private slots:
         sim->SetLevel(0, 1.0f);
         QCOMPARE(Progress(*win->page), QString());
         ModalDriver driver;
-        driver.onDialog = [](QDialog* dialog) {
-            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
-            dialog->findChild<QPushButton*>("btnNext")->click();
-        };
+        AnswerThreePoints(driver);
         win->w.RunStop->trigger();
         QVERIFY(win->w.LoopRunning);
         QCOMPARE(Progress(*win->page), QStringLiteral("Точка 1 из 3 | Снято: 0 из 3"));
@@ -724,10 +718,7 @@ private slots:
         QVERIFY(StartGauge());
         sim->SetLevel(0, 1.0f);
         ModalDriver driver;
-        driver.onDialog = [](QDialog* dialog) {
-            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
-            dialog->findChild<QPushButton*>("btnNext")->click();
-        };
+        AnswerThreePoints(driver);
         win->w.RunStop->trigger();
         QVERIFY(win->w.LoopRunning);
         QLineEdit* curCode = win->page->findChild<QLineEdit*>("edCurCode");
@@ -769,6 +760,15 @@ private slots:
 
 private:
     // The simulated gauge and the window on its line; false when the simulator did not start.
+    // The start-parameters dialog of a new run is answered with three points.
+    static void AnswerThreePoints(ModalDriver& driver)
+    {
+        driver.onDialog = [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("LENumCalibrPoint")->setText("3");
+            dialog->findChild<QPushButton*>("btnNext")->click();
+        };
+    }
+
     bool StartGauge(const hartsim::Faults& faults = {}, int burstPeriodMs = 500)
     {
         sim = StartSimulator(faults, burstPeriodMs);
